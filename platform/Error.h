@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace platform {
+
+// Every error the user may see carries its final text; the handler boundary shows it.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Raised by the table engine: the text names the table file and, where one is involved, the field.
+class EngineError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// A text that does not read as the number a field or a caller expects.
+class ConversionError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// Raised by a before-post handler to abandon a post without a message.
+class Abort : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The folder of drive letter `drive` ("e:"): the "Drives" section of the registry,
+// else $XDG_DATA_HOME/tessellan/drives/<letter>.
+QString driveFolder(const QString &drive);
+
+// Turns a folder or file text in its Windows form (e:\tsdesk\data1\cli.DB) into a
+// native path. "x:" maps through driveFolder(), a text rooted at "\" without a drive
+// lies on drive e:, backslashes become slashes, an absolute POSIX path stays as it is.
+// Components that exist on disk under another case are matched without regard to case.
+QString nativePath(const QString &text);
+
+// Joins a Windows-form folder text and a file name the way the system does ("\" between).
+QString joinFolder(const QString &folder, const QString &name);
+
+} // namespace platform

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "TableSchema.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+// The desktop table engine. Nothing in this interface names the storage behind it:
+// today every table file is one SQLite database, later a PostgreSQL schema may stand in.
+
+namespace platform {
+
+class Table;
+
+namespace Internal {
+class Connection;
+class Cursor;
+} // namespace Internal
+
+// A database connection (alias) whose one parameter is "path=" + folder (Windows form).
+class Database final
+{
+public:
+    explicit Database(QString componentName = {});
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    const QString &name() const { return m_name; }
+    // The alias tables name in setDatabaseName(); registered while the object lives.
+    void setDatabaseName(const QString &alias);
+    const QString &databaseName() const { return m_alias; }
+
+    QStringList &params() { return m_params; }
+    const QStringList &params() const { return m_params; }
+    // The folder of the "path=" parameter, in its Windows form.
+    QString folder() const;
+
+    // Connects to the folder (raises EngineError when it does not exist).
+    void open();
+    // Closes every table open on this connection, then the connection itself.
+    void close();
+    bool connected() const;
+
+    // A local transaction: the writes of all tables of this connection commit or roll back together.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    static Database *findByAlias(const QString &alias);
+
+private:
+    friend class Table;
+    Internal::Connection &connection();
+
+    QString m_name;
+    QString m_alias;
+    QStringList m_params;
+    std::unique_ptr<Internal::Connection> m_connection;
+    QList<Table *> m_tables;
+};
+
+class Field final
+{
+public:
+    const FieldDef &def() const { return m_def; }
+    const QString &name() const { return m_def.name; }
+    // The field object's component name (table object name + field name).
+    QString componentName() const;
+    bool isCalculated() const { return m_calculated; }
+
+    bool isNull() const;
+    QVariant value() const;
+    QString asString() const;   // empty for null
+    qint32 asInteger() const;   // 0 for null; raises ConversionError on non-numbers
+    double asFloat() const;     // 0 for null
+    bool asBoolean() const;     // false for null
+    QDate asDate() const;
+    QByteArray asBytes() const;
+
+    // Only in edit or insert state (or in the calc handler for calculated fields).
+    // Text is cut to the declared size; an Int16 outside its range raises EngineError.
+    void setValue(const QVariant &value);
+    void clear();
+
+private:
+    friend class Table;
+    Field(Table *table, FieldDef def, bool calculated);
+
+    Table *m_table;
+    FieldDef m_def;
+    bool m_calculated;
+    int m_column = -1;  // position in the table's row buffer
+};
+
+// The component that links a table to what watches it (master/detail, state changes).
+class DataSource final
+{
+public:
+    explicit DataSource(QString componentName = {}) : m_name(std::move(componentName)) {}
+    const QString &name() const { return m_name; }
+    void setDataSet(Table *table);
+    Table *dataSet() const { return m_table; }
+    std::function<void()> onStateChange;
+
+private:
+    QString m_name;
+    Table *m_table = nullptr;
+};
+
+class Table final
+{
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Table(QString componentName = {});
+    ~Table();
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+
+    const QString &name() const { return m_name; }
+
+    // An alias of a Database object, or a folder text (Windows form or native).
+    void setDatabaseName(const QString &aliasOrFolder);
+    const QString &databaseName() const { return m_databaseName; }
+    void setTableName(const QString &fileName);
+    const QString &tableName() const { return m_tableName; }
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return m_readOnly; }
+
+    // Declared fields, bound by name when the table opens. Extra columns are ignored.
+    Field &addField(const FieldDef &def);
+    Field &addCalcField(const FieldDef &def);
+    std::function<void(Table &)> onCalcFields;
+
+    // The index that orders the cursor and that findKey() searches: empty for the primary index.
+    void setIndexName(const QString &indexName);
+    // The same by field list ("Tbdos_client;Tbdos_doss").
+    void setIndexFieldNames(const QString &fields);
+
+    // Master/detail: only rows whose detailFields equal the master's current masterFields.
+    void setMasterSource(DataSource *master, const QString &masterFields,
+                         const QString &detailFields);
+
+    void open();
+    void close();
+    bool active() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty() const;
+    int recordCount() const;
+
+    QList<Field *> fields() const;
+    Field &fieldByName(const QString &name);
+    Field *findField(const QString &name);
+    Field &field(int index);
+
+    // Positions on the row whose current index fields equal keyValues; false (cursor unchanged) if none.
+    bool findKey(const QVariantList &keyValues);
+    bool locate(const QString &fieldName, const QVariant &value);
+
+    // edit() takes a record lock that other processes see; a row held elsewhere raises
+    // EngineError ("Record locked by another user."), after waiting lockWait() ms.
+    void edit();
+    void insert();
+    void append();
+    void post();     // beforePost may throw Abort to abandon the post silently
+    void cancel();
+    void deleteRecord();
+    void setLockWait(int milliseconds) { m_lockWait = milliseconds; }
+    int lockWait() const { return m_lockWait; }
+
+    // Re-reads the rows from the file, staying on the current row when it still exists.
+    void refresh();
+
+    std::function<void(Table &)> beforePost;
+    std::function<void(Table &)> afterPost;
+    std::function<void(Table &)> afterCancel;
+    std::function<void(Table &)> afterScroll;
+
+    // Creates the table file in the folder (Windows form or native): one SQLite file named
+    // exactly schema.fileName holding one table named after its stem. Raises EngineError
+    // when the file already exists.
+    static void createTable(const QString &folder, const TableSchema &schema);
+
+    // The folder the engine keeps its shared lock files in (the network control folder).
+    static void setNetworkControlFolder(const QString &folder);
+
+private:
+    friend class Field;
+    friend class DataSource;
+    friend class Database;
+    struct Impl;
+    QString m_name;
+    QString m_databaseName;
+    QString m_tableName;
+    bool m_readOnly = false;
+    int m_lockWait = 0;
+    State m_state = State::Inactive;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace platform
