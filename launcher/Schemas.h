@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/TableSchema.h"
+
+// The table files the desktop reads and the set-up program creates: every field in its
+// stored order, with the indexes. Table objects declare subsets of these by name.
+namespace schemas {
+
+platform::TableSchema user();     // user.db
+platform::TableSchema desktop();  // Desktop.db
+platform::TableSchema comp();     // comp.db
+platform::TableSchema session();  // session.DB
+platform::TableSchema ctrl();     // ctrl.DB
+platform::TableSchema glm();      // glm.DB
+platform::TableSchema cli();      // cli.DB
+platform::TableSchema sup();      // sup.db
+platform::TableSchema emp();      // emp.DB
+
+// The field of `schema` named `name` (case-insensitive); throws platform::Error if absent.
+const platform::FieldDef &field(const platform::TableSchema &schema, const QString &name);
+
+} // namespace schemas

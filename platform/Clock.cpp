@@ -1,0 +1,24 @@
+#include "Clock.h"
+
+namespace platform {
+
+namespace {
+QDateTime g_fixed;
+}
+
+QDateTime now()
+{
+    return g_fixed.isValid() ? g_fixed : QDateTime::currentDateTime();
+}
+
+QDate today()
+{
+    return now().date();
+}
+
+void setNow(const QDateTime &moment)
+{
+    g_fixed = moment;
+}
+
+} // namespace platform

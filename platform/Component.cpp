@@ -1,0 +1,219 @@
+#include "Component.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QWidget>
+
+namespace platform {
+
+PropertyTable &PropertyTable::add(Property property)
+{
+    m_properties.append(std::move(property));
+    return *this;
+}
+
+PropertyTable &PropertyTable::replace(Property property)
+{
+    for (Property &p : m_properties) {
+        if (p.path == property.path) {
+            p = std::move(property);
+            return *this;
+        }
+    }
+    return add(std::move(property));
+}
+
+const Property *PropertyTable::find(const QString &path) const
+{
+    for (const Property &p : m_properties)
+        if (p.path.compare(path, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+Component *asComponent(QObject *object)
+{
+    return dynamic_cast<Component *>(object);
+}
+
+const Component *asComponent(const QObject *object)
+{
+    return dynamic_cast<const Component *>(object);
+}
+
+QVariant readProperty(const QObject &object, const QString &path)
+{
+    const Component *c = asComponent(&object);
+    const Property *p = c ? c->publishedProperties().find(path) : nullptr;
+    return p && p->get ? p->get(object) : QVariant();
+}
+
+bool writeProperty(QObject &object, const QString &path, const QVariant &value)
+{
+    const Component *c = asComponent(&object);
+    const Property *p = c ? c->publishedProperties().find(path) : nullptr;
+    if (!p || !p->set)
+        return false;
+    p->set(object, value);
+    return true;
+}
+
+QList<QPair<QString, QVariant>> changedProperties(const QObject &object)
+{
+    QList<QPair<QString, QVariant>> out;
+    const Component *c = asComponent(&object);
+    if (!c)
+        return out;
+    for (const Property &p : c->publishedProperties().all()) {
+        if (!p.get)
+            continue;
+        const QVariant value = p.get(object);
+        if (p.differsFromDefault(value))
+            out.append({p.path, value});
+    }
+    return out;
+}
+
+namespace {
+
+QWidget &widget(QObject &o)
+{
+    return static_cast<QWidget &>(o);
+}
+const QWidget &widget(const QObject &o)
+{
+    return static_cast<const QWidget &>(o);
+}
+
+} // namespace
+
+PropertyTable controlProperties(const QRect &initial, bool visible)
+{
+    PropertyTable t;
+    t.add({"Left", ValueKind::Integer, initial.x(), {},
+           [](const QObject &o) { return widget(o).x(); },
+           [](QObject &o, const QVariant &v) { widget(o).move(v.toInt(), widget(o).y()); }});
+    t.add({"Top", ValueKind::Integer, initial.y(), {},
+           [](const QObject &o) { return widget(o).y(); },
+           [](QObject &o, const QVariant &v) { widget(o).move(widget(o).x(), v.toInt()); }});
+    t.add({"Width", ValueKind::Integer, initial.width(), {},
+           [](const QObject &o) { return widget(o).width(); },
+           [](QObject &o, const QVariant &v) { widget(o).resize(v.toInt(), widget(o).height()); }});
+    t.add({"Height", ValueKind::Integer, initial.height(), {},
+           [](const QObject &o) { return widget(o).height(); },
+           [](QObject &o, const QVariant &v) { widget(o).resize(widget(o).width(), v.toInt()); }});
+    t.add({"Enabled", ValueKind::Boolean, true, true,
+           [](const QObject &o) { return widget(o).isEnabled(); },
+           [](QObject &o, const QVariant &v) { widget(o).setEnabled(v.toBool()); }});
+    // Visible is the design flag, not whether the window happens to be on screen.
+    t.add({"Visible", ValueKind::Boolean, visible, true,
+           [](const QObject &o) { return !widget(o).isHidden(); },
+           [](QObject &o, const QVariant &v) { widget(o).setVisible(v.toBool()); }});
+    t.add({"Tag", ValueKind::Integer, 0, 0,
+           [](const QObject &o) { return asComponent(&o)->tag(); },
+           [](QObject &o, const QVariant &v) { asComponent(&o)->setTag(v.toInt()); }});
+    t.add({"Hint", ValueKind::Text, QString(), QString(),
+           [](const QObject &o) { return widget(o).toolTip(); },
+           [](QObject &o, const QVariant &v) { widget(o).setToolTip(v.toString()); }});
+    return t;
+}
+
+Property captionProperty(const QString &initial)
+{
+    return {"Caption", ValueKind::Text, initial, QString(),
+            [](const QObject &o) { return o.property("text"); },
+            [](QObject &o, const QVariant &v) { o.setProperty("text", v.toString()); }};
+}
+
+void addFontProperties(PropertyTable &t, const QString &name, int height)
+{
+    // Heights are in the negative-pixel form stored desktops carry (-11 is 8 points).
+    t.add({"Font.Charset", ValueKind::Identifier, QStringLiteral("DEFAULT_CHARSET"),
+           QStringLiteral("DEFAULT_CHARSET"),
+           [](const QObject &o) {
+               const QVariant v = o.property("fontCharset");
+               return v.isValid() ? v : QVariant(QStringLiteral("DEFAULT_CHARSET"));
+           },
+           [](QObject &o, const QVariant &v) { o.setProperty("fontCharset", v.toString()); }});
+    t.add({"Font.Color", ValueKind::Identifier, QStringLiteral("clWindowText"),
+           QStringLiteral("clWindowText"),
+           [](const QObject &o) {
+               const QVariant v = o.property("fontColor");
+               return v.isValid() ? v : QVariant(QStringLiteral("clWindowText"));
+           },
+           [](QObject &o, const QVariant &v) { o.setProperty("fontColor", v.toString()); }});
+    t.add({"Font.Height", ValueKind::Integer, height, -11,
+           [](const QObject &o) { return -widget(o).font().pixelSize(); },
+           [](QObject &o, const QVariant &v) {
+               QFont f = widget(o).font();
+               f.setPixelSize(qMax(1, qAbs(v.toInt())));
+               widget(o).setFont(f);
+           }});
+    t.add({"Font.Name", ValueKind::Text, name, QStringLiteral("MS Sans Serif"),
+           [](const QObject &o) { return widget(o).font().family(); },
+           [](QObject &o, const QVariant &v) {
+               QFont f = widget(o).font();
+               f.setFamily(v.toString());
+               widget(o).setFont(f);
+           }});
+    t.add({"Font.Style", ValueKind::Set, QStringList(), QStringList(),
+           [](const QObject &o) {
+               const QFont f = widget(o).font();
+               QStringList s;
+               if (f.bold())
+                   s << QStringLiteral("fsBold");
+               if (f.italic())
+                   s << QStringLiteral("fsItalic");
+               if (f.underline())
+                   s << QStringLiteral("fsUnderline");
+               if (f.strikeOut())
+                   s << QStringLiteral("fsStrikeOut");
+               return QVariant(s);
+           },
+           [](QObject &o, const QVariant &v) {
+               const QStringList s = v.toStringList();
+               QFont f = widget(o).font();
+               f.setBold(s.contains(QStringLiteral("fsBold")));
+               f.setItalic(s.contains(QStringLiteral("fsItalic")));
+               f.setUnderline(s.contains(QStringLiteral("fsUnderline")));
+               f.setStrikeOut(s.contains(QStringLiteral("fsStrikeOut")));
+               widget(o).setFont(f);
+           }});
+    t.add({"ParentFont", ValueKind::Boolean, true, true,
+           [](const QObject &o) { return !widget(o).testAttribute(Qt::WA_SetFont); },
+           [](QObject &o, const QVariant &v) {
+               if (v.toBool())
+                   widget(o).setFont(QFont());
+           }});
+}
+
+void ComponentOwner::insertComponent(QObject *component)
+{
+    if (!component || m_components.contains(component))
+        return;
+    m_components.append(component);
+    m_watches.append(QObject::connect(component, &QObject::destroyed,
+                                      [this](QObject *gone) { m_components.removeAll(gone); }));
+}
+
+ComponentOwner::~ComponentOwner()
+{
+    for (const QMetaObject::Connection &c : m_watches)
+        QObject::disconnect(c);
+}
+
+void ComponentOwner::removeComponent(QObject *component)
+{
+    m_components.removeAll(component);
+}
+
+QObject *ComponentOwner::findComponent(const QString &name) const
+{
+    for (QObject *c : m_components)
+        if (c->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+} // namespace platform

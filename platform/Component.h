@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// How a published value is written to a component stream.
+enum class ValueKind { Integer, Boolean, Text, Identifier, Set, Strings, Binary, Picture, Float };
+
+// One published property under the name users and stored desktops know ("Left", "Font.Name").
+struct Property
+{
+    QString path;
+    ValueKind kind = ValueKind::Integer;
+    QVariant initial;        // what a freshly created component holds
+    QVariant storedDefault;  // written to a stream only when the value differs; invalid: always
+    std::function<QVariant(const QObject &)> get;
+    std::function<void(QObject &, const QVariant &)> set;
+
+    bool differsFromDefault(const QVariant &value) const
+    {
+        return !storedDefault.isValid() || value != storedDefault;
+    }
+};
+
+class PropertyTable final
+{
+public:
+    PropertyTable &add(Property property);
+    // Adds or replaces the row of the same path.
+    PropertyTable &replace(Property property);
+    const Property *find(const QString &path) const;
+    const QList<Property> &all() const { return m_properties; }
+
+private:
+    QList<Property> m_properties;
+};
+
+// What every component of ours offers beside its QObject: a class name, a Tag and its
+// published properties. The component's name is its QObject objectName.
+class Component
+{
+public:
+    virtual ~Component() = default;
+    virtual QString className() const = 0;
+    virtual const PropertyTable &publishedProperties() const = 0;
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+private:
+    int m_tag = 0;
+};
+
+Component *asComponent(QObject *object);
+const Component *asComponent(const QObject *object);
+
+// Reads or writes a published property; unknown paths read invalid / are refused (false).
+QVariant readProperty(const QObject &object, const QString &path);
+bool writeProperty(QObject &object, const QString &path, const QVariant &value);
+// The properties whose current value differs from the stored default, in table order.
+QList<QPair<QString, QVariant>> changedProperties(const QObject &object);
+
+// The properties every visible control publishes: Left, Top, Width, Height, Visible,
+// Enabled, Tag, Hint. `initial` gives the control's initial geometry.
+PropertyTable controlProperties(const QRect &initial, bool visible = true);
+// Caption as text, for controls whose caption is a QWidget property named "text".
+Property captionProperty(const QString &initial = QString());
+// Font.Name, Font.Height, Font.Color, Font.Style, Font.Charset and ParentFont.
+void addFontProperties(PropertyTable &table, const QString &name, int height);
+
+// The components a window or data module owns, in creation order. Ownership is about
+// the list, not lifetime: a destroyed component leaves the list by itself.
+class ComponentOwner
+{
+public:
+    ComponentOwner() = default;
+    ComponentOwner(const ComponentOwner &) = delete;
+    ComponentOwner &operator=(const ComponentOwner &) = delete;
+    virtual ~ComponentOwner();
+    void insertComponent(QObject *component);
+    void removeComponent(QObject *component);
+    const QList<QObject *> &components() const { return m_components; }
+    int componentCount() const { return m_components.size(); }
+    QObject *findComponent(const QString &name) const;
+
+private:
+    QList<QObject *> m_components;
+    QList<QMetaObject::Connection> m_watches;
+};
+
+} // namespace platform

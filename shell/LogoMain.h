@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/Component.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStackedWidget;
+class QStatusBar;
+class TTransparentButton;
+class TWallpaper;
+
+// The main window: the desktop. Closing it ends the program.
+class TLogoAppForm final : public QWidget, public platform::ComponentOwner, public platform::Component
+{
+    Q_OBJECT
+public:
+    explicit TLogoAppForm(QWidget *parent = nullptr);
+    ~TLogoAppForm() override;
+
+    QString className() const override { return QStringLiteral("TLogoAppForm"); }
+    const platform::PropertyTable &publishedProperties() const override;
+
+    // Start-up and settings.
+    void FormCreate();
+    void FormShow();
+    void ReadRegistrySettings();
+    void Set_up_link();
+    void UpdateStatusBar();
+    QString GetFileVersion() const;
+    void DisableTips();
+    // Maximises the window while the screen is exactly 640 pixels wide.
+    void applyScreenRule(int screenWidth);
+
+    // Swaps the window's menu bar (the frames are owned by the window).
+    void setMenu(QMenuBar *menu);
+    QMenuBar *menu() const;
+
+    // Captions of the option items that depend on "intl"; filled with the catalogue.
+    void ApplyCaptionVariants(const QString &intl, bool refresh);
+
+    // The message list, in the current language.
+    QStringList Error_Messages;
+    void loadErrorMessages();
+
+    // Menus: the frame before login, the six module menu bars and their popups.
+    QMenuBar *MainMenu;
+    QMenuBar *Glmenu;
+    QMenuBar *Armenu;
+    QMenuBar *Apmenu;
+    QMenuBar *Sysmenu;
+    QMenuBar *tb_menu;
+    QMenuBar *pa_menu;
+    QMenu *Gl_PopupMenu;
+    QMenu *Ar_PopupMenu;
+    QMenu *Ap_PopupMenu;
+    QMenu *Sys_PopupMenu;
+    QMenu *tb_PopupMenu;
+    QMenu *Pa_PopupMenu;
+
+    TWallpaper *Wallpaper1;
+    TTransparentButton *EmployeeBtn;
+    QWidget *Panel1;
+    QComboBox *ModuleBox;
+    QComboBox *ComboBox1;
+    QComboBox *CompanyBox;
+    QComboBox *IntlLanguagesComboBox1;
+    QStatusBar *StatusBar;
+    QLabel *StatusPanels[4];
+
+    void ExitApp();
+
+signals:
+    void activatedFirstTime();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void fillModuleBox();
+    void fillLanguageBox();
+    void fillPrinterBox();
+    void selectModule(int index);
+    QStackedWidget *m_menuStack;
+    bool m_shown = false;
+};
+
+extern TLogoAppForm *LogoAppForm;

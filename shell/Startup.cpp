@@ -1,0 +1,65 @@
+#include "Startup.h"
+
+#include "Dialogs.h"
+#include "LogoMain.h"
+#include "StartupSettings.h"
+
+#include "desktop/ShortcutDlg.h"
+#include "launcher/DataModules.h"
+#include "platform/Localisation.h"
+#include "platform/Registry.h"
+#include "timeclock/TBTimer_dlg_u.h"
+#include "timeclock/Timer_dm_u.h"
+
+void createApplicationObjects()
+{
+    LogoAppForm = new TLogoAppForm;
+    LogoAppForm->FormCreate();
+    AboutBox = new TAboutBox(LogoAppForm);
+    PasswordDlg = new TPasswordDlg(LogoAppForm);
+    UserDataModule = new TUserDataModule;
+    Gl_DataModule = new TGl_DataModule;
+    Ar_DataModule = new TAr_DataModule;
+    Ap_DataModule = new TAp_DataModule;
+    Co_DataModule = new TCo_DataModule;
+    Emp_DataModule = new TEmp_DataModule;
+    ShortcutDlg = new TShortcutDlg(LogoAppForm);
+    TipsDlg = new TTipsDlg(LogoAppForm);
+    PropertiesDlg = new TPropertiesDlg(LogoAppForm);
+    Timer_dlg = new TTimer_dlg(LogoAppForm);
+    CompPasswd_frm = new TCompPasswd_frm(LogoAppForm);
+    Get_password = new TGet_password(LogoAppForm);
+    Timer_dm = new TTimer_dm;
+
+    platform::Registry registry;
+    applyDateCurrencySettings(registry, platform::Localisation::instance());
+}
+
+void destroyApplicationObjects()
+{
+    delete Timer_dm;
+    Timer_dm = nullptr;
+    // Dialogs are children of the main window.
+    delete LogoAppForm;
+    LogoAppForm = nullptr;
+    AboutBox = nullptr;
+    PasswordDlg = nullptr;
+    ShortcutDlg = nullptr;
+    TipsDlg = nullptr;
+    PropertiesDlg = nullptr;
+    Timer_dlg = nullptr;
+    CompPasswd_frm = nullptr;
+    Get_password = nullptr;
+    delete Emp_DataModule;
+    Emp_DataModule = nullptr;
+    delete Co_DataModule;
+    Co_DataModule = nullptr;
+    delete Ap_DataModule;
+    Ap_DataModule = nullptr;
+    delete Ar_DataModule;
+    Ar_DataModule = nullptr;
+    delete Gl_DataModule;
+    Gl_DataModule = nullptr;
+    delete UserDataModule;
+    UserDataModule = nullptr;
+}

@@ -1,0 +1,81 @@
+#include "StartupSettings.h"
+
+#include "platform/Localisation.h"
+#include "platform/Registry.h"
+
+#include <QStringList>
+
+namespace {
+const QString tsdesk = QStringLiteral("tsdesk");
+const QString settings = QStringLiteral("Settings");
+} // namespace
+
+RegistrySettings readRegistrySettings(platform::Registry &registry,
+                                      const platform::Localisation &localisation)
+{
+    registry.open();
+    RegistrySettings s;
+    s.customer = registry.read(tsdesk, QStringLiteral("customer"));
+    bool ok = false;
+    const int id = registry.read(tsdesk, QStringLiteral("language"), QStringLiteral("10")).trimmed().toInt(&ok);
+    bool known = false;
+    for (const platform::Language &language : localisation.languages())
+        known = known || language.id == id;
+    s.languageId = ok && known ? id : platform::Localisation::English;
+    s.programFolder = registry.read(tsdesk, QStringLiteral("pgmdrive"), QStringLiteral("e:")) +
+                      QStringLiteral("\\tsdesk\\bin");
+    s.dataFolder = registry.read(tsdesk, QStringLiteral("datadrive"), QStringLiteral("e:")) +
+                   QStringLiteral("\\tsdesk\\data");
+    s.payroll = registry.read(tsdesk, QStringLiteral("payroll"), QStringLiteral("n"));
+    s.showTips = registry.read(tsdesk, QStringLiteral("showtips"), QStringLiteral("y"));
+    s.formPlacement = registry.read(tsdesk, QStringLiteral("Form"), QStringLiteral("520,20,36,750,N"));
+    s.intl = registry.read(settings, QStringLiteral("intl"), QStringLiteral("N"));
+    return s;
+}
+
+FormPlacementValue parseFormPlacement(const QString &value)
+{
+    const QStringList items = value.split(u',');
+    FormPlacementValue p;
+    if (items.size() < 5)
+        return p;
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = items[i].trimmed().toInt(&ok);
+        if (!ok)
+            return p;
+    }
+    if (numbers[0] <= 0 || numbers[3] <= 0)
+        return p;
+    p.height = numbers[0];
+    p.left = numbers[1];
+    p.top = numbers[2];
+    p.width = numbers[3];
+    p.useStoredPosition = items[4] == QLatin1String("Y");
+    return p;
+}
+
+void applyDateCurrencySettings(platform::Registry &registry, platform::Localisation &localisation)
+{
+    registry.open();
+    const QString dateFormat =
+        registry.read(settings, QStringLiteral("DateFmt"), QStringLiteral("DD/MM/YYYY"));
+    const QString symbol = registry.read(settings, QStringLiteral("CurrSmbl"), QStringLiteral("$"));
+    const QString align = registry.read(settings, QStringLiteral("CurrAlign"), QStringLiteral("L"));
+    const bool symbolFirst = flagIs(align, 'L');
+
+    auto apply = [&](platform::FormatSettings &f, int dateLimit, int symbolLimit) {
+        f.shortDateFormat = dateLimit ? dateFormat.left(dateLimit) : dateFormat;
+        f.currencySymbol = symbolLimit ? symbol.left(symbolLimit) : symbol;
+        if (symbolFirst) {
+            f.currencyFormat = 0;
+        } else {
+            f.currencyFormat = 1;
+            f.negCurrFormat = 4;
+        }
+    };
+    apply(localisation.programFormat(), 0, 0);
+    for (const platform::Language &language : localisation.languages())
+        apply(localisation.language(language.id)->format, 15, 7);
+}

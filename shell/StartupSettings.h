@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class Localisation;
+class Registry;
+} // namespace platform
+
+// The registry values the main window reads once at creation.
+struct RegistrySettings
+{
+    QString customer;
+    int languageId = 10;
+    QString programFolder;  // drive value + "\tsdesk\bin", nothing normalised
+    QString dataFolder;     // drive value + "\tsdesk\data"
+    QString payroll;
+    QString showTips;
+    QString formPlacement;
+    QString intl;
+};
+
+// Reads "software\brevant" (creating the key when missing). A "language" that is not a
+// whole number, or names no language of the runtime, reads as English (10).
+RegistrySettings readRegistrySettings(platform::Registry &registry,
+                                      const platform::Localisation &localisation);
+
+// The main window placement of a "Form" value.
+struct FormPlacementValue
+{
+    int height = 520;
+    int left = 20;
+    int top = 36;
+    int width = 750;
+    bool useStoredPosition = false; // fifth item exactly "Y"
+};
+
+// A value with fewer than five items, or whose first four are not whole numbers
+// (or give no positive size), yields the default placement as a whole.
+FormPlacementValue parseFormPlacement(const QString &value);
+
+// The "Settings" step of start-up: date format, currency symbol and alignment for the
+// program and for both languages.
+void applyDateCurrencySettings(platform::Registry &registry, platform::Localisation &localisation);
+
+inline bool flagIs(const QString &value, char letter)
+{
+    return value.size() == 1 && value[0].toLower() == QChar::fromLatin1(letter).toLower();
+}
