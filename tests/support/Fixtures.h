@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/Ui.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// A private home for one test: XDG folders in a temporary directory, so the registry
+// file and the drive folders are the test's own. Restores the environment on destruction.
+class TempHome
+{
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return m_dir.path(); }
+    QString registryFile() const;
+    // The native folder the drive letter maps to by default.
+    QString drive(char letter) const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldConfig, m_oldData;
+};
+
+// TempHome plus an installation made by the set-up program at the default folders
+// (e:\tsdesk\bin, e:\tsdesk\data).
+class TempInstallation : public TempHome
+{
+public:
+    explicit TempInstallation(bool sample = false, int sessions = 10);
+    QString programFolder() const; // native
+    QString dataFolder() const;    // native
+};
+
+// A scripted seam: messages are recorded, dialogs answered from a queue.
+class ScriptedUi final : public platform::Ui
+{
+public:
+    ScriptedUi();
+    ~ScriptedUi() override;
+
+    struct Answer
+    {
+        QString dialog;                         // objectName expected, empty: any
+        int result = QDialog::Accepted;
+        std::function<void(QDialog &)> before;  // fills fields before the result
+    };
+    void queueDialog(Answer answer) { m_answers.append(std::move(answer)); }
+    void queueFile(const QString &file) { m_files.append(file); }
+
+    QStringList messages;
+    QStringList dialogsShown;
+    int pendingAnswers() const { return int(m_answers.size()); }
+
+    void message(const QString &text) override;
+    int execDialog(QDialog &dialog) override;
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override;
+
+private:
+    QList<Answer> m_answers;
+    QStringList m_files;
+};

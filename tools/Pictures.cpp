@@ -1,0 +1,89 @@
+#include "Pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pictures {
+
+namespace {
+const QColor transparentKey(255, 0, 255); // the bottom-left pixel marks it
+}
+
+QImage wallpaperTile()
+{
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(QColor(232, 238, 244));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor shades[] = {QColor(222, 231, 240), QColor(214, 225, 236), QColor(228, 235, 242)};
+    // Two rows of triangles per 50 pixels tile seamlessly at 100 x 100.
+    for (int row = 0; row < 4; ++row) {
+        for (int col = -1; col < 5; ++col) {
+            const int x = col * 25 + (row % 2 ? 12 : 0);
+            const int y = row * 25;
+            QPainterPath up;
+            up.moveTo(x, y + 25);
+            up.lineTo(x + 12.5, y);
+            up.lineTo(x + 25, y + 25);
+            up.closeSubpath();
+            p.fillPath(up, shades[(row + col + 4) % 3]);
+        }
+    }
+    p.setPen(QColor(205, 216, 228));
+    p.drawRect(0, 0, 99, 99);
+    return image;
+}
+
+QImage glyph(const QString &kind)
+{
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(transparentKey);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor ink(20, 40, 80);
+    p.setPen(ink);
+    if (kind == QLatin1String("client") || kind == QLatin1String("supplier") ||
+        kind == QLatin1String("employee")) {
+        const QColor body = kind == QLatin1String("client")     ? QColor(40, 120, 200)
+                            : kind == QLatin1String("supplier") ? QColor(200, 120, 40)
+                                                                : QColor(60, 160, 90);
+        p.setBrush(QColor(250, 215, 180));
+        p.drawEllipse(11, 3, 10, 10);
+        p.setBrush(body);
+        p.drawRoundedRect(6, 15, 20, 14, 4, 4);
+    } else if (kind == QLatin1String("accounts")) {
+        p.setBrush(QColor(250, 250, 240));
+        p.drawRect(5, 3, 22, 26);
+        for (int y = 8; y < 27; y += 4)
+            p.drawLine(8, y, 24, y);
+        p.drawLine(17, 5, 17, 27);
+    } else if (kind == QLatin1String("todo")) {
+        p.setBrush(QColor(255, 240, 130));
+        p.drawRect(5, 3, 22, 26);
+        p.setPen(QColor(200, 30, 30));
+        for (int y = 9; y < 27; y += 6) {
+            p.drawLine(8, y, 10, y + 2);
+            p.drawLine(10, y + 2, 14, y - 2);
+        }
+    } else if (kind == QLatin1String("timer")) {
+        p.setBrush(QColor(245, 245, 250));
+        p.drawEllipse(3, 3, 26, 26);
+        p.setPen(QPen(ink, 2));
+        p.drawLine(16, 16, 16, 8);
+        p.drawLine(16, 16, 22, 19);
+    } else { // shortcut
+        p.setBrush(QColor(200, 210, 225));
+        p.drawRect(4, 6, 24, 20);
+        p.setBrush(QColor(30, 90, 170));
+        p.drawRect(4, 6, 24, 4);
+        p.setPen(QPen(QColor(30, 90, 170), 2));
+        p.drawLine(10, 21, 19, 14);
+        p.drawLine(19, 14, 15, 14);
+        p.drawLine(19, 14, 19, 18);
+    }
+    p.end();
+    image.setPixelColor(0, 31, transparentKey);
+    return image;
+}
+
+} // namespace pictures

@@ -1,0 +1,312 @@
+#include "Setup.h"
+
+#include "Pictures.h"
+
+#include "launcher/Schemas.h"
+#include "platform/Error.h"
+#include "platform/NativePath.h"
+#include "platform/Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+
+namespace {
+
+QString native(const QString &folder)
+{
+    return platform::nativePath(folder);
+}
+
+QList<platform::TableSchema> commonSchemas()
+{
+    return {schemas::user(), schemas::comp(), schemas::session(), schemas::desktop()};
+}
+
+QList<platform::TableSchema> companySchemas()
+{
+    return {schemas::ctrl(), schemas::glm(), schemas::cli(), schemas::sup(), schemas::emp()};
+}
+
+// An open engine connection on a folder, for writing rows in one transaction.
+class Writer
+{
+public:
+    explicit Writer(const QString &folder)
+        : m_database(QStringLiteral("SetupDatabase"))
+    {
+        static int serial = 0;
+        m_database.setDatabaseName(QStringLiteral("tessellan-setup-%1").arg(++serial));
+        m_database.params() = {QStringLiteral("path=") + folder};
+        m_database.open();
+        m_database.startTransaction();
+    }
+    ~Writer()
+    {
+        if (m_database.inTransaction())
+            m_database.rollback();
+    }
+
+    platform::Table &table(const platform::TableSchema &schema)
+    {
+        auto table = std::make_unique<platform::Table>(schema.fileName);
+        table->setDatabaseName(m_database.databaseName());
+        table->setTableName(schema.fileName);
+        for (const platform::FieldDef &f : schema.fields)
+            table->addField(f);
+        table->open();
+        m_tables.push_back(std::move(table));
+        return *m_tables.back();
+    }
+
+    void commit()
+    {
+        for (auto &t : m_tables)
+            t->close();
+        m_database.commit();
+    }
+
+private:
+    platform::Database m_database;
+    std::vector<std::unique_ptr<platform::Table>> m_tables;
+};
+
+void set(platform::Table &t, const char *field, const QVariant &value)
+{
+    t.fieldByName(QString::fromLatin1(field)).setValue(value);
+}
+
+QStringList createTables(const QString &folder, const QList<platform::TableSchema> &list,
+                         bool replace)
+{
+    const QString dir = native(folder);
+    if (!QDir().mkpath(dir))
+        throw platform::Error(QStringLiteral("Cannot create the folder %1").arg(dir));
+    QStringList made;
+    for (const platform::TableSchema &schema : list) {
+        const QString file = QDir(dir).filePath(schema.fileName);
+        if (replace) {
+            QFile::remove(file);
+            QFile::remove(file + QStringLiteral(".lck"));
+        }
+        platform::Table::createTable(dir, schema);
+        made << file;
+    }
+    return made;
+}
+
+// The sample lists, one section per list.
+QHash<QString, QStringList> sampleLists()
+{
+    QHash<QString, QStringList> lists;
+    QFile f(QStringLiteral(":/setup/sample/names.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw platform::Error(QStringLiteral("The sample names are missing from the program"));
+    QString section;
+    for (const QString &raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            section = line.mid(1, line.size() - 2);
+            continue;
+        }
+        lists[section] << line;
+    }
+    return lists;
+}
+
+void writeCompany(Writer &w, int code, const QString &name)
+{
+    platform::Table &comp = w.table(schemas::comp());
+    comp.append();
+    set(comp, "Comp_Code", code);
+    set(comp, "Comp_Name", name);
+    set(comp, "Comp_city", QStringLiteral("Montr\u00e9al"));
+    set(comp, "Comp_Prov", QStringLiteral("QC"));
+    set(comp, "Comp_Country", QStringLiteral("Canada"));
+    set(comp, "Comp_Passwd", QString());
+    comp.post();
+}
+
+} // namespace
+
+QStringList writeProgramFiles(const QString &programFolder)
+{
+    const QString dir = native(programFolder);
+    if (!QDir().mkpath(dir))
+        throw platform::Error(QStringLiteral("Cannot create the folder %1").arg(dir));
+    QStringList made;
+    auto save = [&](const QImage &image, const QString &name) {
+        const QString file = QDir(dir).filePath(name);
+        if (!image.save(file, "BMP"))
+            throw platform::Error(QStringLiteral("Cannot write %1").arg(file));
+        made << file;
+    };
+    save(pictures::wallpaperTile(), QStringLiteral("Exec32.bmp"));
+    save(pictures::glyph(QStringLiteral("shortcut")), QStringLiteral("sysedit.bmp"));
+    for (const char *kind : {"client", "supplier", "accounts", "employee", "todo", "timer"})
+        save(pictures::glyph(QString::fromLatin1(kind)), QString::fromLatin1(kind) + QStringLiteral(".bmp"));
+    for (const char *help : {"help.hlp", "helpfr.hlp"}) {
+        const QString file = QDir(dir).filePath(QString::fromLatin1(help));
+        QFile::remove(file);
+        if (!QFile::copy(QStringLiteral(":/setup/help/") + QString::fromLatin1(help), file))
+            throw platform::Error(QStringLiteral("Cannot write %1").arg(file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                        QFile::ReadOther);
+        made << file;
+    }
+    return made;
+}
+
+QStringList createCompanyTables(const QString &companyFolder)
+{
+    return createTables(companyFolder, companySchemas(), false);
+}
+
+void fillCompany(const QString &companyFolder, int count, unsigned seed)
+{
+    const QHash<QString, QStringList> lists = sampleLists();
+    QRandomGenerator random(seed);
+    auto pick = [&](const char *list) {
+        const QStringList &l = lists[QString::fromLatin1(list)];
+        return l[int(random.bounded(quint32(l.size())))];
+    };
+    auto phone = [&] {
+        return QStringLiteral("(%1) %2-%3")
+            .arg(QStringList{"514", "418", "819", "450", "613", "416"}[int(random.bounded(6u))])
+            .arg(200 + random.bounded(800u))
+            .arg(random.bounded(10000u), 4, 10, QLatin1Char('0'));
+    };
+
+    Writer w(companyFolder);
+    platform::Table &ctrl = w.table(schemas::ctrl());
+    ctrl.append();
+    set(ctrl, "Ctrl_periods", 12);
+    set(ctrl, "Ctrl_gl_period", 1);
+    set(ctrl, "Ctrl_ar_period", 1);
+    set(ctrl, "Ctrl_ap_period", 1);
+    set(ctrl, "Ctrl_fa_period", 1);
+    ctrl.post();
+
+    for (const char *prefix : {"Cli", "Sup"}) {
+        const bool clients = prefix[0] == 'C';
+        platform::Table &t = w.table(clients ? schemas::cli() : schemas::sup());
+        for (int i = 1; i <= count; ++i) {
+            const QStringList city = pick("city").split(u',');
+            const QString name = random.bounded(2u)
+                                     ? pick("business") + u' ' + pick("last")
+                                     : pick("first") + u' ' + pick("last");
+            t.append();
+            auto f = [&](const char *field, const QVariant &v) {
+                t.fieldByName(QString::fromLatin1(prefix) + u'_' + QString::fromLatin1(field)).setValue(v);
+            };
+            f("code", QStringLiteral("%1%2").arg(clients ? u'C' : u'F').arg(i, 5, 10, QLatin1Char('0')));
+            f("name", name);
+            f("adr1", QStringLiteral("%1 %2").arg(10 + random.bounded(9000u)).arg(pick("street")));
+            f("city", city.value(0));
+            f("prov", city.value(1));
+            f("country", QStringLiteral("Canada"));
+            f("postal_code", city.value(2) + QStringLiteral(" %1").arg(random.bounded(10u)) +
+                                 QChar(u'A' + random.bounded(26u)) +
+                                 QString::number(random.bounded(10u)));
+            f("tel", phone());
+            f("fax", phone());
+            f("contact", pick("first") + u' ' + pick("last"));
+            f("email", QStringLiteral("info%1@example.ca").arg(i));
+            f("language", random.bounded(3u) ? QStringLiteral("F") : QStringLiteral("E"));
+            f("current_bal", double(random.bounded(500000u)) / 100.0);
+            t.post();
+        }
+    }
+
+    platform::Table &glm = w.table(schemas::glm());
+    const QStringList accounts = lists[QStringLiteral("account")];
+    for (int i = 0; i < qMax(count, int(accounts.size())); ++i) {
+        const QStringList a = accounts[i % accounts.size()].split(u',');
+        glm.append();
+        set(glm, "Glm_account", a[0].toInt() + (i / accounts.size()) * 10000);
+        set(glm, "Glm_Description", a[1]);
+        set(glm, "Glm_type", a[2]);
+        set(glm, "Glm_summarize", QStringLiteral("N"));
+        glm.post();
+    }
+
+    platform::Table &emp = w.table(schemas::emp());
+    for (int i = 1; i <= count; ++i) {
+        const QStringList city = pick("city").split(u',');
+        emp.append();
+        set(emp, "Emp_Code", QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0')));
+        set(emp, "Emp_Name", pick("first") + u' ' + pick("last"));
+        set(emp, "Emp_Adr1", QStringLiteral("%1 %2").arg(10 + random.bounded(9000u)).arg(pick("street")));
+        set(emp, "Emp_City", city.value(0));
+        set(emp, "Emp_province", city.value(1));
+        set(emp, "Emp_Postal_code", city.value(2));
+        set(emp, "Emp_Telephone", phone());
+        set(emp, "Emp_Occupation", pick("occupation"));
+        set(emp, "Emp_Active", true);
+        set(emp, "Emp_MR_19C", 18.0 + double(random.bounded(4000u)) / 100.0);
+        emp.post();
+    }
+    w.commit();
+}
+
+SetupReport createInstallation(const SetupOptions &options)
+{
+    SetupReport report;
+    const QString data = native(options.dataFolder);
+    if (QFileInfo::exists(QDir(data).filePath(QStringLiteral("user.db"))) && !options.force)
+        throw platform::Error(
+            QStringLiteral("An installation already exists in %1; use --force to replace it.").arg(data));
+    if (options.sessions < 1)
+        throw platform::Error(QStringLiteral("session.DB needs at least one row"));
+
+    report.created << writeProgramFiles(options.programFolder);
+    report.created << createTables(options.dataFolder, commonSchemas(), options.force);
+
+    struct Company
+    {
+        int code;
+        QString name;
+        int rows;
+    };
+    QList<Company> companies{{1, QStringLiteral("My company"), 0}};
+    if (options.sample)
+        companies.append({2, QStringLiteral("Les Entreprises Bor\u00e9al Inc."), 300});
+    if (options.size > 0)
+        companies.append({3, QStringLiteral("Benchmark company"), options.size});
+
+    {
+        Writer w(options.dataFolder);
+        platform::Table &user = w.table(schemas::user());
+        user.append();
+        set(user, "User_password", options.factoryPassword);
+        set(user, "User_code", QStringLiteral("ADMIN"));
+        set(user, "User_name", QStringLiteral("Administrator"));
+        set(user, "User_detail", 0);
+        set(user, "User_language", 0);
+        set(user, "User_company", 1);
+        set(user, "User_security", QByteArray(200, char(0xff)));
+        user.post();
+        for (const Company &c : companies)
+            writeCompany(w, c.code, c.name);
+        platform::Table &session = w.table(schemas::session());
+        for (int i = 1; i <= options.sessions; ++i) {
+            session.append();
+            set(session, "Session_id", i);
+            set(session, "Session_lock", false);
+            session.post();
+        }
+        w.commit();
+    }
+
+    for (const Company &c : companies) {
+        const QString folder = options.dataFolder + QString::number(c.code);
+        report.created << createTables(folder, companySchemas(), options.force);
+        if (c.rows > 0)
+            fillCompany(folder, c.rows, unsigned(c.code));
+    }
+    return report;
+}

@@ -1,0 +1,70 @@
+#include "Setup.h"
+
+#include "platform/Error.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    // Drawing the pictures needs a GUI application, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("tessellan-setup"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Creates a Tessellan installation: the program folder's pictures and help files, the "
+        "common tables (users, companies, sessions, desktops) and one folder per company."));
+    parser.addHelpOption();
+    SetupOptions options;
+    const QCommandLineOption program({QStringLiteral("program-folder")},
+                                     QStringLiteral("Program folder (default e:\\tsdesk\\bin)."),
+                                     QStringLiteral("folder"), options.programFolder);
+    const QCommandLineOption data({QStringLiteral("data-folder")},
+                                  QStringLiteral("Data folder (default e:\\tsdesk\\data)."),
+                                  QStringLiteral("folder"), options.dataFolder);
+    const QCommandLineOption sessions({QStringLiteral("sessions")},
+                                      QStringLiteral("Rows of session.DB (default 10)."),
+                                      QStringLiteral("n"), QStringLiteral("10"));
+    const QCommandLineOption sample({QStringLiteral("sample")},
+                                    QStringLiteral("Add a demo company with sample rows."));
+    const QCommandLineOption size({QStringLiteral("size")},
+                                  QStringLiteral("Add a company with n rows per list table."),
+                                  QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption force({QStringLiteral("force")},
+                                   QStringLiteral("Replace an existing installation."));
+    parser.addOptions({program, data, sessions, sample, size, force});
+    parser.process(app);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    bool ok = false;
+    options.programFolder = parser.value(program);
+    options.dataFolder = parser.value(data);
+    options.sessions = parser.value(sessions).toInt(&ok);
+    if (!ok) {
+        err << "--sessions needs a whole number\n";
+        return 2;
+    }
+    options.size = parser.value(size).toInt(&ok);
+    if (!ok || options.size < 0) {
+        err << "--size needs a whole number\n";
+        return 2;
+    }
+    options.sample = parser.isSet(sample);
+    options.force = parser.isSet(force);
+    try {
+        const SetupReport report = createInstallation(options);
+        out << "Created:\n";
+        for (const QString &file : report.created)
+            out << "  " << file << '\n';
+        out << "The first start of tessellan asks you to choose your personal password.\n";
+    } catch (const platform::Error &e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
