@@ -90,9 +90,9 @@ int loadErrorNumber(const QString &candidate, const QString &fileName, const QBy
     }
     // The system loader writes "<object>: <reason>", the reason of a failed open
     // ending in ": <strerror>".
-    const int colon = message.indexOf(": ");
+    const qsizetype colon = message.indexOf(": ");
     const QByteArray object = colon < 0 ? QByteArray() : message.left(colon);
-    const int lastColon = message.lastIndexOf(": ");
+    const qsizetype lastColon = message.lastIndexOf(": ");
     const int e = lastColon < 0 ? 0 : errnoFromText(message.mid(lastColon + 2));
     if (candidate.isEmpty()) {
         if (object == QFile::encodeName(fileName))

@@ -150,6 +150,11 @@ void TestLoader::systemOrderAfterProgramFolder()
     QCOMPARE(canonical(platform::LibraryLoader::filePath(library)),
              canonical(emptyFolder.filePath("SdkSystem.dll")));
     QVERIFY(loader.unload(library));
+
+    // Found by the system loader but no library: the number says so, not "not found".
+    QCOMPARE(loader.load(QStringLiteral("sdkbroken.dll")), nullptr);
+    QCOMPARE(loader.lastError(), ENOEXEC);
+    QVERIFY(loader.lastErrorText().contains(systemFolder));
 }
 
 void TestLoader::loadFailures_data()
