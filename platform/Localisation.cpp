@@ -104,6 +104,11 @@ QString Localisation::translate(const char *context, const QString &english, int
     return it == m_french.constEnd() ? english : *it;
 }
 
+bool Localisation::hasTranslation(const char *context, const QString &english) const
+{
+    return m_french.contains(QLatin1String(context) + u'|' + english);
+}
+
 void Localisation::loadTranslations(const QString &file)
 {
     QFile f(file);

@@ -72,6 +72,7 @@ public:
     // English is the same but whose French is not (one per window or list).
     QString translate(const char *context, const QString &english) const;
     QString translate(const char *context, const QString &english, int languageId) const;
+    bool hasTranslation(const char *context, const QString &english) const;
     // Adds translations from a file of lines "context|English<TAB>French" (UTF-8).
     void loadTranslations(const QString &file);
 

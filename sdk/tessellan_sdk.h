@@ -102,6 +102,23 @@ TESS_API const char *tess_str_text(const char *s);
 TESS_API long tess_str_live_count(void);
 
 /*
+ * The shared localisation runtime. A module library may change the desktop's current
+ * language (10 English, 21062 French); the desktop registers itself as the host at
+ * start-up and catches up with the language after every call.
+ */
+typedef struct TessHost {
+    int32_t (*currentLanguage)(void);
+    int32_t (*setLanguage)(int32_t id); /* 1 when the language exists and is current */
+} TessHost;
+
+/* Installs the host (the desktop); null removes it. The table is not copied. */
+TESS_API void tess_host_register(const TessHost *host);
+/* The current language id; 0 when no host is registered. */
+TESS_API int32_t tess_current_language(void);
+/* Makes `id` the current language; 0 when there is no host or no such language. */
+TESS_API int32_t tess_set_language(int32_t id);
+
+/*
  * The session record.
  *
  * A copy of the desktop's session record goes by value into every call of a

@@ -92,3 +92,20 @@ long tess_str_live_count(void)
 {
     return __atomic_load_n(&live_count, __ATOMIC_RELAXED);
 }
+
+static const TessHost *host;
+
+void tess_host_register(const TessHost *h)
+{
+    host = h;
+}
+
+int32_t tess_current_language(void)
+{
+    return host != NULL && host->currentLanguage != NULL ? host->currentLanguage() : 0;
+}
+
+int32_t tess_set_language(int32_t id)
+{
+    return host != NULL && host->setLanguage != NULL ? host->setLanguage(id) : 0;
+}

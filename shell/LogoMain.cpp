@@ -1,11 +1,15 @@
 #include "LogoMain.h"
 
+#include "Dialogs.h"
+#include "Menus.h"
 #include "Session.h"
 #include "StartupSettings.h"
 
+#include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
 #include "launcher/DataModules.h"
+#include "launcher/OptionLauncher.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
 #include "platform/Printers.h"
@@ -17,6 +21,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
+#include <exception>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -91,8 +97,10 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     QAction *exit = file->addAction(platform::tr2("MainMenu", QStringLiteral("E&xit")));
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     connect(exit, &QAction::triggered, this, &TLogoAppForm::ExitApp);
-    MainMenu->addMenu(platform::tr2("MainMenu", QStringLiteral("&Help")))
-        ->addAction(platform::tr2("MainMenu", QStringLiteral("&About")));
+    exit->setStatusTip(QStringLiteral("Quiter l'application"));
+    QAction *about = MainMenu->addMenu(platform::tr2("MainMenu", QStringLiteral("&Help")))
+                         ->addAction(platform::tr2("MainMenu", QStringLiteral("&About")));
+    connect(about, &QAction::triggered, this, &TLogoAppForm::About);
     Glmenu = menuFrame(this, "Glmenu", 0);
     Armenu = menuFrame(this, "Armenu", 1);
     Apmenu = menuFrame(this, "Apmenu", 2);
@@ -145,6 +153,7 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     StatusBar->setVisible(false);
     layout->addWidget(StatusBar);
 
+    buildModuleMenus(*this);
     loadErrorMessages();
     fillModuleBox();
     fillLanguageBox();
@@ -237,9 +246,39 @@ void TLogoAppForm::ReadRegistrySettings()
     ApplyCaptionVariants(s.intl, false);
 }
 
-void TLogoAppForm::ApplyCaptionVariants(const QString &, bool)
+void TLogoAppForm::ApplyCaptionVariants(const QString &intl, bool refresh)
 {
-    // The variant items arrive with the option catalogue.
+    const bool set = flagIs(intl, 'y');
+    const bool english = platform::Localisation::instance().currentId() == platform::Localisation::English;
+    struct Variant
+    {
+        const char *item;
+        const char *international;
+        const char *canadian;
+    };
+    static const Variant englishVariants[] = {
+        {"gl16", "Tax 1 and Tax 2 report", "GST/HST and QST report"},
+        {"ap09", "Edit check entries", "Edit cheque entries"},
+        {"ap08", "List of checks to be issued", "List of cheques to be issued"},
+        {"ap10", "Print and update checks", "Print and update cheques"},
+        {"ut10", "Maintenance of check format", "Maintenance of cheque format"},
+    };
+    auto setBoth = [this](const char *item, const QString &caption) {
+        for (const QString &name : {QString::fromLatin1(item), QString::fromLatin1(item) + u'p'})
+            if (QAction *action = findMenuItem(*this, name))
+                action->setText(caption);
+    };
+    if (!set && !refresh)
+        return;
+    if (english) {
+        for (const Variant &v : englishVariants)
+            setBoth(v.item, QString::fromLatin1(set ? v.international : v.canadian));
+    } else {
+        setBoth("gl16", set ? QStringLiteral("Rapport Tax 1 et Tax 2")
+                            : platform::Localisation::instance().translate(
+                                  "Variants", QStringLiteral("GST/HST and QST report"),
+                                  platform::Localisation::French));
+    }
 }
 
 void TLogoAppForm::FormCreate()
@@ -368,4 +407,188 @@ void TLogoAppForm::Set_up_link()
         CompanyBox->setCurrentIndex(CompanyBox->findText(current, Qt::MatchExactly));
     }
     Panel1->setVisible(true);
+}
+
+void TLogoAppForm::ExecuteOption(QAction *sender)
+{
+    RunOption(sender->objectName());
+}
+
+void TLogoAppForm::ExecuteIconOption(QObject *sender)
+{
+    RunOption(sender->objectName());
+}
+
+void TLogoAppForm::DBGrid1KeyDown(QObject *sender, int key)
+{
+    if (key != Qt::Key_Insert || !sender)
+        return;
+    struct Grid
+    {
+        const char *name;
+        const char *code;
+        platform::Table *table;
+    };
+    const Grid grids[] = {
+        {"DBGrid1", "ar01S", Ar_DataModule ? &Ar_DataModule->Ar_Table : nullptr},
+        {"DBGrid2", "ap01S", Ap_DataModule ? &Ap_DataModule->Ap_Table : nullptr},
+        {"DBGrid3", "gl01S", Gl_DataModule ? &Gl_DataModule->Gl_Table : nullptr},
+        {"DBGrid4", "pa101S", Emp_DataModule ? &Emp_DataModule->Emp_Table : nullptr},
+    };
+    for (const Grid &g : grids) {
+        if (sender->objectName() != QLatin1String(g.name))
+            continue;
+        RunOption(QString::fromLatin1(g.code));
+        if (g.table && g.table->active())
+            platform::guarded([&] { g.table->refresh(); });
+        return;
+    }
+}
+
+QString TLogoAppForm::OptionLibraryName(const QString &code)
+{
+    QString context = linkText(LinkSection.CallContext);
+    const QString name = launcher::optionLibraryName(code, &context);
+    setLinkText(LinkSection.CallContext, context);
+    return name;
+}
+
+platform::LibraryHandle TLogoAppForm::LoadOptionLibrary(const QString &code)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const platform::LibraryHandle handle = m_loader.load(OptionLibraryName(code));
+    QApplication::restoreOverrideCursor();
+    return handle;
+}
+
+void TLogoAppForm::RunOption(const QString &requested)
+{
+    const launcher::StrippedCode stripped = launcher::stripSuffixes(requested);
+    const QString &code = stripped.code;
+    if (stripped.fromDesktop &&
+        !launcher::isPermitted(code, ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList())) {
+        platform::ui().message(Error_Messages.value(2));
+        return;
+    }
+
+    const platform::LibraryHandle handle = LoadOptionLibrary(code);
+    if (!handle) {
+        platform::ui().message(QStringLiteral("error loading option ") + code + QStringLiteral("  ") +
+                               QString::number(m_loader.lastError()));
+    } else {
+        repaint();
+        const std::terminate_handler ownTerminate = std::get_terminate();
+        QString failure;
+        bool failed = false;
+        if (auto show = m_loader.resolve<TShowDllForm>(handle, TESS_EXPORT_SHOW_DLL_FORM)) {
+            // The module's error text is copied out before its library leaves the process.
+            try {
+                if (show(LinkSection) == 0)
+                    platform::ui().message(QStringLiteral("Access denied..."));
+            } catch (const std::exception &e) {
+                failed = true;
+                failure = platform::tr2("Launcher", QStringLiteral("Option %1 stopped on an error: %2"))
+                              .arg(code, QString::fromUtf8(e.what()));
+            } catch (...) {
+                failed = true;
+                failure = platform::tr2("Launcher", QStringLiteral("Option %1 stopped on an unknown error."))
+                              .arg(code);
+            }
+        } else {
+            platform::ui().message(
+                platform::tr2("Launcher", QStringLiteral("Option %1 cannot be started: its library %2 has "
+                                                         "no entry point \"ShowDllForm\"."))
+                    .arg(code, OptionLibraryName(code)));
+        }
+        // A handler the module left behind would point into unloaded code.
+        std::set_terminate(ownTerminate);
+        AfterOption(handle, code);
+        repaint();
+        if (failed) {
+            platform::ui().message(failure);
+            return;
+        }
+    }
+
+    setLinkText(LinkSection.CallContext, QString());
+    if (code == QLatin1String("ut02")) {
+        platform::Registry registry;
+        ApplyCaptionVariants(registry.read(QStringLiteral("Settings"), QStringLiteral("intl"),
+                                           QStringLiteral("N")),
+                             true);
+    }
+}
+
+void TLogoAppForm::AfterOption(platform::LibraryHandle handle, const QString &code)
+{
+    m_loader.unload(handle);
+    if (code == QLatin1String("creco"))
+        return;
+    {
+        const QSignalBlocker block(IntlLanguagesComboBox1);
+        IntlLanguagesComboBox1->setCurrentIndex(
+            IntlLanguagesComboBox1->findData(platform::Localisation::instance().currentId()));
+    }
+    if (Co_DataModule && Co_DataModule->Co_Table.active())
+        platform::guarded([] { Co_DataModule->Co_Table.refresh(); });
+    if (code == QLatin1String("mcomP"))
+        platform::guarded([this] { refillCompanyBox(); });
+}
+
+void TLogoAppForm::refillCompanyBox()
+{
+    const QSignalBlocker block(CompanyBox);
+    CompanyBox->clear();
+    platform::Table &comp = Co_DataModule->Co_Table;
+    for (comp.first(); !comp.eof(); comp.next())
+        CompanyBox->addItem(Co_DataModule->Co_TableComp_Name->asString());
+}
+
+void TLogoAppForm::GetMenuInfo(QMenuBar *menu, int first, int last)
+{
+    const QList<QAction *> items = menu->actions();
+    const int tag = menu->property("Tag").toInt();
+    for (int k = qMax(0, first); k <= last && k < items.size(); ++k) {
+        QMenu *group = items[k]->menu();
+        if (!group)
+            continue;
+        for (QAction *s : group->actions())
+            ShortcutDlg->appendOption(s->text() + Error_Messages.value(tag + 3),
+                                      s->isEnabled() ? s->objectName() : QString());
+    }
+}
+
+void TLogoAppForm::rebuildOptionLists()
+{
+    ShortcutDlg->clearLists();
+    for (QMenuBar *menu : {Glmenu, Armenu, Apmenu, Sysmenu, tb_menu})
+        GetMenuInfo(menu, 1, int(menu->actions().size()) - 2);
+    if (!flagIs(PayrollFlag, 'n'))
+        GetMenuInfo(pa_menu, 1, int(pa_menu->actions().size()) - 2);
+}
+
+void TLogoAppForm::Shortcut1Click()
+{
+    // Placing shortcuts arrives with the shortcut dialog's handlers.
+}
+
+void TLogoAppForm::HelpClick()
+{
+    // The help viewer arrives with the language and help handling.
+}
+
+void TLogoAppForm::About()
+{
+    if (AboutBox)
+        platform::ui().execDialog(*AboutBox);
+}
+
+void TLogoAppForm::PropertiesClick(QMenu *)
+{
+    // Acts on the popup's component once icons and shortcuts have their dialogs.
+}
+
+void TLogoAppForm::DeleteShortcutClick(QMenu *)
+{
+    // Acts on the popup's component once shortcuts can be placed.
 }

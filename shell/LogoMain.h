@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/LibraryLoader.h"
 
 #include <QStringList>
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -74,6 +76,27 @@ public:
 
     void ExitApp();
 
+    // Options: every menu item, shortcut icon and list panel ends in RunOption.
+    void ExecuteOption(QAction *sender);
+    void ExecuteIconOption(QObject *sender);
+    void DBGrid1KeyDown(QObject *sender, int key);
+    void RunOption(const QString &code);
+    platform::LibraryHandle LoadOptionLibrary(const QString &code);
+    QString OptionLibraryName(const QString &code);
+    void AfterOption(platform::LibraryHandle handle, const QString &code);
+    platform::LibraryLoader &libraryLoader() { return m_loader; }
+
+    // The option lists of the create-shortcut dialog.
+    void GetMenuInfo(QMenuBar *menu, int first, int last);
+    void rebuildOptionLists();
+
+    // Frame items of the menus.
+    void Shortcut1Click();
+    void HelpClick();
+    void About();
+    void PropertiesClick(QMenu *popup);
+    void DeleteShortcutClick(QMenu *popup);
+
 signals:
     void activatedFirstTime();
 
@@ -86,7 +109,9 @@ private:
     void fillLanguageBox();
     void fillPrinterBox();
     void selectModule(int index);
+    void refillCompanyBox();
     QStackedWidget *m_menuStack;
+    platform::LibraryLoader m_loader;
     bool m_shown = false;
 };
 

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "platform/ModuleString.h"
+
 TLinkSection LinkSection{};
 
 QString VersionCaption = QStringLiteral("Version ");
@@ -10,15 +12,12 @@ bool SaveDesktopOnExit = true;
 
 QString linkText(const char *slot)
 {
-    return QString::fromUtf8(tess_str_text(slot), tess_str_length(slot));
+    return platform::fromModuleString(slot);
 }
 
 void setLinkText(const char *&slot, const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const char *fresh = tess_str_new(utf8.constData(), int32_t(utf8.size()));
-    tess_str_release(slot);
-    slot = fresh;
+    platform::assignModuleString(slot, text);
 }
 
 void resetSession()
@@ -29,8 +28,7 @@ void resetSession()
           &LinkSection.Spare3, &LinkSection.CustomerFlag, &LinkSection.ProgramFolder,
           &LinkSection.DataFolder, &LinkSection.Spare4, &LinkSection.Spare5, &LinkSection.Spare6,
           &LinkSection.CallContext}) {
-        tess_str_release(*slot);
-        *slot = nullptr;
+        platform::clearModuleString(*slot);
     }
     LinkSection.LanguageId = 0;
     LinkSection.SessionId = 0;

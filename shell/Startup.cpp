@@ -11,8 +11,28 @@
 #include "timeclock/TBTimer_dlg_u.h"
 #include "timeclock/Timer_dm_u.h"
 
+#include "sdk/tessellan_sdk.h"
+
+namespace {
+
+int32_t hostCurrentLanguage()
+{
+    return platform::Localisation::instance().currentId();
+}
+
+int32_t hostSetLanguage(int32_t id)
+{
+    return platform::Localisation::instance().setCurrent(id) ? 1 : 0;
+}
+
+// What module libraries reach of the desktop through the shared runtime.
+const TessHost desktopHost = {hostCurrentLanguage, hostSetLanguage};
+
+} // namespace
+
 void createApplicationObjects()
 {
+    tess_host_register(&desktopHost);
     LogoAppForm = new TLogoAppForm;
     LogoAppForm->FormCreate();
     AboutBox = new TAboutBox(LogoAppForm);
@@ -37,6 +57,7 @@ void createApplicationObjects()
 
 void destroyApplicationObjects()
 {
+    tess_host_register(nullptr);
     delete Timer_dm;
     Timer_dm = nullptr;
     // Dialogs are children of the main window.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class TLogoAppForm;
+
+// Fills the six module menu bars and popups from the option catalogue. Every item keeps
+// its English and French caption, so a language switch only re-reads them.
+void buildModuleMenus(TLogoAppForm &form);
+
+// Gives an item its two captions and shows the current language's.
+void setBilingualText(QAction *action, const QString &english, const QString &french);
+// Shows the current language's caption on every item of the window's menus.
+void retranslateMenus(TLogoAppForm &form);
+
+// The action named `name` in the window's menus, or nullptr.
+QAction *findMenuItem(TLogoAppForm &form, const QString &name);
