@@ -1,0 +1,321 @@
+// Menus and the option launcher, with real module libraries.
+#include "Fixtures.h"
+
+#include "desktop/ShortcutDlg.h"
+#include "launcher/DataModules.h"
+#include "platform/Localisation.h"
+#include "platform/Registry.h"
+#include "shell/LogoMain.h"
+#include "shell/Menus.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <exception>
+
+namespace {
+
+QMap<QString, QString> parseLine(const QString &line)
+{
+    QMap<QString, QString> fields;
+    for (const QString &part : line.split(u'\t')) {
+        const int eq = part.indexOf(u'=');
+        fields.insert(part.left(eq), part.mid(eq + 1));
+    }
+    return fields;
+}
+
+[[noreturn]] void desktopTerminate()
+{
+    std::abort();
+}
+
+} // namespace
+
+class TestLauncher : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ScriptedUi> m_ui;
+    QString m_log;
+
+    QList<QMap<QString, QString>> calls() const
+    {
+        QList<QMap<QString, QString>> out;
+        QFile f(m_log);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+                out << parseLine(line);
+        return out;
+    }
+
+    void setModule(const char *result, const char *extraName = nullptr, const QByteArray &extra = {})
+    {
+        qputenv("TESS_TESTMODULE_RESULT", result);
+        for (const char *name : {"TESS_TESTMODULE_LANGUAGE", "TESS_TESTMODULE_COMPANY", "TESS_TESTMODULE_MESSAGE"})
+            qunsetenv(name);
+        if (extraName)
+            qputenv(extraName, extra);
+    }
+
+private slots:
+    void init()
+    {
+        m_install = std::make_unique<TempInstallation>();
+        m_ui = std::make_unique<ScriptedUi>();
+        m_log = m_install->path() + "/calls.log";
+        qputenv("TESS_TESTMODULE_LOG", QFile::encodeName(m_log));
+        setModule("1");
+        resetSession();
+        platform::Localisation::instance().reset();
+        createApplicationObjects();
+        setLinkText(LinkSection.UserName, QStringLiteral("Administrator"));
+        setLinkText(LinkSection.CompanyCode, QStringLiteral("1"));
+        setLinkText(LinkSection.CompanyName, QString::fromUtf8("Soci\xc3\xa9t\xc3\xa9 1"));
+        LinkSection.SessionId = 3;
+        LinkSection.UserDetail = 7;
+    }
+    void cleanup()
+    {
+        destroyApplicationObjects();
+        m_ui.reset();
+        m_install.reset();
+    }
+
+    void menuLayout()
+    {
+        TLogoAppForm &f = *LogoAppForm;
+        for (QMenuBar *bar : {f.Glmenu, f.Armenu, f.Apmenu, f.Sysmenu, f.tb_menu, f.pa_menu})
+            QCOMPARE(bar->actions().size(), 6);
+        for (QMenu *popup : {f.Gl_PopupMenu, f.Ar_PopupMenu, f.Ap_PopupMenu, f.Sys_PopupMenu,
+                             f.tb_PopupMenu, f.Pa_PopupMenu})
+            QCOMPARE(popup->actions().size(), 7);
+        QCOMPARE(f.Sysmenu->property("Tag").toInt(), 3);
+        QCOMPARE(f.tb_menu->property("Tag").toInt(), 4);
+        QCOMPARE(f.Glmenu->actions()[0]->text(), QStringLiteral("File"));
+        QCOMPARE(f.Armenu->actions()[0]->text(), QStringLiteral("&File"));
+        QCOMPARE(f.Apmenu->actions()[0]->menu()->actions()[1]->text(), QStringLiteral("E&xit"));
+        QCOMPARE(f.Glmenu->actions()[0]->menu()->actions()[1]->text(), QStringLiteral("&Exit"));
+        QMenu *reports = f.Glmenu->actions()[3]->menu();
+        QCOMPARE(reports->actions()[6]->objectName(), QStringLiteral("gl16"));
+        QCOMPARE(f.Gl_PopupMenu->actions()[2]->menu()->actions()[6]->objectName(), QStringLiteral("gl16p"));
+        QVERIFY(findMenuItem(f, "mcomPp"));
+        QVERIFY(findMenuItem(f, "pa21p"));
+        QCOMPARE(findMenuItem(f, "ap10p")->text(), QStringLiteral("Print and  update cheques"));
+        QCOMPARE(f.Gl_PopupMenu->actions()[4]->objectName(), QStringLiteral("Properties1"));
+        QCOMPARE(f.tb_PopupMenu->actions()[4]->objectName(), QStringLiteral("MenuItem91"));
+
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+        retranslateMenus(f);
+        QCOMPARE(f.Armenu->actions()[0]->text(), QStringLiteral("Fichier"));
+        QCOMPARE(f.tb_menu->actions()[1]->text(), QString::fromUtf8("&\xc3\x89""dition"));
+        QCOMPARE(f.Glmenu->actions()[1]->text(), QString::fromUtf8("\xc3\x89&dition"));
+        QCOMPARE(f.pa_menu->actions()[5]->menu()->actions()[1]->text(), QStringLiteral("A propos"));
+        QCOMPARE(f.Ar_PopupMenu->actions()[3]->text(), QStringLiteral("Procedures"));
+        QCOMPARE(f.Ap_PopupMenu->actions()[3]->text(), QString::fromUtf8("Proc\xc3\xa9""dures"));
+        QCOMPARE(findMenuItem(f, "ar08p")->text(), QString::fromUtf8("\xc3\x89tats des comptes"));
+        QCOMPARE(findMenuItem(f, "ar08")->text(), QString::fromUtf8("\xc3\x89tats de comptes"));
+    }
+
+    void menuAndPopupRunTheSameLibrary()
+    {
+        findMenuItem(*LogoAppForm, "gl03")->trigger();
+        findMenuItem(*LogoAppForm, "gl03p")->trigger();
+        const auto c = calls();
+        QCOMPARE(c.size(), 2);
+        QCOMPARE(c[0], c[1]);
+        QCOMPARE(c[0]["library"], QStringLiteral("gl03.dll"));
+        QCOMPARE(c[0]["UserName"], QStringLiteral("Administrator"));
+        QCOMPARE(c[0]["CompanyName"], QString::fromUtf8("Soci\xc3\xa9t\xc3\xa9 1"));
+        QCOMPARE(c[0]["DataFolder"], QStringLiteral("e:\\tsdesk\\data"));
+        QCOMPARE(c[0]["SessionId"], QStringLiteral("3"));
+        QCOMPARE(c[0]["UserDetail"], QStringLiteral("7"));
+        QCOMPARE(c[0]["LanguageId"], QStringLiteral("10"));
+        QCOMPARE(c[0]["CustomerFlag"], QStringLiteral("<null>"));
+        for (const char *slot : {"EmployeeCode", "Spare1", "Spare2", "Spare3", "Spare4", "Spare5",
+                                 "Spare6", "CallContext"})
+            QCOMPARE(c[0][slot], QStringLiteral("<null>"));
+        QVERIFY(m_ui->messages.isEmpty());
+    }
+
+    void sharedReportLibrary()
+    {
+        LogoAppForm->RunOption("ap07");
+        LogoAppForm->RunOption("gl03");
+        const auto c = calls();
+        QCOMPARE(c.size(), 2);
+        QCOMPARE(c[0]["library"], QStringLiteral("gl19.dll"));
+        QCOMPARE(c[0]["CallContext"], QStringLiteral("ap"));
+        QCOMPARE(c[1]["CallContext"], QStringLiteral("<null>"));
+        QCOMPARE(LinkSection.CallContext, nullptr);
+    }
+
+    void results_data()
+    {
+        QTest::addColumn<QByteArray>("result");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("ran") << QByteArray("1") << QStringList();
+        QTest::newRow("refused") << QByteArray("0") << QStringList{"Access denied..."};
+        QTest::newRow("all 32 bits count") << QByteArray("0x100") << QStringList();
+        QTest::newRow("negative") << QByteArray("-1") << QStringList();
+    }
+    void results()
+    {
+        QFETCH(QByteArray, result);
+        QFETCH(QStringList, messages);
+        setModule(result.constData());
+        LogoAppForm->RunOption("gl03");
+        QCOMPARE(m_ui->messages, messages);
+        QCOMPARE(calls().size(), 1);
+    }
+
+    void loadFailures_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << "gl99" << "error loading option gl99  2";
+        QTest::newRow("missing popup copy") << "gl99p" << "error loading option gl99  2";
+        QTest::newRow("no entry point")
+            << "gl04" << "Option gl04 cannot be started: its library gl04.dll has no entry point \"ShowDllForm\".";
+    }
+    void loadFailures()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        LogoAppForm->RunOption(code);
+        QCOMPARE(m_ui->messages, QStringList{message});
+        QVERIFY(calls().isEmpty());
+        QCOMPARE(LinkSection.CallContext, nullptr);
+    }
+
+    void errorInsideTheOption()
+    {
+        setModule("raise", "TESS_TESTMODULE_MESSAGE", "Disk full");
+        std::set_terminate(desktopTerminate);
+        LogoAppForm->RunOption("ap07");
+        QCOMPARE(m_ui->messages, QStringList{"Option ap07 stopped on an error: Disk full"});
+        // The launch ended at the error: the context was not emptied.
+        QCOMPARE(linkText(LinkSection.CallContext), QStringLiteral("ap"));
+        // The desktop goes on running options.
+        setModule("1");
+        LogoAppForm->RunOption("gl03");
+        QCOMPARE(calls().size(), 2);
+        QCOMPARE(calls()[1]["CallContext"], QStringLiteral("ap"));
+        QCOMPARE(std::get_terminate(), &desktopTerminate);
+    }
+
+    void moduleHandlerRemoved()
+    {
+        std::set_terminate(desktopTerminate);
+        setModule("terminate");
+        LogoAppForm->RunOption("gl03");
+        QCOMPARE(std::get_terminate(), &desktopTerminate);
+    }
+
+    void parametersReapplyVariants_data()
+    {
+        QTest::addColumn<bool>("libraryPresent");
+        QTest::addColumn<QByteArray>("result");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("ran") << true << QByteArray("1") << "Tax 1 and Tax 2 report";
+        QTest::newRow("load failure") << false << QByteArray("1") << "Tax 1 and Tax 2 report";
+        QTest::newRow("error inside") << true << QByteArray("raise") << "GST/HST and QST report";
+    }
+    void parametersReapplyVariants()
+    {
+        QFETCH(bool, libraryPresent);
+        QFETCH(QByteArray, result);
+        QFETCH(QString, caption);
+        platform::Registry().write("Settings", "intl", "Y");
+        setModule(result.constData());
+        if (!libraryPresent)
+            LogoAppForm->libraryLoader().setProgramFolder(m_install->path());
+        LogoAppForm->RunOption("ut02");
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(), caption);
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16p")->text(), caption);
+    }
+
+    void desktopCodesNeedTheRight()
+    {
+        ShortcutDlg->appendOption("Maintenance of reports (ar)", "ar091");
+        ShortcutDlg->appendOption("Print reports (ar)", "");
+        LogoAppForm->RunOption("ar09S");
+        QCOMPARE(m_ui->messages, QStringList{"You do not have access to this option"});
+        QVERIFY(calls().isEmpty());
+        ShortcutDlg->appendOption("Maintenance of clients (ar)", "ar01");
+        QObject grid;
+        grid.setObjectName("DBGrid1");
+        LogoAppForm->DBGrid1KeyDown(&grid, Qt::Key_Insert);
+        LogoAppForm->DBGrid1KeyDown(&grid, Qt::Key_Delete);
+        QCOMPARE(calls().size(), 1);
+        QCOMPARE(calls()[0]["library"], QStringLiteral("ar01.dll"));
+        grid.setObjectName("DBGrid4");
+        LogoAppForm->DBGrid1KeyDown(&grid, Qt::Key_Insert);
+        QCOMPARE(m_ui->messages.size(), 2);
+    }
+
+    void companyMaintenanceRefillsTheBox_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("mcomP") << "mcomP" << 2;
+        QTest::newRow("popup copy") << "mcomPp" << 2;
+        QTest::newRow("creco") << "creco" << 0;
+    }
+    void companyMaintenanceRefillsTheBox()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, entries);
+        Co_DataModule->Co_Table.setDatabaseName(m_install->dataFolder());
+        Co_DataModule->Co_Table.open();
+        setModule("1", "TESS_TESTMODULE_COMPANY",
+                  QFile::encodeName(m_install->dataFolder() + "/comp.db") + "|7|Nouvelle compagnie");
+        LogoAppForm->RunOption(code);
+        QCOMPARE(LogoAppForm->CompanyBox->count(), entries);
+        if (entries)
+            QCOMPARE(LogoAppForm->CompanyBox->itemText(1), QStringLiteral("Nouvelle compagnie"));
+        QCOMPARE(Co_DataModule->Co_Table.recordCount(), 2);
+    }
+
+    void moduleChangesTheLanguage()
+    {
+        setModule("1", "TESS_TESTMODULE_LANGUAGE", "21062");
+        LogoAppForm->RunOption("gl03");
+        QCOMPARE(LogoAppForm->IntlLanguagesComboBox1->currentData().toInt(), 21062);
+        setModule("1", "TESS_TESTMODULE_LANGUAGE", "10");
+        LogoAppForm->RunOption("creco");
+        QCOMPARE(LogoAppForm->IntlLanguagesComboBox1->currentData().toInt(), 21062);
+    }
+
+    void optionLists()
+    {
+        LogoAppForm->rebuildOptionLists();
+        QListWidget *names = ShortcutDlg->OptionNames;
+        const QStringList codes = ShortcutDlg->permittedCodes();
+        QCOMPARE(names->count(), codes.size());
+        QCOMPARE(codes.size(), 95 - 25); // payroll "n": its options are left out
+        QCOMPARE(names->item(8)->text(), QStringLiteral("Trial balance (gl)"));
+        QCOMPARE(codes[8], QStringLiteral("gl08"));
+        QVERIFY(codes.contains("mcomP"));
+        QVERIFY(!codes.contains("pa101"));
+        findMenuItem(*LogoAppForm, "gl08")->setEnabled(false);
+        LogoAppForm->rebuildOptionLists();
+        QCOMPARE(ShortcutDlg->permittedCodes()[8], QString());
+        QCOMPARE(ShortcutDlg->OptionNames->count(), 70);
+
+        PayrollFlag = QStringLiteral("x");
+        LogoAppForm->rebuildOptionLists();
+        QCOMPARE(ShortcutDlg->permittedCodes().size(), 95);
+        QVERIFY(ShortcutDlg->permittedCodes().contains("pa101"));
+    }
+};
+
+QTEST_MAIN(TestLauncher)
+#include "tst_launcher.moc"
