@@ -3,6 +3,7 @@
 #include "Schemas.h"
 
 #include "platform/Localisation.h"
+#include "platform/Passwords.h"
 
 TUserDataModule *UserDataModule = nullptr;
 TCo_DataModule *Co_DataModule = nullptr;
@@ -51,6 +52,17 @@ TUserDataModule::TUserDataModule()
     Desktop_table.setIndexName(QStringLiteral("Desktop_user"));
     Desktop_table.setMasterSource(&User_datasource, QStringLiteral("User_code"),
                                   QStringLiteral("Desktop_user"));
+}
+
+bool TUserDataModule::findByPassword(const QString &typed)
+{
+    // Hashes are salted, so every row is tried; the table holds a handful of users.
+    if (typed.isEmpty())
+        return false;
+    for (User_table.first(); !User_table.eof(); User_table.next())
+        if (platform::verifyPassword(User_tableUser_password->asString(), typed))
+            return true;
+    return false;
 }
 
 TCo_DataModule::TCo_DataModule()

@@ -11,6 +11,8 @@ class TUserDataModule final
 {
 public:
     TUserDataModule();
+    // Positions User_table on the user whose stored password hash matches `typed`.
+    bool findByPassword(const QString &typed);
     platform::DataSource User_datasource{QStringLiteral("User_datasource")};
     platform::Table User_table{QStringLiteral("User_table")};
     platform::DataSource DataSource1{QStringLiteral("DataSource1")};

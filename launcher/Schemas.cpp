@@ -22,10 +22,11 @@ FieldDef of(const char *name, FieldType type, bool required = false, int size = 
 
 } // namespace
 
+// Passwords are stored as hashes, hence the width of the password fields.
 TableSchema user()
 {
     return {QStringLiteral("user.db"),
-            {text("User_password", 10, true), text("User_code", 10, true),
+            {text("User_password", 128, true), text("User_code", 10, true),
              text("User_name", 30, true), of("User_detail", FieldType::Int16),
              of("User_language", FieldType::Int16, true), of("User_company", FieldType::Int16, true),
              text("User_printer", 128), of("User_security", FieldType::Bytes, false, 200)},
@@ -49,7 +50,7 @@ TableSchema comp()
             {of("Comp_Code", FieldType::Int32, true), text("Comp_Name", 60), text("Comp_Adr1", 40),
              text("Comp_adr2", 40), text("Comp_city", 40), text("Comp_Prov", 40),
              text("Comp_Country", 40), text("Comp_Postal_code", 30), text("Comp_telephone", 30),
-             text("Comp_Contact", 40), text("Comp_Passwd", 10),
+             text("Comp_Contact", 40), text("Comp_Passwd", 128),
              of("Comp_Ret_Earn_accnt", FieldType::Int32), of("Comp_profit_line", FieldType::Int32)},
             {IndexDef{{}, {QStringLiteral("Comp_Code")}, true, true}}};
 }

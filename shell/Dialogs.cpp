@@ -1,6 +1,20 @@
 #include "Dialogs.h"
 
+#include "launcher/DataModules.h"
+#include "launcher/Installation.h"
+#include "platform/Error.h"
 #include "platform/Localisation.h"
+#include "platform/Passwords.h"
+#include "platform/Ui.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTextEdit>
 
 TAboutBox *AboutBox = nullptr;
 TPasswordDlg *PasswordDlg = nullptr;
@@ -9,36 +23,261 @@ TCompPasswd_frm *CompPasswd_frm = nullptr;
 TGet_password *Get_password = nullptr;
 
 namespace {
-void named(QDialog *dialog, const char *name, const char *caption)
+
+template <typename Dialog> void setUp(Dialog *dialog, const char *name, QSize size)
 {
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setModal(true);
-    dialog->setWindowTitle(platform::tr2(name, QString::fromLatin1(caption)));
+    dialog->setFixedSize(size);
+    QObject::connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged,
+                     dialog, &Dialog::retranslate);
 }
+
+template <typename T> T *named(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(geometry);
+    return w;
+}
+
+QString t(const char *context, const char *english)
+{
+    return platform::tr2(context, QString::fromLatin1(english));
+}
+
+QPushButton *okButton(QDialog *dialog, QRect geometry, const char *name = "OKBtn")
+{
+    auto *b = named<QPushButton>(dialog, name, geometry);
+    b->setText(QStringLiteral("OK"));
+    b->setDefault(true);
+    return b;
+}
+
+QPushButton *cancelButton(QDialog *dialog, QRect geometry)
+{
+    auto *b = named<QPushButton>(dialog, "CancelBtn", geometry);
+    QObject::connect(b, &QPushButton::clicked, dialog, &QDialog::reject);
+    return b;
+}
+
+const char *const tipParagraphs[] = {
+    "Welcome to Tessellan.",
+    "Behind is the Accounting Desktop.  From the Desktop you can easily access any option from "
+    "any module by selecting it from the menu at the top of the Desktop or by clicking on the "
+    "right mouse button.",
+    "You can add Shortcuts to your Desktop.  A Shortcut provides easy access to an option "
+    "without having to go to the menu or clicking on the right mouse button.",
+    "To create a Shortcut click on the right mouse button and choose the Shortcut option of "
+    "the Popup Menu.",
+    "You can alter the appearance (Background image) of your Desktop.  To do so click on the "
+    "right mouse button and choose the Properties option of the Popup Menu.",
+    "To learn more about customizing your Accounting Desktop please refer to the Introduction "
+    "section of the on-line Help system.",
+};
+
+const char welcomeText[] =
+    "Welcome to Tessellan.  To continue, please enter your personal password.  The password "
+    "can contain any combination of letters and/or numbers.  You will be prompted for your "
+    "password every time you attempt to enter Tessellan so please keep it available for easy "
+    "reference.  This message will not appear the next time you access Tessellan.";
+
+// The program's picture: a few tiles of the tessellation the product is named after.
+QPixmap programPicture()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(QColor(0, 128, 128));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor shades[] = {QColor(255, 255, 255), QColor(170, 215, 215), QColor(90, 170, 170)};
+    for (int row = 0; row < 4; ++row)
+        for (int col = -1; col < 5; ++col) {
+            const qreal x = col * 16 + (row % 2 ? 8 : 0), y = row * 16;
+            QPainterPath tile;
+            tile.moveTo(x, y + 16);
+            tile.lineTo(x + 8, y);
+            tile.lineTo(x + 16, y + 16);
+            tile.closeSubpath();
+            p.fillPath(tile, shades[(row + col + 3) % 3]);
+        }
+    return QPixmap::fromImage(image);
+}
+
 } // namespace
+
+void upperCaseLetters(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(cursor);
+    });
+}
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {
-    named(this, "AboutBox", "About");
+    setUp(this, "AboutBox", QSize(298, 209));
+    Panel1 = named<QFrame>(this, "Panel1", QRect(8, 8, 281, 161));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    ProgramIcon = named<QLabel>(Panel1, "ProgramIcon", QRect(8, 8, 65, 57));
+    ProgramIcon->setScaledContents(true);
+    ProgramIcon->setPixmap(programPicture());
+    ProductName = named<QLabel>(Panel1, "ProductName", QRect(88, 16, 180, 20));
+    ProductName->setText(QStringLiteral("Tessellan"));
+    QFont big = ProductName->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    ProductName->setFont(big);
+    Version = named<QLabel>(Panel1, "Version", QRect(88, 44, 180, 16));
+    Version->setText(QStringLiteral("Version 1.0"));
+    OKButton = okButton(this, QRect(111, 178, 75, 25), "OKButton");
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    retranslate();
+}
+
+void TAboutBox::retranslate()
+{
+    setWindowTitle(t("AboutBox", "About"));
 }
 
 TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
 {
-    named(this, "PasswordDlg", "Password Dialog");
+    setUp(this, "PasswordDlg", QSize(233, 138));
+    Label1 = named<QLabel>(this, "Label1", QRect(8, 9, 217, 16));
+    Password = named<QLineEdit>(this, "Password", QRect(8, 27, 217, 21));
+    Password->setEchoMode(QLineEdit::Password);
+    upperCaseLetters(Password);
+    DesktopCheckBox = named<QCheckBox>(this, "DesktopCheckBox", QRect(8, 58, 217, 17));
+    OKBtn = okButton(this, QRect(30, 102, 75, 25));
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    CancelBtn = cancelButton(this, QRect(124, 102, 75, 25));
+    retranslate();
+}
+
+void TPasswordDlg::retranslate()
+{
+    setWindowTitle(t("PasswordDlg", "Password Dialog"));
+    Label1->setText(t("PasswordDlg", "Enter password:"));
+    DesktopCheckBox->setText(t("PasswordDlg", "Use Standard Desktop"));
+    CancelBtn->setText(t("PasswordDlg", "Cancel"));
 }
 
 TTipsDlg::TTipsDlg(QWidget *parent) : QDialog(parent)
 {
-    named(this, "TipsDlg", "Tip");
-    resize(402, 280);
+    setUp(this, "TipsDlg", QSize(402, 280));
+    Panel1 = named<QFrame>(this, "Panel1", QRect(8, 8, 105, 225));
+    Panel1->setFrameShape(QFrame::Panel);
+    Image1 = named<QLabel>(Panel1, "Image1", QRect(1, 1, 103, 223));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(programPicture());
+    Memo1 = named<QTextEdit>(this, "Memo1", QRect(120, 8, 274, 225));
+    Memo1->setReadOnly(true);
+    Memo1->setFont(QFont(QStringLiteral("Arial"), 9));
+    QPalette p = Memo1->palette();
+    p.setColor(QPalette::Base, QColor(192, 192, 192));
+    Memo1->setPalette(p);
+    CheckBox1 = named<QCheckBox>(this, "CheckBox1", QRect(8, 246, 290, 17));
+    OKBtn = okButton(this, QRect(318, 242, 75, 25));
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    retranslate();
+}
+
+void TTipsDlg::retranslate()
+{
+    setWindowTitle(t("TipsDlg", "Tip"));
+    QStringList paragraphs;
+    for (const char *p : tipParagraphs)
+        paragraphs << t("TipsDlg", p);
+    Memo1->setPlainText(paragraphs.join(QStringLiteral("\n\n")));
+    CheckBox1->setText(t("TipsDlg", "Do not show this tip again"));
 }
 
 TCompPasswd_frm::TCompPasswd_frm(QWidget *parent) : QDialog(parent)
 {
-    named(this, "CompPasswd_frm", "Password Dialog");
+    setUp(this, "CompPasswd_frm", QSize(233, 112));
+    Label1 = named<QLabel>(this, "Label1", QRect(8, 9, 217, 16));
+    Password = named<QLineEdit>(this, "Password", QRect(8, 27, 217, 21));
+    Password->setEchoMode(QLineEdit::Password);
+    OKBtn = okButton(this, QRect(30, 76, 75, 25));
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    CancelBtn = cancelButton(this, QRect(124, 76, 75, 25));
+    retranslate();
+}
+
+void TCompPasswd_frm::retranslate()
+{
+    setWindowTitle(t("CompPasswd_frm", "Password Dialog"));
+    Label1->setText(t("CompPasswd_frm", "Enter password:"));
+    CancelBtn->setText(t("CompPasswd_frm", "Cancel"));
 }
 
 TGet_password::TGet_password(QWidget *parent) : QDialog(parent)
 {
-    named(this, "Get_password", "Your Password");
+    setUp(this, "Get_password", QSize(353, 251));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Memo1 = named<QTextEdit>(this, "Memo1", QRect(0, 0, 353, 137));
+    Memo1->setReadOnly(true);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    QPalette p = Memo1->palette();
+    p.setColor(QPalette::Base, QColor(0, 128, 128));
+    p.setColor(QPalette::Text, Qt::white);
+    Memo1->setPalette(p);
+    QFont f = Memo1->font();
+    f.setPointSize(10);
+    Memo1->setFont(f);
+    Label1 = named<QLabel>(this, "Label1", QRect(16, 150, 321, 16));
+    Password = named<QLineEdit>(this, "Password", QRect(16, 170, 321, 21));
+    upperCaseLetters(Password);
+    OKBtn = okButton(this, QRect(139, 212, 75, 25));
+    connect(OKBtn, &QPushButton::clicked, this, &TGet_password::OKBtnClick);
+    retranslate();
+}
+
+void TGet_password::retranslate()
+{
+    setWindowTitle(t("Get_password", "Your Password"));
+    Memo1->setPlainText(t("Get_password", welcomeText));
+    Label1->setText(t("Get_password", "Enter your password here"));
+}
+
+void TGet_password::OKBtnClick()
+{
+    const QString typed = Password->text();
+    if (typed.isEmpty())
+        return;
+    platform::Table &users = UserDataModule->User_table;
+    platform::Field &password = *UserDataModule->User_tableUser_password;
+    const QString factory = factoryPasswordHash(users.databaseName());
+    bool done = false;
+    platform::guarded([&] {
+        users.close();
+        users.setReadOnly(false);
+        users.open();
+        // The factory row is the one holding the installation's factory hash.
+        if (!factory.isEmpty() && users.locate(password.name(), factory)) {
+            const QVariant factoryRow = users.fieldByName(QStringLiteral("User_code")).value();
+            for (users.first(); !users.eof(); users.next()) {
+                if (platform::verifyPassword(password.asString(), typed))
+                    throw platform::EngineError(
+                        t("Get_password", "Another user already has this password; choose another one."));
+            }
+            users.locate(QStringLiteral("User_code"), factoryRow);
+            users.edit();
+            password.setValue(platform::hashPassword(typed));
+            users.post();
+        }
+        done = true;
+    });
+    platform::guarded([&] {
+        users.close();
+        users.setReadOnly(true);
+        users.open();
+    });
+    if (done)
+        accept();
 }

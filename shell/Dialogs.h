@@ -2,13 +2,28 @@
 
 #include <QDialog>
 
-// The start-up dialogs of the shell, created once and kept for the whole run.
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTextEdit;
+class QFrame;
+
+// The dialogs of the shell, created once at start-up and kept for the whole run. Each
+// re-reads its texts when the language changes.
 
 class TAboutBox final : public QDialog
 {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget *parent = nullptr);
+    QFrame *Panel1;
+    QLabel *ProgramIcon;
+    QLabel *ProductName;
+    QLabel *Version;
+    QPushButton *OKButton;
+    void retranslate();
 };
 
 class TPasswordDlg final : public QDialog
@@ -16,6 +31,12 @@ class TPasswordDlg final : public QDialog
     Q_OBJECT
 public:
     explicit TPasswordDlg(QWidget *parent = nullptr);
+    QLabel *Label1;
+    QLineEdit *Password;
+    QPushButton *OKBtn;
+    QPushButton *CancelBtn;
+    QCheckBox *DesktopCheckBox;
+    void retranslate();
 };
 
 class TTipsDlg final : public QDialog
@@ -23,6 +44,12 @@ class TTipsDlg final : public QDialog
     Q_OBJECT
 public:
     explicit TTipsDlg(QWidget *parent = nullptr);
+    QFrame *Panel1;
+    QLabel *Image1;
+    QTextEdit *Memo1;
+    QCheckBox *CheckBox1;
+    QPushButton *OKBtn;
+    void retranslate();
 };
 
 class TCompPasswd_frm final : public QDialog
@@ -30,6 +57,11 @@ class TCompPasswd_frm final : public QDialog
     Q_OBJECT
 public:
     explicit TCompPasswd_frm(QWidget *parent = nullptr);
+    QLabel *Label1;
+    QLineEdit *Password;
+    QPushButton *OKBtn;
+    QPushButton *CancelBtn;
+    void retranslate();
 };
 
 class TGet_password final : public QDialog
@@ -37,7 +69,18 @@ class TGet_password final : public QDialog
     Q_OBJECT
 public:
     explicit TGet_password(QWidget *parent = nullptr);
+    QTextEdit *Memo1;
+    QLabel *Label1;
+    QLineEdit *Password;
+    QPushButton *OKBtn;
+    void OKBtnClick();
+    void retranslate();
+    // The dialog cannot be closed but by OK.
+    void reject() override {}
 };
+
+// Makes every letter typed into `edit` upper case.
+void upperCaseLetters(QLineEdit *edit);
 
 extern TAboutBox *AboutBox;
 extern TPasswordDlg *PasswordDlg;

@@ -10,6 +10,9 @@
 #include "desktop/Wall.h"
 #include "launcher/DataModules.h"
 #include "launcher/OptionLauncher.h"
+#include "launcher/UserSecurity.h"
+#include "platform/Error.h"
+#include "platform/Passwords.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
 #include "platform/Printers.h"
@@ -30,6 +33,9 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TLogoAppForm *LogoAppForm = nullptr;
@@ -138,6 +144,7 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     IntlLanguagesComboBox1 = panelBox(Panel1, "IntlLanguagesComboBox1", 584, 153);
     for (QComboBox *box : {ModuleBox, ComboBox1, CompanyBox, IntlLanguagesComboBox1})
         insertComponent(box);
+    connect(CompanyBox, &QComboBox::activated, this, &TLogoAppForm::CompanyBox1Change);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -153,6 +160,7 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     StatusBar->setVisible(false);
     layout->addWidget(StatusBar);
 
+    UserSecurityManager1 = new TUserSecurityManager(this);
     buildModuleMenus(*this);
     loadErrorMessages();
     fillModuleBox();
@@ -338,13 +346,22 @@ void TLogoAppForm::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        // The first activation logs in, once the window is on screen.
+        QTimer::singleShot(0, this, &TLogoAppForm::FormActivate);
         emit activatedFirstTime();
     }
 }
 
 void TLogoAppForm::closeEvent(QCloseEvent *event)
 {
+    Exit_app();
     event->accept();
+}
+
+void TLogoAppForm::Exit_app()
+{
+    if (SaveDesktopOnExit)
+        platform::guarded([this] { Save_Desktop(); });
 }
 
 void TLogoAppForm::ExitApp()
@@ -591,4 +608,206 @@ void TLogoAppForm::PropertiesClick(QMenu *)
 void TLogoAppForm::DeleteShortcutClick(QMenu *)
 {
     // Acts on the popup's component once shortcuts can be placed.
+}
+
+void TLogoAppForm::bindDataModules()
+{
+    UserSecurityManager1->setDataSource(&UserDataModule->User_datasource);
+    UserSecurityManager1->setBytesField(UserDataModule->User_tableUser_security);
+    UserSecurityManager1->Loaded();
+}
+
+void TLogoAppForm::FormActivate()
+{
+    // Only the first activation logs in; dialogs re-activate the window all the time.
+    if (m_loginStarted)
+        return;
+    m_loginStarted = true;
+    if (!platform::guarded([this] { login(); }))
+        enterFailedState();
+}
+
+void TLogoAppForm::enterFailedState()
+{
+    // No half-logged-in desktop: the user can read the message and exit.
+    m_loggedIn = false;
+    setMenu(MainMenu);
+    Panel1->setVisible(false);
+    Wallpaper1->PopupMenu = nullptr;
+    for (QObject *c : components())
+        if (auto *button = qobject_cast<TTransparentButton *>(c))
+            button->setEnabled(false);
+}
+
+bool TLogoAppForm::loginWithPassword()
+{
+    int result = QDialog::Rejected;
+    bool found = false;
+    do {
+        result = platform::ui().execDialog(*PasswordDlg);
+        found = UserDataModule->findByPassword(PasswordDlg->Password->text());
+    } while (!found && result != QDialog::Rejected);
+    return result == QDialog::Accepted && found;
+}
+
+void TLogoAppForm::login()
+{
+    const QString data = linkText(LinkSection.DataFolder);
+    platform::Database &menumydb = Co_DataModule->Database2;
+    menumydb.close();
+    menumydb.params() = {QStringLiteral("path=") + data};
+    menumydb.open();
+
+    platform::Table &sessions = Co_DataModule->Session_table;
+    sessions.open();
+    bool taken = false;
+    for (sessions.first(); !sessions.eof() && !taken; sessions.next()) {
+        try {
+            sessions.edit();
+            Co_DataModule->Session_tableSession_lock->setValue(true);
+            LinkSection.SessionId = Co_DataModule->Session_tableSession_id->asInteger();
+            taken = true;
+            break;
+        } catch (const platform::EngineError &) {
+            // Held by another running instance: try the next row.
+        }
+    }
+    if (!taken) {
+        platform::ui().message(platform::tr2(
+            "Login", QStringLiteral("Every session of this installation is in use by another running "
+                                    "Tessellan. Close one of them, then start Tessellan again.")));
+        SaveDesktopOnExit = false;
+        close();
+        return;
+    }
+
+    platform::Table &comp = Co_DataModule->Co_Table;
+    comp.setDatabaseName(data);
+    comp.open();
+    if (comp.isEmpty())
+        RunOption(QStringLiteral("creco"));
+
+    UserDataModule->User_table.setDatabaseName(data);
+    UserDataModule->Desktop_table.setDatabaseName(data);
+    UserDataModule->User_table.open();
+    UserDataModule->Desktop_table.open();
+
+    if (linkText(LinkSection.CustomerFlag).isEmpty()) {
+        platform::ui().execDialog(*Get_password);
+        platform::Registry registry;
+        registry.open();
+        registry.write(QStringLiteral("tsdesk"), QStringLiteral("customer"), QStringLiteral("y"));
+    }
+
+    if (!loginWithPassword()) {
+        SaveDesktopOnExit = false;
+        close();
+        return;
+    }
+
+    const int language = UserDataModule->User_tableUser_language->asInteger();
+    if (language != 0 && platform::Localisation::instance().setCurrent(language)) {
+        LinkSection.LanguageId = language;
+        const QSignalBlocker block(IntlLanguagesComboBox1);
+        IntlLanguagesComboBox1->setCurrentIndex(IntlLanguagesComboBox1->findData(language));
+    }
+
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    StatusBar->setVisible(true);
+
+    if (!flagIs(ShowTipsFlag, 'n')) {
+        TipsDlg->CheckBox1->setChecked(false);
+        platform::ui().execDialog(*TipsDlg);
+        if (TipsDlg->CheckBox1->isChecked())
+            DisableTips();
+    }
+
+    ApplyUserRights();
+    PasswordDlg->Password->clear();
+    Set_up_link();
+
+    const QString printer = UserDataModule->User_tableUser_printer->asString();
+    const QStringList installed = platform::printers().installed();
+    if (installed.contains(printer)) {
+        platform::setCurrentPrinter(printer);
+        const QSignalBlocker block(ComboBox1);
+        ComboBox1->setCurrentIndex(ComboBox1->findText(printer, Qt::MatchExactly));
+    }
+
+    if (!PasswordDlg->DesktopCheckBox->isChecked())
+        Set_Desktop();
+
+    if (ModuleBox->currentIndex() < 0) {
+        const QSignalBlocker block(ModuleBox);
+        ModuleBox->setCurrentIndex(0);
+    }
+    m_loggedIn = true;
+}
+
+void TLogoAppForm::ApplyUserRights()
+{
+    for (QMenuBar *bar : {Glmenu, Armenu, Apmenu, Sysmenu, tb_menu, pa_menu})
+        UserSecurityManager1->MarkMenu(bar, 1, 0, int(bar->actions().size()) - 2, true);
+    for (QMenu *popup : {Gl_PopupMenu, Ar_PopupMenu, Ap_PopupMenu, Sys_PopupMenu, tb_PopupMenu,
+                         Pa_PopupMenu})
+        UserSecurityManager1->MarkMenu(popup, 0, 0, int(popup->actions().size()) - 3, true);
+    rebuildOptionLists();
+}
+
+void TLogoAppForm::CompanyBox1Change()
+{
+    platform::guarded([this] {
+        platform::Table &comp = Co_DataModule->Co_Table;
+        const int previous = Co_DataModule->Co_TableComp_Code->asInteger();
+        const QString chosen = CompanyBox->currentText();
+        for (comp.first(); !comp.eof(); comp.next())
+            if (Co_DataModule->Co_TableComp_Name->asString() == chosen)
+                setLinkText(LinkSection.CompanyCode,
+                            QString::number(Co_DataModule->Co_TableComp_Code->asInteger()));
+
+        if (comp.findKey({linkText(LinkSection.CompanyCode).toInt()})) {
+            const QString stored = Co_DataModule->Co_TableComp_Passwd->asString();
+            const int home = UserDataModule->User_tableUser_company->asInteger();
+            if (!stored.isEmpty() && Co_DataModule->Co_TableComp_Code->asInteger() != home) {
+                int result = QDialog::Rejected;
+                do {
+                    result = platform::ui().execDialog(*CompPasswd_frm);
+                } while (result != QDialog::Rejected &&
+                         !platform::verifyPassword(stored, CompPasswd_frm->Password->text()));
+                if (result == QDialog::Rejected) {
+                    comp.findKey({previous});
+                    setLinkText(LinkSection.CompanyCode,
+                                QString::number(Co_DataModule->Co_TableComp_Code->asInteger()));
+                    const QSignalBlocker block(CompanyBox);
+                    CompanyBox->setCurrentIndex(
+                        CompanyBox->findText(Co_DataModule->Co_TableComp_Name->asString(), Qt::MatchExactly));
+                }
+            }
+            setLinkText(LinkSection.CompanyName, Co_DataModule->Co_TableComp_Name->asString());
+        }
+
+        platform::Database &menudata = Co_DataModule->Database1;
+        menudata.close();
+        menudata.params() = {QStringLiteral("path=") + linkText(LinkSection.DataFolder) +
+                             linkText(LinkSection.CompanyCode)};
+        menudata.open();
+    });
+}
+
+void TLogoAppForm::Set_Desktop()
+{
+    // The saved desktop is restored here once desktop persistence lands.
+}
+
+void TLogoAppForm::Save_Desktop()
+{
+    // The desktop and the window placement are saved here once desktop persistence lands.
+}
+
+void TLogoAppForm::retranslate()
+{
+    setWindowTitle(platform::tr2("TLogoAppForm", QStringLiteral("Welcome to Tessellan")));
+    retranslateMenus(*this);
+    loadErrorMessages();
+    fillModuleBox();
 }

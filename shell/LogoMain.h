@@ -14,6 +14,7 @@ class QMenuBar;
 class QStackedWidget;
 class QStatusBar;
 class TTransparentButton;
+class TUserSecurityManager;
 class TWallpaper;
 
 // The main window: the desktop. Closing it ends the program.
@@ -75,6 +76,23 @@ public:
     QLabel *StatusPanels[4];
 
     void ExitApp();
+    void Exit_app();
+
+    // Login and company.
+    void FormActivate();
+    void CompanyBox1Change();
+    void ApplyUserRights();
+    // The desktop of the logged-in user: restored after login, saved on exit.
+    void Set_Desktop();
+    void Save_Desktop();
+    // Whether the login ended with a user logged in.
+    bool loggedIn() const { return m_loggedIn; }
+
+    TUserSecurityManager *UserSecurityManager1;
+    // Binds the security component to the user table once the data modules exist.
+    void bindDataModules();
+    // Re-reads every caption of the window in the current language.
+    void retranslate();
 
     // Options: every menu item, shortcut icon and list panel ends in RunOption.
     void ExecuteOption(QAction *sender);
@@ -112,7 +130,12 @@ private:
     void refillCompanyBox();
     QStackedWidget *m_menuStack;
     platform::LibraryLoader m_loader;
+    void login();
+    bool loginWithPassword();
+    void enterFailedState();
     bool m_shown = false;
+    bool m_loginStarted = false;
+    bool m_loggedIn = false;
 };
 
 extern TLogoAppForm *LogoAppForm;

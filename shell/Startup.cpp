@@ -43,6 +43,7 @@ void createApplicationObjects()
     Ap_DataModule = new TAp_DataModule;
     Co_DataModule = new TCo_DataModule;
     Emp_DataModule = new TEmp_DataModule;
+    LogoAppForm->bindDataModules();
     ShortcutDlg = new TShortcutDlg(LogoAppForm);
     TipsDlg = new TTipsDlg(LogoAppForm);
     PropertiesDlg = new TPropertiesDlg(LogoAppForm);

@@ -2,9 +2,11 @@
 
 #include "Pictures.h"
 
+#include "launcher/Installation.h"
 #include "launcher/Schemas.h"
 #include "platform/Error.h"
 #include "platform/NativePath.h"
+#include "platform/Passwords.h"
 #include "platform/Table.h"
 
 #include <QDir>
@@ -282,7 +284,9 @@ SetupReport createInstallation(const SetupOptions &options)
         Writer w(options.dataFolder);
         platform::Table &user = w.table(schemas::user());
         user.append();
-        set(user, "User_password", options.factoryPassword);
+        const QString factory = platform::hashPassword(options.factoryPassword);
+        setFactoryPasswordHash(options.dataFolder, factory);
+        set(user, "User_password", factory);
         set(user, "User_code", QStringLiteral("ADMIN"));
         set(user, "User_name", QStringLiteral("Administrator"));
         set(user, "User_detail", 0);

@@ -41,7 +41,7 @@ class TestStartup : public QObject
         Co_DataModule->Co_Table.open();
         UserDataModule->User_table.setDatabaseName(data);
         UserDataModule->User_table.open();
-        QVERIFY(UserDataModule->User_table.findKey({password}));
+        QVERIFY(UserDataModule->findByPassword(password));
     }
 
 private slots:
