@@ -1,0 +1,360 @@
+// The first activation: session row, first-run password, login loop, company choice.
+#include "Fixtures.h"
+
+#include "launcher/DataModules.h"
+#include "launcher/Schemas.h"
+#include "platform/Localisation.h"
+#include "platform/Passwords.h"
+#include "platform/Printers.h"
+#include "platform/Registry.h"
+#include "platform/Table.h"
+#include "shell/Dialogs.h"
+#include "shell/LogoMain.h"
+#include "shell/Menus.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
+#include "tools/Setup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+class FixedPrinters final : public platform::Printers
+{
+public:
+    QStringList list{"Office laser", "Front desk"};
+    QStringList installed() const override { return list; }
+    QString defaultPrinter() const override { return list.value(0); }
+};
+
+// Types into the dialog's password field as a user would, then answers.
+ScriptedUi::Answer typing(const char *dialog, const QString &text, int result = QDialog::Accepted)
+{
+    return {QString::fromLatin1(dialog), result, [text](QDialog &d) {
+                auto *edit = d.findChild<QLineEdit *>(QStringLiteral("Password"));
+                edit->clear();
+                QTest::keyClicks(edit, text);
+            }};
+}
+
+void setRows(const QString &folder, const platform::TableSchema &schema,
+             const std::function<void(platform::Table &)> &fill)
+{
+    platform::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(schema.fileName);
+    for (const platform::FieldDef &f : schema.fields)
+        t.addField(f);
+    t.open();
+    fill(t);
+    t.close();
+}
+
+} // namespace
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ScriptedUi> m_ui;
+    FixedPrinters m_printers;
+
+    void start()
+    {
+        resetSession();
+        platform::Localisation::instance().reset();
+        createApplicationObjects();
+    }
+
+    // A user who has already set a password on this machine.
+    void returningUser()
+    {
+        platform::Registry().write("tsdesk", "customer", "y");
+        platform::Registry().write("tsdesk", "showtips", "N");
+    }
+
+    void addUser(const QString &password, const QString &code, int language, int company,
+                 const QString &printer = {}, QByteArray rights = QByteArray(200, char(0xff)))
+    {
+        setRows(m_install->dataFolder(), schemas::user(), [&](platform::Table &t) {
+            t.append();
+            t.fieldByName("User_password").setValue(platform::hashPassword(password));
+            t.fieldByName("User_code").setValue(code);
+            t.fieldByName("User_name").setValue(code + QStringLiteral(" name"));
+            t.fieldByName("User_language").setValue(language);
+            t.fieldByName("User_company").setValue(company);
+            t.fieldByName("User_printer").setValue(printer);
+            t.fieldByName("User_security").setValue(rights);
+            t.post();
+        });
+    }
+
+    void addCompany(int code, const QString &name, const QString &password)
+    {
+        QDir().mkpath(m_install->dataFolder() + QString::number(code));
+        createCompanyTables(m_install->dataFolder() + QString::number(code));
+        setRows(m_install->dataFolder(), schemas::comp(), [&](platform::Table &t) {
+            t.append();
+            t.fieldByName("Comp_Code").setValue(code);
+            t.fieldByName("Comp_Name").setValue(name);
+            t.fieldByName("Comp_Passwd").setValue(platform::hashPassword(password));
+            t.post();
+        });
+    }
+
+private slots:
+    void init()
+    {
+        m_install = std::make_unique<TempInstallation>(false, 3);
+        m_ui = std::make_unique<ScriptedUi>();
+        platform::setPrinters(&m_printers);
+    }
+    void cleanup()
+    {
+        destroyApplicationObjects();
+        platform::setPrinters(nullptr);
+        m_ui.reset();
+        m_install.reset();
+    }
+
+    void typedLowerCaseLogsInUpperCaseUser()
+    {
+        returningUser();
+        addUser("SECRET", "MARIE", 0, 1, "Front desk");
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "wrong"));
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+        QCOMPARE(m_ui->dialogsShown, (QStringList{"PasswordDlg", "PasswordDlg"}));
+        QVERIFY(m_ui->messages.isEmpty()); // a wrong password says nothing
+        QCOMPARE(linkText(LinkSection.UserName), QStringLiteral("MARIE name"));
+        QCOMPARE(int(LinkSection.SessionId), 1);
+        QVERIFY(!LogoAppForm->StatusBar->isHidden());
+        QVERIFY(!LogoAppForm->Panel1->isHidden());
+        QCOMPARE(PasswordDlg->Password->text(), QString());
+        QCOMPARE(platform::currentPrinter(), QStringLiteral("Front desk"));
+        QCOMPARE(LogoAppForm->ComboBox1->currentText(), QStringLiteral("Front desk"));
+        QCOMPARE(LogoAppForm->ModuleBox->currentIndex(), 0);
+        QVERIFY(SaveDesktopOnExit);
+    }
+
+    void cancelEndsWithoutSaving_data()
+    {
+        QTest::addColumn<QString>("lastTyped");
+        QTest::newRow("wrong") << "nope";
+        QTest::newRow("even the right one") << "SECRET";
+    }
+    void cancelEndsWithoutSaving()
+    {
+        QFETCH(QString, lastTyped);
+        returningUser();
+        addUser("SECRET", "MARIE", 0, 1);
+        start();
+        LogoAppForm->show();
+        m_ui->queueDialog(typing("PasswordDlg", lastTyped, QDialog::Rejected));
+        LogoAppForm->FormActivate();
+        QVERIFY(!LogoAppForm->loggedIn());
+        QVERIFY(!SaveDesktopOnExit);
+        QVERIFY(!LogoAppForm->isVisible());
+    }
+
+    void firstRunSetsThePersonalPassword()
+    {
+        platform::Registry().write("tsdesk", "showtips", "N");
+        start();
+        auto empty = typing("Get_password", "");
+        empty.before = [](QDialog &d) {
+            auto &dialog = static_cast<TGet_password &>(d);
+            dialog.OKBtnClick(); // nothing typed: the dialog stays
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QTest::keyClicks(dialog.Password, "mine");
+            QCOMPARE(dialog.Password->text(), QStringLiteral("MINE"));
+            dialog.OKBtnClick();
+        };
+        m_ui->queueDialog(empty);
+        m_ui->queueDialog(typing("PasswordDlg", "kivu")); // the factory password is gone
+        m_ui->queueDialog(typing("PasswordDlg", "mine"));
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+        QCOMPARE(platform::Registry().read("tsdesk", "customer"), QStringLiteral("y"));
+        QCOMPARE(LinkSection.CustomerFlag, nullptr); // keeps its start-up value this run
+        QCOMPARE(m_ui->dialogsShown.size(), 3);
+        // Only a hash is stored.
+        QVERIFY(!UserDataModule->User_tableUser_password->asString().contains("MINE"));
+        QVERIFY(UserDataModule->User_table.readOnly());
+    }
+
+    void sessionRows()
+    {
+        returningUser();
+        // Another running instance holds row 1 (its own open file, its own lock).
+        platform::Table other;
+        other.setDatabaseName(m_install->dataFolder());
+        other.setTableName("session.DB");
+        for (const platform::FieldDef &f : schemas::session().fields)
+            other.addField(f);
+        other.open();
+        other.edit();
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "kivu", QDialog::Rejected));
+        m_ui->queueDialog(typing("PasswordDlg", "kivu", QDialog::Rejected));
+        LogoAppForm->FormActivate();
+        QCOMPARE(int(LinkSection.SessionId), 2);
+        other.cancel();
+    }
+
+    void everySessionHeld()
+    {
+        returningUser();
+        std::vector<std::unique_ptr<platform::Table>> holders;
+        for (int i = 0; i < 3; ++i) {
+            auto t = std::make_unique<platform::Table>();
+            t->setDatabaseName(m_install->dataFolder());
+            t->setTableName("session.DB");
+            for (const platform::FieldDef &f : schemas::session().fields)
+                t->addField(f);
+            t->open();
+            t->findKey({i + 1});
+            t->edit();
+            holders.push_back(std::move(t));
+        }
+        start();
+        LogoAppForm->FormActivate();
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY(m_ui->messages[0].contains("in use by another running Tessellan"));
+        QVERIFY(m_ui->dialogsShown.isEmpty());
+        QVERIFY(!SaveDesktopOnExit);
+    }
+
+    void emptyCompanyTableRunsCreco()
+    {
+        returningUser();
+        QFile::remove(m_install->dataFolder() + "/comp.db");
+        platform::Table::createTable(m_install->dataFolder(), schemas::comp());
+        const QString log = m_install->path() + "/calls.log";
+        qputenv("TESS_TESTMODULE_LOG", QFile::encodeName(log));
+        qputenv("TESS_TESTMODULE_RESULT", "1");
+        start();
+        m_ui->queueDialog({"PasswordDlg", QDialog::Rejected, [log](QDialog &) {
+                               QVERIFY(QFile(log).exists()); // creco ran first
+                           }});
+        LogoAppForm->FormActivate();
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("library=creco.dll"));
+        qunsetenv("TESS_TESTMODULE_LOG");
+    }
+
+    void tipsAndLanguage()
+    {
+        platform::Registry().write("tsdesk", "customer", "y");
+        addUser("SECRET", "LUC", platform::Localisation::French, 1);
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        m_ui->queueDialog({"TipsDlg", QDialog::Accepted, [](QDialog &d) {
+                               QCOMPARE(d.windowTitle(), QStringLiteral("Tip"));
+                               d.findChild<QCheckBox *>("CheckBox1")->setChecked(true);
+                           }});
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+        QCOMPARE(platform::Registry().read("tsdesk", "showtips"), QStringLiteral("N"));
+        QCOMPARE(ShowTipsFlag, QStringLiteral("y"));
+        QCOMPARE(int(LinkSection.LanguageId), platform::Localisation::French);
+        QCOMPARE(LogoAppForm->IntlLanguagesComboBox1->currentData().toInt(), 21062);
+        QCOMPARE(LogoAppForm->windowTitle(), QString::fromUtf8("Bienvenue \xc3\xa0 Tessellan"));
+        QCOMPARE(PasswordDlg->windowTitle(), QStringLiteral("Mot de passe"));
+    }
+
+    void rightsFilterTheMenus()
+    {
+        returningUser();
+        QByteArray rights(200, '\0');
+        rights[1] = char(0x80); // bit 15: gl03
+        addUser("SECRET", "ANNE", 0, 1, {}, rights);
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        QVERIFY(findMenuItem(*LogoAppForm, "gl03")->isEnabled());
+        QVERIFY(findMenuItem(*LogoAppForm, "gl03p")->isEnabled());
+        QVERIFY(!findMenuItem(*LogoAppForm, "gl01")->isEnabled());
+        QVERIFY(!findMenuItem(*LogoAppForm, "gl12p")->isEnabled());
+        QVERIFY(findMenuItem(*LogoAppForm, "GlmenuExit")->isEnabled());
+        QVERIFY(findMenuItem(*LogoAppForm, "Properties1")->isEnabled());
+        QVERIFY(findMenuItem(*LogoAppForm, "DeleteShortCut")->isEnabled());
+    }
+
+    void tableErrorLeavesOnlyExit()
+    {
+        returningUser();
+        QFile::remove(m_install->dataFolder() + "/session.DB");
+        start();
+        LogoAppForm->FormActivate();
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY(m_ui->messages[0].contains("session.DB", Qt::CaseInsensitive));
+        QVERIFY(!LogoAppForm->loggedIn());
+        QCOMPARE(LogoAppForm->menu(), LogoAppForm->MainMenu);
+        QVERIFY(LogoAppForm->Panel1->isHidden());
+        // Later activations do not start the login over.
+        LogoAppForm->FormActivate();
+        QCOMPARE(m_ui->messages.size(), 1);
+    }
+
+    void companyChoice_data()
+    {
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QStringList>("typed"); // answers of the company password dialog
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("unprotected") << "Open books" << QStringList() << false << "3";
+        QTest::newRow("protected, right") << "Closed books" << QStringList{"bad", "Key4"} << false << "4";
+        QTest::newRow("protected, cancel") << "Closed books" << QStringList{"Key4"} << true << "2";
+        QTest::newRow("home company not asked") << "Home" << QStringList() << false << "2";
+        QTest::newRow("duplicate name: last wins") << "Twins" << QStringList() << false << "6";
+    }
+    void companyChoice()
+    {
+        QFETCH(QString, pick);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, code);
+        returningUser();
+        addCompany(2, "Home", "HomeKey");
+        addCompany(3, "Open books", "");
+        addCompany(4, "Closed books", "Key4");
+        addCompany(5, "Twins", "");
+        addCompany(6, "Twins", "");
+        addUser("SECRET", "PAUL", 0, 2);
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
+        for (int i = 0; i < typed.size(); ++i) {
+            const bool last = i == typed.size() - 1;
+            m_ui->queueDialog({"CompPasswd_frm", last && cancelled ? QDialog::Rejected : QDialog::Accepted,
+                               [text = typed[i]](QDialog &d) {
+                                   d.findChild<QLineEdit *>("Password")->setText(text);
+                               }});
+        }
+        LogoAppForm->CompanyBox->setCurrentIndex(LogoAppForm->CompanyBox->findText(pick));
+        LogoAppForm->CompanyBox1Change();
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(linkText(LinkSection.CompanyCode), code);
+        QCOMPARE(Co_DataModule->Database1.params(),
+                 QStringList{"path=e:\\tsdesk\\data" + code});
+        if (cancelled)
+            QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
+        QVERIFY(m_ui->messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
