@@ -2,32 +2,185 @@
 
 #include "platform/Component.h"
 
+#include <QByteArray>
+#include <QColor>
 #include <QImage>
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
-class QMenu;
+#include <functional>
 
-// A desktop icon: glyph and caption painted on the parent's surface.
+class QMenu;
+class QPainter;
+class QPalette;
+
+enum class TFrameStyle { fsRegular, fsIndent, fsExplorer, fsNone, fsLight, fsDark, fsMono };
+enum class TTextAlign {
+    ttaTopLeft,
+    ttaTop,
+    ttaTopRight,
+    ttaRight,
+    ttaBottomRight,
+    ttaBottom,
+    ttaBottomLeft,
+    ttaLeft,
+    ttaCenter
+};
+
+// Event handlers are single, assignable slots (an owner replaces them, as a restored
+// desktop does); the sender is the control that fired.
+using TNotifyEvent = std::function<void(QObject *Sender)>;
+using TMouseEvent = std::function<void(QObject *Sender, Qt::MouseButton Button,
+                                       Qt::KeyboardModifiers Shift, int X, int Y)>;
+using TMouseMoveEvent =
+    std::function<void(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y)>;
+
+namespace desktop {
+
+// The component a popup menu was last opened on; the menu's commands act on it.
+void setPopupComponent(QMenu *menu, QObject *component);
+QObject *popupComponent(const QMenu *menu);
+
+// Colour identifiers of stored desktops ("clWhite", "clBtnFace", "$00FF0000" or a
+// number in BGR order); system colours come from `palette`. Unknown: invalid colour.
+QColor colorFromIdentifier(const QVariant &value, const QPalette &palette);
+
+// The system colours frames are drawn in.
+struct SystemColors
+{
+    QColor face, highlight, shadow, darkShadow;
+    static SystemColors of(const QPalette &palette);
+};
+
+// Draws `rings` one-pixel rings inside `rect` from the outside in, top and left edges in
+// `top`, bottom and right in `bottom` (which wins the two shared corners), and shrinks
+// `rect` to the area inside them.
+void Frame3D(QPainter &painter, QRect &rect, const QColor &top, const QColor &bottom,
+             quint32 rings);
+
+QString frameStyleName(TFrameStyle style);
+QString textAlignName(TTextAlign align);
+
+} // namespace desktop
+
+// A desktop icon: glyph and caption painted over the parent's surface, which shows
+// through wherever the control draws nothing.
 class TTransparentButton final : public QWidget, public platform::Component
 {
     Q_OBJECT
 public:
     explicit TTransparentButton(QWidget *parent = nullptr);
+    ~TTransparentButton() override;
 
     QString className() const override { return QStringLiteral("TTransparentButton"); }
     const platform::PropertyTable &publishedProperties() const override;
 
+    bool AutoGray() const { return m_autoGray; }
+    void setAutoGray(bool on);
+    quint32 BorderWidth() const { return m_borderWidth; }
+    void setBorderWidth(quint32 width);
     QString Caption() const { return m_caption; }
     void setCaption(const QString &caption);
+    bool Down() const { return m_down; }
+    void setDown(bool down);
+    TFrameStyle FrameStyle() const { return m_frameStyle; }
+    void setFrameStyle(TFrameStyle style);
     const QImage &Glyph() const { return m_glyph; }
     void setGlyph(const QImage &glyph);
+    // The glyph as a bitmap file, as stored desktops carry it; empty without a glyph.
+    QByteArray GlyphData() const;
+    // False, glyph unchanged, when `bitmapFile` is not a Windows bitmap.
+    bool setGlyphData(const QByteArray &bitmapFile);
+    bool loadGlyphFromFile(const QString &nativeFile);
+    int NumGlyphs() const { return m_numGlyphs; }
+    // 1 to 4; other values are refused.
+    void setNumGlyphs(int count);
+    bool ShowPressed() const { return m_showPressed; }
+    void setShowPressed(bool on);
+    int Spacing() const { return m_spacing; }
+    void setSpacing(int spacing);
+    TTextAlign TextAlign() const { return m_textAlign; }
+    void setTextAlign(TTextAlign align);
+    bool Transparent() const { return m_transparent; }
+    void setTransparent(bool on);
+    bool WordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool on);
+    bool Movable() const { return m_movable; }
+    void setMovable(bool on);
 
-    QMenu *PopupMenu = nullptr;
+    // Not owned; set by the main window on every module change.
+    QPointer<QMenu> PopupMenu;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseExit;
+
+    void Click();
+    // The accelerator of Caption: clicks and returns true when `key` is it.
+    bool DialogChar(QChar key);
+
+    // What paint draws from: the image list (cells, then the gray and the disabled
+    // picture, each with its bottom-left colour transparent) and the derived pictures.
+    const QList<QImage> &images() const { return m_images; }
+    const QImage &grayPicture() const { return m_grayPicture; }
+    const QImage &disabledPicture() const { return m_disabledPicture; }
+    bool pressedLook() const { return m_pressedLook; }
+    bool hovered() const { return m_hover; }
+
+    // The gray and embossed pictures exactly as the glyph's first cell gets them.
+    static QImage grayed(const QImage &picture);
+    static QImage embossed(const QImage &picture, const QPalette &palette);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void GlyphChanged();
+    void BuildImages();
+    void leftPress(const QPoint &at, Qt::KeyboardModifiers shift);
+    void rightPress(const QPoint &globalAt);
+    void paintFrame(QPainter &painter);
+    void paintGlyph(QPainter &painter, const QRect &glyphRect);
+    void paintCaption(QPainter &painter, const QRect &glyphRect);
+    void changed(); // schedules a repaint
+    void regrabAccelerator();
+
+    bool m_tracking = false;
+    TTextAlign m_textAlign = TTextAlign::ttaBottom;
     QString m_caption;
+    bool m_autoGray = true;
+    bool m_transparent = true;
+    bool m_pressed = false;
+    bool m_showPressed = false;
+    int m_spacing = 2;
     QImage m_glyph;
+    QByteArray m_glyphData; // the file the glyph came from, when it came from one
+    QImage m_grayPicture;
+    QImage m_disabledPicture;
+    bool m_pressedLook = false;
+    quint32 m_borderWidth = 1;
+    quint8 m_numGlyphs = 1;
+    QList<QImage> m_images;
+    TFrameStyle m_frameStyle = TFrameStyle::fsRegular;
+    bool m_hover = false;
+    bool m_wordWrap = true;
+    bool m_down = false;
+    bool m_movable = true;
+    int m_pressY = 0;
+    int m_pressX = 0;
+    bool m_clickArmed = false;
+    int m_acceleratorId = 0;
 };

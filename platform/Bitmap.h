@@ -6,12 +6,25 @@
 
 namespace platform {
 
-// Decodes a Windows bitmap file (starting "BM") after checking that its headers are
-// consistent with the bytes present; anything else gives a null image. Never trusts the
-// sizes a file claims: dimensions beyond 16384 pixels a side are refused.
+// Windows device-independent bitmap files ("BM"): core, info and V2 to V5 headers;
+// 1, 4 and 8 bits with a palette, 16, 24 and 32 bits with or without bit fields;
+// RLE8 and RLE4. The file's own sizes are never trusted: every offset, palette and row
+// is checked against the bytes present, and the picture may hold at most
+// maxBitmapPixels pixels, no side longer than maxBitmapSide.
+inline constexpr qint64 maxBitmapSide = 16384;
+inline constexpr qint64 maxBitmapPixels = 64LL * 1024 * 1024;
+inline constexpr qint64 maxBitmapFile = 256LL * 1024 * 1024;
+
+// The decoded picture (Format_RGB32), or a null image for anything that is not a
+// complete, consistent Windows bitmap.
 QImage decodeWindowsBitmap(const QByteArray &data);
 
-// Reads and decodes the file at a native path; null when missing or not a bitmap.
-QImage loadWindowsBitmap(const QString &nativeFile);
+// Reads and decodes the file at a native path; null when missing, larger than
+// maxBitmapFile or not a bitmap. `fileData`, when given, receives the file's bytes
+// on success (what a stored desktop keeps).
+QImage loadWindowsBitmap(const QString &nativeFile, QByteArray *fileData = nullptr);
+
+// A bottom-up 24-bit bitmap file of `image` (empty for a null image).
+QByteArray encodeWindowsBitmap(const QImage &image);
 
 } // namespace platform
