@@ -85,6 +85,10 @@ bool Localisation::setCurrent(int id)
     const Language *language = this->language(id);
     if (!language)
         return false;
+    // Making the current language current again changes nothing, so what start-up
+    // set on top of the translations stays.
+    if (id == m_currentId)
+        return true;
     m_currentId = id;
     m_program = language->format;
     emit languageChanged(id);

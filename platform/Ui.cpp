@@ -1,6 +1,7 @@
 #include "Ui.h"
 
 #include "Error.h"
+#include "HelpViewer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,6 +29,7 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     }
+    void showHelp(const QString &nativeFile) override { showHelpViewer(nativeFile); }
 };
 
 WidgetUi g_widgetUi;

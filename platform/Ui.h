@@ -23,6 +23,8 @@ public:
     // A file-open dialog; an empty result means cancelled.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                                  const QString &filter) = 0;
+    // Opens the contents page of a help file (native path) in the help viewer.
+    virtual void showHelp(const QString &nativeFile) = 0;
 };
 
 // The process's seam: the real implementation unless a test installed another.

@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTimer>
@@ -145,6 +146,13 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     for (QComboBox *box : {ModuleBox, ComboBox1, CompanyBox, IntlLanguagesComboBox1})
         insertComponent(box);
     connect(CompanyBox, &QComboBox::activated, this, &TLogoAppForm::CompanyBox1Change);
+    connect(ModuleBox, &QComboBox::activated, this, &TLogoAppForm::ModuleBox1Change);
+    connect(IntlLanguagesComboBox1, &QComboBox::activated, this,
+            &TLogoAppForm::IntlLanguagesComboBoxChange);
+    connect(ComboBox1, &QComboBox::activated, this, &TLogoAppForm::ComboBoxChange);
+    ComboBox1->installEventFilter(this);
+    connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged, this,
+            &TLogoAppForm::retranslate);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -226,11 +234,75 @@ void TLogoAppForm::selectModule(int index)
     // Selecting from code does not run the module change handler.
     const QSignalBlocker block(ModuleBox);
     ModuleBox->setCurrentIndex(index);
-    setMenu(Glmenu);
-    Wallpaper1->PopupMenu = Gl_PopupMenu;
+    applyModule(index);
+}
+
+void TLogoAppForm::applyModule(int index)
+{
+    QMenuBar *const bars[] = {Glmenu, Armenu, Apmenu, tb_menu, Sysmenu, pa_menu};
+    QMenu *const popups[] = {Gl_PopupMenu, Ar_PopupMenu, Ap_PopupMenu, tb_PopupMenu, Sys_PopupMenu,
+                             Pa_PopupMenu};
+    if (index < 0 || index > 5)
+        return;
+    setMenu(bars[index]);
+    Wallpaper1->PopupMenu = popups[index];
     for (QObject *c : components())
         if (auto *button = qobject_cast<TTransparentButton *>(c))
-            button->PopupMenu = Gl_PopupMenu;
+            button->PopupMenu = popups[index];
+}
+
+void TLogoAppForm::ModuleBox1Change()
+{
+    applyModule(ModuleBox->currentIndex());
+}
+
+void TLogoAppForm::IntlLanguagesComboBoxChange()
+{
+    const int module = ModuleBox->currentIndex();
+    platform::Localisation::instance().setCurrent(IntlLanguagesComboBox1->currentData().toInt());
+    LinkSection.LanguageId = platform::Localisation::instance().currentId();
+    UpdateStatusBar();
+    {
+        const QSignalBlocker block(ModuleBox);
+        ModuleBox->setCurrentIndex(module);
+        if (!flagIs(PayrollFlag, 'y') && ModuleBox->count() > 5)
+            ModuleBox->removeItem(5);
+    }
+    rebuildOptionLists();
+}
+
+void TLogoAppForm::ComboBoxEnter()
+{
+    fillPrinterBox();
+}
+
+void TLogoAppForm::ComboBoxChange()
+{
+    const QStringList installed = platform::printers().installed();
+    const int index = ComboBox1->currentIndex();
+    if (index >= 0 && index < installed.size())
+        platform::setCurrentPrinter(installed[index]);
+}
+
+void TLogoAppForm::ShowHint(const QString &hint)
+{
+    StatusPanels[0]->setText(hint);
+}
+
+bool TLogoAppForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        ShowHint(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool TLogoAppForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ComboBox1 && event->type() == QEvent::FocusIn)
+        ComboBoxEnter();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TLogoAppForm::applyScreenRule(int screenWidth)
@@ -591,7 +663,9 @@ void TLogoAppForm::Shortcut1Click()
 
 void TLogoAppForm::HelpClick()
 {
-    // The help viewer arrives with the language and help handling.
+    const QString file = platform::joinFolder(linkText(LinkSection.ProgramFolder),
+                                              platform::Localisation::instance().current().helpFile);
+    platform::ui().showHelp(platform::nativePath(file));
 }
 
 void TLogoAppForm::About()
@@ -809,5 +883,6 @@ void TLogoAppForm::retranslate()
     setWindowTitle(platform::tr2("TLogoAppForm", QStringLiteral("Welcome to Tessellan")));
     retranslateMenus(*this);
     loadErrorMessages();
+    const QSignalBlocker block(ModuleBox);
     fillModuleBox();
 }

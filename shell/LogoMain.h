@@ -76,6 +76,15 @@ public:
     QLabel *StatusPanels[4];
 
     void ExitApp();
+
+    // Modules, language, printer, hints.
+    void ModuleBox1Change();
+    void IntlLanguagesComboBoxChange();
+    void ComboBoxEnter();
+    void ComboBoxChange();
+    void ShowHint(const QString &hint);
+    // The menus and popups of module box entry `index` (0 to 5); others change nothing.
+    void applyModule(int index);
     void Exit_app();
 
     // Login and company.
@@ -119,6 +128,8 @@ signals:
     void activatedFirstTime();
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

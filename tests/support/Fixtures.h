@@ -61,6 +61,8 @@ public:
     void message(const QString &text) override;
     int execDialog(QDialog &dialog) override;
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override;
+    void showHelp(const QString &nativeFile) override { helpShown << nativeFile; }
+    QStringList helpShown;
 
 private:
     QList<Answer> m_answers;

@@ -1,0 +1,234 @@
+// Module switching, the language switch, caption variants, printers, hints and help.
+#include "Fixtures.h"
+
+#include "desktop/ShortcutDlg.h"
+#include "desktop/TransBtn.h"
+#include "desktop/Wall.h"
+#include "platform/Localisation.h"
+#include "platform/Printers.h"
+#include "platform/Registry.h"
+#include "shell/Dialogs.h"
+#include "shell/LogoMain.h"
+#include "shell/Menus.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusTipEvent>
+#include <QTest>
+
+namespace {
+class FixedPrinters final : public platform::Printers
+{
+public:
+    QStringList list{"Office laser"};
+    QStringList installed() const override { return list; }
+    QString defaultPrinter() const override { return list.value(0); }
+};
+} // namespace
+
+class TestModules : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ScriptedUi> m_ui;
+    FixedPrinters m_printers;
+
+    void start()
+    {
+        resetSession();
+        platform::Localisation::instance().reset();
+        createApplicationObjects();
+    }
+    void chooseModule(int index)
+    {
+        LogoAppForm->ModuleBox->setCurrentIndex(index);
+        LogoAppForm->ModuleBox1Change();
+    }
+    void chooseLanguage(int id)
+    {
+        QComboBox *box = LogoAppForm->IntlLanguagesComboBox1;
+        box->setCurrentIndex(box->findData(id));
+        LogoAppForm->IntlLanguagesComboBoxChange();
+    }
+
+private slots:
+    void init()
+    {
+        m_install = std::make_unique<TempInstallation>();
+        m_ui = std::make_unique<ScriptedUi>();
+        platform::setPrinters(&m_printers);
+    }
+    void cleanup()
+    {
+        destroyApplicationObjects();
+        platform::setPrinters(nullptr);
+        m_ui.reset();
+        m_install.reset();
+    }
+
+    void moduleBoxSwapsMenus_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("popup");
+        QTest::newRow("0") << 0 << "Glmenu" << "Gl_PopupMenu";
+        QTest::newRow("1") << 1 << "Armenu" << "Ar_PopupMenu";
+        QTest::newRow("2") << 2 << "Apmenu" << "Ap_PopupMenu";
+        QTest::newRow("3 time and billing") << 3 << "tb_menu" << "tb_PopupMenu";
+        QTest::newRow("4 system manager") << 4 << "Sysmenu" << "Sys_PopupMenu";
+        QTest::newRow("5 payroll") << 5 << "pa_menu" << "Pa_PopupMenu";
+    }
+    void moduleBoxSwapsMenus()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, bar);
+        QFETCH(QString, popup);
+        platform::Registry().write("tsdesk", "payroll", "Y");
+        start();
+        // An icon placed after start-up follows the module too.
+        auto *late = new TTransparentButton(LogoAppForm->Wallpaper1);
+        late->setObjectName("gl08S");
+        LogoAppForm->insertComponent(late);
+        chooseModule(index);
+        QCOMPARE(LogoAppForm->menu()->objectName(), bar);
+        QCOMPARE(LogoAppForm->Wallpaper1->PopupMenu->objectName(), popup);
+        QCOMPARE(late->PopupMenu->objectName(), popup);
+        QCOMPARE(LogoAppForm->EmployeeBtn->PopupMenu->objectName(), popup);
+        LogoAppForm->ModuleBox->setCurrentIndex(-1);
+        LogoAppForm->ModuleBox1Change();
+        QCOMPARE(LogoAppForm->menu()->objectName(), bar);
+    }
+
+    void languageSwitch()
+    {
+        start();
+        chooseModule(2);
+        chooseLanguage(platform::Localisation::French);
+        QCOMPARE(LogoAppForm->ModuleBox->count(), 5); // payroll stays out
+        QCOMPARE(LogoAppForm->ModuleBox->currentIndex(), 2);
+        QCOMPARE(LogoAppForm->ModuleBox->currentText(), QStringLiteral("Comptes fournisseurs"));
+        QCOMPARE(LogoAppForm->menu(), LogoAppForm->Apmenu);
+        QCOMPARE(int(LinkSection.LanguageId), platform::Localisation::French);
+        QCOMPARE(LogoAppForm->Error_Messages.value(4), QStringLiteral(" (car)"));
+        QCOMPARE(LogoAppForm->windowTitle(), QString::fromUtf8("Bienvenue \xc3\xa0 Tessellan"));
+        QCOMPARE(ShortcutDlg->windowTitle(), QString::fromUtf8("Cr\xc3\xa9""er un raccourci"));
+        QCOMPARE(ShortcutDlg->OptionNames->item(8)->text(),
+                 QString::fromUtf8("Balance de v\xc3\xa9rification (gl)"));
+        QCOMPARE(platform::Localisation::instance().formatDate(QDate(2026, 12, 18)), QStringLiteral("18/12/2026"));
+        QCOMPARE(platform::Localisation::instance().programFormat().longMonthNames[11],
+                 QString::fromUtf8("d\xc3\xa9""cembre"));
+        // Rights survive the re-translation.
+        findMenuItem(*LogoAppForm, "gl08")->setEnabled(false);
+        chooseLanguage(platform::Localisation::English);
+        QVERIFY(!findMenuItem(*LogoAppForm, "gl08")->isEnabled());
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl08")->text(), QStringLiteral("Trial balance"));
+        QCOMPARE(ShortcutDlg->permittedCodes()[8], QString());
+    }
+
+    void payrollFlagX()
+    {
+        platform::Registry().write("tsdesk", "payroll", "x");
+        start();
+        QCOMPARE(LogoAppForm->ModuleBox->count(), 5);
+        LogoAppForm->rebuildOptionLists();
+        QVERIFY(ShortcutDlg->permittedCodes().contains("pa101"));
+        chooseLanguage(platform::Localisation::French);
+        QCOMPARE(LogoAppForm->ModuleBox->count(), 5);
+    }
+
+    void captionVariants_data()
+    {
+        QTest::addColumn<QString>("intl");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("gl16");
+        QTest::addColumn<QString>("ap09");
+        QTest::newRow("English, intl Y") << "Y" << 10 << "Tax 1 and Tax 2 report" << "Edit check entries";
+        QTest::newRow("English, intl y") << "y" << 10 << "Tax 1 and Tax 2 report" << "Edit check entries";
+        QTest::newRow("English, intl N") << "N" << 10 << "GST/HST and QST report" << "Edit cheque entries";
+        QTest::newRow("French, intl Y") << "Y" << 21062 << "Rapport Tax 1 et Tax 2"
+                                        << QString::fromUtf8("Modification des ch\xc3\xa8ques \xc3\xa0 \xc3\xa9mettre");
+        QTest::newRow("French, intl N") << "N" << 21062 << "Rapport TPS/TVH et TVQ"
+                                        << QString::fromUtf8("Modification des ch\xc3\xa8ques \xc3\xa0 \xc3\xa9mettre");
+    }
+    void captionVariants()
+    {
+        QFETCH(QString, intl);
+        QFETCH(int, language);
+        QFETCH(QString, gl16);
+        QFETCH(QString, ap09);
+        platform::Registry().write("Settings", "intl", intl);
+        platform::Registry().write("tsdesk", "language", QString::number(language));
+        start();
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(), gl16);
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16p")->text(), gl16);
+        QCOMPARE(findMenuItem(*LogoAppForm, "ap09")->text(), ap09);
+        QCOMPARE(findMenuItem(*LogoAppForm, "ap09p")->text(), ap09);
+        // With the refresh flag the Canadian wording comes back.
+        LogoAppForm->ApplyCaptionVariants("N", true);
+        QCOMPARE(findMenuItem(*LogoAppForm, "ut10p")->text(),
+                 language == 10 ? QStringLiteral("Maintenance of cheque format")
+                                : QString::fromUtf8("Maintenance du format de ch\xc3\xa8que"));
+    }
+
+    void frenchIntlUntilParametersRunAgain()
+    {
+        platform::Registry().write("Settings", "intl", "Y");
+        start();
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(), QStringLiteral("Tax 1 and Tax 2 report"));
+        chooseLanguage(platform::Localisation::French);
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(), QStringLiteral("Rapport TPS/TVH et TVQ"));
+        chooseLanguage(platform::Localisation::English);
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(), QStringLiteral("GST/HST and QST report"));
+        QCOMPARE(findMenuItem(*LogoAppForm, "ap10p")->text(), QStringLiteral("Print and  update cheques"));
+        QCOMPARE(findMenuItem(*LogoAppForm, "ap08")->text(), QStringLiteral("List of cheques to be issued"));
+    }
+
+    void printerBoxSeesNewPrinters()
+    {
+        start();
+        QCOMPARE(LogoAppForm->ComboBox1->count(), 1);
+        m_printers.list << "Cheque printer";
+        LogoAppForm->ComboBoxEnter();
+        QCOMPARE(LogoAppForm->ComboBox1->count(), 2);
+        QCOMPARE(LogoAppForm->ComboBox1->currentText(), QStringLiteral("Office laser"));
+        LogoAppForm->ComboBox1->setCurrentIndex(1);
+        LogoAppForm->ComboBoxChange();
+        QCOMPARE(platform::currentPrinter(), QStringLiteral("Cheque printer"));
+    }
+
+    void hintsAndHelp()
+    {
+        start();
+        QStatusTipEvent tip(QStringLiteral("Quiter l'application"));
+        QCoreApplication::sendEvent(LogoAppForm, &tip);
+        QCOMPARE(LogoAppForm->StatusPanels[0]->text(), QStringLiteral("Quiter l'application"));
+        LogoAppForm->HelpClick();
+        chooseLanguage(platform::Localisation::French);
+        LogoAppForm->HelpClick();
+        QCOMPARE(m_ui->helpShown.size(), 2);
+        QVERIFY(m_ui->helpShown[0].endsWith("/tsdesk/bin/help.hlp"));
+        QVERIFY(m_ui->helpShown[1].endsWith("/tsdesk/bin/helpfr.hlp"));
+        QVERIFY(QFile::exists(m_ui->helpShown[1]));
+    }
+
+    void aboutBox()
+    {
+        start();
+        m_ui->queueDialog({"AboutBox", QDialog::Accepted, [](QDialog &d) {
+                               QCOMPARE(d.windowTitle(), QStringLiteral("About"));
+                               QCOMPARE(d.findChild<QLabel *>("ProductName")->text(), QStringLiteral("Tessellan"));
+                               QCOMPARE(d.findChild<QLabel *>("Version")->text(), QStringLiteral("Version 1.0"));
+                           }});
+        findMenuItem(*LogoAppForm, "GlmenuAbout")->trigger();
+        QCOMPARE(m_ui->dialogsShown, QStringList{"AboutBox"});
+    }
+};
+
+QTEST_MAIN(TestModules)
+#include "tst_modules.moc"
