@@ -106,14 +106,34 @@ class DataSource final
 {
 public:
     explicit DataSource(QString componentName = {}) : m_name(std::move(componentName)) {}
+    ~DataSource();
+    DataSource(const DataSource &) = delete;
+    DataSource &operator=(const DataSource &) = delete;
+
     const QString &name() const { return m_name; }
     void setDataSet(Table *table);
     Table *dataSet() const { return m_table; }
     std::function<void()> onStateChange;
 
+    // What a data-aware control hears from the table behind this source.
+    struct Listener
+    {
+        std::function<void()> activeChanged;         // the table opened or closed
+        std::function<void()> layoutChanged;         // the order (index) changed
+        std::function<void(Field *)> recordChanged;  // null: another or a re-read row; else
+                                                     // that field changed in the edit buffer
+        std::function<void()> updateData;            // a post begins: write pending edits
+    };
+    int addListener(Listener listener);
+    void removeListener(int id);
+
 private:
+    friend class Table;
     QString m_name;
     Table *m_table = nullptr;
+    QList<Table *> m_details;  // tables whose master source this is
+    QList<std::pair<int, Listener>> m_listeners;
+    int m_nextListener = 0;
 };
 
 class Table final
@@ -198,7 +218,9 @@ public:
     static void createTable(const QString &folder, const TableSchema &schema);
 
     // The folder the engine keeps its shared lock files in (the network control folder).
+    // Recorded only: record locks live in lock files beside each table file.
     static void setNetworkControlFolder(const QString &folder);
+    static QString networkControlFolder();
 
 private:
     friend class Field;

@@ -1,0 +1,325 @@
+#include "SqliteConnection.h"
+
+#include "Error.h"
+#include "NativePath.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+namespace platform::Internal {
+
+namespace {
+
+// Long enough for another workstation to finish its commit, short enough to report a stuck one.
+constexpr int BusyTimeoutMs = 5000;
+
+QString commitFileName()
+{
+    return QStringLiteral(".tessellan.db");
+}
+
+} // namespace
+
+QByteArray quoted(const QString &identifier)
+{
+    QByteArray text = identifier.toUtf8();
+    text.replace('"', "\"\"");
+    return '"' + text + '"';
+}
+
+QString engineMessage(int rc, const QString &detail, const QString &displayPath)
+{
+    QString text;
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        text = QStringLiteral("The table file is in use by another program; try again.");
+        break;
+    case SQLITE_READONLY:
+        text = QStringLiteral("The table file is read-only.");
+        break;
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
+            text = QStringLiteral("Key violation.");
+        else
+            text = QStringLiteral("The row breaks a rule of the table file (%1).").arg(detail);
+        break;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        text = QStringLiteral("The table file is damaged or is not a table file.");
+        break;
+    case SQLITE_CANTOPEN:
+        text = QStringLiteral("Cannot open the table file.");
+        break;
+    case SQLITE_FULL:
+        text = QStringLiteral("The disk is full.");
+        break;
+    case SQLITE_IOERR:
+        text = QStringLiteral("Cannot read or write the table file.");
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        text = QStringLiteral("Access to the table file is denied.");
+        break;
+    default:
+        text = QStringLiteral("Table engine error: %1.").arg(detail);
+        break;
+    }
+    if (!displayPath.isEmpty())
+        text += QStringLiteral("\nTable: ") + displayPath;
+    return text;
+}
+
+void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (!value.isValid()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        break;
+    case QMetaType::QDate: {
+        const QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt *statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+Connection::Connection(QString folderText, QString nativeFolder, bool commitFile)
+    : m_folderText(std::move(folderText)), m_nativeFolder(std::move(nativeFolder))
+{
+    // Each connection is used by one thread only, so SQLite's own mutexes are not needed.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                      SQLITE_OPEN_NOMUTEX;
+    int rc = SQLITE_CANTOPEN;
+    if (commitFile) {
+        const QByteArray path = (m_nativeFolder + u'/' + commitFileName()).toUtf8();
+        rc = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+        }
+    }
+    // A folder we may not write to cannot take a transaction anyway.
+    if (!m_db)
+        rc = sqlite3_open_v2(":memory:", &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw EngineError(engineMessage(rc, detail, m_folderText));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    // The rollback journal, not WAL: only it commits several attached files atomically.
+    sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+}
+
+Connection::~Connection()
+{
+    // Statements still open belong to tables that were not closed; SQLite closes them with us.
+    sqlite3_close_v2(m_db);
+}
+
+std::shared_ptr<Connection> Connection::forFolder(const QString &folderText)
+{
+    static QHash<QString, std::weak_ptr<Connection>> shared;
+    const QString native = nativePath(folderText);
+    if (auto existing = shared.value(native).lock())
+        return existing;
+    auto connection = std::make_shared<Connection>(folderText, native, false);
+    shared.insert(native, connection);
+    return connection;
+}
+
+QString Connection::attach(const QString &nativeFile, const QString &displayPath)
+{
+    QString key = QFileInfo(nativeFile).canonicalFilePath();
+    if (key.isEmpty())
+        key = nativeFile;
+    auto it = m_attached.find(key);
+    if (it != m_attached.end()) {
+        if (it->users == 0)
+            m_idle.removeAll(it->schema);
+        ++it->users;
+        return it->schema;
+    }
+    detachIdle();
+    const int limit = sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, -1);
+    if (m_attached.size() >= limit) {
+        throw EngineError(
+            QStringLiteral("Too many table files are open in one folder (at most %1).\nTable: %2")
+                .arg(limit)
+                .arg(displayPath));
+    }
+    const QString schema = QStringLiteral("t%1").arg(++m_nextSchema);
+    // mode=rw never creates a missing file; a write-protected file opens read-only.
+    const QByteArray uri =
+        "file:" + QUrl::toPercentEncoding(nativeFile, "/") + "?mode=rw";
+    sqlite3_stmt *statement = prepare("ATTACH DATABASE ?1 AS ?2", displayPath, false);
+    sqlite3_bind_text(statement, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
+    const QByteArray schemaUtf8 = schema.toUtf8();
+    sqlite3_bind_text(statement, 2, schemaUtf8.constData(), int(schemaUtf8.size()),
+                      SQLITE_TRANSIENT);
+    int rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE)
+        fail(sqlite3_extended_errcode(m_db), displayPath);
+    // ATTACH reads lazily; reading the schema now reports a file that is not a database.
+    const QByteArray probe = "SELECT count(*) FROM " + quoted(schema) + ".sqlite_schema";
+    statement = nullptr;
+    rc = sqlite3_prepare_v2(m_db, probe.constData(), int(probe.size()), &statement, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW) {
+        const int code = sqlite3_extended_errcode(m_db);
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const QByteArray detachSql = "DETACH DATABASE " + quoted(schema);
+        sqlite3_exec(m_db, detachSql.constData(), nullptr, nullptr, nullptr);
+        throw EngineError(engineMessage(code, detail, displayPath));
+    }
+    m_attached.insert(key, Attached{schema, 1});
+    return schema;
+}
+
+void Connection::detach(const QString &schema)
+{
+    for (auto it = m_attached.begin(); it != m_attached.end(); ++it) {
+        if (it->schema != schema)
+            continue;
+        if (--it->users == 0)
+            m_idle.append(schema);
+        break;
+    }
+    detachIdle();
+}
+
+void Connection::detachIdle()
+{
+    if (inTransaction())
+        return;
+    for (const QString &schema : std::as_const(m_idle)) {
+        const QByteArray sql = "DETACH DATABASE " + quoted(schema);
+        if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            continue;
+        for (auto it = m_attached.begin(); it != m_attached.end(); ++it) {
+            if (it->schema == schema) {
+                m_attached.erase(it);
+                break;
+            }
+        }
+    }
+    m_idle.clear();
+}
+
+void Connection::begin()
+{
+    releaseStatements();
+    exec("BEGIN IMMEDIATE", m_folderText);
+}
+
+void Connection::commit()
+{
+    releaseStatements();
+    exec("COMMIT", m_folderText);
+    detachIdle();
+}
+
+void Connection::rollback()
+{
+    releaseStatements();
+    exec("ROLLBACK", m_folderText);
+    detachIdle();
+}
+
+bool Connection::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+void Connection::releaseStatements(StatementHolder *except)
+{
+    const QList<StatementHolder *> holders = m_holders;
+    for (StatementHolder *holder : holders) {
+        if (holder != except)
+            holder->releaseStatement();
+    }
+}
+
+sqlite3_stmt *Connection::prepare(const QByteArray &sql, const QString &displayPath,
+                                  bool persistent)
+{
+    sqlite3_stmt *statement = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()),
+                                      persistent ? SQLITE_PREPARE_PERSISTENT : 0, &statement,
+                                      nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        fail(sqlite3_extended_errcode(m_db), displayPath);
+    }
+    return statement;
+}
+
+void Connection::exec(const QByteArray &sql, const QString &displayPath)
+{
+    if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(sqlite3_extended_errcode(m_db), displayPath);
+}
+
+void Connection::fail(int rc, const QString &displayPath) const
+{
+    throw EngineError(engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
+}
+
+} // namespace platform::Internal

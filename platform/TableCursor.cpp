@@ -1,0 +1,131 @@
+#include "TableCursor.h"
+
+namespace platform::Internal {
+
+namespace {
+
+QVariantList leading(const QVariantList &keys, int count)
+{
+    return keys.mid(0, count);
+}
+
+Segment segment(bool forward, int equal, Segment::Bound bound, QVariantList values)
+{
+    Segment s;
+    s.forward = forward;
+    s.equal = equal;
+    s.bound = bound;
+    s.values = std::move(values);
+    return s;
+}
+
+// The rows after keys[0..count) in order: for each field from the last, a greater value
+// under the same leading fields.
+void appendGreater(Chain &chain, const QVariantList &keys, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        QVariantList values = leading(keys, i);
+        if (keys[i].isValid()) {
+            values.append(keys[i]);
+            chain.append(segment(true, i, Segment::Bound::After, std::move(values)));
+        } else {
+            chain.append(segment(true, i, Segment::Bound::NotNull, std::move(values)));
+        }
+    }
+}
+
+} // namespace
+
+Chain wholeChain(bool forward)
+{
+    return {segment(forward, 0, Segment::Bound::None, {})};
+}
+
+Chain chainAfter(const RowPosition &position, bool inclusive)
+{
+    const int count = int(position.keys.size());
+    QVariantList values = position.keys;
+    values.append(position.row);
+    Chain chain{segment(true, count,
+                        inclusive ? Segment::Bound::RowFrom : Segment::Bound::RowAfter,
+                        std::move(values))};
+    appendGreater(chain, position.keys, count);
+    return chain;
+}
+
+Chain chainBefore(const RowPosition &position)
+{
+    const int count = int(position.keys.size());
+    QVariantList values = position.keys;
+    values.append(position.row);
+    Chain chain{segment(false, count, Segment::Bound::RowBefore, std::move(values))};
+    for (int i = count - 1; i >= 0; --i) {
+        // Nothing sorts before a null key field.
+        if (!position.keys[i].isValid())
+            continue;
+        QVariantList values = leading(position.keys, i);
+        QVariantList smaller = values;
+        smaller.append(position.keys[i]);
+        chain.append(segment(false, i, Segment::Bound::Before, std::move(smaller)));
+        chain.append(segment(false, i, Segment::Bound::IsNull, std::move(values)));
+    }
+    return chain;
+}
+
+Chain chainFromPrefix(const QVariantList &prefix)
+{
+    const int count = int(prefix.size());
+    Chain chain{segment(true, count, Segment::Bound::None, prefix)};
+    appendGreater(chain, prefix, count);
+    return chain;
+}
+
+QByteArray segmentSql(const CursorShape &shape, const QList<QByteArray> &columns,
+                      const Segment &segment)
+{
+    QByteArray sql = "SELECT rowid";
+    for (const QByteArray &key : shape.keys)
+        sql += ", " + key;
+    for (const QByteArray &column : columns)
+        sql += ", " + column;
+    sql += " FROM " + shape.from + " WHERE 1";
+    int parameter = 1;
+    const auto next = [&parameter] { return " ?" + QByteArray::number(parameter++); };
+    for (const QByteArray &column : shape.filter)
+        sql += " AND " + column + " =" + next();
+    for (int i = 0; i < segment.equal; ++i)
+        sql += " AND " + shape.keys[i] + " IS" + next();
+    switch (segment.bound) {
+    case Segment::Bound::None:
+        break;
+    case Segment::Bound::After:
+        sql += " AND " + shape.keys[segment.equal] + " >" + next();
+        break;
+    case Segment::Bound::NotNull:
+        sql += " AND " + shape.keys[segment.equal] + " IS NOT NULL";
+        break;
+    case Segment::Bound::Before:
+        sql += " AND " + shape.keys[segment.equal] + " <" + next();
+        break;
+    case Segment::Bound::IsNull:
+        sql += " AND " + shape.keys[segment.equal] + " IS NULL";
+        break;
+    case Segment::Bound::RowAfter:
+        sql += " AND rowid >" + next();
+        break;
+    case Segment::Bound::RowFrom:
+        sql += " AND rowid >=" + next();
+        break;
+    case Segment::Bound::RowBefore:
+        sql += " AND rowid <" + next();
+        break;
+    }
+    const QByteArray direction = segment.forward ? "" : " DESC";
+    sql += " ORDER BY ";
+    for (int i = segment.equal; i < shape.keys.size(); ++i)
+        sql += shape.keys[i] + direction + ", ";
+    sql += "rowid" + direction;
+    return sql;
+}
+
+} // namespace platform::Internal

@@ -1,0 +1,343 @@
+#include "TableFixture.h"
+
+#include "platform/Error.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::DataSource;
+using platform::EngineError;
+using platform::Field;
+using platform::FieldType;
+using platform::Table;
+using platform::TableSchema;
+
+// The cursor: order, keys, master/detail and calculated fields.
+class TestTableCursor : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const QString &file) const { return m_dir.filePath(file); }
+
+    // Rows with duplicate and null values in the secondary index (grp, n).
+    static TableSchema groups()
+    {
+        return {QStringLiteral("grp.db"),
+                {fixture::field(QStringLiteral("id"), FieldType::Int32, 0, true),
+                 fixture::field(QStringLiteral("grp"), FieldType::Text, 5),
+                 fixture::field(QStringLiteral("n"), FieldType::Int32)},
+                {fixture::primary({QStringLiteral("id")}),
+                 fixture::secondary(QStringLiteral("byGroup"),
+                                    {QStringLiteral("grp"), QStringLiteral("n")})}};
+    }
+
+    void openGroups(Table &table, const QString &index, bool byFieldNames)
+    {
+        fixture::declare(table, m_dir.path(), groups());
+        if (byFieldNames)
+            table.setIndexFieldNames(index);
+        else
+            table.setIndexName(index);
+        table.open();
+    }
+
+    static QList<int> walkForward(Table &table)
+    {
+        QList<int> ids;
+        for (table.first(); !table.eof(); table.next())
+            ids.append(table.fieldByName(QStringLiteral("id")).asInteger());
+        return ids;
+    }
+
+    QList<int> expectedOrder(const QString &orderBy) const
+    {
+        QList<int> ids;
+        for (const QVariantList &row :
+             fixture::query(path(QStringLiteral("grp.db")),
+                            QStringLiteral("SELECT id FROM grp ORDER BY %1, rowid").arg(orderBy)))
+            ids.append(row.first().toInt());
+        return ids;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        Table::createTable(m_dir.path(), groups());
+        // Inserted out of order, with nulls in both index fields and repeated pairs.
+        const char *rows[] = {
+            "(7, 'b', 2)", "(3, 'a', 1)", "(9, NULL, 5)", "(1, 'b', NULL)", "(12, 'a', 1)",
+            "(5, NULL, NULL)", "(8, 'c', 3)", "(2, 'b', 2)", "(11, 'a', NULL)", "(4, 'c', 1)",
+            "(10, NULL, 5)", "(6, 'b', 1)",
+        };
+        for (const char *row : rows)
+            fixture::query(path(QStringLiteral("grp.db")),
+                           QStringLiteral("INSERT INTO grp VALUES %1").arg(QLatin1String(row)));
+    }
+
+    void walksInIndexOrder_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<bool>("byFieldNames");
+        QTest::addColumn<QString>("orderBy");
+        QTest::newRow("primary index") << QString() << false << "id";
+        QTest::newRow("secondary index by name") << "byGroup" << false << "grp, n";
+        QTest::newRow("by field names") << "grp;n" << true << "grp, n";
+        QTest::newRow("one field with nulls") << "n" << true << "n";
+    }
+
+    // Every step is checked against SQLite's own ORDER BY, also after leaving the
+    // statement (prior, refresh), which finds the row again from its key alone.
+    void walksInIndexOrder()
+    {
+        QFETCH(QString, index);
+        QFETCH(bool, byFieldNames);
+        QFETCH(QString, orderBy);
+        const QList<int> expected = expectedOrder(orderBy);
+        QCOMPARE(expected.size(), 12);
+
+        Table table;
+        openGroups(table, index, byFieldNames);
+        Field &id = table.fieldByName(QStringLiteral("id"));
+        QCOMPARE(walkForward(table), expected);
+
+        table.first();
+        QVERIFY(table.bof());
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(id.asInteger(), expected[i]);
+            if (i > 0) {
+                table.prior();
+                QCOMPARE(id.asInteger(), expected[i - 1]);
+                table.next();
+                QCOMPARE(id.asInteger(), expected[i]);
+            }
+            table.refresh();
+            QCOMPARE(id.asInteger(), expected[i]);
+            table.next();
+        }
+        QVERIFY(table.eof());
+        QCOMPARE(id.asInteger(), expected.last());
+
+        QList<int> backward;
+        for (table.last(); !table.bof(); table.prior())
+            backward.append(id.asInteger());
+        std::reverse(backward.begin(), backward.end());
+        QCOMPARE(backward, expected);
+        QCOMPARE(id.asInteger(), expected.first());
+    }
+
+    void findKeyOnCurrentIndex_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QVariantList>("key");
+        QTest::addColumn<QList<int>>("rows");  // the row found and the ones after it; none: absent
+
+        // Order by (grp, n): 5 9 10 | 11 3 12 | 1 6 2 7 | 4 8
+        QTest::newRow("primary") << QString() << QVariantList{9} << QList<int>{9, 10, 11};
+        QTest::newRow("primary, given as text") << QString() << QVariantList{"4"} << QList<int>{4, 5};
+        QTest::newRow("primary, absent") << QString() << QVariantList{99} << QList<int>{};
+        QTest::newRow("secondary, whole key") << "byGroup" << QVariantList{"b", 2} << QList<int>{2, 7, 4};
+        QTest::newRow("secondary, prefix starts at a null n")
+            << "byGroup" << QVariantList{"b"} << QList<int>{1, 6};
+        QTest::newRow("secondary, prefix runs on into the next group")
+            << "byGroup" << QVariantList{"a", 1} << QList<int>{3, 12, 1};
+        QTest::newRow("secondary, null group") << "byGroup" << QVariantList{QVariant()}
+                                               << QList<int>{5, 9, 10, 11};
+        QTest::newRow("secondary, last row") << "byGroup" << QVariantList{"c", 3} << QList<int>{8};
+        QTest::newRow("secondary, absent") << "byGroup" << QVariantList{"z"} << QList<int>{};
+    }
+
+    void findKeyOnCurrentIndex()
+    {
+        QFETCH(QString, index);
+        QFETCH(QVariantList, key);
+        QFETCH(QList<int>, rows);
+
+        Table table;
+        openGroups(table, index, false);
+        Field &id = table.fieldByName(QStringLiteral("id"));
+        table.next();
+        const int before = id.asInteger();
+        QCOMPARE(table.findKey(key), !rows.isEmpty());
+        if (rows.isEmpty()) {
+            QCOMPARE(id.asInteger(), before);
+            return;
+        }
+        for (int i = 0; i < rows.size(); ++i) {
+            QVERIFY(!table.eof());
+            QCOMPARE(id.asInteger(), rows[i]);
+            table.next();
+        }
+        if (rows.last() == 8)
+            QVERIFY(table.eof());
+    }
+
+    void findKeyWithTooManyValuesFails()
+    {
+        Table table;
+        openGroups(table, QString(), false);
+        QVERIFY_THROWS_EXCEPTION(EngineError, table.findKey({1, 2}));
+    }
+
+    void locateFindsFirstInOrder()
+    {
+        Table table;
+        openGroups(table, QStringLiteral("byGroup"), false);
+        Field &id = table.fieldByName(QStringLiteral("id"));
+        QVERIFY(table.locate(QStringLiteral("n"), 5));
+        QCOMPARE(id.asInteger(), 9);
+        table.next();
+        QCOMPARE(id.asInteger(), 10);
+        QVERIFY(table.locate(QStringLiteral("grp"), QStringLiteral("c")));
+        QCOMPARE(id.asInteger(), 4);
+        QVERIFY(!table.locate(QStringLiteral("grp"), QStringLiteral("q")));
+        QCOMPARE(id.asInteger(), 4);
+    }
+
+    void masterDetailFiltersFollowsAndFillsKey()
+    {
+        QTemporaryDir dir;
+        const TableSchema header{QStringLiteral("tbtmph.db"),
+                                 {fixture::field(QStringLiteral("emp"), FieldType::Text, 10)},
+                                 {fixture::primary({QStringLiteral("emp")})}};
+        const TableSchema detail{
+            QStringLiteral("tbtmpd.db"),
+            {fixture::field(QStringLiteral("Emp"), FieldType::Text, 10),
+             fixture::field(QStringLiteral("incr"), FieldType::AutoInc),
+             fixture::field(QStringLiteral("hours"), FieldType::Float)},
+            {fixture::primary({QStringLiteral("incr")}),
+             fixture::secondary(QStringLiteral("byEmp"), {QStringLiteral("Emp")})}};
+        Table::createTable(dir.path(), header);
+        Table::createTable(dir.path(), detail);
+        const QString headerFile = dir.filePath(QStringLiteral("tbtmph.db"));
+        const QString detailFile = dir.filePath(QStringLiteral("tbtmpd.db"));
+        fixture::query(headerFile, "INSERT INTO tbtmph VALUES ('ANN'), ('BOB'), ('CAL')");
+        fixture::query(detailFile, "INSERT INTO tbtmpd VALUES ('BOB', 1, 1.0), ('ANN', 2, 2.0), "
+                                   "('BOB', 3, 3.0), ('DAN', 4, 4.0), ('ANN', 5, 5.0)");
+
+        Table table1;
+        DataSource source1;
+        source1.setDataSet(&table1);
+        fixture::declare(table1, dir.path(), header);
+        Table table2;
+        fixture::declare(table2, dir.path(), detail);
+        table2.setIndexName(QStringLiteral("byEmp"));
+        table2.setMasterSource(&source1, QStringLiteral("emp"), QStringLiteral("Emp"));
+        table2.open();
+        QVERIFY(table2.isEmpty());  // the master is not open yet
+        table1.open();
+
+        const auto hours = [&table2] {
+            QList<double> seen;
+            for (table2.first(); !table2.eof(); table2.next())
+                seen.append(table2.fieldByName(QStringLiteral("hours")).asFloat());
+            return seen;
+        };
+        QCOMPARE(hours(), (QList<double>{2.0, 5.0}));
+        QCOMPARE(table2.recordCount(), 2);
+        table1.next();
+        QCOMPARE(table2.fieldByName(QStringLiteral("hours")).asFloat(), 1.0);
+        QCOMPARE(hours(), (QList<double>{1.0, 3.0}));
+        table1.next();
+        QVERIFY(table2.isEmpty());
+        QVERIFY(table2.eof());
+        QCOMPARE(table2.recordCount(), 0);
+
+        table2.insert();
+        QCOMPARE(table2.fieldByName(QStringLiteral("Emp")).asString(), QStringLiteral("CAL"));
+        table2.fieldByName(QStringLiteral("hours")).setValue(7.5);
+        table2.post();
+        QCOMPARE(hours(), (QList<double>{7.5}));
+        QCOMPARE(fixture::scalar(detailFile, "SELECT Emp FROM tbtmpd WHERE hours = 7.5").toString(),
+                 QStringLiteral("CAL"));
+        QCOMPARE(fixture::scalar(detailFile, "SELECT incr FROM tbtmpd WHERE hours = 7.5").toInt(), 6);
+
+        QVERIFY(table1.findKey({QStringLiteral("ANN")}));
+        QCOMPARE(table2.recordCount(), 2);
+        table1.close();
+        QVERIFY(table2.isEmpty());
+    }
+
+    void calculatedFieldsForEveryRow()
+    {
+        QTemporaryDir dir;
+        const TableSchema schema{QStringLiteral("lines.db"),
+                                 {fixture::field(QStringLiteral("qty"), FieldType::Int32),
+                                  fixture::field(QStringLiteral("price"), FieldType::Money)},
+                                 {}};
+        Table::createTable(dir.path(), schema);
+        fixture::query(dir.filePath(QStringLiteral("lines.db")),
+                       "INSERT INTO lines VALUES (2, 1.5), (3, NULL), (NULL, 4.0)");
+
+        Table table(QStringLiteral("Lines"));
+        fixture::declare(table, dir.path(), schema);
+        Field &total = table.addCalcField({QStringLiteral("total"), FieldType::Float});
+        int calls = 0;
+        table.onCalcFields = [&](Table &t) {
+            ++calls;
+            total.setValue(t.fieldByName(QStringLiteral("qty")).asInteger() *
+                           t.fieldByName(QStringLiteral("price")).asFloat());
+        };
+        table.open();
+        QList<double> totals;
+        for (; !table.eof(); table.next())
+            totals.append(total.asFloat());
+        QCOMPARE(totals, (QList<double>{3.0, 0.0, 0.0}));
+        QCOMPARE(calls, 3);
+        QVERIFY(total.isCalculated());
+        QCOMPARE(total.componentName(), QStringLiteral("Linestotal"));
+
+        // Recalculated from the edit buffer, never stored, never set from outside the handler.
+        table.first();
+        table.edit();
+        table.fieldByName(QStringLiteral("qty")).setValue(10);
+        QCOMPARE(total.asFloat(), 15.0);
+        table.cancel();
+        QCOMPARE(total.asFloat(), 3.0);
+        QVERIFY_THROWS_EXCEPTION(EngineError, total.setValue(1.0));
+        QCOMPARE(fixture::scalar(dir.filePath(QStringLiteral("lines.db")),
+                                 "SELECT count(*) FROM pragma_table_info('lines')")
+                     .toInt(),
+                 2);
+    }
+
+    // A reader in a rollback journal blocks every other writer; an idle cursor must not.
+    void idleCursorLetsOtherWritersIn()
+    {
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), groups());
+        const QString file = dir.filePath(QStringLiteral("grp.db"));
+        fixture::query(file, "INSERT INTO grp VALUES (1, 'a', 1), (2, 'a', 2), (3, 'a', 3)");
+
+        Table table;
+        fixture::declare(table, dir.path(), groups());
+        table.open();
+        Field &id = table.fieldByName(QStringLiteral("id"));
+        QCOMPARE(id.asInteger(), 1);
+
+        const auto writeElsewhere = [&file](const char *sql) {
+            sqlite3 *db = nullptr;
+            sqlite3_open(file.toUtf8().constData(), &db);
+            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);  // no busy wait
+            sqlite3_close(db);
+            return rc;
+        };
+        QCOMPARE(writeElsewhere("UPDATE grp SET n = 20 WHERE id = 2"), SQLITE_BUSY);
+        QCoreApplication::processEvents();
+        QCOMPARE(writeElsewhere("UPDATE grp SET n = 20 WHERE id = 2"), SQLITE_OK);
+
+        QCOMPARE(id.asInteger(), 1);
+        table.next();
+        QCOMPARE(id.asInteger(), 2);
+        QCOMPARE(table.fieldByName(QStringLiteral("n")).asInteger(), 20);
+        table.next();
+        QCOMPARE(id.asInteger(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableCursor)
+#include "tst_tablecursor.moc"

@@ -1,0 +1,501 @@
+#include "TableFixture.h"
+
+#include "platform/Error.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <iostream>
+
+using platform::Abort;
+using platform::Database;
+using platform::DataSource;
+using platform::EngineError;
+using platform::Field;
+using platform::FieldType;
+using platform::Table;
+using platform::TableSchema;
+
+namespace {
+
+TableSchema users()
+{
+    return {QStringLiteral("user.db"),
+            {fixture::field(QStringLiteral("User_password"), FieldType::Text, 10, true),
+             fixture::field(QStringLiteral("User_code"), FieldType::Text, 10, true),
+             fixture::field(QStringLiteral("User_name"), FieldType::Text, 30),
+             fixture::field(QStringLiteral("User_language"), FieldType::Int16),
+             fixture::field(QStringLiteral("User_security"), FieldType::Bytes, 8),
+             fixture::field(QStringLiteral("User_picture"), FieldType::Blob),
+             fixture::field(QStringLiteral("User_since"), FieldType::Date),
+             fixture::field(QStringLiteral("User_active"), FieldType::Logical)},
+            {fixture::primary({QStringLiteral("User_password")})}};
+}
+
+TableSchema sessions()
+{
+    return {QStringLiteral("session.DB"),
+            {fixture::field(QStringLiteral("Session_id"), FieldType::Int32),
+             fixture::field(QStringLiteral("Session_lock"), FieldType::Logical)},
+            {fixture::primary({QStringLiteral("Session_id")})}};
+}
+
+// The second process of the lock test: holds the edit lock on one session row until killed.
+int holdLock(const QString &folder, int sessionId)
+{
+    Table table(QStringLiteral("Session_table"));
+    fixture::declare(table, folder, sessions());
+    table.open();
+    if (!table.findKey({sessionId}))
+        return 2;
+    table.edit();
+    std::cout << "held" << std::endl;
+    std::getchar();  // never returns: the test kills this process
+    return 0;
+}
+
+QString errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EngineError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+// Writing: field rules, events, transactions and record locks.
+class TestTableEdit : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+
+    void openUsers(Table &table)
+    {
+        fixture::declare(table, m_dir.path(), users());
+        table.open();
+    }
+
+    void clearUsers() { fixture::query(m_file, "DELETE FROM user"); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        Table::createTable(m_dir.path(), users());
+        m_file = m_dir.filePath(QStringLiteral("user.db"));
+    }
+
+    void init() { clearUsers(); }
+
+    void textIsCutToCharacters_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("stored");
+
+        QTest::newRow("exact size") << "abcdefghijklmnopqrstuvwxyz0123" << "abcdefghijklmnopqrstuvwxyz0123";
+        QTest::newRow("cut") << "Pierre-Emmanuel de la Fontaine-Tremblay" << "Pierre-Emmanuel de la Fontaine";
+        QTest::newRow("accented French")
+            << QStringLiteral("\u00c9lodie B\u00e9rub\u00e9-C\u00f4t\u00e9 de Saint-J\u00e9r\u00f4me-de-Terrebonne")
+            << QStringLiteral("\u00c9lodie B\u00e9rub\u00e9-C\u00f4t\u00e9 de Saint-J\u00e9");
+        QTest::newRow("characters outside the BMP count once")
+            << QString::fromUcs4(U"\U0001F600").repeated(31)
+            << QString::fromUcs4(U"\U0001F600").repeated(30);
+        QTest::newRow("empty text is null") << "" << QString();
+    }
+
+    void textIsCutToCharacters()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, stored);
+        {
+            Table table;
+            openUsers(table);
+            table.insert();
+            table.fieldByName(QStringLiteral("User_password")).setValue(QStringLiteral("PW"));
+            table.fieldByName(QStringLiteral("User_code")).setValue(QStringLiteral("C"));
+            table.fieldByName(QStringLiteral("User_name")).setValue(given);
+            QCOMPARE(table.fieldByName(QStringLiteral("User_name")).asString(), stored);
+            table.post();
+        }
+        const QList<QVariantList> rows =
+            fixture::query(m_file, "SELECT User_name, length(User_name) FROM user");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][0].toString(), stored);
+        QCOMPARE(rows[0][1].isValid(), !stored.isEmpty());
+
+        Table again;
+        openUsers(again);
+        QCOMPARE(again.fieldByName(QStringLiteral("User_name")).asString(), stored);
+        QCOMPARE(again.fieldByName(QStringLiteral("User_name")).isNull(), stored.isEmpty());
+    }
+
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("given");
+        QTest::addColumn<QVariant>("read");
+
+        QByteArray picture(70000, '\0');
+        for (int i = 0; i < picture.size(); ++i)
+            picture[i] = char(i * 7);
+        QTest::newRow("blob with zero bytes") << "User_picture" << QVariant(picture) << QVariant(picture);
+        QTest::newRow("bytes padded to size")
+            << "User_security" << QVariant(QByteArray("\x01\x02", 2))
+            << QVariant(QByteArray("\x01\x02\0\0\0\0\0\0", 8));
+        QTest::newRow("bytes cut to size")
+            << "User_security" << QVariant(QByteArray("0123456789")) << QVariant(QByteArray("01234567"));
+        QTest::newRow("date") << "User_since" << QVariant(QDate(1999, 12, 31)) << QVariant(QDate(1999, 12, 31));
+        QTest::newRow("logical") << "User_active" << QVariant(true) << QVariant(true);
+        QTest::newRow("short limits") << "User_language" << QVariant(-32768) << QVariant(-32768);
+    }
+
+    void valuesRoundTrip()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, given);
+        QFETCH(QVariant, read);
+        {
+            Table table;
+            openUsers(table);
+            table.append();
+            table.fieldByName(QStringLiteral("User_password")).setValue(QStringLiteral("PW"));
+            table.fieldByName(QStringLiteral("User_code")).setValue(QStringLiteral("C"));
+            table.fieldByName(field).setValue(given);
+            table.post();
+        }
+        Table table;
+        openUsers(table);
+        QCOMPARE(table.fieldByName(field).value(), read);
+        if (read.typeId() == QMetaType::QByteArray) {
+            QCOMPARE(fixture::scalar(m_file, QStringLiteral("SELECT typeof(%1) FROM user").arg(field))
+                         .toString(),
+                     QStringLiteral("blob"));
+        }
+        if (field == QLatin1String("User_since")) {
+            QCOMPARE(fixture::scalar(m_file, "SELECT User_since FROM user").toString(),
+                     QStringLiteral("1999-12-31"));
+        }
+    }
+
+    void shortIntegersAreRangeChecked_data()
+    {
+        QTest::addColumn<QVariant>("given");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("max") << QVariant(32767) << true;
+        QTest::newRow("min") << QVariant(-32768) << true;
+        QTest::newRow("above") << QVariant(32768) << false;
+        QTest::newRow("below") << QVariant(-32769) << false;
+        QTest::newRow("text above") << QVariant(QStringLiteral("40000")) << false;
+    }
+
+    void shortIntegersAreRangeChecked()
+    {
+        QFETCH(QVariant, given);
+        QFETCH(bool, accepted);
+        Table table;
+        openUsers(table);
+        table.insert();
+        Field &language = table.fieldByName(QStringLiteral("User_language"));
+        language.setValue(10);
+        const QString error = errorOf([&] { language.setValue(given); });
+        if (accepted) {
+            QCOMPARE(error, QString());
+            QCOMPARE(language.value(), QVariant(given.toInt()));
+        } else {
+            QVERIFY(error.contains(QStringLiteral("'User_language'")));
+            QVERIFY(error.contains(QStringLiteral("user.db")));
+            QCOMPARE(language.asInteger(), 10);
+        }
+    }
+
+    void conversionErrors()
+    {
+        Table table;
+        openUsers(table);
+        table.insert();
+        QVERIFY_THROWS_EXCEPTION(platform::ConversionError,
+                                 table.fieldByName(QStringLiteral("User_language")).setValue("12a"));
+        table.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral("twelve"));
+        QVERIFY_THROWS_EXCEPTION(platform::ConversionError,
+                                 table.fieldByName(QStringLiteral("User_name")).asInteger());
+        QCOMPARE(table.fieldByName(QStringLiteral("User_language")).asFloat(), 0.0);
+    }
+
+    void requiredFieldsOnPost()
+    {
+        Table table;
+        openUsers(table);
+        table.insert();
+        table.fieldByName(QStringLiteral("User_password")).setValue(QStringLiteral("PW"));
+        table.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral("No Code"));
+        const QString error = errorOf([&] { table.post(); });
+        QVERIFY2(error.contains(QStringLiteral("Field 'User_code' must have a value")),
+                 qPrintable(error));
+        QVERIFY(error.contains(QStringLiteral("user.db")));
+        QCOMPARE(table.state(), Table::State::Insert);
+        QCOMPARE(fixture::scalar(m_file, "SELECT count(*) FROM user").toInt(), 0);
+
+        table.fieldByName(QStringLiteral("User_code")).setValue(QStringLiteral("NC"));
+        table.post();
+        QCOMPARE(table.state(), Table::State::Browse);
+        QCOMPARE(fixture::scalar(m_file, "SELECT User_code FROM user").toString(),
+                 QStringLiteral("NC"));
+    }
+
+    void keyViolationKeepsTheInsert()
+    {
+        fixture::query(m_file, "INSERT INTO user (User_password, User_code) VALUES ('PW', 'A')");
+        Table table;
+        openUsers(table);
+        table.insert();
+        table.fieldByName(QStringLiteral("User_password")).setValue(QStringLiteral("PW"));
+        table.fieldByName(QStringLiteral("User_code")).setValue(QStringLiteral("B"));
+        QVERIFY(errorOf([&] { table.post(); }).contains(QStringLiteral("Key violation")));
+        QCOMPARE(table.state(), Table::State::Insert);
+        table.cancel();
+        QCOMPARE(table.fieldByName(QStringLiteral("User_code")).asString(), QStringLiteral("A"));
+    }
+
+    void eventsAndAbortedPost()
+    {
+        fixture::query(m_file, "INSERT INTO user (User_password, User_code) VALUES ('PW', 'A')");
+        Table table;
+        DataSource source;
+        source.setDataSet(&table);
+        QStringList events;
+        source.onStateChange = [&] { events << QString::number(int(table.state())); };
+        table.beforePost = [&](Table &t) {
+            events << QStringLiteral("beforePost");
+            if (t.fieldByName(QStringLiteral("User_name")).asString().startsWith(u' '))
+                throw Abort();
+        };
+        table.afterPost = [&](Table &) { events << QStringLiteral("afterPost"); };
+        table.afterCancel = [&](Table &) { events << QStringLiteral("afterCancel"); };
+        DataSource::Listener listener;
+        listener.activeChanged = [&] { events << QStringLiteral("active"); };
+        listener.recordChanged = [&](Field *field) {
+            events << (field ? QStringLiteral("field ") + field->name() : QStringLiteral("record"));
+        };
+        listener.updateData = [&] { events << QStringLiteral("updateData"); };
+        const int id = source.addListener(listener);
+        openUsers(table);
+
+        table.edit();
+        table.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral(" blank"));
+        table.post();  // abandoned without a word
+        QCOMPARE(table.state(), Table::State::Edit);
+        QVERIFY(fixture::scalar(m_file, "SELECT User_name FROM user").isNull());
+        table.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral("Ann"));
+        table.post();
+        QCOMPARE(fixture::scalar(m_file, "SELECT User_name FROM user").toString(),
+                 QStringLiteral("Ann"));
+        table.insert();
+        table.cancel();
+        QCOMPARE(table.fieldByName(QStringLiteral("User_name")).asString(), QStringLiteral("Ann"));
+
+        const QStringList expected{
+            "1", "active", "record",                                     // open
+            "2", "record", "field User_name",                            // edit, set
+            "updateData", "beforePost",                                  // abandoned post
+            "field User_name",                                           // set
+            "updateData", "beforePost", "1", "record", "afterPost",      // post
+            "3", "record",                                               // insert
+            "1", "record", "afterCancel"};                               // cancel
+        QCOMPARE(events, expected);
+
+        source.removeListener(id);
+        events.clear();
+        table.close();
+        QCOMPARE(events, QStringList{"0"});
+    }
+
+    void deleteMovesToTheNextRow()
+    {
+        fixture::query(m_file, "INSERT INTO user (User_password, User_code) VALUES "
+                               "('A', '1'), ('B', '2'), ('C', '3')");
+        Table table;
+        openUsers(table);
+        Field &password = table.fieldByName(QStringLiteral("User_password"));
+        QVERIFY(table.findKey({QStringLiteral("B")}));
+        table.deleteRecord();
+        QCOMPARE(password.asString(), QStringLiteral("C"));
+        table.deleteRecord();
+        QCOMPARE(password.asString(), QStringLiteral("A"));
+        QCOMPARE(table.recordCount(), 1);
+        table.deleteRecord();
+        QVERIFY(table.isEmpty());
+        QCOMPARE(fixture::scalar(m_file, "SELECT count(*) FROM user").toInt(), 0);
+    }
+
+    void transactionOverTwoFiles_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("commit") << true;
+        QTest::newRow("rollback") << false;
+    }
+
+    void transactionOverTwoFiles()
+    {
+        QFETCH(bool, commit);
+        QTemporaryDir dir;
+        const TableSchema header{QStringLiteral("tbtmph.db"),
+                                 {fixture::field(QStringLiteral("emp"), FieldType::Text, 10),
+                                  fixture::field(QStringLiteral("total"), FieldType::Float)},
+                                 {fixture::primary({QStringLiteral("emp")})}};
+        const TableSchema detail{QStringLiteral("tbtmpd.db"),
+                                 {fixture::field(QStringLiteral("emp"), FieldType::Text, 10),
+                                  fixture::field(QStringLiteral("incr"), FieldType::AutoInc),
+                                  fixture::field(QStringLiteral("hours"), FieldType::Float)},
+                                 {fixture::primary({QStringLiteral("incr")})}};
+        Table::createTable(dir.path(), header);
+        Table::createTable(dir.path(), detail);
+        const QString headerFile = dir.filePath(QStringLiteral("tbtmph.db"));
+        const QString detailFile = dir.filePath(QStringLiteral("tbtmpd.db"));
+        fixture::query(headerFile, "INSERT INTO tbtmph VALUES ('E1', 1.0)");
+
+        Database database(QStringLiteral("Database1"));
+        database.setDatabaseName(QStringLiteral("Timerdata"));
+        database.params() = {QStringLiteral("path=") + dir.path()};
+        Table table1;
+        fixture::declare(table1, QStringLiteral("Timerdata"), header);
+        Table table2;
+        fixture::declare(table2, QStringLiteral("Timerdata"), detail);
+        table1.open();
+        table2.open();
+
+        database.startTransaction();
+        QVERIFY(database.inTransaction());
+        table2.insert();
+        table2.fieldByName(QStringLiteral("emp")).setValue(QStringLiteral("E1"));
+        table2.fieldByName(QStringLiteral("hours")).setValue(2.5);
+        table2.post();
+        table1.edit();
+        table1.fieldByName(QStringLiteral("total")).setValue(3.5);
+        table1.post();
+        // Another connection sees neither write before the end of the transaction.
+        QCOMPARE(fixture::scalar(detailFile, "SELECT count(*) FROM tbtmpd").toInt(), 0);
+        QCOMPARE(fixture::scalar(headerFile, "SELECT total FROM tbtmph").toDouble(), 1.0);
+        if (commit)
+            database.commit();
+        else
+            database.rollback();
+        QVERIFY(!database.inTransaction());
+
+        QCOMPARE(fixture::scalar(detailFile, "SELECT count(*) FROM tbtmpd").toInt(), commit ? 1 : 0);
+        QCOMPARE(fixture::scalar(headerFile, "SELECT total FROM tbtmph").toDouble(), commit ? 3.5 : 1.0);
+        table1.refresh();
+        QCOMPARE(table1.fieldByName(QStringLiteral("total")).asFloat(), commit ? 3.5 : 1.0);
+        QCOMPARE(table2.recordCount(), commit ? 1 : 0);
+
+        // Outside a transaction a post commits by itself.
+        table1.edit();
+        table1.fieldByName(QStringLiteral("total")).setValue(9.0);
+        table1.post();
+        QCOMPARE(fixture::scalar(headerFile, "SELECT total FROM tbtmph").toDouble(), 9.0);
+        QVERIFY_THROWS_EXCEPTION(EngineError, database.commit());
+    }
+
+    void lockIsReleased_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("post") << "post";
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("close") << "close";
+    }
+
+    void lockIsReleased()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), sessions());
+        fixture::query(dir.filePath(QStringLiteral("session.DB")),
+                       "INSERT INTO session VALUES (1, 0), (2, 0)");
+        Table holder;
+        fixture::declare(holder, dir.path(), sessions());
+        holder.open();
+        holder.edit();
+        Table other;
+        fixture::declare(other, dir.path(), sessions());
+        other.open();
+        QVERIFY(errorOf([&] { other.edit(); }).startsWith(QStringLiteral("Record locked by another user.")));
+        QCOMPARE(other.state(), Table::State::Browse);
+        other.next();
+        other.edit();  // another row is free
+        other.cancel();
+        other.first();
+
+        if (how == QLatin1String("post"))
+            holder.post();
+        else if (how == QLatin1String("cancel"))
+            holder.cancel();
+        else
+            holder.close();
+        other.edit();
+        QCOMPARE(other.state(), Table::State::Edit);
+    }
+
+    // The session row of a running instance: held by another process until it dies.
+    void lockHeldByAnotherProcess()
+    {
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), sessions());
+        fixture::query(dir.filePath(QStringLiteral("session.DB")),
+                       "INSERT INTO session VALUES (1, 0), (2, 0), (3, 0)");
+
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--hold-lock"), dir.path(), QStringLiteral("2")});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(10000));
+        QCOMPARE(child.readLine().trimmed(), QByteArray("held"));
+
+        Table table(QStringLiteral("Session_table"));
+        fixture::declare(table, dir.path(), sessions());
+        table.open();
+        Field &id = table.fieldByName(QStringLiteral("Session_id"));
+        // The login's walk: the first row that can be put in edit state.
+        table.next();
+        QCOMPARE(id.asInteger(), 2);
+        QCOMPARE(errorOf([&] { table.edit(); }),
+                 QStringLiteral("Record locked by another user.\nTable: ") + dir.path() +
+                     QStringLiteral("/session.DB"));
+        table.next();
+        table.edit();
+        QCOMPARE(id.asInteger(), 3);
+        table.cancel();
+
+        table.findKey({2});
+        table.setLockWait(300);
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!errorOf([&] { table.edit(); }).isEmpty());
+        QVERIFY(waited.elapsed() >= 290);
+
+        child.kill();  // SIGKILL: the holder gets no chance to clean up
+        QVERIFY(child.waitForFinished());
+        table.setLockWait(0);
+        table.edit();
+        QCOMPARE(table.state(), Table::State::Edit);
+        QCOMPARE(id.asInteger(), 2);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--hold-lock") == 0)
+        return holdLock(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    TestTableEdit test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tableedit.moc"

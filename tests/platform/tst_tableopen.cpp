@@ -1,0 +1,266 @@
+#include "TableFixture.h"
+
+#include "platform/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::EngineError;
+using platform::FieldType;
+using platform::Table;
+using platform::TableSchema;
+
+// Opening table files: what must be in them, and what happens when they are not usable.
+class TestTableOpen : public QObject
+{
+    Q_OBJECT
+
+private:
+    static TableSchema clients()
+    {
+        return {QStringLiteral("cli.DB"),
+                {fixture::field(QStringLiteral("Cli_code"), FieldType::Text, 10, true),
+                 fixture::field(QStringLiteral("Cli_name"), FieldType::Text, 60),
+                 fixture::field(QStringLiteral("Cli_terms"), FieldType::Int32),
+                 fixture::field(QStringLiteral("Cli_extra"), FieldType::Memo)},
+                {fixture::primary({QStringLiteral("Cli_code")})}};
+    }
+
+    static QString errorOf(const std::function<void()> &action)
+    {
+        try {
+            action();
+        } catch (const EngineError &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+private slots:
+    void declaredFieldsBindByName_data()
+    {
+        QTest::addColumn<QString>("fileOnDisk");
+        QTest::addColumn<QStringList>("declared");
+        QTest::addColumn<QString>("missing");  // empty: the table opens
+
+        const QStringList subset{QStringLiteral("Cli_code"), QStringLiteral("Cli_terms")};
+        QTest::newRow("subset, extra columns ignored") << "cli.DB" << subset << QString();
+        QTest::newRow("field names in another case")
+            << "cli.DB" << QStringList{QStringLiteral("CLI_CODE"), QStringLiteral("cli_name")}
+            << QString();
+        QTest::newRow("file name in another case") << "CLI.db" << subset << QString();
+        QTest::newRow("missing field")
+            << "cli.DB" << QStringList{QStringLiteral("Cli_code"), QStringLiteral("Cli_fax")}
+            << "Cli_fax";
+    }
+
+    void declaredFieldsBindByName()
+    {
+        QFETCH(QString, fileOnDisk);
+        QFETCH(QStringList, declared);
+        QFETCH(QString, missing);
+
+        QTemporaryDir dir;
+        TableSchema schema = clients();
+        schema.fileName = fileOnDisk;
+        Table::createTable(dir.path(), schema);
+        fixture::query(dir.filePath(fileOnDisk),
+                       "INSERT INTO cli (Cli_code, Cli_name, Cli_terms) VALUES ('A1', 'Alpha', 30)");
+
+        Table table(QStringLiteral("Ar_Table"));
+        table.setDatabaseName(dir.path());
+        table.setTableName(QStringLiteral("cli.DB"));
+        const TableSchema full = clients();
+        for (const QString &name : declared) {
+            const auto known = std::find_if(full.fields.begin(), full.fields.end(),
+                                            [&](const platform::FieldDef &f) {
+                                                return f.name.compare(name, Qt::CaseInsensitive) == 0;
+                                            });
+            platform::FieldDef def = known != full.fields.end()
+                                         ? *known
+                                         : fixture::field(name, FieldType::Text, 30);
+            def.name = name;
+            table.addField(def);
+        }
+        const QString error = errorOf([&] { table.open(); });
+        if (missing.isEmpty()) {
+            QCOMPARE(error, QString());
+            QCOMPARE(table.fieldByName(declared.first()).asString(), QStringLiteral("A1"));
+            QCOMPARE(table.recordCount(), 1);
+        } else {
+            QVERIFY(error.contains(u'\'' + missing + u'\''));
+            QVERIFY(error.contains(QStringLiteral("cli.DB")));
+            QVERIFY(!table.active());
+        }
+    }
+
+    void fieldOfWrongTypeIsRefused()
+    {
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), clients());
+        Table table;
+        table.setDatabaseName(dir.path());
+        table.setTableName(QStringLiteral("cli.DB"));
+        table.addField(fixture::field(QStringLiteral("Cli_terms"), FieldType::Text, 10));
+        const QString error = errorOf([&] { table.open(); });
+        QVERIFY(error.contains(QStringLiteral("'Cli_terms'")));
+        QVERIFY(error.contains(QStringLiteral("cli.DB")));
+    }
+
+    void unusableFileFailsCleanly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("a folder, not a file") << "folder";
+        QTest::newRow("empty file holds no table") << "empty";
+    }
+
+    void unusableFileFailsCleanly()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cli.DB"));
+        QByteArray garbage;
+        if (kind == QLatin1String("garbage")) {
+            garbage = QByteArray("These are not the rows you are looking for.\n").repeated(200);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cli.DB")));
+        } else if (kind == QLatin1String("empty")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                              QDir::NoDotAndDotDot);
+
+        Table table;
+        fixture::declare(table, dir.path(), clients());
+        const QString error = errorOf([&] { table.open(); });
+        QVERIFY2(error.contains(QStringLiteral("cli.DB")), qPrintable(error));
+        QVERIFY(!table.active());
+        // Nothing was written: no new files, the bad file as it was.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                            QDir::NoDotAndDotDot),
+                 before);
+        if (kind == QLatin1String("garbage")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), garbage);
+        }
+    }
+
+    void readOnlyTableRefusesWrites()
+    {
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), clients());
+        const QString path = dir.filePath(QStringLiteral("cli.DB"));
+        fixture::query(path, "INSERT INTO cli (Cli_code, Cli_name) VALUES ('A1', 'Alpha')");
+
+        Table table;
+        fixture::declare(table, dir.path(), clients());
+        table.setReadOnly(true);
+        table.open();
+        QVERIFY(errorOf([&] { table.edit(); }).contains(QStringLiteral("read-only")));
+        QVERIFY(errorOf([&] { table.insert(); }).contains(QStringLiteral("read-only")));
+        QVERIFY(errorOf([&] { table.deleteRecord(); }).contains(QStringLiteral("read-only")));
+        QCOMPARE(table.state(), Table::State::Browse);
+        QVERIFY(errorOf([&] { table.fieldByName(QStringLiteral("Cli_name")).setValue("B"); })
+                    .contains(QStringLiteral("not in edit")));
+        QCOMPARE(fixture::scalar(path, "SELECT Cli_name FROM cli").toString(),
+                 QStringLiteral("Alpha"));
+        QCOMPARE(fixture::scalar(path, "SELECT count(*) FROM cli").toInt(), 1);
+    }
+
+    void createTableNeverOverwrites()
+    {
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), clients());
+        const QString path = dir.filePath(QStringLiteral("cli.DB"));
+        fixture::query(path, "INSERT INTO cli (Cli_code) VALUES ('KEEP')");
+
+        TableSchema otherCase = clients();
+        otherCase.fileName = QStringLiteral("CLI.db");
+        for (const TableSchema &again : {clients(), otherCase}) {
+            const QString error = errorOf([&] { Table::createTable(dir.path(), again); });
+            QVERIFY(error.contains(QStringLiteral("already exists")));
+        }
+        QCOMPARE(fixture::scalar(path, "SELECT Cli_code FROM cli").toString(),
+                 QStringLiteral("KEEP"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    }
+
+    void createTableMakesTheDeclaredIndexes()
+    {
+        QTemporaryDir dir;
+        TableSchema schema = clients();
+        schema.indexes.append(fixture::secondary(QStringLiteral("byName"), {QStringLiteral("Cli_name")}));
+        schema.indexes.append({QStringLiteral("byTerms"), {QStringLiteral("Cli_terms")}, false, true});
+        Table::createTable(dir.path(), schema);
+        const QString path = dir.filePath(QStringLiteral("cli.DB"));
+        QCOMPARE(fixture::scalar(path, "SELECT count(*) FROM sqlite_schema WHERE type='table'")
+                     .toInt(),
+                 1);
+        QCOMPARE(fixture::scalar(path, "SELECT name FROM sqlite_schema WHERE type='table'")
+                     .toString(),
+                 QStringLiteral("cli"));
+        QCOMPARE(fixture::scalar(path, "SELECT \"unique\" FROM pragma_index_list('cli') "
+                                       "WHERE name = 'byTerms'")
+                     .toInt(),
+                 1);
+        QCOMPARE(fixture::scalar(path, "SELECT \"unique\" FROM pragma_index_list('cli') "
+                                       "WHERE name = 'byName'")
+                     .toInt(),
+                 0);
+        QCOMPARE(fixture::scalar(path, "SELECT pk FROM pragma_table_info('cli') "
+                                       "WHERE name = 'Cli_code'")
+                     .toInt(),
+                 1);
+    }
+
+    // Folder texts keep their Windows form; the drive maps through the data folder.
+    void windowsFolderTextReachesTheFile()
+    {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("data/tessellan/drives/e/tsdesk/data1"))));
+
+        Table::createTable(QStringLiteral("e:\\tsdesk\\data1"), clients());
+        const QString native =
+            home.filePath(QStringLiteral("data/tessellan/drives/e/tsdesk/data1/cli.DB"));
+        QVERIFY(QFile::exists(native));
+        fixture::query(native, "INSERT INTO cli (Cli_code) VALUES ('W1')");
+
+        platform::Database database(QStringLiteral("Database1"));
+        database.setDatabaseName(QStringLiteral("menudata"));
+        database.params() = {QStringLiteral("path=E:\\TSDESK\\Data1")};
+        Table byAlias;
+        fixture::declare(byAlias, QStringLiteral("menudata"), clients());
+        byAlias.open();
+        QCOMPARE(byAlias.fieldByName(QStringLiteral("Cli_code")).asString(), QStringLiteral("W1"));
+        QVERIFY(database.connected());
+
+        Table byFolder;
+        fixture::declare(byFolder, QStringLiteral("e:\\tsdesk\\data1"), clients());
+        byFolder.open();
+        QCOMPARE(byFolder.recordCount(), 1);
+
+        Table missing;
+        fixture::declare(missing, QStringLiteral("e:\\tsdesk\\data2"), clients());
+        const QString error = errorOf([&] { missing.open(); });
+        QVERIFY2(error.contains(QStringLiteral("e:\\tsdesk\\data2\\cli.DB")), qPrintable(error));
+
+        // Closing the connection closes its tables.
+        database.close();
+        QVERIFY(!byAlias.active());
+        QVERIFY(byFolder.active());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableOpen)
+#include "tst_tableopen.moc"
