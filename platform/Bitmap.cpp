@@ -272,8 +272,21 @@ QImage loadWindowsBitmap(const QString &nativeFile, QByteArray *fileData)
     QFile file(nativeFile);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxBitmapFile)
         return {};
-    // Read no more than the limit even when the reported size is not the real one.
-    const QByteArray data = file.read(maxBitmapFile + 1);
+    // The reported size may not be the real one (devices, growing files): read in
+    // chunks and give up past the limit.
+    QByteArray data;
+    data.reserve(qsizetype(file.size()));
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 n = file.read(chunk, sizeof chunk);
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        if (data.size() + n > maxBitmapFile)
+            return {};
+        data.append(chunk, qsizetype(n));
+    }
     QImage image = decodeWindowsBitmap(data);
     if (!image.isNull() && fileData)
         *fileData = data;

@@ -12,7 +12,7 @@ namespace platform {
 // is checked against the bytes present, and the picture may hold at most
 // maxBitmapPixels pixels, no side longer than maxBitmapSide.
 inline constexpr qint64 maxBitmapSide = 16384;
-inline constexpr qint64 maxBitmapPixels = 64LL * 1024 * 1024;
+inline constexpr qint64 maxBitmapPixels = 32LL * 1024 * 1024;
 inline constexpr qint64 maxBitmapFile = 256LL * 1024 * 1024;
 
 // The decoded picture (Format_RGB32), or a null image for anything that is not a
