@@ -86,6 +86,13 @@ public:
         });
     }
     static void forget(StatementHolder *holder) { pending().removeAll(holder); }
+    // Releases at once what would have been released when the event loop next idles.
+    static void flush()
+    {
+        const QList<StatementHolder *> holders = std::exchange(pending(), {});
+        for (StatementHolder *h : holders)
+            h->releaseStatement();
+    }
 
 private:
     static QList<StatementHolder *> &pending()
@@ -146,17 +153,17 @@ struct Table::Impl final : StatementHolder
     QString displayPath;
     QString schema;
     Internal::CursorShape shape;
-    QList<QByteArray> columnSql;   // per data field
-    QList<int> keyField;           // data field of each key column, or -1
-    QList<int> filterField;        // data field of each detail column, or -1
+    QList<QByteArray> columnSql; // per data field
+    QList<int> keyField;         // data field of each key column, or -1
+    QList<int> filterField;      // data field of each detail column, or -1
     QVariantList filterValues;
-    bool filterOpen = true;        // false while the master has no row
+    bool filterOpen = true; // false while the master has no row
     std::unique_ptr<RecordLock> lock;
 
     // Columns the cursor statements read, in the order they were first asked for; a field
     // joins when it is first read, so a scan reads only what its caller looks at.
     QList<int> projection;
-    QList<int> projectionIndex;    // per data field, or -1
+    QList<int> projectionIndex; // per data field, or -1
     QList<QByteArray> projectionSql;
 
     QHash<quint64, sqlite3_stmt *> pool;  // idle cursor statements by shape
@@ -167,7 +174,7 @@ struct Table::Impl final : StatementHolder
     Source source = Source::None;
     sqlite3_stmt *statement = nullptr;
     quint64 statementKey = 0;
-    int statementColumns = 0;       // projection entries the live statement reads
+    int statementColumns = 0; // projection entries the live statement reads
     Chain chain;
     int chainNext = 0;
     bool chainForward = true;
@@ -226,7 +233,10 @@ struct Table::Impl final : StatementHolder
         }
     }
 
-    [[noreturn]] void sqlFail() const { conn->fail(sqlite3_extended_errcode(conn->handle()), displayPath); }
+    [[noreturn]] void sqlFail() const
+    {
+        conn->fail(sqlite3_extended_errcode(conn->handle()), displayPath);
+    }
 
     // -- statements ---------------------------------------------------------------------
 
@@ -386,8 +396,8 @@ struct Table::Impl final : StatementHolder
         if (values) {
             values->clear();
             for (int i = 0; i < data.size(); ++i)
-                values->append(Internal::readField(rowStatement, 1 + keyCount + i,
-                                                   data[i]->def().type));
+                values->append(
+                    Internal::readField(rowStatement, 1 + keyCount + i, data[i]->def().type));
         }
         sqlite3_reset(rowStatement);
         return true;
@@ -509,8 +519,7 @@ struct Table::Impl final : StatementHolder
         inCalc = false;
     }
 
-    template <typename Call>
-    void tellListeners(Call call)
+    template <typename Call> void tellListeners(Call call)
     {
         const QList<DataSource *> watching = sources;
         for (DataSource *source : watching) {
@@ -892,18 +901,17 @@ struct Table::Impl final : StatementHolder
                 bound.append(value);
                 add(column, "?" + QByteArray::number(bound.size()));
             } else if (field->def().type == FieldType::AutoInc) {
-                add(column, "(SELECT coalesce(max(" + column + "), 0) + 1 FROM " + shape.from +
-                                ")");
+                add(column,
+                    "(SELECT coalesce(max(" + column + "), 0) + 1 FROM " + shape.from + ")");
             }
         }
         for (const auto &[column, value] : std::as_const(insertExtras)) {
             bound.append(value);
             add(column, "?" + QByteArray::number(bound.size()));
         }
-        const QByteArray sql = columns.isEmpty()
-                                   ? "INSERT INTO " + shape.from + " DEFAULT VALUES"
-                                   : "INSERT INTO " + shape.from + " (" + columns + ") VALUES (" +
-                                         values + ")";
+        const QByteArray sql = columns.isEmpty() ? "INSERT INTO " + shape.from + " DEFAULT VALUES"
+                                                 : "INSERT INTO " + shape.from + " (" + columns +
+                                                       ") VALUES (" + values + ")";
         OneShot statement(conn->prepare(sql, displayPath, false));
         for (int i = 0; i < bound.size(); ++i)
             Internal::bindValue(statement.get(), i + 1, bound[i]);
@@ -925,8 +933,8 @@ struct Table::Impl final : StatementHolder
         }
         if (bound.isEmpty())
             return;
-        const QByteArray sql = "UPDATE " + shape.from + " SET " + assignments +
-                               " WHERE rowid = ?" + QByteArray::number(bound.size() + 1);
+        const QByteArray sql = "UPDATE " + shape.from + " SET " + assignments + " WHERE rowid = ?" +
+                               QByteArray::number(bound.size() + 1);
         OneShot statement(conn->prepare(sql, displayPath, false));
         for (int i = 0; i < bound.size(); ++i)
             Internal::bindValue(statement.get(), i + 1, bound[i]);
@@ -957,7 +965,7 @@ struct Table::Impl final : StatementHolder
         }
         checkRequired();
         // No reader of ours stays inside a statement across a write to its file.
-        conn->releaseStatements(this);
+        Connection::releaseStatements(this);
         releaseStatement();
         const RowPosition before = source == Source::None ? RowPosition{} : position();
         qint64 row = 0;
@@ -1012,10 +1020,10 @@ struct Table::Impl final : StatementHolder
             lockRow(row);
         const RowPosition at = position();
         try {
-            conn->releaseStatements(this);
+            Connection::releaseStatements(this);
             releaseStatement();
-            OneShot statement(
-                conn->prepare("DELETE FROM " + shape.from + " WHERE rowid = ?1", displayPath, false));
+            OneShot statement(conn->prepare("DELETE FROM " + shape.from + " WHERE rowid = ?1",
+                                            displayPath, false));
             sqlite3_bind_int64(statement.get(), 1, row);
             if (sqlite3_step(statement.get()) != SQLITE_DONE)
                 sqlFail();
@@ -1134,8 +1142,8 @@ struct Table::Impl final : StatementHolder
         }
         if (index.isEmpty())
             failWith(QStringLiteral("Index '%1' not found.").arg(wanted));
-        OneShot info(conn->prepare(
-            "SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno", displayPath, false));
+        OneShot info(conn->prepare("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno",
+                                   displayPath, false));
         const QByteArray indexUtf8 = index.toUtf8();
         sqlite3_bind_text(info.get(), 1, indexUtf8.constData(), int(indexUtf8.size()),
                           SQLITE_TRANSIENT);
@@ -1291,7 +1299,7 @@ struct Table::Impl final : StatementHolder
             disconnect();
             throw;
         }
-        conn->addHolder(this);
+        Connection::addHolder(this);
         source = Source::None;
         eof = bof = true;
         setState(State::Browse);
@@ -1350,7 +1358,7 @@ struct Table::Impl final : StatementHolder
         finalizeAll();
         IdleRelease::forget(this);
         releaseScheduled = false;
-        conn->removeHolder(this);
+        Connection::removeHolder(this);
         conn->detach(schema);
         disconnect();
         source = Source::None;
@@ -1445,8 +1453,8 @@ void Database::open()
         throw EngineError(QStringLiteral("Database '%1' has no path parameter.").arg(label));
     const QString native = nativePath(folderText);
     if (!QFileInfo(native).isDir()) {
-        throw EngineError(QStringLiteral("The folder %1 does not exist.\nDatabase: %2")
-                              .arg(folderText, label));
+        throw EngineError(
+            QStringLiteral("The folder %1 does not exist.\nDatabase: %2").arg(folderText, label));
     }
     m_connection = std::make_unique<Internal::Connection>(folderText, native, true);
 }
@@ -1752,7 +1760,8 @@ bool Table::bof() const
 
 bool Table::isEmpty() const
 {
-    return m_state == State::Inactive || (d->source == Impl::Source::None && m_state != State::Insert);
+    return m_state == State::Inactive ||
+           (d->source == Impl::Source::None && m_state != State::Insert);
 }
 
 int Table::recordCount() const
@@ -1833,6 +1842,11 @@ void Table::refresh()
     d->refresh();
 }
 
+void Table::releaseCursors()
+{
+    IdleRelease::flush();
+}
+
 void Table::setNetworkControlFolder(const QString &folder)
 {
     networkFolder() = folder;
@@ -1865,7 +1879,8 @@ QByteArray createSql(const TableSchema &schema, const QString &table, const QStr
         if (field.type == FieldType::Text && field.size <= 0)
             createFail(QStringLiteral("Text field '%1' has no size.").arg(field.name), displayPath);
         if (field.type == FieldType::Bytes && field.size <= 0)
-            createFail(QStringLiteral("Bytes field '%1' has no size.").arg(field.name), displayPath);
+            createFail(QStringLiteral("Bytes field '%1' has no size.").arg(field.name),
+                       displayPath);
         seen.append(field.name);
         columns += (columns.isEmpty() ? "" : ", ") + Internal::quoted(field.name) + ' ' +
                    Internal::storageType(field.type);
@@ -1907,8 +1922,8 @@ QList<QByteArray> indexSql(const TableSchema &schema, const QString &table)
         QByteArray fields;
         for (const QString &name : index.fields)
             fields += (fields.isEmpty() ? "" : ", ") + Internal::quoted(name);
-        const QString name = index.name.isEmpty() ? table + u'_' + index.fields.join(u'_')
-                                                  : index.name;
+        const QString name =
+            index.name.isEmpty() ? table + u'_' + index.fields.join(u'_') : index.name;
         statements.append(QByteArray(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
                           Internal::quoted(name) + " ON " + Internal::quoted(table) + " (" +
                           fields + ")");

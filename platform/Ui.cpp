@@ -29,13 +29,17 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     }
-    void showHelp(const QString &nativeFile) override { showHelpViewer(nativeFile); }
 };
 
 WidgetUi g_widgetUi;
 Ui *g_ui = nullptr;
 
 } // namespace
+
+void Ui::showHelp(const QString &nativeFile)
+{
+    showHelpViewer(nativeFile);
+}
 
 Ui &ui()
 {

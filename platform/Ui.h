@@ -24,7 +24,7 @@ public:
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                                  const QString &filter) = 0;
     // Opens the contents page of a help file (native path) in the help viewer.
-    virtual void showHelp(const QString &nativeFile) = 0;
+    virtual void showHelp(const QString &nativeFile);
 };
 
 // The process's seam: the real implementation unless a test installed another.

@@ -566,6 +566,8 @@ void TLogoAppForm::RunOption(const QString &requested)
                                QString::number(m_loader.lastError()));
     } else {
         repaint();
+        // The option may write the tables the desktop is reading (comp.db above all).
+        platform::Table::releaseCursors();
         const std::terminate_handler ownTerminate = std::get_terminate();
         QString failure;
         bool failed = false;

@@ -165,13 +165,13 @@ void TestLoader::loadFailures_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<int>("error");
 
-    QTest::newRow("found nowhere") << false << int(Nothing) << QByteArray() << "gl03.dll" << ENOENT;
+    QTest::newRow("found nowhere") << false << int(Nothing) << QByteArray() << "zz99.dll" << ENOENT;
     QTest::newRow("system search keeps case")
         << false << int(Nothing) << QByteArray() << "SDKPROBE.DLL" << ENOENT;
     QTest::newRow("path to nothing")
         << false << int(Nothing) << QByteArray() << "/nonexistent/gl03.dll" << ENOENT;
     QTest::newRow("folder of that name is no file")
-        << false << int(Folder) << QByteArray() << "gl03.dll" << ENOENT;
+        << false << int(Folder) << QByteArray() << "zz99.dll" << ENOENT;
     QTest::newRow("text file") << false << int(File) << QByteArray("not a library\n") << "x.dll"
                                << ENOEXEC;
     QTest::newRow("empty file") << false << int(File) << QByteArray("") << "x.dll" << ENOEXEC;

@@ -208,7 +208,7 @@ private slots:
         LogoAppForm->RunOption("gl03");
         QCOMPARE(calls().size(), 2);
         QCOMPARE(calls()[1]["CallContext"], QStringLiteral("ap"));
-        QCOMPARE(std::get_terminate(), &desktopTerminate);
+        QVERIFY(std::get_terminate() == &desktopTerminate);
     }
 
     void moduleHandlerRemoved()
@@ -216,7 +216,7 @@ private slots:
         std::set_terminate(desktopTerminate);
         setModule("terminate");
         LogoAppForm->RunOption("gl03");
-        QCOMPARE(std::get_terminate(), &desktopTerminate);
+        QVERIFY(std::get_terminate() == &desktopTerminate);
     }
 
     void parametersReapplyVariants_data()

@@ -1,6 +1,7 @@
 // Registry, folder texts, placements and the date and currency settings of start-up.
 #include "Fixtures.h"
 
+#include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
 #include "platform/Registry.h"

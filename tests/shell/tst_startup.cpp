@@ -108,7 +108,8 @@ private slots:
         ScriptedUi ui;
         start();
         LogoAppForm->show();
-        QCOMPARE(LogoAppForm->geometry(), QRect(10, 10, 800, 600));
+        QCOMPARE(LogoAppForm->pos(), QPoint(10, 10));
+        QCOMPARE(LogoAppForm->size(), QSize(800, 600));
     }
 
     void screenRule_data()
