@@ -189,8 +189,8 @@ QString cutToCharacters(const QString &text, int size)
         return text;
     qsizetype end = 0;
     for (int characters = 0; characters < size && end < text.size(); ++characters) {
-        const bool pair = text[end].isHighSurrogate() && end + 1 < text.size() &&
-                          text[end + 1].isLowSurrogate();
+        const bool pair =
+            text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
         end += pair ? 2 : 1;
     }
     return text.left(end);

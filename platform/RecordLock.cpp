@@ -39,9 +39,9 @@ void RecordLock::openFile()
     const QByteArray path = m_lockPath.toLocal8Bit();
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0) {
-        throw EngineError(QStringLiteral("Cannot open the lock file %1 (%2).\nTable: %3")
-                              .arg(m_lockPath, QString::fromLocal8Bit(std::strerror(errno)),
-                                   m_displayPath));
+        throw EngineError(
+            QStringLiteral("Cannot open the lock file %1 (%2).\nTable: %3")
+                .arg(m_lockPath, QString::fromLocal8Bit(std::strerror(errno)), m_displayPath));
     }
 }
 

@@ -139,8 +139,8 @@ Connection::Connection(QString folderText, QString nativeFolder, bool commitFile
     : m_folderText(std::move(folderText)), m_nativeFolder(std::move(nativeFolder))
 {
     // Each connection is used by one thread only, so SQLite's own mutexes are not needed.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
-                      SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     int rc = SQLITE_CANTOPEN;
     if (commitFile) {
         const QByteArray path = (m_nativeFolder + u'/' + commitFileName()).toUtf8();
@@ -204,8 +204,7 @@ QString Connection::attach(const QString &nativeFile, const QString &displayPath
     }
     const QString schema = QStringLiteral("t%1").arg(++m_nextSchema);
     // mode=rw never creates a missing file; a write-protected file opens read-only.
-    const QByteArray uri =
-        "file:" + QUrl::toPercentEncoding(nativeFile, "/") + "?mode=rw";
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(nativeFile, "/") + "?mode=rw";
     sqlite3_stmt *statement = prepare("ATTACH DATABASE ?1 AS ?2", displayPath, false);
     sqlite3_bind_text(statement, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
     const QByteArray schemaUtf8 = schema.toUtf8();
@@ -288,10 +287,30 @@ bool Connection::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
+namespace {
+
+QList<StatementHolder *> &holders()
+{
+    static QList<StatementHolder *> list;
+    return list;
+}
+
+} // namespace
+
+void Connection::addHolder(StatementHolder *holder)
+{
+    holders().append(holder);
+}
+
+void Connection::removeHolder(StatementHolder *holder)
+{
+    holders().removeAll(holder);
+}
+
 void Connection::releaseStatements(StatementHolder *except)
 {
-    const QList<StatementHolder *> holders = m_holders;
-    for (StatementHolder *holder : holders) {
+    const QList<StatementHolder *> all = holders();
+    for (StatementHolder *holder : all) {
         if (holder != except)
             holder->releaseStatement();
     }
@@ -301,9 +320,9 @@ sqlite3_stmt *Connection::prepare(const QByteArray &sql, const QString &displayP
                                   bool persistent)
 {
     sqlite3_stmt *statement = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()),
-                                      persistent ? SQLITE_PREPARE_PERSISTENT : 0, &statement,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()),
+                           persistent ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(statement);
         fail(sqlite3_extended_errcode(m_db), displayPath);

@@ -55,10 +55,12 @@ public:
     void rollback();
     bool inTransaction() const;
 
-    void addHolder(StatementHolder *holder) { m_holders.append(holder); }
-    void removeHolder(StatementHolder *holder) { m_holders.removeAll(holder); }
-    // Before writes and transaction boundaries: no statement of ours reads across them.
-    void releaseStatements(StatementHolder *except = nullptr);
+    // Every cursor of the process, whatever its connection: before a write or a transaction
+    // boundary all of them let go, since a reader on one connection would keep another
+    // connection of this same thread from ever committing.
+    static void addHolder(StatementHolder *holder);
+    static void removeHolder(StatementHolder *holder);
+    static void releaseStatements(StatementHolder *except = nullptr);
 
     sqlite3_stmt *prepare(const QByteArray &sql, const QString &displayPath, bool persistent);
     void exec(const QByteArray &sql, const QString &displayPath);
@@ -77,10 +79,9 @@ private:
     QString m_folderText;
     QString m_nativeFolder;
     sqlite3 *m_db = nullptr;
-    QHash<QString, Attached> m_attached;  // by native file path
-    QStringList m_idle;                   // schemas to detach once no transaction is open
+    QHash<QString, Attached> m_attached; // by native file path
+    QStringList m_idle;                  // schemas to detach once no transaction is open
     int m_nextSchema = 0;
-    QList<StatementHolder *> m_holders;
 };
 
 // A quoted SQL identifier: names come from declarations, never from row values.

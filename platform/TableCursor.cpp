@@ -46,8 +46,7 @@ Chain chainAfter(const RowPosition &position, bool inclusive)
     const int count = int(position.keys.size());
     QVariantList values = position.keys;
     values.append(position.row);
-    Chain chain{segment(true, count,
-                        inclusive ? Segment::Bound::RowFrom : Segment::Bound::RowAfter,
+    Chain chain{segment(true, count, inclusive ? Segment::Bound::RowFrom : Segment::Bound::RowAfter,
                         std::move(values))};
     appendGreater(chain, position.keys, count);
     return chain;

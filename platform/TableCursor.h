@@ -16,25 +16,22 @@ namespace platform::Internal {
 struct Segment
 {
     enum class Bound : quint8 {
-        None,       // all rows with the equal prefix
-        After,      // key[equal] > value
-        NotNull,    // key[equal] IS NOT NULL (after a null key)
-        Before,     // key[equal] < value
-        IsNull,     // key[equal] IS NULL (before every value)
-        RowAfter,   // whole key equal, row id > value
-        RowFrom,    // whole key equal, row id >= value
-        RowBefore,  // whole key equal, row id < value
+        None,      // all rows with the equal prefix
+        After,     // key[equal] > value
+        NotNull,   // key[equal] IS NOT NULL (after a null key)
+        Before,    // key[equal] < value
+        IsNull,    // key[equal] IS NULL (before every value)
+        RowAfter,  // whole key equal, row id > value
+        RowFrom,   // whole key equal, row id >= value
+        RowBefore, // whole key equal, row id < value
     };
     bool forward = true;
-    int equal = 0;           // leading key fields matched with IS
+    int equal = 0; // leading key fields matched with IS
     Bound bound = Bound::None;
-    QVariantList values;     // the equal values, then the bound's value if it takes one
+    QVariantList values; // the equal values, then the bound's value if it takes one
 
     // Identifies the SQL text of the segment (values aside).
-    quint32 shape() const
-    {
-        return quint32(forward) | quint32(bound) << 1 | quint32(equal) << 8;
-    }
+    quint32 shape() const { return quint32(forward) | quint32(bound) << 1 | quint32(equal) << 8; }
 };
 
 using Chain = QList<Segment>;
@@ -57,9 +54,9 @@ Chain chainFromPrefix(const QVariantList &prefix);
 // What a cursor statement reads: row id, key fields, then the selected columns.
 struct CursorShape
 {
-    QByteArray from;                // "schema"."table"
-    QList<QByteArray> keys;         // quoted key columns
-    QList<QByteArray> filter;       // quoted columns that must equal the master's values
+    QByteArray from;          // "schema"."table"
+    QList<QByteArray> keys;   // quoted key columns
+    QList<QByteArray> filter; // quoted columns that must equal the master's values
 };
 
 QByteArray segmentSql(const CursorShape &shape, const QList<QByteArray> &columns,

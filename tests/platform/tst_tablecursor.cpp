@@ -70,9 +70,9 @@ private slots:
         Table::createTable(m_dir.path(), groups());
         // Inserted out of order, with nulls in both index fields and repeated pairs.
         const char *rows[] = {
-            "(7, 'b', 2)", "(3, 'a', 1)", "(9, NULL, 5)", "(1, 'b', NULL)", "(12, 'a', 1)",
-            "(5, NULL, NULL)", "(8, 'c', 3)", "(2, 'b', 2)", "(11, 'a', NULL)", "(4, 'c', 1)",
-            "(10, NULL, 5)", "(6, 'b', 1)",
+            "(7, 'b', 2)",     "(3, 'a', 1)",     "(9, NULL, 5)",  "(1, 'b', NULL)",
+            "(12, 'a', 1)",    "(5, NULL, NULL)", "(8, 'c', 3)",   "(2, 'b', 2)",
+            "(11, 'a', NULL)", "(4, 'c', 1)",     "(10, NULL, 5)", "(6, 'b', 1)",
         };
         for (const char *row : rows)
             fixture::query(path(QStringLiteral("grp.db")),
@@ -134,19 +134,21 @@ private slots:
     {
         QTest::addColumn<QString>("index");
         QTest::addColumn<QVariantList>("key");
-        QTest::addColumn<QList<int>>("rows");  // the row found and the ones after it; none: absent
+        QTest::addColumn<QList<int>>("rows"); // the row found and the ones after it; none: absent
 
         // Order by (grp, n): 5 9 10 | 11 3 12 | 1 6 2 7 | 4 8
         QTest::newRow("primary") << QString() << QVariantList{9} << QList<int>{9, 10, 11};
-        QTest::newRow("primary, given as text") << QString() << QVariantList{"4"} << QList<int>{4, 5};
+        QTest::newRow("primary, given as text")
+            << QString() << QVariantList{"4"} << QList<int>{4, 5};
         QTest::newRow("primary, absent") << QString() << QVariantList{99} << QList<int>{};
-        QTest::newRow("secondary, whole key") << "byGroup" << QVariantList{"b", 2} << QList<int>{2, 7, 4};
+        QTest::newRow("secondary, whole key")
+            << "byGroup" << QVariantList{"b", 2} << QList<int>{2, 7, 4};
         QTest::newRow("secondary, prefix starts at a null n")
             << "byGroup" << QVariantList{"b"} << QList<int>{1, 6};
         QTest::newRow("secondary, prefix runs on into the next group")
             << "byGroup" << QVariantList{"a", 1} << QList<int>{3, 12, 1};
-        QTest::newRow("secondary, null group") << "byGroup" << QVariantList{QVariant()}
-                                               << QList<int>{5, 9, 10, 11};
+        QTest::newRow("secondary, null group")
+            << "byGroup" << QVariantList{QVariant()} << QList<int>{5, 9, 10, 11};
         QTest::newRow("secondary, last row") << "byGroup" << QVariantList{"c", 3} << QList<int>{8};
         QTest::newRow("secondary, absent") << "byGroup" << QVariantList{"z"} << QList<int>{};
     }
@@ -228,7 +230,7 @@ private slots:
         table2.setIndexName(QStringLiteral("byEmp"));
         table2.setMasterSource(&source1, QStringLiteral("emp"), QStringLiteral("Emp"));
         table2.open();
-        QVERIFY(table2.isEmpty());  // the master is not open yet
+        QVERIFY(table2.isEmpty()); // the master is not open yet
         table1.open();
 
         const auto hours = [&table2] {
@@ -254,10 +256,28 @@ private slots:
         QCOMPARE(hours(), (QList<double>{7.5}));
         QCOMPARE(fixture::scalar(detailFile, "SELECT Emp FROM tbtmpd WHERE hours = 7.5").toString(),
                  QStringLiteral("CAL"));
-        QCOMPARE(fixture::scalar(detailFile, "SELECT incr FROM tbtmpd WHERE hours = 7.5").toInt(), 6);
+        QCOMPARE(fixture::scalar(detailFile, "SELECT incr FROM tbtmpd WHERE hours = 7.5").toInt(),
+                 6);
+
+        // A detail that does not declare the link field still writes it.
+        Table hoursOnly;
+        hoursOnly.setDatabaseName(dir.path());
+        hoursOnly.setTableName(QStringLiteral("tbtmpd.db"));
+        hoursOnly.addField(fixture::field(QStringLiteral("hours"), FieldType::Float));
+        hoursOnly.setIndexName(QStringLiteral("byEmp"));
+        hoursOnly.setMasterSource(&source1, QStringLiteral("emp"), QStringLiteral("Emp"));
+        hoursOnly.open();
+        hoursOnly.append();
+        hoursOnly.fieldByName(QStringLiteral("hours")).setValue(1.25);
+        hoursOnly.post();
+        QCOMPARE(hoursOnly.recordCount(), 2);
+        QCOMPARE(
+            fixture::scalar(detailFile, "SELECT Emp FROM tbtmpd WHERE hours = 1.25").toString(),
+            QStringLiteral("CAL"));
 
         QVERIFY(table1.findKey({QStringLiteral("ANN")}));
         QCOMPARE(table2.recordCount(), 2);
+        QCOMPARE(hoursOnly.fieldByName(QStringLiteral("hours")).asFloat(), 2.0);
         table1.close();
         QVERIFY(table2.isEmpty());
     }
@@ -322,7 +342,7 @@ private slots:
         const auto writeElsewhere = [&file](const char *sql) {
             sqlite3 *db = nullptr;
             sqlite3_open(file.toUtf8().constData(), &db);
-            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);  // no busy wait
+            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); // no busy wait
             sqlite3_close(db);
             return rc;
         };

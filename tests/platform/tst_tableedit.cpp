@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 using platform::Abort;
 using platform::Database;
@@ -53,7 +55,7 @@ int holdLock(const QString &folder, int sessionId)
         return 2;
     table.edit();
     std::cout << "held" << std::endl;
-    std::getchar();  // never returns: the test kills this process
+    std::getchar(); // never returns: the test kills this process
     return 0;
 }
 
@@ -101,10 +103,13 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("stored");
 
-        QTest::newRow("exact size") << "abcdefghijklmnopqrstuvwxyz0123" << "abcdefghijklmnopqrstuvwxyz0123";
-        QTest::newRow("cut") << "Pierre-Emmanuel de la Fontaine-Tremblay" << "Pierre-Emmanuel de la Fontaine";
+        QTest::newRow("exact size") << "abcdefghijklmnopqrstuvwxyz0123"
+                                    << "abcdefghijklmnopqrstuvwxyz0123";
+        QTest::newRow("cut") << "Pierre-Emmanuel de la Fontaine-Tremblay"
+                             << "Pierre-Emmanuel de la Fontaine";
         QTest::newRow("accented French")
-            << QStringLiteral("\u00c9lodie B\u00e9rub\u00e9-C\u00f4t\u00e9 de Saint-J\u00e9r\u00f4me-de-Terrebonne")
+            << QStringLiteral("\u00c9lodie B\u00e9rub\u00e9-C\u00f4t\u00e9 de "
+                              "Saint-J\u00e9r\u00f4me-de-Terrebonne")
             << QStringLiteral("\u00c9lodie B\u00e9rub\u00e9-C\u00f4t\u00e9 de Saint-J\u00e9");
         QTest::newRow("characters outside the BMP count once")
             << QString::fromUcs4(U"\U0001F600").repeated(31)
@@ -147,13 +152,15 @@ private slots:
         QByteArray picture(70000, '\0');
         for (int i = 0; i < picture.size(); ++i)
             picture[i] = char(i * 7);
-        QTest::newRow("blob with zero bytes") << "User_picture" << QVariant(picture) << QVariant(picture);
+        QTest::newRow("blob with zero bytes")
+            << "User_picture" << QVariant(picture) << QVariant(picture);
         QTest::newRow("bytes padded to size")
             << "User_security" << QVariant(QByteArray("\x01\x02", 2))
             << QVariant(QByteArray("\x01\x02\0\0\0\0\0\0", 8));
-        QTest::newRow("bytes cut to size")
-            << "User_security" << QVariant(QByteArray("0123456789")) << QVariant(QByteArray("01234567"));
-        QTest::newRow("date") << "User_since" << QVariant(QDate(1999, 12, 31)) << QVariant(QDate(1999, 12, 31));
+        QTest::newRow("bytes cut to size") << "User_security" << QVariant(QByteArray("0123456789"))
+                                           << QVariant(QByteArray("01234567"));
+        QTest::newRow("date") << "User_since" << QVariant(QDate(1999, 12, 31))
+                              << QVariant(QDate(1999, 12, 31));
         QTest::newRow("logical") << "User_active" << QVariant(true) << QVariant(true);
         QTest::newRow("short limits") << "User_language" << QVariant(-32768) << QVariant(-32768);
     }
@@ -176,9 +183,10 @@ private slots:
         openUsers(table);
         QCOMPARE(table.fieldByName(field).value(), read);
         if (read.typeId() == QMetaType::QByteArray) {
-            QCOMPARE(fixture::scalar(m_file, QStringLiteral("SELECT typeof(%1) FROM user").arg(field))
-                         .toString(),
-                     QStringLiteral("blob"));
+            QCOMPARE(
+                fixture::scalar(m_file, QStringLiteral("SELECT typeof(%1) FROM user").arg(field))
+                    .toString(),
+                QStringLiteral("blob"));
         }
         if (field == QLatin1String("User_since")) {
             QCOMPARE(fixture::scalar(m_file, "SELECT User_since FROM user").toString(),
@@ -222,8 +230,9 @@ private slots:
         Table table;
         openUsers(table);
         table.insert();
-        QVERIFY_THROWS_EXCEPTION(platform::ConversionError,
-                                 table.fieldByName(QStringLiteral("User_language")).setValue("12a"));
+        QVERIFY_THROWS_EXCEPTION(
+            platform::ConversionError,
+            table.fieldByName(QStringLiteral("User_language")).setValue("12a"));
         table.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral("twelve"));
         QVERIFY_THROWS_EXCEPTION(platform::ConversionError,
                                  table.fieldByName(QStringLiteral("User_name")).asInteger());
@@ -291,7 +300,7 @@ private slots:
 
         table.edit();
         table.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral(" blank"));
-        table.post();  // abandoned without a word
+        table.post(); // abandoned without a word
         QCOMPARE(table.state(), Table::State::Edit);
         QVERIFY(fixture::scalar(m_file, "SELECT User_name FROM user").isNull());
         table.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral("Ann"));
@@ -302,14 +311,25 @@ private slots:
         table.cancel();
         QCOMPARE(table.fieldByName(QStringLiteral("User_name")).asString(), QStringLiteral("Ann"));
 
-        const QStringList expected{
-            "1", "active", "record",                                     // open
-            "2", "record", "field User_name",                            // edit, set
-            "updateData", "beforePost",                                  // abandoned post
-            "field User_name",                                           // set
-            "updateData", "beforePost", "1", "record", "afterPost",      // post
-            "3", "record",                                               // insert
-            "1", "record", "afterCancel"};                               // cancel
+        const QStringList expected{"1",
+                                   "active",
+                                   "record", // open
+                                   "2",
+                                   "record",
+                                   "field User_name", // edit, set
+                                   "updateData",
+                                   "beforePost",      // abandoned post
+                                   "field User_name", // set
+                                   "updateData",
+                                   "beforePost",
+                                   "1",
+                                   "record",
+                                   "afterPost", // post
+                                   "3",
+                                   "record", // insert
+                                   "1",
+                                   "record",
+                                   "afterCancel"}; // cancel
         QCOMPARE(events, expected);
 
         source.removeListener(id);
@@ -334,6 +354,95 @@ private slots:
         table.deleteRecord();
         QVERIFY(table.isEmpty());
         QCOMPARE(fixture::scalar(m_file, "SELECT count(*) FROM user").toInt(), 0);
+    }
+
+    void navigationPostsThePendingEdit()
+    {
+        fixture::query(m_file, "INSERT INTO user (User_password, User_code) VALUES "
+                               "('A', '1'), ('B', '2')");
+        Table table;
+        table.beforePost = [](Table &t) {
+            if (t.fieldByName(QStringLiteral("User_name")).asString() == QLatin1String("stop"))
+                throw Abort();
+        };
+        openUsers(table);
+        Field &name = table.fieldByName(QStringLiteral("User_name"));
+        table.edit();
+        name.setValue(QStringLiteral("Ann"));
+        table.next();
+        QCOMPARE(table.state(), Table::State::Browse);
+        QCOMPARE(table.fieldByName(QStringLiteral("User_password")).asString(),
+                 QStringLiteral("B"));
+        QCOMPARE(fixture::scalar(m_file, "SELECT User_name FROM user WHERE User_password = 'A'")
+                     .toString(),
+                 QStringLiteral("Ann"));
+
+        table.edit();
+        name.setValue(QStringLiteral("stop"));
+        QVERIFY_THROWS_EXCEPTION(Abort, table.first());
+        QCOMPARE(table.state(), Table::State::Edit);
+        QCOMPARE(table.fieldByName(QStringLiteral("User_password")).asString(),
+                 QStringLiteral("B"));
+        table.cancel();
+    }
+
+    // Another program in the middle of a write: ours waits for it instead of failing.
+    void writerWaitsForAnotherWriter()
+    {
+        fixture::query(m_file, "INSERT INTO user (User_password, User_code) VALUES ('A', '1')");
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(m_file.toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 5000);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE user SET User_code = '9'", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+
+        Table table;
+        openUsers(table);
+        table.edit();
+        table.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral("Ann"));
+        std::thread finish([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        QElapsedTimer waited;
+        waited.start();
+        const QString error = errorOf([&] { table.post(); });
+        const qint64 elapsed = waited.elapsed();
+        finish.join();
+        sqlite3_close(other);
+        QCOMPARE(error, QString());
+        QVERIFY(elapsed >= 250);
+        const QList<QVariantList> rows =
+            fixture::query(m_file, "SELECT User_code, User_name FROM user");
+        QCOMPARE(rows, (QList<QVariantList>{{QStringLiteral("9"), QStringLiteral("Ann")}}));
+    }
+
+    // One table read through the folder's connection, written through an alias's: the
+    // reader must not keep the writer of this same thread from committing.
+    void writeWhileAnotherConnectionReads()
+    {
+        fixture::query(m_file, "INSERT INTO user (User_password, User_code) VALUES "
+                               "('A', '1'), ('B', '2')");
+        Table reader;
+        openUsers(reader);
+        reader.next();
+        Database database;
+        database.setDatabaseName(QStringLiteral("menumydb"));
+        database.params() = {QStringLiteral("path=") + m_dir.path()};
+        Table writer;
+        fixture::declare(writer, QStringLiteral("menumydb"), users());
+        writer.open();
+        writer.edit();
+        writer.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral("Ann"));
+        QElapsedTimer waited;
+        waited.start();
+        writer.post();
+        QVERIFY(waited.elapsed() < 1000);
+        QCOMPARE(reader.fieldByName(QStringLiteral("User_password")).asString(),
+                 QStringLiteral("B"));
+        reader.prior();
+        QCOMPARE(reader.fieldByName(QStringLiteral("User_name")).asString(), QStringLiteral("Ann"));
     }
 
     void transactionOverTwoFiles_data()
@@ -390,8 +499,10 @@ private slots:
             database.rollback();
         QVERIFY(!database.inTransaction());
 
-        QCOMPARE(fixture::scalar(detailFile, "SELECT count(*) FROM tbtmpd").toInt(), commit ? 1 : 0);
-        QCOMPARE(fixture::scalar(headerFile, "SELECT total FROM tbtmph").toDouble(), commit ? 3.5 : 1.0);
+        QCOMPARE(fixture::scalar(detailFile, "SELECT count(*) FROM tbtmpd").toInt(),
+                 commit ? 1 : 0);
+        QCOMPARE(fixture::scalar(headerFile, "SELECT total FROM tbtmph").toDouble(),
+                 commit ? 3.5 : 1.0);
         table1.refresh();
         QCOMPARE(table1.fieldByName(QStringLiteral("total")).asFloat(), commit ? 3.5 : 1.0);
         QCOMPARE(table2.recordCount(), commit ? 1 : 0);
@@ -426,10 +537,12 @@ private slots:
         Table other;
         fixture::declare(other, dir.path(), sessions());
         other.open();
-        QVERIFY(errorOf([&] { other.edit(); }).startsWith(QStringLiteral("Record locked by another user.")));
+        QVERIFY(errorOf([&] {
+                    other.edit();
+                }).startsWith(QStringLiteral("Record locked by another user.")));
         QCOMPARE(other.state(), Table::State::Browse);
         other.next();
-        other.edit();  // another row is free
+        other.edit(); // another row is free
         other.cancel();
         other.first();
 
@@ -480,7 +593,7 @@ private slots:
         QVERIFY(!errorOf([&] { table.edit(); }).isEmpty());
         QVERIFY(waited.elapsed() >= 290);
 
-        child.kill();  // SIGKILL: the holder gets no chance to clean up
+        child.kill(); // SIGKILL: the holder gets no chance to clean up
         QVERIFY(child.waitForFinished());
         table.setLockWait(0);
         table.edit();

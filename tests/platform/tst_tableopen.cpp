@@ -43,7 +43,7 @@ private slots:
     {
         QTest::addColumn<QString>("fileOnDisk");
         QTest::addColumn<QStringList>("declared");
-        QTest::addColumn<QString>("missing");  // empty: the table opens
+        QTest::addColumn<QString>("missing"); // empty: the table opens
 
         const QStringList subset{QStringLiteral("Cli_code"), QStringLiteral("Cli_terms")};
         QTest::newRow("subset, extra columns ignored") << "cli.DB" << subset << QString();
@@ -66,21 +66,21 @@ private slots:
         TableSchema schema = clients();
         schema.fileName = fileOnDisk;
         Table::createTable(dir.path(), schema);
-        fixture::query(dir.filePath(fileOnDisk),
-                       "INSERT INTO cli (Cli_code, Cli_name, Cli_terms) VALUES ('A1', 'Alpha', 30)");
+        fixture::query(
+            dir.filePath(fileOnDisk),
+            "INSERT INTO cli (Cli_code, Cli_name, Cli_terms) VALUES ('A1', 'Alpha', 30)");
 
         Table table(QStringLiteral("Ar_Table"));
         table.setDatabaseName(dir.path());
         table.setTableName(QStringLiteral("cli.DB"));
         const TableSchema full = clients();
         for (const QString &name : declared) {
-            const auto known = std::find_if(full.fields.begin(), full.fields.end(),
-                                            [&](const platform::FieldDef &f) {
-                                                return f.name.compare(name, Qt::CaseInsensitive) == 0;
-                                            });
-            platform::FieldDef def = known != full.fields.end()
-                                         ? *known
-                                         : fixture::field(name, FieldType::Text, 30);
+            const auto known = std::find_if(
+                full.fields.begin(), full.fields.end(), [&](const platform::FieldDef &f) {
+                    return f.name.compare(name, Qt::CaseInsensitive) == 0;
+                });
+            platform::FieldDef def =
+                known != full.fields.end() ? *known : fixture::field(name, FieldType::Text, 30);
             def.name = name;
             table.addField(def);
         }
@@ -135,8 +135,8 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                              QDir::NoDotAndDotDot);
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
         Table table;
         fixture::declare(table, dir.path(), clients());
@@ -144,8 +144,7 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("cli.DB")), qPrintable(error));
         QVERIFY(!table.active());
         // Nothing was written: no new files, the bad file as it was.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                            QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  before);
         if (kind == QLatin1String("garbage")) {
             QFile file(path);
@@ -169,8 +168,9 @@ private slots:
         QVERIFY(errorOf([&] { table.insert(); }).contains(QStringLiteral("read-only")));
         QVERIFY(errorOf([&] { table.deleteRecord(); }).contains(QStringLiteral("read-only")));
         QCOMPARE(table.state(), Table::State::Browse);
-        QVERIFY(errorOf([&] { table.fieldByName(QStringLiteral("Cli_name")).setValue("B"); })
-                    .contains(QStringLiteral("not in edit")));
+        QVERIFY(errorOf([&] {
+                    table.fieldByName(QStringLiteral("Cli_name")).setValue("B");
+                }).contains(QStringLiteral("not in edit")));
         QCOMPARE(fixture::scalar(path, "SELECT Cli_name FROM cli").toString(),
                  QStringLiteral("Alpha"));
         QCOMPARE(fixture::scalar(path, "SELECT count(*) FROM cli").toInt(), 1);
@@ -198,16 +198,18 @@ private slots:
     {
         QTemporaryDir dir;
         TableSchema schema = clients();
-        schema.indexes.append(fixture::secondary(QStringLiteral("byName"), {QStringLiteral("Cli_name")}));
-        schema.indexes.append({QStringLiteral("byTerms"), {QStringLiteral("Cli_terms")}, false, true});
+        schema.indexes.append(
+            fixture::secondary(QStringLiteral("byName"), {QStringLiteral("Cli_name")}));
+        schema.indexes.append(
+            {QStringLiteral("byTerms"), {QStringLiteral("Cli_terms")}, false, true});
         Table::createTable(dir.path(), schema);
         const QString path = dir.filePath(QStringLiteral("cli.DB"));
-        QCOMPARE(fixture::scalar(path, "SELECT count(*) FROM sqlite_schema WHERE type='table'")
-                     .toInt(),
-                 1);
-        QCOMPARE(fixture::scalar(path, "SELECT name FROM sqlite_schema WHERE type='table'")
-                     .toString(),
-                 QStringLiteral("cli"));
+        QCOMPARE(
+            fixture::scalar(path, "SELECT count(*) FROM sqlite_schema WHERE type='table'").toInt(),
+            1);
+        QCOMPARE(
+            fixture::scalar(path, "SELECT name FROM sqlite_schema WHERE type='table'").toString(),
+            QStringLiteral("cli"));
         QCOMPARE(fixture::scalar(path, "SELECT \"unique\" FROM pragma_index_list('cli') "
                                        "WHERE name = 'byTerms'")
                      .toInt(),
@@ -228,7 +230,8 @@ private slots:
         QTemporaryDir home;
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("data/tessellan/drives/e/tsdesk/data1"))));
+        QVERIFY(
+            QDir().mkpath(home.filePath(QStringLiteral("data/tessellan/drives/e/tsdesk/data1"))));
 
         Table::createTable(QStringLiteral("e:\\tsdesk\\data1"), clients());
         const QString native =
