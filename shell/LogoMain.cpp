@@ -5,6 +5,7 @@
 #include "Session.h"
 #include "StartupSettings.h"
 
+#include "desktop/BuiltInIcons.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -129,10 +130,12 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     layout->addWidget(Wallpaper1, 1);
     insertComponent(Wallpaper1);
 
-    EmployeeBtn = new TTransparentButton(Wallpaper1);
-    EmployeeBtn->setObjectName(QStringLiteral("EmployeeBtn"));
-    EmployeeBtn->setVisible(false);
-    insertComponent(EmployeeBtn);
+    EmployeeBtn = nullptr;
+    for (TTransparentButton *icon : desktop::createBuiltInIcons(Wallpaper1)) {
+        insertComponent(icon);
+        if (icon->objectName() == QLatin1String("EmployeeBtn"))
+            EmployeeBtn = icon;
+    }
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -676,9 +679,11 @@ void TLogoAppForm::About()
         platform::ui().execDialog(*AboutBox);
 }
 
-void TLogoAppForm::PropertiesClick(QMenu *)
+void TLogoAppForm::PropertiesClick(QMenu *popup)
 {
-    // Acts on the popup's component once icons and shortcuts have their dialogs.
+    // The desktop surface chooses its picture; icons get their dialog with the shortcuts.
+    if (desktop::popupComponent(popup) == Wallpaper1)
+        Wallpaper1->choosePicture(linkText(LinkSection.ProgramFolder));
 }
 
 void TLogoAppForm::DeleteShortcutClick(QMenu *)
