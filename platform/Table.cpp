@@ -86,13 +86,6 @@ public:
         });
     }
     static void forget(StatementHolder *holder) { pending().removeAll(holder); }
-    // Releases at once what would have been released when the event loop next idles.
-    static void flush()
-    {
-        const QList<StatementHolder *> holders = std::exchange(pending(), {});
-        for (StatementHolder *h : holders)
-            h->releaseStatement();
-    }
 
 private:
     static QList<StatementHolder *> &pending()
@@ -1844,7 +1837,7 @@ void Table::refresh()
 
 void Table::releaseCursors()
 {
-    IdleRelease::flush();
+    Connection::releaseStatements();
 }
 
 void Table::setNetworkControlFolder(const QString &folder)

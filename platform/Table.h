@@ -207,6 +207,10 @@ public:
     // Re-reads the rows from the file, staying on the current row when it still exists.
     void refresh();
 
+    // Every open cursor of the process lets go of its read lock now rather than when the
+    // event loop next idles: before code of this thread writes the same table files.
+    static void releaseCursors();
+
     std::function<void(Table &)> beforePost;
     std::function<void(Table &)> afterPost;
     std::function<void(Table &)> afterCancel;

@@ -354,8 +354,14 @@ private slots:
         table.next();
         QCOMPARE(id.asInteger(), 2);
         QCOMPARE(table.fieldByName(QStringLiteral("n")).asInteger(), 20);
+
+        // Before this thread runs code that writes the files, without waiting for idle.
+        QCOMPARE(writeElsewhere("UPDATE grp SET n = 30 WHERE id = 3"), SQLITE_BUSY);
+        Table::releaseCursors();
+        QCOMPARE(writeElsewhere("UPDATE grp SET n = 30 WHERE id = 3"), SQLITE_OK);
         table.next();
         QCOMPARE(id.asInteger(), 3);
+        QCOMPARE(table.fieldByName(QStringLiteral("n")).asInteger(), 30);
     }
 };
 
