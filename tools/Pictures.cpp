@@ -29,8 +29,6 @@ QImage wallpaperTile()
             p.fillPath(up, shades[(row + col + 4) % 3]);
         }
     }
-    p.setPen(QColor(205, 216, 228));
-    p.drawRect(0, 0, 99, 99);
     return image;
 }
 
