@@ -962,7 +962,12 @@ void TTransparentButton::paintCaption(QPainter &painter, const QRect &glyphRect)
         painter.setPen(ink);
         painter.drawText(box, drawFlags, m_caption);
     } else {
+        // The boxes go down once, under both inks: a second opaque pass would cover the
+        // highlight and leave no emboss to see.
         const desktop::SystemColors c = desktop::SystemColors::of(palette());
+        painter.setPen(QColor(0, 128, 128));
+        painter.drawText(box, drawFlags, m_caption);
+        painter.setBackgroundMode(Qt::TransparentMode);
         painter.setPen(c.highlight);
         painter.drawText(box.translated(1, 1), drawFlags, m_caption);
         painter.setPen(c.shadow);

@@ -1,0 +1,133 @@
+#include "desktop/BuiltInIcons.h"
+#include "desktop/TransBtn.h"
+#include "desktop/Wall.h"
+#include "platform/Localisation.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(QList<int>)
+
+class TestBuiltInIcons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { platform::Localisation::instance().setCurrent(platform::Localisation::English); }
+
+    void designs_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("french");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("ClientBtn") << 0 << "ClientBtn" << "Client List" << "Liste des clients" << QPoint(8, 8) << true;
+        QTest::newRow("TimerBtn") << 1 << "TimerBtn" << "Time clock" << "Horloge" << QPoint(96, 8) << true;
+        QTest::newRow("SupplierBtn") << 2 << "SupplierBtn" << "Supplier List" << "Liste des fournisseurs"
+                                     << QPoint(8, 92) << true;
+        QTest::newRow("AccountsBtn") << 3 << "AccountsBtn" << "Account List" << "Liste des comptes"
+                                     << QPoint(8, 176) << true;
+        QTest::newRow("EmployeeBtn") << 4 << "EmployeeBtn" << "Employee List"
+                                     << QString::fromUtf8("Liste des employ\xc3\xa9s") << QPoint(8, 260) << false;
+        QTest::newRow("ToDoListBtn") << 5 << "ToDoListBtn" << "Things to do" << "A Faire" << QPoint(8, 344) << true;
+    }
+
+    void designs()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        QFETCH(QString, english);
+        QFETCH(QString, french);
+        QFETCH(QPoint, position);
+        QFETCH(bool, visible);
+        TWallpaper wall;
+        const QList<TTransparentButton *> icons = desktop::createBuiltInIcons(&wall);
+        QCOMPARE(icons.size(), 6);
+        TTransparentButton *icon = icons[index];
+        QCOMPARE(icon->parent(), &wall);
+        QCOMPARE(icon->objectName(), name);
+        QCOMPARE(icon->geometry(), QRect(position, QSize(73, 65)));
+        QCOMPARE(icon->Caption(), english);
+        auto read = [&](const char *p) { return platform::readProperty(*icon, QLatin1String(p)); };
+        QCOMPARE(read("Visible").toBool(), visible);
+        QCOMPARE(read("Tag").toInt(), 1);
+        QCOMPARE(read("TextAlign").toString(), QStringLiteral("ttaBottom"));
+        QCOMPARE(read("WordWrap").toBool(), true);
+        QCOMPARE(read("BorderWidth").toInt(), 0);
+        QCOMPARE(read("FrameStyle").toString(), QStringLiteral("fsRegular"));
+        QCOMPARE(read("ShowPressed").toBool(), false);
+        QCOMPARE(read("Movable").toBool(), true);
+        QCOMPARE(read("Font.Height").toInt(), -13);
+        QCOMPARE(read("Font.Name").toString(), QStringLiteral("Arial"));
+        QCOMPARE(read("Font.Color").toString(), QStringLiteral("clWhite"));
+        QVERIFY(read("Glyph").toByteArray().startsWith("BM"));
+
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+        QCOMPARE(icon->Caption(), french);
+        QCOMPARE(desktop::createBuiltInIcons(&wall)[index]->Caption(), french);
+        platform::Localisation::instance().setCurrent(platform::Localisation::English);
+        QCOMPARE(icon->Caption(), english);
+    }
+
+    void aCaptionTheUserGaveIsKept()
+    {
+        TWallpaper wall;
+        TTransparentButton *client = desktop::createBuiltInIcons(&wall).first();
+        client->setCaption(QStringLiteral("Customers"));
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+        QCOMPARE(client->Caption(), QStringLiteral("Customers"));
+
+        TTransparentButton shortcut(&wall); // not a built-in icon
+        shortcut.setObjectName(QStringLiteral("gl03S"));
+        shortcut.setCaption(QStringLiteral("Client List"));
+        desktop::retranslateBuiltInIcon(&shortcut);
+        QCOMPARE(shortcut.Caption(), QStringLiteral("Client List"));
+    }
+
+    void glyphsAreOurs()
+    {
+        for (const char *name : {"ClientBtn", "TimerBtn", "SupplierBtn", "AccountsBtn", "EmployeeBtn",
+                                 "ToDoListBtn"}) {
+            const QImage glyph = desktop::builtInGlyph(QLatin1String(name));
+            QCOMPARE(glyph.size(), QSize(32, 32));
+            const QRgb key = glyph.pixel(0, 31);
+            QCOMPARE(glyph.pixel(0, 0), key); // also the embossing background
+            QSet<QRgb> colours;
+            int keyed = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    colours.insert(glyph.pixel(x, y));
+                    keyed += glyph.pixel(x, y) == key;
+                }
+            QVERIFY2(colours.size() >= 3, name);
+            QVERIFY2(keyed > 100 && keyed < 1024 - 200, name); // a picture, not a blank
+        }
+        QVERIFY(desktop::builtInGlyph(QStringLiteral("gl03S")).isNull());
+    }
+
+    // The glyph of a desktop icon stands centred, 2 pixels below the top edge, and its
+    // transparent colour shows the desktop through.
+    void glyphTwoPixelsBelowTheTop()
+    {
+        TWallpaper wall;
+        TTransparentButton *icon = desktop::createBuiltInIcons(&wall)[1];
+        const QImage glyph = icon->Glyph();
+        const QRgb key = glyph.pixel(0, 31);
+        QImage image(icon->size(), QImage::Format_RGB32);
+        const QRgb behind = qRgb(1, 2, 3);
+        image.fill(behind);
+        icon->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb expected = glyph.pixel(x, y) == key ? behind : glyph.pixel(x, y);
+                if (image.pixel(20 + x, 2 + y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("glyph pixel %1, %2").arg(x).arg(y)));
+            }
+        for (int x = 0; x < 73; ++x)
+            QCOMPARE(image.pixel(x, 1), behind);
+    }
+};
+
+QTEST_MAIN(TestBuiltInIcons)
+#include "tst_builtinicons.moc"
