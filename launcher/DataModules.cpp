@@ -2,6 +2,7 @@
 
 #include "Schemas.h"
 
+#include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
 
@@ -93,6 +94,22 @@ TCo_DataModule::TCo_DataModule()
             {"Ctrl_periods", "Ctrl_gl_period", "Ctrl_ar_period", "Ctrl_ap_period",
              "Ctrl_fa_period", "Ctrl_eom_gl", "Ctrl_eom_ar", "Ctrl_eom_ap", "Ctrl_eom_fa",
              "Ctrl_eom_pa"});
+}
+
+int TCo_DataModule::takeSessionRow()
+{
+    Session_table.open();
+    for (Session_table.first(); !Session_table.eof(); Session_table.next()) {
+        try {
+            Session_table.edit();
+        } catch (const platform::EngineError &) {
+            continue; // held by another running instance
+        }
+        // The row is never posted: the edit state is what holds it.
+        Session_tableSession_lock->setValue(true);
+        return Session_tableSession_id->asInteger();
+    }
+    return 0;
 }
 
 TGl_DataModule::TGl_DataModule()

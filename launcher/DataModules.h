@@ -32,6 +32,9 @@ class TCo_DataModule final
 {
 public:
     TCo_DataModule();
+    // Opens session.DB and keeps the first row no other running instance holds in edit
+    // state, for the life of the process; its Session_id, or 0 when every row is held.
+    int takeSessionRow();
     platform::DataSource Co_DataSource{QStringLiteral("Co_DataSource")};
     platform::Table Co_Table{QStringLiteral("Co_Table")};
     platform::Database Database1{QStringLiteral("Database1")};

@@ -14,6 +14,16 @@ StrippedCode stripSuffixes(const QString &code)
     return s;
 }
 
+bool isValidCode(const QString &code)
+{
+    if (code.isEmpty() || code.size() > 32)
+        return false;
+    for (const QChar c : code)
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
 bool isPermitted(const QString &code, const QStringList &dllList)
 {
     return dllList.contains(code, Qt::CaseSensitive);

@@ -15,6 +15,10 @@ struct StrippedCode
 // Removes at most one trailing "p" (a popup copy), then at most one "S" (the desktop).
 StrippedCode stripSuffixes(const QString &code);
 
+// Option codes are letters and digits; anything else (a path separator above all) never
+// reaches the library loader.
+bool isValidCode(const QString &code);
+
 // A desktop-started code must equal one whole line of the permitted list, case-sensitively.
 bool isPermitted(const QString &code, const QStringList &dllList);
 

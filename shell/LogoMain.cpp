@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <cerrno>
 #include <exception>
 #include <QGuiApplication>
 #include <QLabel>
@@ -563,6 +564,11 @@ void TLogoAppForm::RunOption(const QString &requested)
         return;
     }
 
+    if (!launcher::isValidCode(code)) {
+        platform::ui().message(QStringLiteral("error loading option ") + code + QStringLiteral("  ") +
+                               QString::number(EINVAL));
+        return;
+    }
     const platform::LibraryHandle handle = LoadOptionLibrary(code);
     if (!handle) {
         platform::ui().message(QStringLiteral("error loading option ") + code + QStringLiteral("  ") +
@@ -739,21 +745,10 @@ void TLogoAppForm::login()
     menumydb.params() = {QStringLiteral("path=") + data};
     menumydb.open();
 
-    platform::Table &sessions = Co_DataModule->Session_table;
-    sessions.open();
-    bool taken = false;
-    for (sessions.first(); !sessions.eof() && !taken; sessions.next()) {
-        try {
-            sessions.edit();
-            Co_DataModule->Session_tableSession_lock->setValue(true);
-            LinkSection.SessionId = Co_DataModule->Session_tableSession_id->asInteger();
-            taken = true;
-            break;
-        } catch (const platform::EngineError &) {
-            // Held by another running instance: try the next row.
-        }
-    }
-    if (!taken) {
+    const int session = Co_DataModule->takeSessionRow();
+    if (session != 0)
+        LinkSection.SessionId = session;
+    else {
         platform::ui().message(platform::tr2(
             "Login", QStringLiteral("Every session of this installation is in use by another running "
                                     "Tessellan. Close one of them, then start Tessellan again.")));

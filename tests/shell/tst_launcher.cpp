@@ -182,6 +182,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file") << "gl99" << "error loading option gl99  2";
         QTest::newRow("missing popup copy") << "gl99p" << "error loading option gl99  2";
+        QTest::newRow("path separator") << "../../tmp/gl03" << "error loading option ../../tmp/gl03  22";
+        QTest::newRow("outside the alphabet") << "gl 03" << "error loading option gl 03  22";
         QTest::newRow("no entry point")
             << "gl04" << "Option gl04 cannot be started: its library gl04.dll has no entry point \"ShowDllForm\".";
     }

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -210,6 +211,46 @@ private slots:
         LogoAppForm->FormActivate();
         QCOMPARE(int(LinkSection.SessionId), 2);
         other.cancel();
+    }
+
+    void twoProcessesNeverShareARow()
+    {
+        returningUser();
+        auto holder = [this] {
+            auto *p = new QProcess(this);
+            p->start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + "/session_holder",
+                     {m_install->dataFolder()});
+            p->waitForReadyRead(10000);
+            return std::make_pair(p, p->readAllStandardOutput().trimmed().toInt());
+        };
+        auto [first, firstId] = holder();
+        QCOMPARE(firstId, 1);
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "kivu", QDialog::Rejected));
+        LogoAppForm->FormActivate();
+        QCOMPARE(int(LinkSection.SessionId), 2);
+        auto [second, secondId] = holder();
+        QCOMPARE(secondId, 3);
+        first->kill();
+        first->waitForFinished();
+        auto [third, thirdId] = holder();
+        QCOMPARE(thirdId, 1); // the killed instance's row is free again
+        for (QProcess *p : {second, third}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+
+    void printerNotInstalled()
+    {
+        returningUser();
+        addUser("SECRET", "MARIE", 0, 1, "Gone printer");
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+        QCOMPARE(platform::currentPrinter(), QStringLiteral("Office laser"));
+        QCOMPARE(LogoAppForm->ComboBox1->currentText(), QStringLiteral("Office laser"));
     }
 
     void everySessionHeld()
