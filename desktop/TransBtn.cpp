@@ -11,8 +11,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <array>
+#include <memory>
 
 namespace desktop {
 
@@ -237,6 +240,77 @@ bool showsHints(const QObject &o)
             return fromParent.toBool();
     }
     return o.property("ShowHint").toBool();
+}
+
+// The caption broken into lines as the button shows it: "&" marks the accelerator
+// (underlined, "&&" is a literal ampersand), lines break at word breaks within `width`
+// and are centred on the widest.
+struct CaptionLines
+{
+    std::unique_ptr<QTextLayout> layout;
+    QList<QRect> boxes; // one per line, relative to the measured rectangle
+    int width = 0;
+    int height = 0;
+};
+
+CaptionLines layCaption(const QString &caption, const QFont &font, int width, bool wordWrap)
+{
+    QString text;
+    int accelerator = -1;
+    for (int i = 0; i < caption.size(); ++i) {
+        const QChar c = caption[i];
+        if (c == u'&') {
+            if (i + 1 < caption.size() && caption[i + 1] == u'&')
+                text += caption[++i];
+            else if (accelerator < 0 && i + 1 < caption.size())
+                accelerator = int(text.size());
+            continue;
+        }
+        if (c == u'\r')
+            continue;
+        text += c == u'\n' ? (wordWrap ? QChar(QChar::LineSeparator) : QChar(u' ')) : c;
+    }
+
+    CaptionLines out;
+    out.layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    out.layout->setTextOption(option);
+    if (accelerator >= 0) {
+        QTextLayout::FormatRange underline;
+        underline.start = accelerator;
+        underline.length = 1;
+        underline.format.setFontUnderline(true);
+        out.layout->setFormats({underline});
+    }
+    // Lines are as far apart as the design font's metrics put them (1.15 em); some
+    // substitutes claim more room than their glyphs use, which would push a second
+    // line out of a 65-pixel icon.
+    const QFontMetrics fm(font);
+    const int em = QFontInfo(font).pixelSize();
+    const int pitch = qMax(1, qMin(fm.lineSpacing(), qRound(em * 1.15)));
+    const int ascent = qRound(double(pitch) * fm.ascent() / qMax(1, fm.ascent() + fm.descent()));
+
+    QList<QTextLine> lines;
+    out.layout->beginLayout();
+    for (QTextLine line = out.layout->createLine(); line.isValid(); line = out.layout->createLine()) {
+        line.setLineWidth(qMax(0, width));
+        lines.append(line);
+    }
+    out.layout->endLayout();
+    for (const QTextLine &line : lines)
+        out.width = qMax(out.width, qCeil(line.naturalTextWidth()));
+    for (int i = 0; i < lines.size(); ++i) {
+        QTextLine line = lines[i];
+        const int lineWidth = qCeil(line.naturalTextWidth());
+        const int x = (out.width - lineWidth) / 2;
+        const int top = int(i) * pitch;
+        line.setPosition(QPointF(x, top + ascent - line.ascent()));
+        if (lineWidth > 0)
+            out.boxes.append(QRect(x, top, lineWidth, pitch));
+    }
+    out.height = int(lines.size()) * pitch;
+    return out;
 }
 
 } // namespace
@@ -927,13 +1001,8 @@ void TTransparentButton::paintGlyph(QPainter &painter, const QRect &glyphRect)
 void TTransparentButton::paintCaption(QPainter &painter, const QRect &glyphRect)
 {
     const int W = width(), H = height(), S = m_spacing;
-    painter.setFont(font());
-    const int lines = m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-    const int flags = lines | Qt::TextShowMnemonic;
-    const QRect measured =
-        painter.fontMetrics().boundingRect(QRect(0, 0, W, H), flags | Qt::AlignLeft | Qt::AlignTop,
-                                           m_caption);
-    const int w = measured.width(), h = measured.height();
+    const CaptionLines lines = layCaption(m_caption, font(), W, m_wordWrap);
+    const int w = lines.width, h = lines.height;
     const int GT = glyphRect.top(), GB = glyphRect.top() + glyphRect.height();
     int dx = 0, dy = 0;
     switch (m_textAlign) {
@@ -947,31 +1016,25 @@ void TTransparentButton::paintCaption(QPainter &painter, const QRect &glyphRect)
     case TTextAlign::ttaLeft: dx = S; dy = H / 2 - h / 2; break;
     case TTextAlign::ttaCenter: dx = W / 2 - w / 2; dy = H / 2 - h / 2; break;
     }
-    QRect box(dx, dy, w, h);
+    QPoint at(dx, dy);
     if (m_pressedLook && m_showPressed)
-        box.translate(1, 1);
+        at += QPoint(1, 1);
 
-    // Each line sits on its own teal box.
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(QColor(0, 128, 128));
-    const int drawFlags = flags | Qt::AlignHCenter | Qt::AlignTop;
+    // Each line sits on its own teal box; when disabled both inks go over the same boxes,
+    // or the second would cover the first and leave no emboss to see.
+    for (const QRect &box : lines.boxes)
+        painter.fillRect(box.translated(at), QColor(0, 128, 128));
     if (isEnabled()) {
         QColor ink = desktop::colorFromIdentifier(property("fontColor"), palette());
         if (!ink.isValid())
             ink = palette().color(QPalette::WindowText);
         painter.setPen(ink);
-        painter.drawText(box, drawFlags, m_caption);
+        lines.layout->draw(&painter, at);
     } else {
-        // The boxes go down once, under both inks: a second opaque pass would cover the
-        // highlight and leave no emboss to see.
         const desktop::SystemColors c = desktop::SystemColors::of(palette());
-        painter.setPen(QColor(0, 128, 128));
-        painter.drawText(box, drawFlags, m_caption);
-        painter.setBackgroundMode(Qt::TransparentMode);
         painter.setPen(c.highlight);
-        painter.drawText(box.translated(1, 1), drawFlags, m_caption);
+        lines.layout->draw(&painter, at + QPoint(1, 1));
         painter.setPen(c.shadow);
-        painter.drawText(box, drawFlags, m_caption);
+        lines.layout->draw(&painter, at);
     }
-    painter.setBackgroundMode(Qt::TransparentMode);
 }

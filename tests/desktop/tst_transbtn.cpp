@@ -502,10 +502,22 @@ private slots:
                 right = qMax(right, x);
             }
         QVERIFY(qAbs((left + right + 1) - 73) <= 1); // centred
-        // The second, shorter line has a narrower box of its own.
-        const int second = 36 + fm.lineSpacing() + 1;
+        // The second, shorter line has a narrower box of its own, 1.15 em below the first
+        // at most, so that two lines fit under the glyph.
+        const int pitch = qMin(fm.lineSpacing(), 15);
+        auto span = [&](int y) {
+            int l = 73, r = -1;
+            for (int x = 0; x < 73; ++x)
+                if (image.pixel(x, y) == teal.rgb()) {
+                    l = qMin(l, x);
+                    r = qMax(r, x);
+                }
+            return r - l + 1;
+        };
+        QVERIFY(span(36 + pitch) < span(36 + pitch - 1));
+        QVERIFY(span(64) > 0);
+        const int second = 36 + pitch + 1;
         QVERIFY(tealRow(second) > 0);
-        QVERIFY(tealRow(second) < tealRow(37));
         QVERIFY(count(image, QRect(0, 36, 73, 29), Qt::white) > 0);
 
         // Without word wrap it is one line.
