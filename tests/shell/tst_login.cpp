@@ -27,14 +27,6 @@
 
 namespace {
 
-class FixedPrinters final : public platform::Printers
-{
-public:
-    QStringList list{"Office laser", "Front desk"};
-    QStringList installed() const override { return list; }
-    QString defaultPrinter() const override { return list.value(0); }
-};
-
 // Types into the dialog's password field as a user would, then answers.
 ScriptedUi::Answer typing(const char *dialog, const QString &text, int result = QDialog::Accepted)
 {
@@ -66,7 +58,7 @@ class TestLogin : public QObject
 
     std::unique_ptr<TempInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
-    FixedPrinters m_printers;
+    std::unique_ptr<FixedPrinters> m_printers;
 
     void start()
     {
@@ -116,12 +108,12 @@ private slots:
     {
         m_install = std::make_unique<TempInstallation>(false, 3);
         m_ui = std::make_unique<ScriptedUi>();
-        platform::setPrinters(&m_printers);
+        m_printers = std::make_unique<FixedPrinters>(QStringList{"Office laser", "Front desk"});
     }
     void cleanup()
     {
         destroyApplicationObjects();
-        platform::setPrinters(nullptr);
+        m_printers.reset();
         m_ui.reset();
         m_install.reset();
     }

@@ -21,23 +21,13 @@
 #include <QStatusTipEvent>
 #include <QTest>
 
-namespace {
-class FixedPrinters final : public platform::Printers
-{
-public:
-    QStringList list{"Office laser"};
-    QStringList installed() const override { return list; }
-    QString defaultPrinter() const override { return list.value(0); }
-};
-} // namespace
-
 class TestModules : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<TempInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
-    FixedPrinters m_printers;
+    std::unique_ptr<FixedPrinters> m_printers;
 
     void start()
     {
@@ -62,12 +52,12 @@ private slots:
     {
         m_install = std::make_unique<TempInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
-        platform::setPrinters(&m_printers);
+        m_printers = std::make_unique<FixedPrinters>(QStringList{"Office laser"});
     }
     void cleanup()
     {
         destroyApplicationObjects();
-        platform::setPrinters(nullptr);
+        m_printers.reset();
         m_ui.reset();
         m_install.reset();
     }
@@ -193,7 +183,7 @@ private slots:
     {
         start();
         QCOMPARE(LogoAppForm->ComboBox1->count(), 1);
-        m_printers.list << "Cheque printer";
+        m_printers->list << "Cheque printer";
         LogoAppForm->ComboBoxEnter();
         QCOMPARE(LogoAppForm->ComboBox1->count(), 2);
         QCOMPARE(LogoAppForm->ComboBox1->currentText(), QStringLiteral("Office laser"));

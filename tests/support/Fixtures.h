@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Printers.h"
 #include "platform/Ui.h"
 
 #include <QDialog>
@@ -67,4 +68,15 @@ public:
 private:
     QList<Answer> m_answers;
     QStringList m_files;
+};
+
+// A printer list the test controls; installs itself for its lifetime.
+class FixedPrinters final : public platform::Printers
+{
+public:
+    explicit FixedPrinters(QStringList printers) : list(std::move(printers)) { platform::setPrinters(this); }
+    ~FixedPrinters() override { platform::setPrinters(nullptr); }
+    QStringList list;
+    QStringList installed() const override { return list; }
+    QString defaultPrinter() const override { return list.value(0); }
 };
