@@ -475,6 +475,8 @@ void TestMaskEngine::merge_data()
     QTest::newRow("pair") << "CC" << "ab" << Pair << 0 << Pair << 2;
     QTest::newRow("pair refused at the last place") << "CCC" << "abc" << (u'x' + Pair) << 1
                                                     << "ax " << 3;
+    QTest::newRow("lone lead refused at the end") << "00;0;_" << "__" << (u'1' + QString(Lead)) << 0
+                                                  << "1_" << 2;
     QTest::newRow("orphaned trail blanked") << "CCCC" << (u'a' + Pair + u'b') << "x" << 1
                                             << "ax b" << 3;
 }
@@ -532,6 +534,7 @@ void TestMaskEngine::editPos_data()
     QTest::newRow("slot") << phone << 2 << 2 << 2;
     QTest::newRow("end of field") << phone << 13 << 13 << 13;
     QTest::newRow("far before a literal start") << phone << -5 << 1 << 1;
+    QTest::newRow("very far before a literal start") << phone << -2000000000 << 1 << 1;
     QTest::newRow("before a slot start") << "!99.99;0;0" << -1 << -1 << -1;
     QTest::newRow("on '.'") << "!99.99;0;0" << 2 << 3 << 1;
     QTest::newRow("trailing literal") << "00-" << 2 << 3 << 1;
