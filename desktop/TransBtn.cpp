@@ -761,7 +761,9 @@ void TTransparentButton::mouseMoveEvent(QMouseEvent *e)
         platform::guarded([&] { OnMouseMove(this, e->modifiers(), at.x(), at.y()); });
     if (!alive || !m_pressed)
         return;
-    if (m_movable && parentWidget()) {
+    // Down also sets the press flag; only a press being followed drags, or merely
+    // hovering over a held-down button would carry it along.
+    if (m_movable && m_tracking && parentWidget()) {
         const int left = x() + at.x() - m_pressX;
         const int top = y() + at.y() - m_pressY;
         // Wholly inside the parent, never touching its right or bottom edge.

@@ -668,6 +668,12 @@ private slots:
     {
         Desk desk;
         QVERIFY(desk.ready());
+        // Held down, but not pressed: the pointer passing over it does not carry it along.
+        desk.button->setDown(true);
+        desk.moveTo(QPoint(85, 45));
+        desk.moveTo(QPoint(110, 70));
+        QVERIFY(desk.moves > 0);
+        QCOMPARE(desk.button->pos(), QPoint(80, 40));
         desk.button->setDown(true);
         desk.press(QPoint(90, 50));
         desk.release(QPoint(90, 50));
