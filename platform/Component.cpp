@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontInfo>
 #include <QRect>
 #include <QWidget>
 
@@ -144,7 +145,11 @@ void addFontProperties(PropertyTable &t, const QString &name, int height)
            },
            [](QObject &o, const QVariant &v) { o.setProperty("fontColor", v.toString()); }});
     t.add({"Font.Height", ValueKind::Integer, height, -11,
-           [](const QObject &o) { return -widget(o).font().pixelSize(); },
+           [](const QObject &o) {
+               // A font sized in points has no pixel size of its own: ask what it resolves to.
+               const QFont f = widget(o).font();
+               return -(f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize());
+           },
            [](QObject &o, const QVariant &v) {
                QFont f = widget(o).font();
                f.setPixelSize(qMax(1, qAbs(v.toInt())));

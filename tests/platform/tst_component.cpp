@@ -72,6 +72,9 @@ private slots:
         QVERIFY(probe.font().bold() && probe.font().italic());
         QCOMPARE(platform::readProperty(probe, "Font.Style").toStringList(),
                  (QStringList{"fsBold", "fsItalic"}));
+        QVERIFY(platform::readProperty(probe, "Font.Height").toInt() < 0);
+        platform::writeProperty(probe, "Font.Height", -13);
+        QCOMPARE(platform::readProperty(probe, "Font.Height").toInt(), -13);
         platform::writeProperty(probe, "Visible", false);
         QVERIFY(probe.isHidden());
         QVERIFY(paths(platform::changedProperties(probe)).contains("Visible"));
