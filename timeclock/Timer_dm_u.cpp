@@ -1,5 +1,328 @@
 #include "Timer_dm_u.h"
 
+#include "TimerSchemas.h"
+
+#include "launcher/Schemas.h"
+#include "platform/Clock.h"
+#include "platform/Error.h"
+#include "platform/Localisation.h"
+#include "platform/NativePath.h"
+
+#include <cmath>
+
 TTimer_dm *Timer_dm = nullptr;
 
-TTimer_dm::TTimer_dm() = default;
+namespace {
+
+const QString Alias = QStringLiteral("Timerdata");
+
+// Another workstation holds the header only from its edit to its post, a few milliseconds;
+// a module that keeps the row for longer gets "Record locked by another user." after this.
+constexpr int HeaderLockWaitMs = 2000;
+
+// An entry finding its header created or removed under it starts over; more than a few
+// rounds means something is rewriting the table on purpose.
+constexpr int HeaderAttempts = 3;
+
+void declare(platform::Table &table, const platform::TableSchema &schema,
+             std::initializer_list<const char *> names)
+{
+    table.setDatabaseName(Alias);
+    table.setTableName(schema.fileName);
+    for (const char *name : names)
+        table.addField(schemas::field(schema, QString::fromLatin1(name)));
+}
+
+void declareAll(platform::Table &table, const platform::TableSchema &schema)
+{
+    table.setDatabaseName(Alias);
+    table.setTableName(schema.fileName);
+    for (const platform::FieldDef &f : schema.fields)
+        table.addField(f);
+}
+
+bool editing(const platform::Table &table)
+{
+    return table.state() == platform::Table::State::Edit ||
+           table.state() == platform::Table::State::Insert;
+}
+
+// An optional sign and decimal digits that fit 32 bits; anything else counts as 0.
+int wholeNumberOrZero(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+// With the current decimal separator; blanks around the number are accepted.
+double decimalNumber(const QString &text)
+{
+    double value = 0;
+    if (!platform::Localisation::instance().parseDecimal(text, &value) || !std::isfinite(value))
+        throw platform::ConversionError(
+            QStringLiteral("'%1' is not a valid floating point value.").arg(text));
+    return value;
+}
+
+} // namespace
+
+TTimer_dm::TTimer_dm()
+{
+    Database1.setDatabaseName(Alias);
+    Database1.params() = {QStringLiteral("path=\\tsdesk\\data")};
+
+    DataSource1.setDataSet(&Table1);
+    DataSource1.onStateChange = [this] { DataSource1StateChange(); };
+    declareAll(Table1, schemas::tbtmph());
+    Table1.setLockWait(HeaderLockWaitMs);
+    Table1.beforePost = [this](platform::Table &t) { Table1BeforePost(t); };
+    Table1.afterPost = [this](platform::Table &t) { Table1AfterPost(t); };
+    Table1.afterCancel = [this](platform::Table &t) { Table1AfterCancel(t); };
+    Table1Tbtmph_employee = &Table1.fieldByName(QStringLiteral("Tbtmph_employee"));
+    Table1Tbtmph_date_from = &Table1.fieldByName(QStringLiteral("Tbtmph_date_from"));
+    Table1Tbtmph_date_to = &Table1.fieldByName(QStringLiteral("Tbtmph_date_to"));
+    Table1Tbtmph_total_pay = &Table1.fieldByName(QStringLiteral("Tbtmph_total_pay"));
+    Table1Tbtmph_total_hrs = &Table1.fieldByName(QStringLiteral("Tbtmph_total_hrs"));
+
+    DataSource2.setDataSet(&Table2);
+    declareAll(Table2, schemas::tbtmpd());
+    Table2.setMasterSource(&DataSource1, QStringLiteral("Tbtmph_employee"),
+                           QStringLiteral("Tbtmpd_employee"));
+    Table2Tbtmpd_employee = &Table2.fieldByName(QStringLiteral("Tbtmpd_employee"));
+    Table2Tbtmpd_incr = &Table2.fieldByName(QStringLiteral("Tbtmpd_incr"));
+    Table2Tbtmpd_task = &Table2.fieldByName(QStringLiteral("Tbtmpd_task"));
+    Table2Tbtmpd_date = &Table2.fieldByName(QStringLiteral("Tbtmpd_date"));
+    Table2Tbtmpd_client = &Table2.fieldByName(QStringLiteral("Tbtmpd_client"));
+    Table2Tbtmpd_file = &Table2.fieldByName(QStringLiteral("Tbtmpd_file"));
+    Table2Tbtmpd_hours = &Table2.fieldByName(QStringLiteral("Tbtmpd_hours"));
+    Table2Tbtmpd_rate = &Table2.fieldByName(QStringLiteral("Tbtmpd_rate"));
+    Table2Tbtmpd_total_pay = &Table2.fieldByName(QStringLiteral("Tbtmpd_total_pay"));
+    Table2Tbtmpd_total_hrs = &Table2.fieldByName(QStringLiteral("Tbtmpd_total_hrs"));
+    Table2Tbtmpd_memo = &Table2.fieldByName(QStringLiteral("Tbtmpd_memo"));
+
+    // Nothing in this program writes the reference tables.
+    DataSource3.setDataSet(&Table3);
+    declareAll(Table3, schemas::cli());
+    Table3.setReadOnly(true);
+
+    DataSource4.setDataSet(&Table4);
+    declare(Table4, schemas::emp(), {"Emp_Code", "Emp_Name", "Emp_MR_19C"});
+    Table4.setReadOnly(true);
+    Table4Emp_Code = &Table4.fieldByName(QStringLiteral("Emp_Code"));
+    Table4Emp_Name = &Table4.fieldByName(QStringLiteral("Emp_Name"));
+    Table4Emp_MR_19C = &Table4.fieldByName(QStringLiteral("Emp_MR_19C"));
+
+    DataSource5.setDataSet(&Table5);
+    declareAll(Table5, schemas::tbtask());
+    Table5.setReadOnly(true);
+    Table5Tbtask_task = &Table5.fieldByName(QStringLiteral("Tbtask_task"));
+    Table5Tbtask_desc = &Table5.fieldByName(QStringLiteral("Tbtask_desc"));
+    Table5Tbtask_type = &Table5.fieldByName(QStringLiteral("Tbtask_type"));
+    Table5Tbtask_rate = &Table5.fieldByName(QStringLiteral("Tbtask_rate"));
+    Table5Tbtask_rate_type = &Table5.fieldByName(QStringLiteral("Tbtask_rate_type"));
+
+    DataSource6.setDataSet(&Table6);
+    declare(Table6, schemas::cli(), {"Cli_code", "Cli_name"});
+    Table6.setReadOnly(true);
+    Table6Cli_code = &Table6.fieldByName(QStringLiteral("Cli_code"));
+    Table6Cli_name = &Table6.fieldByName(QStringLiteral("Cli_name"));
+
+    DataSource7.setDataSet(&Table7);
+    declareAll(Table7, schemas::tbdos());
+    Table7.setIndexFieldNames(QStringLiteral("Tbdos_client;Tbdos_doss"));
+    Table7.setReadOnly(true);
+    Table7Tbdos_client = &Table7.fieldByName(QStringLiteral("Tbdos_client"));
+    Table7Tbdos_doss = &Table7.fieldByName(QStringLiteral("Tbdos_doss"));
+    Table7Tbdos_description = &Table7.fieldByName(QStringLiteral("Tbdos_description"));
+
+    declare(HeaderCheck, schemas::tbtmph(),
+            {"Tbtmph_employee", "Tbtmph_total_pay", "Tbtmph_total_hrs"});
+    HeaderCheck.setReadOnly(true);
+}
+
+TTimer_dm::~TTimer_dm()
+{
+    // Closing drops a transaction still open, which an entry never leaves behind.
+    Close();
+}
+
+void TTimer_dm::Open(const QString &dataFolder, const QString &companyCode)
+{
+    if (IsOpen())
+        Close();
+    Database1.params() = {QStringLiteral("path=") + dataFolder + companyCode};
+    try {
+        // Opening the first cursor connects.
+        for (platform::Table *table : {&Table1, &Table2, &Table3, &Table4, &Table5, &Table6,
+                                       &Table7, &HeaderCheck})
+            table->open();
+    } catch (...) {
+        // A half-open store would be taken for an open one at the dialog's next activation.
+        Close();
+        throw;
+    }
+    // No isolation to set: the engine offers one level, in which a reader sees only what
+    // other workstations have committed, never their rows in progress.
+
+    // The cursors rest on their first rows; until the caller returns to the event loop that
+    // would keep other workstations from committing to these files.
+    platform::Table::releaseCursors();
+}
+
+void TTimer_dm::Close()
+{
+    for (platform::Table *table :
+         {&Table1, &Table2, &Table3, &Table4, &Table5, &Table6, &Table7, &HeaderCheck})
+        table->close();
+    Database1.close();
+}
+
+bool TTimer_dm::IsOpen() const
+{
+    return Database1.connected();
+}
+
+void TTimer_dm::DataSource1StateChange()
+{
+    if (editing(Table1))
+        Database1.startTransaction();
+}
+
+void TTimer_dm::Table1BeforePost(platform::Table &table)
+{
+    const QString code = table.field(0).asString();
+    if (code.isEmpty() || code.front() == u' ')
+        throw platform::Abort();
+}
+
+void TTimer_dm::Table1AfterPost(platform::Table &)
+{
+    Database1.commit();
+}
+
+void TTimer_dm::Table1AfterCancel(platform::Table &)
+{
+    // A cancel after the transaction could not even begin has nothing to roll back.
+    if (Database1.inTransaction())
+        Database1.rollback();
+}
+
+TTimer_dm::Totals TTimer_dm::openHeader(const QString &employee, const QString &code)
+{
+    bool found = Table1.findKey({employee});
+    for (int attempt = 0; attempt < HeaderAttempts; ++attempt) {
+        // No read lock of ours may keep the header's holder from committing while we wait.
+        platform::Table::releaseCursors();
+        if (found)
+            Table1.edit();
+        else
+            Table1.insert();
+        // Inside the transaction now (DataSource1StateChange). Another workstation may have
+        // written this header after the search and even after edit() read the row; from here
+        // on nobody else can, so the totals are read again.
+        const QString key = found ? Table1Tbtmph_employee->asString() : code;
+        if (key.isEmpty())
+            return {};
+        const bool exists = HeaderCheck.findKey({key});
+        if (exists == found) {
+            if (!exists)
+                return {};
+            return {HeaderCheck.fieldByName(QStringLiteral("Tbtmph_total_hrs")).asFloat(),
+                    HeaderCheck.fieldByName(QStringLiteral("Tbtmph_total_pay")).asFloat()};
+        }
+        // Created or removed meanwhile: begin again on the header as it now stands.
+        Table1.cancel();
+        found = Table1.findKey({code});
+    }
+    throw platform::EngineError(
+        QStringLiteral("The time sheet of employee %1 keeps changing; try again.\nTable: %2")
+            .arg(code, platform::joinFolder(Database1.folder(), Table1.tableName())));
+}
+
+bool TTimer_dm::RecordEntry(const QString &employee, const QString &client, const QString &file,
+                            const QString &task, const QString &hours, const QString &rate)
+{
+    const QString code = employee.trimmed();
+    try {
+        const Totals before = openHeader(employee, code);
+        Table1Tbtmph_employee->setValue(code);
+
+        Table2.insert();
+        Table2Tbtmpd_employee->setValue(code);
+        Table2Tbtmpd_date->setValue(platform::today());
+        Table2Tbtmpd_task->setValue(wholeNumberOrZero(task.trimmed()));
+        Table2Tbtmpd_client->setValue(client.trimmed());
+        Table2Tbtmpd_file->setValue(wholeNumberOrZero(file.trimmed()));
+        Table2Tbtmpd_hours->setValue(decimalNumber(hours));
+        Table2Tbtmpd_rate->setValue(decimalNumber(rate.trimmed()));
+        const double entryHours = Table2Tbtmpd_hours->asFloat();
+        const double entryPay = entryHours * Table2Tbtmpd_rate->asFloat();
+        Table2Tbtmpd_total_pay->setValue(entryPay);
+        Table2.post();
+
+        Table1Tbtmph_total_hrs->setValue(before.hours + entryHours);
+        Table1Tbtmph_total_pay->setValue(before.pay + entryPay);
+        Table1Tbtmph_date_from->setValue(platform::today());
+        Table1.post(); // Table1BeforePost checks the code, Table1AfterPost commits
+    } catch (...) {
+        rollBackEntry();
+        throw;
+    }
+    if (editing(Table1)) {
+        // The header refused the code: the detail row goes with it.
+        rollBackEntry();
+        return false;
+    }
+    // The caller may not return to the event loop before another workstation wants to
+    // commit; our cursors let go of the files now.
+    platform::Table::releaseCursors();
+    return true;
+}
+
+void TTimer_dm::rollBackEntry() noexcept
+{
+    try {
+        if (editing(Table2))
+            Table2.cancel();
+        if (editing(Table1))
+            Table1.cancel(); // Table1AfterCancel rolls back
+        if (Database1.inTransaction()) {
+            // The commit itself failed, after the header was posted.
+            Database1.rollback();
+            Table1.refresh();
+        }
+    } catch (...) {
+        // Closing the connection is the one sure way left to drop the transaction; the
+        // dialog opens the store again at its next activation.
+        try {
+            Close();
+        } catch (...) {
+        }
+    }
+}
+
+bool TTimer_dm::FindEmployee(const QString &code)
+{
+    return Table4.findKey({code});
+}
+
+bool TTimer_dm::FindClient(const QString &code)
+{
+    return Table6.findKey({code});
+}
+
+bool TTimer_dm::FindTask(const QString &task)
+{
+    return Table5.findKey({task});
+}
+
+bool TTimer_dm::FindTask(int task)
+{
+    return Table5.findKey({task});
+}
+
+bool TTimer_dm::FindFile(const QString &client, const QString &file)
+{
+    return Table7.findKey({client, file});
+}

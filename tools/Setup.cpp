@@ -8,6 +8,7 @@
 #include "platform/NativePath.h"
 #include "platform/Passwords.h"
 #include "platform/Table.h"
+#include "timeclock/TimerSchemas.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,8 @@ QList<platform::TableSchema> commonSchemas()
 
 QList<platform::TableSchema> companySchemas()
 {
-    return {schemas::ctrl(), schemas::glm(), schemas::cli(), schemas::sup(), schemas::emp()};
+    return {schemas::ctrl(), schemas::glm(), schemas::cli(), schemas::sup(), schemas::emp(),
+            schemas::tbtmph(), schemas::tbtmpd(), schemas::tbtask(), schemas::tbdos()};
 }
 
 // An open engine connection on a folder, for writing rows in one transaction.
@@ -205,7 +207,7 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed)
             auto f = [&](const char *field, const QVariant &v) {
                 t.fieldByName(QString::fromLatin1(prefix) + u'_' + QString::fromLatin1(field)).setValue(v);
             };
-            f("code", QStringLiteral("%1%2").arg(clients ? u'C' : u'F').arg(i, 5, 10, QLatin1Char('0')));
+            f("code", QStringLiteral("%1%2").arg(QChar(clients ? u'C' : u'F')).arg(i, 5, 10, QLatin1Char('0')));
             f("name", name);
             f("adr1", QStringLiteral("%1 %2").arg(10 + random.bounded(9000u)).arg(pick("street")));
             f("city", city.value(0));
@@ -251,6 +253,50 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed)
         set(emp, "Emp_Active", true);
         set(emp, "Emp_MR_19C", 18.0 + double(random.bounded(4000u)) / 100.0);
         emp.post();
+    }
+
+    // Tasks of the time clock: type 1 with rate type 2 adds the task's rate to the employee's.
+    struct Task
+    {
+        int task;
+        const char *desc;
+        int type;
+        double rate;
+        int rateType;
+    };
+    const Task tasks[] = {{1, "Bookkeeping", 0, 55.0, 0},
+                          {2, "Payroll", 0, 48.0, 0},
+                          {3, "Tax return", 0, 85.0, 0},
+                          {4, "Year-end audit", 0, 120.0, 0},
+                          {5, "Consulting", 1, 0.0, 0},
+                          {6, "Overtime", 1, 10.0, 2},
+                          {7, "Travel", 0, 35.0, 0},
+                          {12, "Training", 1, 0.0, 0}};
+    platform::Table &task = w.table(schemas::tbtask());
+    for (const Task &t : tasks) {
+        task.append();
+        set(task, "Tbtask_task", t.task);
+        set(task, "Tbtask_desc", QString::fromLatin1(t.desc));
+        set(task, "Tbtask_type", t.type);
+        set(task, "Tbtask_rate", t.rate);
+        set(task, "Tbtask_rate_type", t.rateType);
+        task.post();
+    }
+
+    // One to three files for each of the first clients.
+    const char *jobs[] = {"Monthly bookkeeping", "Annual financial statements", "Tax return",
+                          "Payroll service", "Special mandate"};
+    platform::Table &dos = w.table(schemas::tbdos());
+    for (int i = 1; i <= qMin(count, 50); ++i) {
+        const int files = 1 + int(random.bounded(3u));
+        for (int f = 1; f <= files; ++f) {
+            dos.append();
+            set(dos, "Tbdos_client", QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')));
+            set(dos, "Tbdos_doss", f);
+            set(dos, "Tbdos_description",
+                QString::fromLatin1(jobs[random.bounded(quint32(std::size(jobs)))]));
+            dos.post();
+        }
     }
     w.commit();
 }
