@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <exception>
 #include <QGuiApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -126,6 +127,8 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     Sys_PopupMenu = popupFrame(this, "Sys_PopupMenu", 3);
     tb_PopupMenu = popupFrame(this, "tb_PopupMenu", 4);
     Pa_PopupMenu = popupFrame(this, "Pa_PopupMenu", 5);
+    DBGridPopupMenu = popupFrame(this, "DBGridPopupMenu", 0);
+    ThingsToDoPopup = popupFrame(this, "ThingsToDoPopup", 0);
 
     Wallpaper1 = new TWallpaper(this);
     layout->addWidget(Wallpaper1, 1);
@@ -174,6 +177,7 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
 
     UserSecurityManager1 = new TUserSecurityManager(this);
     buildModuleMenus(*this);
+    buildPanelPopups(*this);
     loadErrorMessages();
     fillModuleBox();
     fillLanguageBox();
@@ -683,6 +687,42 @@ void TLogoAppForm::About()
 {
     if (AboutBox)
         platform::ui().execDialog(*AboutBox);
+}
+
+void TLogoAppForm::Enlarge1Click()
+{
+    resizePanel(DBGridPopupMenu, true);
+}
+
+void TLogoAppForm::Reduce1Click()
+{
+    resizePanel(DBGridPopupMenu, false);
+}
+
+void TLogoAppForm::Enlarge2Click()
+{
+    resizePanel(ThingsToDoPopup, true);
+}
+
+void TLogoAppForm::Reduce2Click()
+{
+    resizePanel(ThingsToDoPopup, false);
+}
+
+void TLogoAppForm::resizePanel(QMenu *popup, bool enlarge)
+{
+    // The menu acts on a panel, or on the panel holding the control it was opened on.
+    QWidget *target = qobject_cast<QGroupBox *>(desktop::popupComponent(popup));
+    if (!target)
+        if (auto *content = qobject_cast<QWidget *>(desktop::popupComponent(popup)))
+            target = qobject_cast<QGroupBox *>(content->parentWidget());
+    if (!target)
+        return;
+    const auto scale = [enlarge](int size) {
+        return enlarge ? int(size * 1.15) : int(size * 20.0 / 23.0);
+    };
+    target->resize(scale(target->width()), target->height());
+    target->resize(target->width(), scale(target->height()));
 }
 
 void TLogoAppForm::PropertiesClick(QMenu *popup)

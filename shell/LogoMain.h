@@ -64,6 +64,15 @@ public:
     QMenu *Sys_PopupMenu;
     QMenu *tb_PopupMenu;
     QMenu *Pa_PopupMenu;
+    // The right-click menus of the list panels and of the note.
+    QMenu *DBGridPopupMenu;
+    QMenu *ThingsToDoPopup;
+    void Enlarge1Click();
+    void Reduce1Click();
+    void Enlarge2Click();
+    void Reduce2Click();
+    // Grows (factor 1.15) or shrinks (20/23) the panel the popup was opened on.
+    void resizePanel(QMenu *popup, bool enlarge);
 
     TWallpaper *Wallpaper1;
     TTransparentButton *EmployeeBtn;

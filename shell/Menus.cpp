@@ -146,3 +146,17 @@ void buildModuleMenus(TLogoAppForm &form)
         }
     }
 }
+
+void buildPanelPopups(TLogoAppForm &form)
+{
+    QObject::connect(frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Enlarge1", QStringLiteral("Enlarge")),
+                     &QAction::triggered, &form, &TLogoAppForm::Enlarge1Click);
+    QObject::connect(frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Reduce1", QStringLiteral("Reduce")),
+                     &QAction::triggered, &form, &TLogoAppForm::Reduce1Click);
+    QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Enlarge2", QStringLiteral("Enlarge")),
+                     &QAction::triggered, &form, &TLogoAppForm::Enlarge2Click);
+    QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Reduce2", QStringLiteral("Reduce")),
+                     &QAction::triggered, &form, &TLogoAppForm::Reduce2Click);
+    // Printing the note has never had an action.
+    frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "PrintThingsToDo", QStringLiteral("Print list"));
+}

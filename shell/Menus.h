@@ -8,6 +8,8 @@ class TLogoAppForm;
 // Fills the six module menu bars and popups from the option catalogue. Every item keeps
 // its English and French caption, so a language switch only re-reads them.
 void buildModuleMenus(TLogoAppForm &form);
+// The two right-click menus without options: list panels and the note.
+void buildPanelPopups(TLogoAppForm &form);
 
 // Gives an item its two captions and shows the current language's.
 void setBilingualText(QAction *action, const QString &english, const QString &french);

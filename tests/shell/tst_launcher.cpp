@@ -2,6 +2,8 @@
 #include "Fixtures.h"
 
 #include "desktop/ShortcutDlg.h"
+#include "desktop/TransBtn.h"
+#include "desktop/Wall.h"
 #include "launcher/DataModules.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
@@ -12,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,6 +114,9 @@ private slots:
         QCOMPARE(findMenuItem(f, "ap10p")->text(), QStringLiteral("Print and  update cheques"));
         QCOMPARE(f.Gl_PopupMenu->actions()[4]->objectName(), QStringLiteral("Properties1"));
         QCOMPARE(f.tb_PopupMenu->actions()[4]->objectName(), QStringLiteral("MenuItem91"));
+        QCOMPARE(f.DBGridPopupMenu->actions().size(), 2);
+        QCOMPARE(f.ThingsToDoPopup->actions().size(), 3);
+        QCOMPARE(f.ThingsToDoPopup->actions()[2]->text(), QStringLiteral("Print list"));
 
         platform::Localisation::instance().setCurrent(platform::Localisation::French);
         retranslateMenus(f);
@@ -122,6 +128,23 @@ private slots:
         QCOMPARE(f.Ap_PopupMenu->actions()[3]->text(), QString::fromUtf8("Proc\xc3\xa9""dures"));
         QCOMPARE(findMenuItem(f, "ar08p")->text(), QString::fromUtf8("\xc3\x89tats des comptes"));
         QCOMPARE(findMenuItem(f, "ar08")->text(), QString::fromUtf8("\xc3\x89tats de comptes"));
+        QCOMPARE(findMenuItem(f, "Reduce2")->text(), QString::fromUtf8("R\xc3\xa9""duire"));
+    }
+
+    void enlargeAndReduce()
+    {
+        auto *panel = new QGroupBox(LogoAppForm->Wallpaper1);
+        panel->resize(313, 169);
+        auto *content = new QWidget(panel);
+        desktop::setPopupComponent(LogoAppForm->DBGridPopupMenu, content);
+        findMenuItem(*LogoAppForm, "Enlarge1")->trigger();
+        QCOMPARE(panel->size(), QSize(359, 194)); // trunc(313 * 1.15), trunc(169 * 1.15)
+        desktop::setPopupComponent(LogoAppForm->DBGridPopupMenu, panel);
+        findMenuItem(*LogoAppForm, "Reduce1")->trigger();
+        QCOMPARE(panel->size(), QSize(312, 168)); // trunc(x * 20 / 23)
+        desktop::setPopupComponent(LogoAppForm->DBGridPopupMenu, LogoAppForm->Wallpaper1);
+        findMenuItem(*LogoAppForm, "Enlarge1")->trigger();
+        QCOMPARE(panel->size(), QSize(312, 168));
     }
 
     void menuAndPopupRunTheSameLibrary()
