@@ -1,6 +1,12 @@
 #include "ShortcutDlg.h"
 
+#include "platform/Bitmap.h"
+#include "platform/Error.h"
 #include "platform/Localisation.h"
+#include "platform/Ui.h"
+
+#include <QFrame>
+#include <QLineEdit>
 
 #include <QLabel>
 #include <QListWidget>
@@ -72,4 +78,79 @@ TPropertiesDlg::TPropertiesDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PropertiesDlg"));
     setModal(true);
+    setFixedSize(313, 178);
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setGeometry(8, 8, 297, 129);
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(16, 24, 41, 41);
+    Image1->setScaledContents(true);
+    NewCaption = new QLineEdit(this);
+    NewCaption->setObjectName(QStringLiteral("NewCaption"));
+    NewCaption->setGeometry(16, 72, 281, 21);
+    DllLabel = new QLabel(QStringLiteral("Option"), this);
+    DllLabel->setObjectName(QStringLiteral("DllLabel"));
+    DllLabel->move(16, 112);
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(13);
+    DllLabel->setFont(arial);
+    ChangeIcon = new QPushButton(this);
+    ChangeIcon->setObjectName(QStringLiteral("ChangeIcon"));
+    ChangeIcon->setGeometry(199, 106, 99, 25);
+    connect(ChangeIcon, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { ChangeIconClick(m_programFolder); }); });
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(151, 148, 75, 25);
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    CancelBtn = new QPushButton(this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(231, 148, 75, 25);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    retranslate();
+    connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged, this,
+            &TPropertiesDlg::retranslate);
+}
+
+void TPropertiesDlg::retranslate()
+{
+    setWindowTitle(platform::tr2("PropertiesDlg", QStringLiteral("Properties")));
+    ChangeIcon->setText(platform::tr2("PropertiesDlg", QStringLiteral("Change icon")));
+    CancelBtn->setText(platform::tr2("PropertiesDlg", QStringLiteral("Cancel")));
+}
+
+void TPropertiesDlg::prepare(const QImage &glyph, const QString &caption, const QString &iconName,
+                             const QString &programFolder)
+{
+    m_programFolder = programFolder;
+    IconChanged = false;
+    m_picked.clear();
+    Image1->setPixmap(QPixmap::fromImage(glyph));
+    NewCaption->setText(caption);
+    DllLabel->setText(iconName.endsWith(u'S') ? iconName.chopped(1) : iconName);
+    DllLabel->adjustSize();
+}
+
+void TPropertiesDlg::ChangeIconClick(const QString &programFolder)
+{
+    IconChanged = false;
+    const QString file = platform::ui().openFileName(
+        this, platform::tr2("PropertiesDlg", QStringLiteral("Change icon")), programFolder,
+        platform::tr2("PropertiesDlg", QStringLiteral("Pictures (*.bmp *.ico *.jpg *.jpeg *.wmf *.emf)")));
+    if (file.isEmpty())
+        return;
+    // Any registered picture format for the preview; the icon itself takes bitmaps only.
+    QImage picture = platform::loadWindowsBitmap(file);
+    if (picture.isNull())
+        picture = QImage(file);
+    if (picture.isNull())
+        throw platform::Error(platform::tr2("PropertiesDlg", QStringLiteral("Cannot read the picture %1."))
+                                  .arg(file));
+    Image1->setPixmap(QPixmap::fromImage(picture));
+    m_picked = file;
+    IconChanged = true;
 }

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
+class QFrame;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -29,11 +31,36 @@ public:
     void retranslate();
 };
 
+// Renames an icon and gives it another picture.
 class TPropertiesDlg final : public QDialog
 {
     Q_OBJECT
 public:
     explicit TPropertiesDlg(QWidget *parent = nullptr);
+
+    QFrame *Bevel1;
+    QLabel *Image1;
+    QLineEdit *NewCaption;
+    QLabel *DllLabel;
+    QPushButton *ChangeIcon;
+    QPushButton *OKBtn;
+    QPushButton *CancelBtn;
+
+    // Prepares a showing for `glyph`, `caption` and the icon's name.
+    // `programFolder` (native) is where "Change icon" starts.
+    void prepare(const QImage &glyph, const QString &caption, const QString &iconName,
+                 const QString &programFolder);
+    // "Change icon": picks a picture file in `programFolder` (a native path) for the preview.
+    void ChangeIconClick(const QString &programFolder);
+    bool iconChanged() const { return IconChanged; }
+    // The file last picked during this showing (native path).
+    const QString &pickedFile() const { return m_picked; }
+    void retranslate();
+
+private:
+    bool IconChanged = false;
+    QString m_picked;
+    QString m_programFolder;
 };
 
 extern TShortcutDlg *ShortcutDlg;

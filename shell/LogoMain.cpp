@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -673,7 +674,45 @@ void TLogoAppForm::rebuildOptionLists()
 
 void TLogoAppForm::Shortcut1Click()
 {
-    // Placing shortcuts arrives with the shortcut dialog's handlers.
+    platform::guarded([this] {
+        ShortcutDlg->OptionNames->setCurrentRow(0);
+        if (platform::ui().execDialog(*ShortcutDlg) != QDialog::Accepted)
+            return;
+        const QString glyphFile = platform::nativePath(
+            platform::joinFolder(linkText(LinkSection.ProgramFolder), QStringLiteral("sysedit.bmp")));
+        auto button = std::make_unique<TTransparentButton>(Wallpaper1);
+        if (!button->loadGlyphFromFile(glyphFile))
+            throw platform::Error(Error_Messages.value(0) + QStringLiteral(": ") + glyphFile);
+        const int row = ShortcutDlg->OptionNames->currentRow();
+        if (row < 0)
+            return;
+        button->setCaption(ShortcutDlg->OptionNames->item(row)->text());
+        const QString code = ShortcutDlg->permittedCodes().value(row);
+        if (code.isEmpty()) {
+            platform::ui().message(Error_Messages.value(2));
+            return;
+        }
+        const QString name = code + u'S';
+        if (findComponent(name) || findChild<QObject *>(name)) {
+            platform::ui().message(Error_Messages.value(1));
+            return;
+        }
+        button->setObjectName(name);
+        button->setGeometry(296, 256, 89, 89);
+        button->setBorderWidth(0);
+        button->setTag(1);
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSize(10);
+        button->setFont(font);
+        platform::writeProperty(*button, QStringLiteral("Font.Color"), QStringLiteral("clWhite"));
+        const int module = ModuleBox->currentIndex();
+        QMenu *const popups[] = {Gl_PopupMenu, Ar_PopupMenu, Ap_PopupMenu, tb_PopupMenu, Sys_PopupMenu,
+                                 Pa_PopupMenu};
+        button->PopupMenu = module >= 0 && module <= 5 ? popups[module] : nullptr;
+        button->OnDblClick = [this](QObject *sender) { ExecuteIconOption(sender); };
+        button->show();
+        insertComponent(button.release());
+    });
 }
 
 void TLogoAppForm::HelpClick()
@@ -727,14 +766,55 @@ void TLogoAppForm::resizePanel(QMenu *popup, bool enlarge)
 
 void TLogoAppForm::PropertiesClick(QMenu *popup)
 {
-    // The desktop surface chooses its picture; icons get their dialog with the shortcuts.
-    if (desktop::popupComponent(popup) == Wallpaper1)
+    QObject *component = desktop::popupComponent(popup);
+    if (component == Wallpaper1) {
         Wallpaper1->choosePicture(linkText(LinkSection.ProgramFolder));
+        return;
+    }
+    auto *icon = qobject_cast<TTransparentButton *>(component);
+    if (!icon)
+        return;
+    PropertiesDlg->prepare(icon->Glyph(), icon->Caption(), icon->objectName(),
+                           platform::nativePath(linkText(LinkSection.ProgramFolder)));
+    if (platform::ui().execDialog(*PropertiesDlg) != QDialog::Accepted)
+        return;
+    icon->setCaption(PropertiesDlg->NewCaption->text());
+    if (PropertiesDlg->iconChanged() && !icon->loadGlyphFromFile(PropertiesDlg->pickedFile()))
+        platform::ui().message(Error_Messages.value(0));
 }
 
-void TLogoAppForm::DeleteShortcutClick(QMenu *)
+void TLogoAppForm::DeleteShortcutClick(QMenu *popup)
 {
-    // Acts on the popup's component once shortcuts can be placed.
+    QObject *component = desktop::popupComponent(popup);
+    if (!component)
+        return;
+    const QString name = component->objectName();
+    if (name == QLatin1String("TimerBtn") || name == QLatin1String("ToDoListBtn"))
+        return;
+    // A list icon takes its panel with it.
+    const struct
+    {
+        const char *icon;
+        const char *panel;
+    } lists[] = {{"EmployeeBtn", "EmployeeList"}, {"AccountsBtn", "AccountsList"},
+                 {"SupplierBtn", "SupplierList"}, {"ClientBtn", "ClientList"}};
+    for (const auto &l : lists) {
+        if (name != QLatin1String(l.icon))
+            continue;
+        if (auto *panel = qobject_cast<QWidget *>(findComponent(QString::fromLatin1(l.panel)))) {
+            if (platform::Component *c = platform::asComponent(panel))
+                c->setTag(0);
+            panel->hide();
+        }
+    }
+    if (auto *icon = qobject_cast<TTransparentButton *>(component)) {
+        if (icon == EmployeeBtn)
+            EmployeeBtn = nullptr;
+        // The icon may be the one whose menu is still closing.
+        icon->hide();
+        icon->deleteLater();
+        removeComponent(icon);
+    }
 }
 
 void TLogoAppForm::bindDataModules()
