@@ -13,7 +13,23 @@ class QWidget;
 namespace platform {
 
 // How a published value is written to a component stream.
-enum class ValueKind { Integer, Boolean, Text, Identifier, Set, Strings, Binary, Picture, Float };
+enum class ValueKind { Integer, Boolean, Text, Identifier, Set, Strings, Binary, Picture, Float, Collection };
+
+// An identifier value (an enumeration value such as "taCenter", a colour name such as
+// "clNavy", or another component's name) where its kind is not known from a property
+// table: inside collection items.
+struct Identifier
+{
+    QString name;
+    bool operator==(const Identifier &other) const { return name == other.name; }
+};
+
+// The value of a Collection property (a grid's Columns): per item, its properties in
+// order, each a path ("Title.Caption") and a value. Inside an item the value's type tells
+// how it is written: QString text, int integer, bool boolean, double float, QByteArray
+// binary, QStringList set, Identifier identifier.
+using PropertyValues = QList<QPair<QString, QVariant>>;
+using CollectionValue = QList<PropertyValues>;
 
 // One published property under the name users and stored desktops know ("Left", "Font.Name").
 struct Property
@@ -98,3 +114,6 @@ private:
 };
 
 } // namespace platform
+
+Q_DECLARE_METATYPE(platform::Identifier)
+Q_DECLARE_METATYPE(platform::CollectionValue)
