@@ -154,8 +154,8 @@ void TTimer_dm::Open(const QString &dataFolder, const QString &companyCode)
     Database1.params() = {QStringLiteral("path=") + dataFolder + companyCode};
     try {
         // Opening the first cursor connects.
-        for (platform::Table *table : {&Table1, &Table2, &Table3, &Table4, &Table5, &Table6,
-                                       &Table7, &HeaderCheck})
+        for (platform::Table *table :
+             {&Table1, &Table2, &Table3, &Table4, &Table5, &Table6, &Table7, &HeaderCheck})
             table->open();
     } catch (...) {
         // A half-open store would be taken for an open one at the dialog's next activation.
@@ -244,13 +244,14 @@ bool TTimer_dm::RecordEntry(const QString &employee, const QString &client, cons
                             const QString &task, const QString &hours, const QString &rate)
 {
     const QString code = employee.trimmed();
+    const QDate today = platform::today(); // one day for both rows, also at midnight
     try {
         const Totals before = openHeader(employee, code);
         Table1Tbtmph_employee->setValue(code);
 
         Table2.insert();
         Table2Tbtmpd_employee->setValue(code);
-        Table2Tbtmpd_date->setValue(platform::today());
+        Table2Tbtmpd_date->setValue(today);
         Table2Tbtmpd_task->setValue(wholeNumberOrZero(task.trimmed()));
         Table2Tbtmpd_client->setValue(client.trimmed());
         Table2Tbtmpd_file->setValue(wholeNumberOrZero(file.trimmed()));
@@ -263,7 +264,7 @@ bool TTimer_dm::RecordEntry(const QString &employee, const QString &client, cons
 
         Table1Tbtmph_total_hrs->setValue(before.hours + entryHours);
         Table1Tbtmph_total_pay->setValue(before.pay + entryPay);
-        Table1Tbtmph_date_from->setValue(platform::today());
+        Table1Tbtmph_date_from->setValue(today);
         Table1.post(); // Table1BeforePost checks the code, Table1AfterPost commits
     } catch (...) {
         rollBackEntry();

@@ -34,13 +34,14 @@ public:
                      const QString &task, const QString &hours, const QString &rate);
 
     // Position the cursor on the row of that key and tell whether there is one (the cursor
-    // stays where it was when there is not); the caller then reads the fields it needs.
-    bool FindEmployee(const QString &code);                   // Table4 by Emp_Code
-    bool FindClient(const QString &code);                     // Table6 by Cli_code
-    bool FindTask(const QString &task);                       // Table5 by Tbtask_task
-    bool FindTask(int task);
+    // stays where it was when there is not); the caller then reads the fields it needs. The
+    // text is searched as given; a task or file text that is not a whole number raises
+    // ConversionError.
+    bool FindEmployee(const QString &code);                    // Table4 by Emp_Code
+    bool FindClient(const QString &code);                      // Table6 by Cli_code
+    bool FindTask(const QString &task);                        // Table5 by Tbtask_task
+    bool FindTask(int task);                                   // Table5 by Tbtask_task
     bool FindFile(const QString &client, const QString &file); // Table7 by client and file
-    // A task or file text that is not a whole number raises ConversionError.
 
     platform::Database Database1{QStringLiteral("Database1")};
     platform::DataSource DataSource1{QStringLiteral("DataSource1")};

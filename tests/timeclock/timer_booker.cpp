@@ -40,9 +40,9 @@ int main(int argc, char *argv[])
     const int count = args[4].toInt();
     for (int i = 0; i < count; ++i) {
         try {
-            const bool booked = store.RecordEntry(args[3], QStringLiteral("C00001"),
-                                                  QStringLiteral("1"), QStringLiteral("1"),
-                                                  args[5], args[6]);
+            const bool booked =
+                store.RecordEntry(args[3], QStringLiteral("C00001"), QStringLiteral("1"),
+                                  QStringLiteral("1"), args[5], args[6]);
             std::printf("%s\n", booked ? "ok" : "refused");
         } catch (const platform::Error &e) {
             std::printf("%s\n", qPrintable(QString(e.message()).replace(u'\n', u' ')));

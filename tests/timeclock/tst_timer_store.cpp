@@ -129,10 +129,14 @@ private slots:
         QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("param");
         QTest::addColumn<QString>("nativeFolder"); // under the home's drive folders
-        QTest::newRow("default drive, company 1")
-            << "e:\\tsdesk\\data" << "1" << "path=e:\\tsdesk\\data1" << "e/tsdesk/data1";
-        QTest::newRow("drive d, company 12")
-            << "d:\\tsdesk\\data" << "12" << "path=d:\\tsdesk\\data12" << "d/tsdesk/data12";
+        QTest::newRow("default drive, company 1") << "e:\\tsdesk\\data"
+                                                  << "1"
+                                                  << "path=e:\\tsdesk\\data1"
+                                                  << "e/tsdesk/data1";
+        QTest::newRow("drive d, company 12") << "d:\\tsdesk\\data"
+                                             << "12"
+                                             << "path=d:\\tsdesk\\data12"
+                                             << "d/tsdesk/data12";
     }
     void connectionPath()
     {
@@ -146,20 +150,20 @@ private slots:
         store.Open(dataFolder, company);
         QVERIFY(store.IsOpen());
         QCOMPARE(store.Database1.params(), QStringList{param});
-        for (Table *t : {&store.Table1, &store.Table2, &store.Table3, &store.Table4,
-                         &store.Table5, &store.Table6, &store.Table7})
+        for (Table *t : {&store.Table1, &store.Table2, &store.Table3, &store.Table4, &store.Table5,
+                         &store.Table6, &store.Table7})
             QVERIFY2(t->active(), qPrintable(t->name()));
         QVERIFY(book(store, QStringLiteral("E0001"), QStringLiteral("1")));
         const QString root = c.home.path() + QStringLiteral("/data/tessellan/drives/");
         QVERIFY(QFile::exists(root + nativeFolder + QStringLiteral("/tbtmph.db")));
-        QCOMPARE(committedRows(QStringLiteral("%1/%2").arg(root, nativeFolder),
-                               schemas::tbtmph()).size(),
+        QCOMPARE(committedRows(QStringLiteral("%1/%2").arg(root, nativeFolder), schemas::tbtmph())
+                     .size(),
                  1);
 
         store.Close();
         QVERIFY(!store.IsOpen());
-        for (Table *t : {&store.Table1, &store.Table2, &store.Table3, &store.Table4,
-                         &store.Table5, &store.Table6, &store.Table7})
+        for (Table *t : {&store.Table1, &store.Table2, &store.Table3, &store.Table4, &store.Table5,
+                         &store.Table6, &store.Table7})
             QVERIFY2(!t->active(), qPrintable(t->name()));
         QVERIFY_THROWS_EXCEPTION(platform::EngineError, book(store, "E0001", "1"));
     }
@@ -170,10 +174,22 @@ private slots:
         QTest::addColumn<QString>("file");      // removed from company 1
         QTest::addColumn<QString>("dropField"); // else: the file made again without this field
         QTest::addColumn<QString>("named");     // in the message
-        QTest::newRow("no company folder") << "7" << "" << "" << "data7";
-        QTest::newRow("header file missing") << "1" << "tbtmph.db" << "" << "tbtmph.db";
-        QTest::newRow("files file missing") << "1" << "tbdos.db" << "" << "tbdos.db";
-        QTest::newRow("employee rate missing") << "1" << "emp.DB" << "Emp_MR_19C" << "Emp_MR_19C";
+        QTest::newRow("no company folder") << "7"
+                                           << ""
+                                           << ""
+                                           << "data7";
+        QTest::newRow("header file missing") << "1"
+                                             << "tbtmph.db"
+                                             << ""
+                                             << "tbtmph.db";
+        QTest::newRow("files file missing") << "1"
+                                            << "tbdos.db"
+                                            << ""
+                                            << "tbdos.db";
+        QTest::newRow("employee rate missing") << "1"
+                                               << "emp.DB"
+                                               << "Emp_MR_19C"
+                                               << "Emp_MR_19C";
     }
     void openIsAllOrNothing()
     {
@@ -199,8 +215,8 @@ private slots:
             QVERIFY2(e.message().contains(named), qPrintable(e.message()));
         }
         QVERIFY(!store.IsOpen());
-        for (Table *t : {&store.Table1, &store.Table2, &store.Table3, &store.Table4,
-                         &store.Table5, &store.Table6, &store.Table7})
+        for (Table *t : {&store.Table1, &store.Table2, &store.Table3, &store.Table4, &store.Table5,
+                         &store.Table6, &store.Table7})
             QVERIFY2(!t->active(), qPrintable(t->name()));
     }
 
@@ -240,11 +256,16 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("same code") << "E0001" << "E0001" << "E0001";
-        QTest::newRow("12 characters, cut to 10")
-            << "ABCDEFGHIJKL" << "ABCDEFGHIJKL" << "ABCDEFGHIJ";
+        QTest::newRow("same code") << "E0001"
+                                   << "E0001"
+                                   << "E0001";
+        QTest::newRow("12 characters, cut to 10") << "ABCDEFGHIJKL"
+                                                  << "ABCDEFGHIJKL"
+                                                  << "ABCDEFGHIJ";
         // Searched as given, not found, then found under its trimmed form in the transaction.
-        QTest::newRow("blanks around the second") << "E0001" << " E0001 " << "E0001";
+        QTest::newRow("blanks around the second") << "E0001"
+                                                  << " E0001 "
+                                                  << "E0001";
     }
     void secondEntryAddsToTheHeader()
     {
@@ -291,27 +312,71 @@ private slots:
         QTest::addColumn<double>("storedHours");
         QTest::addColumn<double>("storedRate");
         QTest::addColumn<double>("storedPay");
-        QTest::newRow("quarter hour at 80.00")
-            << "." << "E1" << "C1" << "1" << "2" << "0.25" << "80.00"
-            << "E1" << "C1" << 1 << 2 << 0.25 << 80.0 << 20.0;
-        QTest::newRow("task 12a is 0")
-            << "." << "E1" << "C1" << "1" << "12a" << "1" << "10"
-            << "E1" << "C1" << 1 << 0 << 1.0 << 10.0 << 10.0;
-        QTest::newRow("file with blanks around")
-            << "." << "E1" << "C1" << " 7 " << " 3 " << "1" << "10"
-            << "E1" << "C1" << 7 << 3 << 1.0 << 10.0 << 10.0;
-        QTest::newRow("file beyond 32 bits is 0")
-            << "." << "E1" << "C1" << "99999999999" << "-4" << "1" << "10"
-            << "E1" << "C1" << 0 << -4 << 1.0 << 10.0 << 10.0;
+        QTest::newRow("quarter hour at 80.00") << "."
+                                               << "E1"
+                                               << "C1"
+                                               << "1"
+                                               << "2"
+                                               << "0.25"
+                                               << "80.00"
+                                               << "E1"
+                                               << "C1" << 1 << 2 << 0.25 << 80.0 << 20.0;
+        QTest::newRow("task 12a is 0") << "."
+                                       << "E1"
+                                       << "C1"
+                                       << "1"
+                                       << "12a"
+                                       << "1"
+                                       << "10"
+                                       << "E1"
+                                       << "C1" << 1 << 0 << 1.0 << 10.0 << 10.0;
+        QTest::newRow("file with blanks around") << "."
+                                                 << "E1"
+                                                 << "C1"
+                                                 << " 7 "
+                                                 << " 3 "
+                                                 << "1"
+                                                 << "10"
+                                                 << "E1"
+                                                 << "C1" << 7 << 3 << 1.0 << 10.0 << 10.0;
+        QTest::newRow("file beyond 32 bits is 0") << "."
+                                                  << "E1"
+                                                  << "C1"
+                                                  << "99999999999"
+                                                  << "-4"
+                                                  << "1"
+                                                  << "10"
+                                                  << "E1"
+                                                  << "C1" << 0 << -4 << 1.0 << 10.0 << 10.0;
         QTest::newRow("employee of 12, client of 10")
-            << "." << "E12345678901" << "CLIENT0001" << "1" << "1" << "2" << "45.50"
-            << "E123456789" << "CLIENT00" << 1 << 1 << 2.0 << 45.5 << 91.0;
+            << "."
+            << "E12345678901"
+            << "CLIENT0001"
+            << "1"
+            << "1"
+            << "2"
+            << "45.50"
+            << "E123456789"
+            << "CLIENT00" << 1 << 1 << 2.0 << 45.5 << 91.0;
         QTest::newRow("codes and rate trimmed, hours read with its blanks")
-            << "." << "  E1 " << " C1 " << "1" << "1" << " 1.5 " << " 10.00 "
-            << "E1" << "C1" << 1 << 1 << 1.5 << 10.0 << 15.0;
-        QTest::newRow("French decimal comma")
-            << "," << "E1" << "C1" << "1" << "1" << "1,5" << "80,50"
-            << "E1" << "C1" << 1 << 1 << 1.5 << 80.5 << 120.75;
+            << "."
+            << "  E1 "
+            << " C1 "
+            << "1"
+            << "1"
+            << " 1.5 "
+            << " 10.00 "
+            << "E1"
+            << "C1" << 1 << 1 << 1.5 << 10.0 << 15.0;
+        QTest::newRow("French decimal comma") << ","
+                                              << "E1"
+                                              << "C1"
+                                              << "1"
+                                              << "1"
+                                              << "1,5"
+                                              << "80,50"
+                                              << "E1"
+                                              << "C1" << 1 << 1 << 1.5 << 80.5 << 120.75;
     }
     void storedValues()
     {
@@ -384,14 +449,21 @@ private slots:
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<bool>("conversion"); // else the engine's error
-        QTest::newRow("hours not a number, new header") << false << "abc" << "50" << true;
-        QTest::newRow("hours empty, existing header") << true << "" << "50" << true;
-        QTest::newRow("rate not a number, existing header") << true << "1" << "5o" << true;
-        QTest::newRow("rate with a comma for separator") << true << "1" << "50,00" << true;
-        QTest::newRow("hours not finite") << false << "nan" << "50" << true;
+        QTest::newRow("hours not a number, new header") << false << "abc"
+                                                        << "50" << true;
+        QTest::newRow("hours empty, existing header") << true << ""
+                                                      << "50" << true;
+        QTest::newRow("rate not a number, existing header") << true << "1"
+                                                            << "5o" << true;
+        QTest::newRow("rate with a comma for separator") << true << "1"
+                                                         << "50,00" << true;
+        QTest::newRow("hours not finite") << false << "nan"
+                                          << "50" << true;
         // A rule of the header file refuses the post after the detail row was written.
-        QTest::newRow("header post fails, new header") << false << "200" << "50" << false;
-        QTest::newRow("header post fails, existing header") << true << "200" << "50" << false;
+        QTest::newRow("header post fails, new header") << false << "200"
+                                                       << "50" << false;
+        QTest::newRow("header post fails, existing header") << true << "200"
+                                                            << "50" << false;
     }
     void failedEntryCommitsNothing()
     {
@@ -400,11 +472,12 @@ private slots:
         QFETCH(QString, rate);
         QFETCH(bool, conversion);
         Company c;
-        execSql(c.nativeFile("tbtmph.db"),
-                "CREATE TRIGGER refuse_insert BEFORE INSERT ON tbtmph "
-                "WHEN NEW.Tbtmph_total_hrs > 100 BEGIN SELECT RAISE(ABORT, 'over 100 hours'); END;"
-                "CREATE TRIGGER refuse_update BEFORE UPDATE ON tbtmph "
-                "WHEN NEW.Tbtmph_total_hrs > 100 BEGIN SELECT RAISE(ABORT, 'over 100 hours'); END;");
+        execSql(
+            c.nativeFile("tbtmph.db"),
+            "CREATE TRIGGER refuse_insert BEFORE INSERT ON tbtmph "
+            "WHEN NEW.Tbtmph_total_hrs > 100 BEGIN SELECT RAISE(ABORT, 'over 100 hours'); END;"
+            "CREATE TRIGGER refuse_update BEFORE UPDATE ON tbtmph "
+            "WHEN NEW.Tbtmph_total_hrs > 100 BEGIN SELECT RAISE(ABORT, 'over 100 hours'); END;");
         TTimer_dm store;
         store.Open(c.dataFolder, c.code);
         if (existingHeader)
