@@ -65,7 +65,7 @@ void putFloat80(QByteArray &out, double value)
     } else if (value != 0) {
         int e = 0;
         const double m = std::frexp(std::fabs(value), &e); // [0.5, 1)
-        mantissa = quint64(std::ldexp(m, 64));              // exact: 53 bits of 64
+        mantissa = quint64(std::ldexp(m, 64));             // exact: 53 bits of 64
         exponent = quint16(e - 1 + 16383);
     }
     for (int i = 0; i < 8; ++i)
@@ -323,8 +323,8 @@ private:
 
     [[noreturn]] void refuse(const QString &detail) const
     {
-        throw platform::Error(
-            QStringLiteral("Cannot write the component stream of a %1: %2.").arg(m_className, detail));
+        throw platform::Error(QStringLiteral("Cannot write the component stream of a %1: %2.")
+                                  .arg(m_className, detail));
     }
 
     QString m_className;
@@ -558,7 +558,8 @@ QByteArray bitmapFile(const QByteArray &data, const QString &path)
     if (data.size() < 4)
         damaged(QStringLiteral("the bitmap of %1 has no size").arg(path));
     const uchar *p = reinterpret_cast<const uchar *>(data.constData());
-    const quint32 n = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+    const quint32 n =
+        quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
     if (qint64(n) != data.size() - 4)
         damaged(QStringLiteral("the bitmap of %1 is not the size it claims").arg(path));
     return data.mid(4);
@@ -667,8 +668,9 @@ QByteArray writeComponentStream(const QObject &component)
 {
     const platform::Component *c = platform::asComponent(&component);
     if (!c)
-        throw platform::Error(QStringLiteral("Cannot write the component stream of %1: it publishes no properties.")
-                                  .arg(component.objectName()));
+        throw platform::Error(
+            QStringLiteral("Cannot write the component stream of %1: it publishes no properties.")
+                .arg(component.objectName()));
     const platform::PropertyTable &table = c->publishedProperties();
     Writer w(c->className());
     w.out.append(signature, 4);
@@ -724,7 +726,8 @@ void readComponentStream(const QByteArray &stream, QObject &component)
         const Value value = r.value(true);
         if (const Property *p = propertyFor(table, path)) {
             if (isPictureKind(p->kind) && !path.endsWith(dataSuffix, Qt::CaseInsensitive))
-                damaged(QStringLiteral("%1 of %2 is not stored as its data").arg(path, c->className()));
+                damaged(
+                    QStringLiteral("%1 of %2 is not stored as its data").arg(path, c->className()));
             found.append({p, propertyValue(*p, value, c->className())});
         }
     }

@@ -16,7 +16,8 @@ void DesktopStore::openTable()
 {
     platform::Table &users = m_module.User_table;
     if (!users.active() || users.eof())
-        throw platform::Error(QStringLiteral("No user is logged in: the saved desktop cannot be reached."));
+        throw platform::Error(
+            QStringLiteral("No user is logged in: the saved desktop cannot be reached."));
     if (!m_module.Desktop_table.active())
         m_module.Desktop_table.open();
 }

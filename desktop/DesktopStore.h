@@ -8,9 +8,9 @@ class TUserDataModule;
 // One saved-desktop row: a component's stream or one box's selection.
 struct DesktopRow
 {
-    int type = 0;     // Desktop_Component_type
-    int index = 0;    // Desktop_ComponentIndex
-    QByteArray blob;  // Desktop_Component; empty for the box rows
+    int type = 0;    // Desktop_Component_type
+    int index = 0;   // Desktop_ComponentIndex
+    QByteArray blob; // Desktop_Component; empty for the box rows
 
     bool operator==(const DesktopRow &other) const = default;
 };

@@ -44,15 +44,24 @@ public:
         return table;
     }
 
-    QVariant get(const char *path) const { return platform::readProperty(*this, QLatin1String(path)); }
-    void put(const char *path, const QVariant &v) { platform::writeProperty(*this, QLatin1String(path), v); }
+    QVariant get(const char *path) const
+    {
+        return platform::readProperty(*this, QLatin1String(path));
+    }
+    void put(const char *path, const QVariant &v)
+    {
+        platform::writeProperty(*this, QLatin1String(path), v);
+    }
 
 private:
     static platform::Property stored(const char *path, ValueKind kind, const QVariant &initial,
                                      const QVariant &storedDefault)
     {
         const QByteArray name(path);
-        return {QLatin1String(path), kind, initial, storedDefault,
+        return {QLatin1String(path),
+                kind,
+                initial,
+                storedDefault,
                 [name, initial](const QObject &o) {
                     const QVariant v = o.property(name.constData());
                     return v.isValid() ? v : initial;
@@ -174,9 +183,12 @@ private slots:
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QVariant>("value");
         QTest::newRow("integer over 32 bits") << QByteArray("Left") << QVariant(qint64(1) << 31);
-        QTest::newRow("integer under 32 bits") << QByteArray("Left") << QVariant(-(qint64(1) << 31) - 1);
-        QTest::newRow("integer that is text") << QByteArray("Left") << QVariant(QStringLiteral("x"));
-        QTest::newRow("identifier of 256 bytes") << QByteArray("Align") << QVariant(QString(256, u'a'));
+        QTest::newRow("integer under 32 bits")
+            << QByteArray("Left") << QVariant(-(qint64(1) << 31) - 1);
+        QTest::newRow("integer that is text")
+            << QByteArray("Left") << QVariant(QStringLiteral("x"));
+        QTest::newRow("identifier of 256 bytes")
+            << QByteArray("Align") << QVariant(QString(256, u'a'));
         QTest::newRow("empty set element") << QByteArray("Style") << QVariant(QStringList{"a", ""});
         QTest::newRow("collection of the wrong type") << QByteArray("Columns") << QVariant(5);
         QTest::newRow("collection item of no known type")
@@ -223,10 +235,12 @@ private slots:
         probe.put("Lines.Strings", QStringList{text, QStringLiteral("second")});
         const QByteArray stream = desktop::writeComponentStream(probe);
         const QByteArray bytes = text.toUtf8();
-        const QByteArray value = type == 6 ? char(6) + st(bytes) : char(12) + le32(bytes.size()) + bytes;
+        const QByteArray value =
+            type == 6 ? char(6) + st(bytes) : char(12) + le32(bytes.size()) + bytes;
         if (!text.isEmpty())
             QVERIFY(stream.contains(st("Caption") + value));
-        QVERIFY(stream.contains(st("Lines.Strings") + '\x01' + value + '\x06' + st("second") + '\0'));
+        QVERIFY(
+            stream.contains(st("Lines.Strings") + '\x01' + value + '\x06' + st("second") + '\0'));
         TProbe back;
         back.put("Caption", QStringLiteral("before"));
         desktop::readComponentStream(stream, back);
@@ -287,7 +301,8 @@ private slots:
             QCOMPARE(stream, head() + st("Left") + "\x02\x01" + st("Ratio") + '\x05' + bytes +
                                  QByteArray(2, '\0'));
         TProbe back;
-        desktop::readComponentStream(head() + st("Ratio") + '\x05' + bytes + QByteArray(2, '\0'), back);
+        desktop::readComponentStream(head() + st("Ratio") + '\x05' + bytes + QByteArray(2, '\0'),
+                                     back);
         QCOMPARE(back.get("Ratio").toDouble(), value);
     }
 
@@ -309,7 +324,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(double, value);
         TProbe back;
-        desktop::readComponentStream(head() + st("Ratio") + '\x05' + bytes + QByteArray(2, '\0'), back);
+        desktop::readComponentStream(head() + st("Ratio") + '\x05' + bytes + QByteArray(2, '\0'),
+                                     back);
         QCOMPARE(back.get("Ratio").toDouble(), value);
     }
 
@@ -342,9 +358,9 @@ private slots:
     {
         TProbe probe;
         probe.put("Left", 0);
-        probe.put("Columns", QVariant::fromValue(CollectionValue{
-                                 {{"Width", 64}, {"PopupMenu", QVariant::fromValue(Identifier{})}},
-                                 {}}));
+        probe.put("Columns",
+                  QVariant::fromValue(CollectionValue{
+                      {{"Width", 64}, {"PopupMenu", QVariant::fromValue(Identifier{})}}, {}}));
         QCOMPARE(desktop::writeComponentStream(probe),
                  head() + st("Left") + QByteArray("\x02\x00", 2) + st("Columns") + '\x0e' + '\x01' +
                      st("Width") + "\x02\x40" + st("PopupMenu") + '\x0d' + '\0' + '\x01' + '\0' +
@@ -439,14 +455,16 @@ private slots:
     void defaultsSkipped()
     {
         TProbe probe;
-        QCOMPARE(desktop::writeComponentStream(probe), head() + st("Left") + QByteArray("\x02\x00\x00\x00", 4));
+        QCOMPARE(desktop::writeComponentStream(probe),
+                 head() + st("Left") + QByteArray("\x02\x00\x00\x00", 4));
         probe.put("Tag", 1);
         probe.put("Caption", QStringLiteral("x"));
         probe.put("Tag", 0);
         probe.put("Caption", QString());
         probe.put("Align", QStringLiteral("alNone"));
         probe.put("Style", QStringList());
-        QCOMPARE(desktop::writeComponentStream(probe), head() + st("Left") + QByteArray("\x02\x00\x00\x00", 4));
+        QCOMPARE(desktop::writeComponentStream(probe),
+                 head() + st("Left") + QByteArray("\x02\x00\x00\x00", 4));
 
         // A fresh button writes only what its stored defaults do not cover, in table order.
         TTransparentButton button;
@@ -468,8 +486,8 @@ private slots:
         probe.put("Caption", QStringLiteral("kept"));
         probe.put("Tag", 1);
         const QByteArray stream = head("tprobe", "") + st("Bogus") + "\x02\x07" + st("Left") +
-                                  "\x03\x28\x01" + st("Bogus.Data") + binary("abc") +
-                                  st("Other") + '\x0e' + '\x01' + st("A") + "\x02\x01" + '\0' + '\0' +
+                                  "\x03\x28\x01" + st("Bogus.Data") + binary("abc") + st("Other") +
+                                  '\x0e' + '\x01' + st("A") + "\x02\x01" + '\0' + '\0' +
                                   QByteArray(2, '\0');
         desktop::readComponentStream(stream, probe);
         QCOMPARE(probe.get("Left").toInt(), 296);
@@ -492,7 +510,8 @@ private slots:
         QTest::newRow("unknown value type") << head() + left + st("Tag") + '\x0f' + end;
         QTest::newRow("integer as text") << head() + left + st("Tag") + '\x06' + st("1") + end;
         QTest::newRow("text as integer") << head() + left + st("Caption") + "\x02\x01" + end;
-        QTest::newRow("identifier as text") << head() + left + st("Align") + '\x06' + st("alTop") + end;
+        QTest::newRow("identifier as text")
+            << head() + left + st("Align") + '\x06' + st("alTop") + end;
         QTest::newRow("boolean as integer") << head() + left + st("Active") + "\x02\x01" + end;
         QTest::newRow("float as text") << head() + left + st("Ratio") + '\x06' + st("1") + end;
         QTest::newRow("set as list") << head() + left + st("Style") + '\x01' + '\0' + end;
@@ -503,9 +522,8 @@ private slots:
         QTest::newRow("collection as set") << head() + left + st("Columns") + '\x0b' + '\0' + end;
         QTest::newRow("collection item not a list")
             << head() + left + st("Columns") + '\x0e' + "\x02\x01" + '\0' + end;
-        QTest::newRow("collection in an item")
-            << head() + left + st("Columns") + '\x0e' + '\x01' + st("Sub") + '\x0e' + '\0' + '\0' +
-                   '\0' + end;
+        QTest::newRow("collection in an item") << head() + left + st("Columns") + '\x0e' + '\x01' +
+                                                      st("Sub") + '\x0e' + '\0' + '\0' + '\0' + end;
         QTest::newRow("value missing") << head() + left + st("Tag") + '\0' + end;
         QTest::newRow("negative length")
             << head() + left + st("Caption") + '\x0c' + le32(0xffffffffu) + end;
@@ -531,7 +549,8 @@ private slots:
         const QByteArray button = head("TTransparentButton", "B");
         const QByteArray wall = head("TWallpaper", "W");
         const QByteArray end = QByteArray(2, '\0');
-        QTest::newRow("glyph without .Data") << button + st("Glyph") + binary(le32(bmp.size()) + bmp) + end;
+        QTest::newRow("glyph without .Data")
+            << button + st("Glyph") + binary(le32(bmp.size()) + bmp) + end;
         QTest::newRow("glyph count too large")
             << button + st("Glyph.Data") + binary(le32(bmp.size() + 1) + bmp) + end;
         QTest::newRow("glyph count too small")
@@ -542,7 +561,8 @@ private slots:
             << wall + st("Wallpaper.Data") + binary(st("TIcon") + le32(bmp.size()) + bmp) + end;
         QTest::newRow("picture class cut short")
             << wall + st("Wallpaper.Data") + binary("\x07TBit") + end;
-        QTest::newRow("picture without count") << wall + st("Wallpaper.Data") + binary(st("TBitmap")) + end;
+        QTest::newRow("picture without count")
+            << wall + st("Wallpaper.Data") + binary(st("TBitmap")) + end;
         QTest::newRow("empty picture with data")
             << wall + st("Wallpaper.Data") + binary(QByteArray("\0x", 2)) + end;
         QTest::newRow("empty payload") << wall + st("Wallpaper.Data") + binary("") + end;
@@ -554,7 +574,8 @@ private slots:
         TWallpaper wall;
         QObject &target = stream.contains("TWallpaper") ? static_cast<QObject &>(wall) : button;
         const QString name = target.objectName();
-        QVERIFY_THROWS_EXCEPTION(desktop::StreamError, desktop::readComponentStream(stream, target));
+        QVERIFY_THROWS_EXCEPTION(desktop::StreamError,
+                                 desktop::readComponentStream(stream, target));
         QCOMPARE(target.objectName(), name);
     }
 
@@ -587,12 +608,15 @@ private slots:
         for (QObject *c : {static_cast<QObject *>(&button), static_cast<QObject *>(&probe),
                            static_cast<QObject *>(&wall)}) {
             const QByteArray stream = desktop::writeComponentStream(*c);
-            const qsizetype headSize = 4 + 1 + uchar(stream[4]) + 1 + c->objectName().toUtf8().size();
+            const qsizetype headSize =
+                4 + 1 + uchar(stream[4]) + 1 + c->objectName().toUtf8().size();
             for (qsizetype n = 0; n < stream.size(); ++n) {
                 const QByteArray cut = stream.left(n);
-                QVERIFY_THROWS_EXCEPTION(desktop::StreamError, desktop::readComponentStream(cut, *c));
+                QVERIFY_THROWS_EXCEPTION(desktop::StreamError,
+                                         desktop::readComponentStream(cut, *c));
                 if (n < headSize)
-                    QVERIFY_THROWS_EXCEPTION(desktop::StreamError, desktop::componentNameInStream(cut));
+                    QVERIFY_THROWS_EXCEPTION(desktop::StreamError,
+                                             desktop::componentNameInStream(cut));
                 else
                     QCOMPARE(desktop::componentNameInStream(cut), c->objectName());
             }

@@ -116,13 +116,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("trigger");
         QTest::newRow("first new row refused")
-            << QByteArray("BEFORE INSERT ON Desktop WHEN NEW.Desktop_user = 'ADMIN' AND NEW.Desktop_Component_type = 0");
+            << QByteArray("BEFORE INSERT ON Desktop WHEN NEW.Desktop_user = 'ADMIN' AND "
+                          "NEW.Desktop_Component_type = 0");
         QTest::newRow("third new row refused")
-            << QByteArray("BEFORE INSERT ON Desktop WHEN NEW.Desktop_user = 'ADMIN' AND NEW.Desktop_Component_type = 2");
+            << QByteArray("BEFORE INSERT ON Desktop WHEN NEW.Desktop_user = 'ADMIN' AND "
+                          "NEW.Desktop_Component_type = 2");
         QTest::newRow("last new row refused")
-            << QByteArray("BEFORE INSERT ON Desktop WHEN NEW.Desktop_user = 'ADMIN' AND NEW.Desktop_Component_type = 9");
+            << QByteArray("BEFORE INSERT ON Desktop WHEN NEW.Desktop_user = 'ADMIN' AND "
+                          "NEW.Desktop_Component_type = 9");
         QTest::newRow("deleting the second old row refused")
-            << QByteArray("BEFORE DELETE ON Desktop WHEN OLD.Desktop_user = 'ADMIN' AND OLD.Desktop_ComponentIndex = 3");
+            << QByteArray("BEFORE DELETE ON Desktop WHEN OLD.Desktop_user = 'ADMIN' AND "
+                          "OLD.Desktop_ComponentIndex = 3");
     }
     void failureHalfWayKeepsTheOldRows()
     {
