@@ -502,6 +502,36 @@ private slots:
         QCOMPARE(headers(c)[0]["Tbtmph_total_hrs"].toDouble(), before + 2.0);
     }
 
+    // Another program keeps reading the header file for longer than the engine waits to
+    // commit: the commit fails after both posts, and the entry is rolled back all the same.
+    void commitRefusedRollsBack()
+    {
+        Company c;
+        TTimer_dm store;
+        store.Open(c.dataFolder, c.code);
+        QVERIFY(book(store, "E0001", "1"));
+        sqlite3 *reader = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(c.nativeFile("tbtmph.db")).constData(), &reader),
+                 SQLITE_OK);
+        QCOMPARE(
+            sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM tbtmph;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        try {
+            book(store, "E0001", "2");
+            QFAIL("the entry was booked");
+        } catch (const platform::EngineError &e) {
+            QVERIFY2(e.message().contains("in use"), qPrintable(e.message()));
+        }
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        verifyAtRest(store);
+        QCOMPARE(headers(c)[0]["Tbtmph_total_hrs"].toDouble(), 1.0);
+        QCOMPARE(details(c).size(), 1);
+        QVERIFY(book(store, "E0001", "2"));
+        QCOMPARE(headers(c)[0]["Tbtmph_total_hrs"].toDouble(), 3.0);
+        QCOMPARE(details(c).size(), 2);
+    }
+
     // The header row held in edit elsewhere for longer than the store waits.
     void headerHeldElsewhere()
     {
