@@ -223,9 +223,11 @@ void TBrevantDBGrid::refill() const
     };
     const QStringList current = rowTexts();
     walkDown(size - 1 - wanted);
-    // Rows above fill the rest, so the bottom of the table ends a full page.
+    // Rows above fill the rest, so the end of the table ends a page, its last row wholly
+    // shown rather than in the cut-off bottom line.
     QList<QStringList> before;
-    while (int(before.size()) < size - 1 - int(after.size())) {
+    const int page = atEnd ? full : size;
+    while (int(before.size()) < page - 1 - int(after.size())) {
         t->prior();
         if (t->bof())
             break;
