@@ -420,12 +420,31 @@ ListPanels::ListPanels(QWidget *wallpaper, QMenu *DBGridPopupMenu, QMenu *Things
     olelines->setEnabled(false);
     olelines->hide();
 
+    for (QObject *o : components())
+        m_widgets.append(static_cast<QWidget *>(o));
     retranslate();
     connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged, this,
             &ListPanels::retranslate);
 }
 
-ListPanels::~ListPanels() = default;
+ListPanels::~ListPanels()
+{
+    // The widgets belong to the wallpaper and may outlive this object: their handlers must
+    // not call into it any more.
+    for (const QPointer<QWidget> &w : std::as_const(m_widgets)) {
+        if (auto *p = qobject_cast<TListPanel *>(w.data())) {
+            p->OnMouseDown = nullptr;
+            p->OnMouseMove = nullptr;
+            p->OnMouseUp = nullptr;
+            p->OnEnter = nullptr;
+        } else if (auto *g = qobject_cast<TBrevantDBGrid *>(w.data())) {
+            g->OnMouseDown = nullptr;
+            g->OnKeyDown = nullptr;
+        } else if (auto *e = qobject_cast<TRichEdit *>(w.data())) {
+            e->OnMouseDown = nullptr;
+        }
+    }
+}
 
 void ListPanels::bindDataModules(TAr_DataModule *ar, TAp_DataModule *ap, TGl_DataModule *gl,
                                  TEmp_DataModule *emp)

@@ -201,6 +201,7 @@ private:
     TGl_DataModule *m_gl = nullptr;
     TEmp_DataModule *m_emp = nullptr;
     QStringList m_lines;
+    QList<QPointer<QWidget>> m_widgets;
 };
 
 } // namespace desktop

@@ -2,6 +2,7 @@
 #include "CompanyFixture.h"
 #include "Fixtures.h"
 
+#include "desktop/ComponentStream.h"
 #include "desktop/ListPanels.h"
 #include "desktop/Wall.h"
 #include "platform/DragOut.h"
@@ -304,6 +305,38 @@ private slots:
         QCOMPARE(platform::readProperty(*desk.panels->RichEdit1, QStringLiteral("Lines.Strings")).toStringList(),
                  lines);
         QCOMPARE(platform::readProperty(*desk.panels->RichEdit1, QStringLiteral("Font.Height")).toInt(), -13);
+    }
+
+    void aSavedDesktopStreamRestoresPanelGridAndNote()
+    {
+        Desk saved;
+        saved.wall.show();
+        saved.panels->ToDoListBtnDblClick();
+        saved.panels->ClientList->setGeometry(40, 50, 359, 194);
+        saved.panels->ClientList->setTag(1);
+        saved.panels->ClientList->show();
+        saved.panels->DBGrid1->moveColumn(2, 0);
+        saved.panels->DBGrid1->setColumnWidth(0, 77);
+        saved.panels->RichEdit1->setLines({QStringLiteral("Call the bank"), QString(),
+                                           QStringLiteral("\tthen the notary")});
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+
+        Desk restored;
+        for (QObject *o : {static_cast<QObject *>(saved.panels->ClientList),
+                           static_cast<QObject *>(saved.panels->DBGrid1),
+                           static_cast<QObject *>(saved.panels->RichEdit1)}) {
+            const QByteArray stream = desktop::writeComponentStream(*o);
+            QVERIFY(stream.startsWith("TPF0"));
+            desktop::readComponentStream(stream, *restored.panels->findByName(o->objectName()));
+        }
+        TListPanel *panel = restored.panels->ClientList;
+        QCOMPARE(panel->geometry(), QRect(40, 50, 359, 194));
+        QCOMPARE(panel->tag(), 1);
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(panel->title(), QStringLiteral("Liste des clients"));
+        QCOMPARE(restored.panels->DBGrid1->Columns(), saved.panels->DBGrid1->Columns());
+        QCOMPARE(restored.panels->DBGrid1->Columns()[0].FieldName, QStringLiteral("Cli_tel"));
+        QCOMPARE(restored.panels->RichEdit1->Lines(), saved.panels->RichEdit1->Lines());
     }
 
     void openAndCloseAList_data()
@@ -641,6 +674,21 @@ private slots:
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(desk.panels->panel(number)->content(), &in);
         QCOMPARE(topmost(), desk.panels->panel(number));
+    }
+
+    void thePanelsOutliveTheirHandlers()
+    {
+        platform::ScriptedDragOut drag;
+        Desk desk;
+        desk.wall.show();
+        TListPanel *panel = desk.panels->ClientList;
+        TRichEdit *note = desk.panels->RichEdit1;
+        desk.panels.reset();
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(note, &in);
+        QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mousePress(note->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+        QVERIFY(drag.drags.isEmpty());
     }
 
     void theNoteDragsItsText()
