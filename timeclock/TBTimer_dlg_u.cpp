@@ -151,7 +151,12 @@ TTimer_dlg::TTimer_dlg(QWidget *parent) : QDialog(parent)
         name(e, objectName);
         e->setGeometry(left, 16, 25, 25);
         e->setFrame(false);
-        e->setFont(clockFont);
+        // Two bold digits in 25 pixels: a narrow face where the system's is wider.
+        QFont digits = clockFont;
+        digits.setStretch(QFont::Condensed);
+        e->setFont(digits);
+        e->setTextMargins(0, 0, 0, 0);
+        e->setAlignment(Qt::AlignCenter);
         e->setMaxLength(2);
         QPalette palette = e->palette();
         palette.setColor(QPalette::Base, palette.color(QPalette::Button));
