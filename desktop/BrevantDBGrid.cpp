@@ -464,7 +464,9 @@ void TBrevantDBGrid::setColumnsValue(const platform::CollectionValue &value)
     QList<TColumn> columns;
     for (const platform::PropertyValues &item : value) {
         TColumn c;
-        for (const auto &[path, v] : item) {
+        for (const auto &entry : item) {
+            const QString &path = entry.first;
+            const QVariant &v = entry.second;
             const auto text = [&v] {
                 return v.canConvert<platform::Identifier>() && v.typeId() != QMetaType::QString
                            ? v.value<platform::Identifier>().name

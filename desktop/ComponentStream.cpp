@@ -677,7 +677,7 @@ QByteArray writeComponentStream(const QObject &component)
     w.shortText(c->className(), QStringLiteral("the class name"));
     w.shortText(component.objectName(), QStringLiteral("the component name"));
     for (const Property &p : table.all()) {
-        if (!p.get)
+        if (!p.get || !table.isStored(p, component))
             continue;
         const QVariant value = p.get(component);
         // A value at its stored default is written all the same when a new component

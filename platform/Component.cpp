@@ -25,6 +25,19 @@ PropertyTable &PropertyTable::replace(Property property)
     return add(std::move(property));
 }
 
+void PropertyTable::setStoredWhen(const QString &path, std::function<bool(const QObject &)> condition)
+{
+    m_storedWhen.append({path, std::move(condition)});
+}
+
+bool PropertyTable::isStored(const Property &property, const QObject &object) const
+{
+    for (const auto &[path, condition] : m_storedWhen)
+        if (path == property.path)
+            return condition(object);
+    return true;
+}
+
 const Property *PropertyTable::find(const QString &path) const
 {
     for (const Property &p : m_properties)
@@ -67,7 +80,7 @@ QList<QPair<QString, QVariant>> changedProperties(const QObject &object)
     if (!c)
         return out;
     for (const Property &p : c->publishedProperties().all()) {
-        if (!p.get)
+        if (!p.get || !c->publishedProperties().isStored(p, object))
             continue;
         const QVariant value = p.get(object);
         if (p.differsFromDefault(value))
@@ -129,6 +142,7 @@ Property captionProperty(const QString &initial)
 
 void addFontProperties(PropertyTable &t, const QString &name, int height)
 {
+    const int first = int(t.all().size());
     // Heights are in the negative-pixel form stored desktops carry (-11 is 8 points).
     t.add({"Font.Charset", ValueKind::Identifier, QStringLiteral("DEFAULT_CHARSET"),
            QStringLiteral("DEFAULT_CHARSET"),
@@ -152,7 +166,8 @@ void addFontProperties(PropertyTable &t, const QString &name, int height)
            },
            [](QObject &o, const QVariant &v) {
                QFont f = widget(o).font();
-               f.setPixelSize(qMax(1, qAbs(v.toInt())));
+               // Heights come from stored desktops: keep them in a sane range.
+               f.setPixelSize(qBound(1, v.toInt() < 0 ? -qMax(v.toInt(), -4096) : v.toInt(), 4096));
                widget(o).setFont(f);
            }});
     t.add({"Font.Name", ValueKind::Text, name, QStringLiteral("MS Sans Serif"),
@@ -191,6 +206,12 @@ void addFontProperties(PropertyTable &t, const QString &name, int height)
                if (v.toBool())
                    widget(o).setFont(QFont());
            }});
+    // A component that follows its parent's font stores no font of its own.
+    for (int i = first; i < t.all().size(); ++i)
+        if (t.all()[i].path.startsWith(QLatin1String("Font.")))
+            t.setStoredWhen(t.all()[i].path, [](const QObject &o) {
+                return widget(o).testAttribute(Qt::WA_SetFont);
+            });
 }
 
 void ComponentOwner::insertComponent(QObject *component)

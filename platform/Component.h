@@ -56,8 +56,14 @@ public:
     const Property *find(const QString &path) const;
     const QList<Property> &all() const { return m_properties; }
 
+    // Whether `property` is stored at all for `object` (fonts only when the component has
+    // a font of its own). Properties without a condition are always stored.
+    void setStoredWhen(const QString &path, std::function<bool(const QObject &)> condition);
+    bool isStored(const Property &property, const QObject &object) const;
+
 private:
     QList<Property> m_properties;
+    QList<QPair<QString, std::function<bool(const QObject &)>>> m_storedWhen;
 };
 
 // What every component of ours offers beside its QObject: a class name, a Tag and its

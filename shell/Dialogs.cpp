@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "Session.h"
 
 #include "launcher/DataModules.h"
 #include "launcher/Installation.h"
@@ -252,7 +253,7 @@ void TGet_password::OKBtnClick()
         return;
     platform::Table &users = UserDataModule->User_table;
     platform::Field &password = *UserDataModule->User_tableUser_password;
-    const QString factory = factoryPasswordHash(users.databaseName());
+    const QString factory = factoryPasswordHash(linkText(LinkSection.DataFolder));
     bool done = false;
     platform::guarded([&] {
         users.close();

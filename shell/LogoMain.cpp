@@ -6,12 +6,16 @@
 #include "StartupSettings.h"
 
 #include "desktop/BuiltInIcons.h"
+#include "desktop/ComponentStream.h"
+#include "desktop/DesktopStore.h"
+#include "desktop/ListPanels.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
 #include "launcher/DataModules.h"
 #include "launcher/OptionLauncher.h"
 #include "launcher/UserSecurity.h"
+#include "timeclock/TBTimer_dlg_u.h"
 #include "platform/Error.h"
 #include "platform/Passwords.h"
 #include "platform/Localisation.h"
@@ -135,12 +139,25 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     layout->addWidget(Wallpaper1, 1);
     insertComponent(Wallpaper1);
 
+    Panels = new desktop::ListPanels(Wallpaper1, DBGridPopupMenu, ThingsToDoPopup, this);
     EmployeeBtn = nullptr;
     for (TTransparentButton *icon : desktop::createBuiltInIcons(Wallpaper1)) {
         insertComponent(icon);
+        connectIcon(icon);
         if (icon->objectName() == QLatin1String("EmployeeBtn"))
             EmployeeBtn = icon;
     }
+    for (QObject *c : Panels->components())
+        insertComponent(c);
+    Panels->permittedCodes = [] { return ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList(); };
+    Panels->gridKeyDown = [this](QObject *sender, int key) { DBGrid1KeyDown(sender, key); };
+    Panels->showTimeClock = [this] {
+        if (Timer_dlg)
+            platform::ui().execDialog(*Timer_dlg);
+        const QSignalBlocker block(IntlLanguagesComboBox1);
+        IntlLanguagesComboBox1->setCurrentIndex(
+            IntlLanguagesComboBox1->findData(platform::Localisation::instance().currentId()));
+    };
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -817,8 +834,17 @@ void TLogoAppForm::DeleteShortcutClick(QMenu *popup)
     }
 }
 
+void TLogoAppForm::connectIcon(TTransparentButton *icon)
+{
+    if (TNotifyEvent handler = Panels->builtInHandler(icon->objectName()))
+        icon->OnDblClick = handler;
+    else
+        icon->OnDblClick = [this](QObject *sender) { ExecuteIconOption(sender); };
+}
+
 void TLogoAppForm::bindDataModules()
 {
+    Panels->bindDataModules(Ar_DataModule, Ap_DataModule, Gl_DataModule, Emp_DataModule);
     UserSecurityManager1->setDataSource(&UserDataModule->User_datasource);
     UserSecurityManager1->setBytesField(UserDataModule->User_tableUser_security);
     UserSecurityManager1->Loaded();
@@ -883,8 +909,9 @@ void TLogoAppForm::login()
     if (comp.isEmpty())
         RunOption(QStringLiteral("creco"));
 
-    UserDataModule->User_table.setDatabaseName(data);
-    UserDataModule->Desktop_table.setDatabaseName(data);
+    // The same folder as the alias: through the alias the desktop save is one transaction.
+    UserDataModule->User_table.setDatabaseName(menumydb.databaseName());
+    UserDataModule->Desktop_table.setDatabaseName(menumydb.databaseName());
     UserDataModule->User_table.open();
     UserDataModule->Desktop_table.open();
 
@@ -930,8 +957,9 @@ void TLogoAppForm::login()
         ComboBox1->setCurrentIndex(ComboBox1->findText(printer, Qt::MatchExactly));
     }
 
+    // A desktop that cannot be restored in full leaves what was restored; the login goes on.
     if (!PasswordDlg->DesktopCheckBox->isChecked())
-        Set_Desktop();
+        platform::guarded([this] { Set_Desktop(); });
 
     if (ModuleBox->currentIndex() < 0) {
         const QSignalBlocker block(ModuleBox);
@@ -987,23 +1015,152 @@ void TLogoAppForm::CompanyBox1Change()
         menudata.params() = {QStringLiteral("path=") + linkText(LinkSection.DataFolder) +
                              linkText(LinkSection.CompanyCode)};
         menudata.open();
+        // The open lists show the new company's rows rather than staying empty.
+        Panels->reopenTables();
     });
 }
 
 void TLogoAppForm::Set_Desktop()
 {
-    // The saved desktop is restored here once desktop persistence lands.
+    const QList<DesktopRow> rows = DesktopStore(*UserDataModule).rows();
+    if (!rows.isEmpty()) {
+        // The saved desktop has every icon the user kept; the design ones go.
+        for (QObject *c : components()) {
+            if (auto *icon = qobject_cast<TTransparentButton *>(c)) {
+                removeComponent(icon);
+                delete icon;
+            }
+        }
+        EmployeeBtn = nullptr;
+    }
+
+    for (const DesktopRow &row : rows) {
+        if (row.type == 0) {
+            desktop::readComponentStream(row.blob, *Wallpaper1);
+        } else if (row.type == 2 && Panels->panel(row.index)) {
+            TListPanel *panel = Panels->panel(row.index);
+            desktop::readComponentStream(row.blob, *panel);
+            if (panel->tag() == 1 && row.index < 4)
+                Panels->openList(panel);
+            else
+                panel->setVisible(panel->tag() == 1);
+        }
+    }
+
+    int module = 0;
+    for (const DesktopRow &row : rows) {
+        switch (row.type) {
+        case 1: {
+            auto *icon = new TTransparentButton(Wallpaper1);
+            icon->hide();
+            insertComponent(icon);
+            desktop::readComponentStream(row.blob, *icon);
+            connectIcon(icon);
+            if (icon->objectName() == QLatin1String("EmployeeBtn"))
+                EmployeeBtn = icon;
+            if (icon->tag() == 1)
+                icon->show();
+            break;
+        }
+        case 3:
+            if (TBrevantDBGrid *grid = Panels->grid(row.index))
+                desktop::readComponentStream(row.blob, *grid);
+            break;
+        case 4:
+            desktop::readComponentStream(row.blob, *Panels->RichEdit1);
+            break;
+        case 6: {
+            const QSignalBlocker block(CompanyBox);
+            CompanyBox->setCurrentIndex(row.index < CompanyBox->count() ? row.index : -1);
+            break;
+        }
+        case 7:
+            module = row.index;
+            break;
+        case 8: {
+            const QSignalBlocker block(ComboBox1);
+            ComboBox1->setCurrentIndex(row.index < ComboBox1->count() ? row.index : -1);
+            break;
+        }
+        case 9: {
+            const QSignalBlocker block(IntlLanguagesComboBox1);
+            IntlLanguagesComboBox1->setCurrentIndex(IntlLanguagesComboBox1->findData(row.index));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    auto &localisation = platform::Localisation::instance();
+    localisation.setCurrent(IntlLanguagesComboBox1->currentData().toInt());
+    LinkSection.LanguageId = localisation.currentId();
+
+    {
+        const QSignalBlocker block(ModuleBox);
+        ModuleBox->setCurrentIndex(module < ModuleBox->count() ? module : -1);
+        if (!flagIs(PayrollFlag, 'y') && ModuleBox->count() > 5)
+            ModuleBox->removeItem(5);
+    }
+    applyModule(ModuleBox->currentIndex());
+
+    if (CompanyBox->currentIndex() < 0 && CompanyBox->count() > 0) {
+        const QSignalBlocker block(CompanyBox);
+        CompanyBox->setCurrentIndex(0);
+    }
+    if (CompanyBox->currentIndex() >= 0 && CompanyBox->currentText() != linkText(LinkSection.CompanyName))
+        CompanyBox1Change();
+    ComboBoxChange();
+    UpdateStatusBar();
+    rebuildOptionLists();
 }
 
 void TLogoAppForm::Save_Desktop()
 {
-    // The desktop and the window placement are saved here once desktop persistence lands.
+    const QStringList panelNames{"ClientList", "SupplierList", "AccountsList", "EmployeeList",
+                                 "ThingsToDoList"};
+    const QStringList gridNames{"DBGrid1", "DBGrid2", "DBGrid3", "DBGrid4"};
+    QList<DesktopRow> rows;
+    int n = 0;
+    for (QObject *c : components()) {
+        const QString name = c->objectName();
+        if (qobject_cast<TWallpaper *>(c))
+            rows.append({0, n, desktop::writeComponentStream(*c)});
+        else if (qobject_cast<TTransparentButton *>(c))
+            rows.append({1, n, desktop::writeComponentStream(*c)});
+        else if (qobject_cast<QGroupBox *>(c))
+            rows.append({2, panelNames.contains(name) ? int(panelNames.indexOf(name)) : n,
+                         desktop::writeComponentStream(*c)});
+        else if (qobject_cast<TBrevantDBGrid *>(c))
+            rows.append({3, gridNames.contains(name) ? int(gridNames.indexOf(name)) : n,
+                         desktop::writeComponentStream(*c)});
+        else if (qobject_cast<TRichEdit *>(c))
+            rows.append({4, n, desktop::writeComponentStream(*c)});
+        else if (c == CompanyBox)
+            rows.append({6, CompanyBox->currentIndex(), {}});
+        else if (c == ModuleBox)
+            rows.append({7, ModuleBox->currentIndex(), {}});
+        else if (c == ComboBox1)
+            rows.append({8, ComboBox1->currentIndex(), {}});
+        else if (c == IntlLanguagesComboBox1)
+            rows.append({9, IntlLanguagesComboBox1->currentData().toInt(), {}});
+        ++n;
+    }
+    DesktopStore(*UserDataModule).replaceRows(rows);
+
+    platform::Registry registry;
+    registry.open();
+    registry.write(QStringLiteral("tsdesk"), QStringLiteral("Form"),
+                   QStringLiteral("%1,%2,%3,%4,Y").arg(height()).arg(x()).arg(y()).arg(width()));
 }
 
 void TLogoAppForm::retranslate()
 {
     setWindowTitle(platform::tr2("TLogoAppForm", QStringLiteral("Welcome to Tessellan")));
     retranslateMenus(*this);
+    for (QObject *c : components())
+        if (auto *icon = qobject_cast<TTransparentButton *>(c))
+            desktop::retranslateBuiltInIcon(icon);
     loadErrorMessages();
     const QSignalBlocker block(ModuleBox);
     fillModuleBox();

@@ -15,6 +15,9 @@ class QStackedWidget;
 class QStatusBar;
 class TTransparentButton;
 class TUserSecurityManager;
+namespace desktop {
+class ListPanels;
+}
 class TWallpaper;
 
 // The main window: the desktop. Closing it ends the program.
@@ -75,6 +78,8 @@ public:
     void resizePanel(QMenu *popup, bool enlarge);
 
     TWallpaper *Wallpaper1;
+    // The list panels, the note and their grids, owned by this window.
+    desktop::ListPanels *Panels;
     TTransparentButton *EmployeeBtn;
     QWidget *Panel1;
     QComboBox *ModuleBox;
@@ -148,6 +153,8 @@ private:
     void fillPrinterBox();
     void selectModule(int index);
     void refillCompanyBox();
+    // The double-click handler a (built-in or shortcut) icon gets by its name.
+    void connectIcon(TTransparentButton *icon);
     QStackedWidget *m_menuStack;
     platform::LibraryLoader m_loader;
     void login();

@@ -1,4 +1,5 @@
 #include "Startup.h"
+#include "Session.h"
 
 #include "Dialogs.h"
 #include "LogoMain.h"
@@ -48,6 +49,7 @@ void createApplicationObjects()
     TipsDlg = new TTipsDlg(LogoAppForm);
     PropertiesDlg = new TPropertiesDlg(LogoAppForm);
     Timer_dlg = new TTimer_dlg(LogoAppForm);
+    Timer_dlg->setSessionRecord(&LinkSection);
     CompPasswd_frm = new TCompPasswd_frm(LogoAppForm);
     Get_password = new TGet_password(LogoAppForm);
     Timer_dm = new TTimer_dm;

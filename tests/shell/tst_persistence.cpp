@@ -1,0 +1,179 @@
+// The user's desktop saved at close and restored at the next login.
+#include "Fixtures.h"
+
+#include "desktop/DesktopStore.h"
+#include "desktop/ListPanels.h"
+#include "desktop/ShortcutDlg.h"
+#include "desktop/TransBtn.h"
+#include "desktop/Wall.h"
+#include "launcher/DataModules.h"
+#include "platform/Localisation.h"
+#include "platform/Registry.h"
+#include "shell/Dialogs.h"
+#include "shell/LogoMain.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+
+class TestPersistence : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ScriptedUi> m_ui;
+
+    void logIn(bool standardDesktop = false)
+    {
+        resetSession();
+        platform::Localisation::instance().reset();
+        createApplicationObjects();
+        LogoAppForm->show();
+        m_ui->queueDialog({"PasswordDlg", QDialog::Accepted, [standardDesktop](QDialog &d) {
+                               d.findChild<QLineEdit *>("Password")->setText("kivu");
+                               d.findChild<QCheckBox *>("DesktopCheckBox")->setChecked(standardDesktop);
+                           }});
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+    }
+    void closeAndRestart()
+    {
+        LogoAppForm->close();
+        destroyApplicationObjects();
+    }
+    QList<DesktopRow> savedRows()
+    {
+        TUserDataModule users;
+        users.User_table.setDatabaseName(m_install->dataFolder());
+        users.Desktop_table.setDatabaseName(m_install->dataFolder());
+        users.User_table.open();
+        users.Desktop_table.open();
+        return DesktopStore(users).rows();
+    }
+    TTransparentButton *icon(const QString &name) const
+    {
+        return qobject_cast<TTransparentButton *>(LogoAppForm->findComponent(name));
+    }
+
+private slots:
+    void init()
+    {
+        m_install = std::make_unique<TempInstallation>(true);
+        m_ui = std::make_unique<ScriptedUi>();
+        platform::Registry().write("tsdesk", "customer", "y");
+        platform::Registry().write("tsdesk", "showtips", "N");
+    }
+    void cleanup()
+    {
+        destroyApplicationObjects();
+        m_ui.reset();
+        m_install.reset();
+    }
+
+    void saveAndRestore()
+    {
+        logIn();
+        // A moved, open client list, a shortcut, the accounts-payable module, French.
+        LogoAppForm->Panels->ClientBtnDblClick();
+        QVERIFY(!LogoAppForm->Panels->ClientList->isHidden());
+        LogoAppForm->Panels->ClientList->move(120, 40);
+        m_ui->queueDialog({"ShortcutDlg", QDialog::Accepted, [](QDialog &d) {
+                               auto *list = d.findChild<QListWidget *>("OptionNames");
+                               list->setCurrentItem(list->findItems("Trial balance (gl)", Qt::MatchExactly)[0]);
+                           }});
+        LogoAppForm->Shortcut1Click();
+        QVERIFY(icon("gl08S"));
+        icon("gl08S")->move(400, 300);
+        LogoAppForm->ModuleBox->setCurrentIndex(2);
+        LogoAppForm->ModuleBox1Change();
+        LogoAppForm->Panels->RichEdit1->setPlainText("Call the bank\nPay rent");
+        LogoAppForm->move(20, 36);
+        LogoAppForm->resize(750, 520);
+        closeAndRestart();
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join(" / ")));
+
+        const QList<DesktopRow> rows = savedRows();
+        QMap<int, int> perType;
+        QList<int> panelIndexes, gridIndexes;
+        for (const DesktopRow &r : rows) {
+            ++perType[r.type];
+            if (r.type == 2)
+                panelIndexes << r.index;
+            if (r.type == 3)
+                gridIndexes << r.index;
+            if (r.type <= 4)
+                QVERIFY(r.blob.startsWith("TPF0"));
+            else
+                QVERIFY(r.blob.isEmpty());
+        }
+        QCOMPARE(perType[0], 1);
+        QCOMPARE(perType[1], 6); // five built-in icons (no payroll) and the shortcut
+        QCOMPARE(panelIndexes, (QList<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(gridIndexes, (QList<int>{0, 1, 2, 3}));
+        QCOMPARE(perType[4], 1);
+        for (int t : {6, 7, 8, 9})
+            QCOMPARE(perType[t], 1);
+        QCOMPARE(platform::Registry().read("tsdesk", "Form"), QStringLiteral("520,20,36,750,Y"));
+
+        logIn();
+        TListPanel *clients = LogoAppForm->Panels->ClientList;
+        QVERIFY(!clients->isHidden());
+        QCOMPARE(clients->pos(), QPoint(120, 40));
+        QCOMPARE(clients->tag(), 1);
+        QVERIFY(Ar_DataModule->Ar_Table.active());
+        QVERIFY(icon("gl08S"));
+        QCOMPARE(icon("gl08S")->pos(), QPoint(400, 300));
+        QCOMPARE(icon("gl08S")->Caption(), QStringLiteral("Trial balance (gl)"));
+        QCOMPARE(LogoAppForm->ModuleBox->currentIndex(), 2);
+        QCOMPARE(LogoAppForm->menu(), LogoAppForm->Apmenu);
+        QCOMPARE(icon("gl08S")->PopupMenu.data(), LogoAppForm->Ap_PopupMenu);
+        QCOMPARE(LogoAppForm->Panels->RichEdit1->toPlainText(), QStringLiteral("Call the bank\nPay rent"));
+        icon("gl08S")->OnDblClick(icon("gl08S"));
+        QCOMPARE(m_ui->messages.last(), QStringLiteral("error loading option gl08  2"));
+    }
+
+    void deletedIconStaysDeleted()
+    {
+        logIn();
+        desktop::setPopupComponent(LogoAppForm->Gl_PopupMenu, icon("ClientBtn"));
+        LogoAppForm->DeleteShortcutClick(LogoAppForm->Gl_PopupMenu);
+        closeAndRestart();
+        logIn();
+        QVERIFY(!icon("ClientBtn"));
+        QVERIFY(icon("TimerBtn"));
+    }
+
+    void standardDesktopIsSavedOverTheOldOne()
+    {
+        logIn();
+        LogoAppForm->Panels->ClientBtnDblClick();
+        closeAndRestart();
+        logIn(true);
+        QVERIFY(LogoAppForm->Panels->ClientList->isHidden());
+        closeAndRestart();
+        logIn();
+        QVERIFY(LogoAppForm->Panels->ClientList->isHidden());
+    }
+
+    void cancelledLoginSavesNothing()
+    {
+        logIn();
+        LogoAppForm->Panels->ClientBtnDblClick();
+        closeAndRestart();
+        const QList<DesktopRow> before = savedRows();
+        resetSession();
+        createApplicationObjects();
+        m_ui->queueDialog({"PasswordDlg", QDialog::Rejected, {}});
+        LogoAppForm->FormActivate();
+        destroyApplicationObjects();
+        QCOMPARE(savedRows(), before);
+    }
+};
+
+QTEST_MAIN(TestPersistence)
+#include "tst_persistence.moc"
