@@ -271,15 +271,40 @@ void Connection::begin()
 void Connection::commit()
 {
     releaseStatements();
+    // A failed commit leaves the transaction open: its locks stay until the rollback.
     exec("COMMIT", m_folderText);
+    runReleases();
     detachIdle();
 }
 
 void Connection::rollback()
 {
     releaseStatements();
-    exec("ROLLBACK", m_folderText);
+    try {
+        exec("ROLLBACK", m_folderText);
+    } catch (...) {
+        runReleases();
+        throw;
+    }
+    runReleases();
     detachIdle();
+}
+
+void Connection::releaseAtEnd(const void *owner, std::function<void()> release)
+{
+    m_releases.append({owner, std::move(release)});
+}
+
+void Connection::forgetReleases(const void *owner)
+{
+    m_releases.removeIf([owner](const auto &entry) { return entry.first == owner; });
+}
+
+void Connection::runReleases()
+{
+    const auto releases = std::exchange(m_releases, {});
+    for (const auto &entry : releases)
+        entry.second();
 }
 
 bool Connection::inTransaction() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -55,11 +57,23 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // Record locks of rows written inside the transaction are let go only when it ends, so
+    // no other process reads a row that was changed here but not yet committed.
+    void releaseAtEnd(const void *owner, std::function<void()> release);
+    // The owner is closing (its lock file, and every lock in it, goes with it).
+    void forgetReleases(const void *owner);
+
     // Every cursor of the process, whatever its connection: before a write or a transaction
     // boundary all of them let go, since a reader on one connection would keep another
     // connection of this same thread from ever committing.
     static void addHolder(StatementHolder *holder);
     static void removeHolder(StatementHolder *holder);
+
+private:
+    void runReleases();
+    QList<QPair<const void *, std::function<void()>>> m_releases;
+
+public:
     static void releaseStatements(StatementHolder *except = nullptr);
 
     sqlite3_stmt *prepare(const QByteArray &sql, const QString &displayPath, bool persistent);

@@ -967,7 +967,12 @@ struct Table::Impl final : StatementHolder
         } else {
             writeUpdate();
             row = editRow;
-            lock->release(editRow);
+            if (conn->inTransaction()) {
+                RecordLock *held = lock.get();
+                conn->releaseAtEnd(this, [held, row] { held->release(row); });
+            } else {
+                lock->release(editRow);
+            }
         }
         buffer.clear();
         insertExtras.clear();
@@ -1347,6 +1352,7 @@ struct Table::Impl final : StatementHolder
             return;
         if (q->m_state == State::Edit)
             lock->release(editRow);
+        conn->forgetReleases(this);
         lock.reset();
         finalizeAll();
         IdleRelease::forget(this);

@@ -556,6 +556,45 @@ private slots:
         QCOMPARE(other.state(), Table::State::Edit);
     }
 
+    // A row written inside a transaction stays locked until the transaction ends: no one
+    // reads a value that may still be rolled back, or overwrites it from a stale read.
+    void postInsideATransactionKeepsTheLock_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("commit") << true;
+        QTest::newRow("rollback") << false;
+    }
+    void postInsideATransactionKeepsTheLock()
+    {
+        QFETCH(bool, commit);
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), sessions());
+        fixture::query(dir.filePath(QStringLiteral("session.DB")), "INSERT INTO session VALUES (1, 0)");
+        Database database(QStringLiteral("Database1"));
+        database.setDatabaseName(QStringLiteral("keeplock"));
+        database.params() = {QStringLiteral("path=") + dir.path()};
+        database.open();
+        Table writer;
+        fixture::declare(writer, QStringLiteral("keeplock"), sessions());
+        writer.open();
+        Table other;
+        fixture::declare(other, dir.path(), sessions());
+        other.open();
+
+        database.startTransaction();
+        writer.edit();
+        writer.fieldByName(QStringLiteral("Session_lock")).setValue(true);
+        writer.post();
+        QVERIFY(errorOf([&] { other.edit(); }).startsWith(QStringLiteral("Record locked by another user.")));
+        if (commit)
+            database.commit();
+        else
+            database.rollback();
+        other.edit();
+        QCOMPARE(other.fieldByName(QStringLiteral("Session_lock")).asBoolean(), commit);
+        other.cancel();
+    }
+
     // The session row of a running instance: held by another process until it dies.
     void lockHeldByAnotherProcess()
     {

@@ -628,9 +628,10 @@ private slots:
             QCOMPARE(numbers[i], i + 1);
     }
 
-    // The other workstation reads the header in the moment between this one's post and its
-    // commit (the engine frees the row's lock at the post), then waits for the commit. It
-    // must still add to the totals as committed, not to what it read.
+    // The other workstation tries the header in the moment between this one's post and its
+    // commit. A header being created is not locked yet: the other must still add to the
+    // totals as committed, not to what it read. An existing header stays locked until the
+    // commit: held here past the other's wait, it is refused and writes nothing.
     void headerReadWhileAnotherCommits_data()
     {
         QTest::addColumn<bool>("existingHeader");
@@ -675,16 +676,22 @@ private slots:
         };
         QVERIFY(book(store, "E0001", "0.5", "80.00"));
         QVERIFY(interleaved);
-        QCOMPARE(seen, QByteArray("editing"));
         QVERIFY(other.waitForFinished(30000));
         const QList<QByteArray> rest = other.readAllStandardOutput().trimmed().split('\n');
-        QCOMPARE(rest.last(), QByteArray("ok"));
-
         const QList<QVariantMap> h = headers(c);
         QCOMPARE(h.size(), 1);
-        QCOMPARE(h[0]["Tbtmph_total_hrs"].toDouble(), before + 0.75);
-        QCOMPARE(h[0]["Tbtmph_total_pay"].toDouble(), before * 80.0 + 60.0);
-        QCOMPARE(details(c).size(), before + 2);
+        if (existingHeader) {
+            QVERIFY2(seen.startsWith("Record locked by another user."), seen.constData());
+            QCOMPARE(h[0]["Tbtmph_total_hrs"].toDouble(), before + 0.5);
+            QCOMPARE(h[0]["Tbtmph_total_pay"].toDouble(), before * 80.0 + 40.0);
+            QCOMPARE(details(c).size(), before + 1);
+        } else {
+            QCOMPARE(seen, QByteArray("editing"));
+            QCOMPARE(rest.last(), QByteArray("ok"));
+            QCOMPARE(h[0]["Tbtmph_total_hrs"].toDouble(), before + 0.75);
+            QCOMPARE(h[0]["Tbtmph_total_pay"].toDouble(), before * 80.0 + 60.0);
+            QCOMPARE(details(c).size(), before + 2);
+        }
     }
 
     void findByKey()
