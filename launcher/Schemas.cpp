@@ -9,18 +9,15 @@ using platform::FieldType;
 using platform::IndexDef;
 using platform::TableSchema;
 
-namespace {
-
-FieldDef text(const char *name, int size, bool required = false)
+FieldDef text(const char *name, int size, bool required)
 {
     return {QString::fromLatin1(name), FieldType::Text, size, required};
 }
-FieldDef of(const char *name, FieldType type, bool required = false, int size = 0)
+
+FieldDef of(const char *name, FieldType type, bool required, int size)
 {
     return {QString::fromLatin1(name), type, size, required};
 }
-
-} // namespace
 
 // Passwords are stored as hashes, hence the width of the password fields.
 TableSchema user()

@@ -16,6 +16,12 @@ platform::TableSchema cli();      // cli.DB
 platform::TableSchema sup();      // sup.db
 platform::TableSchema emp();      // emp.DB
 
+// Field declarations as the schema lists write them: a text of `size` characters, or a
+// field of any other type.
+platform::FieldDef text(const char *name, int size, bool required = false);
+platform::FieldDef of(const char *name, platform::FieldType type, bool required = false,
+                      int size = 0);
+
 // The field of `schema` named `name` (case-insensitive); throws platform::Error if absent.
 const platform::FieldDef &field(const platform::TableSchema &schema, const QString &name);
 

@@ -506,11 +506,7 @@ void TLogoAppForm::Set_up_link()
     if (comp.findKey({linkText(LinkSection.CompanyCode).toInt()}))
         setLinkText(LinkSection.CompanyName, Co_DataModule->Co_TableComp_Name->asString());
 
-    platform::Database &menudata = Co_DataModule->Database1;
-    menudata.close();
-    menudata.params() = {QStringLiteral("path=") + linkText(LinkSection.DataFolder) +
-                         linkText(LinkSection.CompanyCode)};
-    menudata.open();
+    connectCompanyFolder();
 
     Co_DataModule->Ctrl_table.open();
     Co_DataModule->Ctrl_table.close();
@@ -655,6 +651,15 @@ void TLogoAppForm::AfterOption(platform::LibraryHandle handle, const QString &co
         platform::guarded([] { Co_DataModule->Co_Table.refresh(); });
     if (code == QLatin1String("mcomP"))
         platform::guarded([this] { refillCompanyBox(); });
+}
+
+void TLogoAppForm::connectCompanyFolder()
+{
+    platform::Database &menudata = Co_DataModule->Database1;
+    menudata.close();
+    menudata.params() = {QStringLiteral("path=") + linkText(LinkSection.DataFolder) +
+                         linkText(LinkSection.CompanyCode)};
+    menudata.open();
 }
 
 void TLogoAppForm::refillCompanyBox()
@@ -1010,11 +1015,7 @@ void TLogoAppForm::CompanyBox1Change()
             setLinkText(LinkSection.CompanyName, Co_DataModule->Co_TableComp_Name->asString());
         }
 
-        platform::Database &menudata = Co_DataModule->Database1;
-        menudata.close();
-        menudata.params() = {QStringLiteral("path=") + linkText(LinkSection.DataFolder) +
-                             linkText(LinkSection.CompanyCode)};
-        menudata.open();
+        connectCompanyFolder();
         // The open lists show the new company's rows rather than staying empty.
         Panels->reopenTables();
     });

@@ -153,6 +153,8 @@ private:
     void fillPrinterBox();
     void selectModule(int index);
     void refillCompanyBox();
+    // Points "menudata" at the current company's folder.
+    void connectCompanyFolder();
     // The double-click handler a (built-in or shortcut) icon gets by its name.
     void connectIcon(TTransparentButton *icon);
     QStackedWidget *m_menuStack;

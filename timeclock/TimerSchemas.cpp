@@ -1,5 +1,7 @@
 #include "TimerSchemas.h"
 
+#include "launcher/Schemas.h"
+
 namespace schemas {
 
 using platform::FieldDef;
@@ -9,14 +11,6 @@ using platform::TableSchema;
 
 namespace {
 
-FieldDef text(const char *name, int size, bool required = false)
-{
-    return {QString::fromLatin1(name), FieldType::Text, size, required};
-}
-FieldDef of(const char *name, FieldType type, bool required = false, int size = 0)
-{
-    return {QString::fromLatin1(name), type, size, required};
-}
 IndexDef primary(std::initializer_list<const char *> names)
 {
     IndexDef index{{}, {}, true, true};
