@@ -69,9 +69,9 @@ void record(const TLinkSection &l)
     std::fclose(f);
 }
 
-void addCompany(const char *spec)
+void addCompany(const char *request)
 {
-    const std::string s(spec);
+    const std::string s(request);
     const size_t a = s.find('|'), b = s.find('|', a + 1);
     if (a == std::string::npos || b == std::string::npos)
         return;

@@ -1,5 +1,6 @@
 // Menus and the option launcher, with real module libraries.
 #include "Fixtures.h"
+#include "ShellFixture.h"
 
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
@@ -76,9 +77,7 @@ private slots:
         m_log = m_install->path() + "/calls.log";
         qputenv("TESS_TESTMODULE_LOG", QFile::encodeName(m_log));
         setModule("1");
-        resetSession();
-        platform::Localisation::instance().reset();
-        createApplicationObjects();
+        startDesktop();
         setLinkText(LinkSection.UserName, QStringLiteral("Administrator"));
         setLinkText(LinkSection.CompanyCode, QStringLiteral("1"));
         setLinkText(LinkSection.CompanyName, QString::fromUtf8("Soci\xc3\xa9t\xc3\xa9 1"));

@@ -1,5 +1,6 @@
 // The first activation: session row, first-run password, login loop, company choice.
 #include "Fixtures.h"
+#include "ShellFixture.h"
 
 #include "launcher/DataModules.h"
 #include "launcher/Schemas.h"
@@ -62,9 +63,7 @@ class TestLogin : public QObject
 
     void start()
     {
-        resetSession();
-        platform::Localisation::instance().reset();
-        createApplicationObjects();
+        startDesktop();
     }
 
     // A user who has already set a password on this machine.

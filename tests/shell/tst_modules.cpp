@@ -1,5 +1,6 @@
 // Module switching, the language switch, caption variants, printers, hints and help.
 #include "Fixtures.h"
+#include "ShellFixture.h"
 
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
@@ -31,9 +32,7 @@ class TestModules : public QObject
 
     void start()
     {
-        resetSession();
-        platform::Localisation::instance().reset();
-        createApplicationObjects();
+        startDesktop();
     }
     void chooseModule(int index)
     {

@@ -1,5 +1,6 @@
 // The user's desktop saved at close and restored at the next login.
 #include "Fixtures.h"
+#include "ShellFixture.h"
 
 #include "desktop/DesktopStore.h"
 #include "desktop/ListPanels.h"
@@ -30,9 +31,7 @@ class TestPersistence : public QObject
 
     void logIn(bool standardDesktop = false)
     {
-        resetSession();
-        platform::Localisation::instance().reset();
-        createApplicationObjects();
+        startDesktop();
         LogoAppForm->show();
         m_ui->queueDialog({"PasswordDlg", QDialog::Accepted, [standardDesktop](QDialog &d) {
                                d.findChild<QLineEdit *>("Password")->setText("kivu");

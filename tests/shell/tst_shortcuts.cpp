@@ -1,5 +1,6 @@
 // Creating, editing and deleting shortcut icons.
 #include "Fixtures.h"
+#include "ShellFixture.h"
 
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
@@ -53,9 +54,7 @@ private slots:
     {
         m_install = std::make_unique<TempInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
-        resetSession();
-        platform::Localisation::instance().reset();
-        createApplicationObjects();
+        startDesktop();
         LogoAppForm->rebuildOptionLists();
     }
     void cleanup()

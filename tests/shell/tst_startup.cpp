@@ -1,5 +1,6 @@
 // Start-up of the main window and the link to the logged-in user's company.
 #include "Fixtures.h"
+#include "ShellFixture.h"
 
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -26,9 +27,7 @@ class TestStartup : public QObject
 
     void start()
     {
-        resetSession();
-        platform::Localisation::instance().reset();
-        createApplicationObjects();
+        startDesktop();
     }
 
     // What the login does before Set_up_link: open the common tables, find the user.

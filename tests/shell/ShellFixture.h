@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Localisation.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
+
+// A fresh program start inside the test process: the session record and the language as
+// at program start, then every window and data module created.
+inline void startDesktop()
+{
+    resetSession();
+    platform::Localisation::instance().reset();
+    createApplicationObjects();
+}
