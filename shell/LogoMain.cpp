@@ -420,10 +420,6 @@ void TLogoAppForm::FormCreate()
     fillPrinterBox();
     selectModule(0);
 
-    if (parseFormPlacement(FormPlacement).useStoredPosition)
-        setProperty("placementCentred", false);
-    else
-        setProperty("placementCentred", true);
 }
 
 void TLogoAppForm::FormShow()
@@ -458,7 +454,8 @@ void TLogoAppForm::closeEvent(QCloseEvent *event)
 
 void TLogoAppForm::Exit_app()
 {
-    if (SaveDesktopOnExit)
+    // Without a logged-in user (a login stopped by an error) there is no desktop to save.
+    if (SaveDesktopOnExit && m_loggedIn)
         platform::guarded([this] { Save_Desktop(); });
 }
 

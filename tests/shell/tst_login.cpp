@@ -335,8 +335,9 @@ private slots:
         QVERIFY(!LogoAppForm->loggedIn());
         QCOMPARE(LogoAppForm->menu(), LogoAppForm->MainMenu);
         QVERIFY(LogoAppForm->Panel1->isHidden());
-        // Later activations do not start the login over.
+        // Later activations do not start the login over, and closing saves nothing.
         LogoAppForm->FormActivate();
+        LogoAppForm->close();
         QCOMPARE(m_ui->messages.size(), 1);
     }
 
