@@ -1023,7 +1023,8 @@ void TLogoAppForm::Set_Desktop()
     const QList<DesktopRow> rows = DesktopStore(*UserDataModule).rows();
     if (!rows.isEmpty()) {
         // The saved desktop has every icon the user kept; the design ones go.
-        for (QObject *c : components()) {
+        const QList<QObject *> existing = components(); // destroying edits the list
+        for (QObject *c : existing) {
             if (auto *icon = qobject_cast<TTransparentButton *>(c)) {
                 removeComponent(icon);
                 delete icon;
