@@ -2,7 +2,9 @@
 // a scan of the client table reading four fields per row, primary-key finds, and the
 // cost of opening a small and a very large table.
 
+#include "launcher/Schemas.h"
 #include "platform/Table.h"
+#include "tools/Setup.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -28,62 +30,14 @@ constexpr int Finds = 10000;
 // The client table as the desktop declares it: 38 fields, primary index on Cli_code.
 TableSchema clientSchema()
 {
-    const auto text = [](const char *name, int size) {
-        return FieldDef{QString::fromLatin1(name), FieldType::Text, size, false};
-    };
-    const auto of = [](const char *name, FieldType type, int size = 0) {
-        return FieldDef{QString::fromLatin1(name), type, size, false};
-    };
-    TableSchema schema;
-    schema.fileName = QStringLiteral("cli.DB");
-    schema.fields = {
-        FieldDef{QStringLiteral("Cli_code"), FieldType::Text, 10, true},
-        text("Cli_name", 60),
-        text("Cli_adr1", 40),
-        text("Cli_adr2", 40),
-        text("Cli_city", 40),
-        text("Cli_prov", 40),
-        text("Cli_country", 40),
-        text("Cli_postal_code", 30),
-        text("Cli_tel", 30),
-        text("Cli_fax", 30),
-        text("Cli_contact", 40),
-        text("Cli_contact_tel", 30),
-        text("Cli_email", 60),
-        text("Cli_charge_to", 12),
-        text("Cli_salesrep", 12),
-        text("Cli_terr", 12),
-        text("Cli_language", 1),
-        text("Cli_bank", 40),
-        text("Cli_bank_manager", 40),
-        text("Cli_bank_tel", 30),
-        of("Cli_terms", FieldType::Int32),
-        of("Cli_ship_via", FieldType::Memo, 40),
-        of("Cli_date_created", FieldType::Date),
-        of("Cli_date_last_sale", FieldType::Date),
-        of("Cli_date_last_pmt", FieldType::Date),
-        of("Cli_tax_fed", FieldType::Logical),
-        of("Cli_tax_pro", FieldType::Logical),
-        of("Cli_po_req", FieldType::Logical),
-        of("Cli_du_days", FieldType::Int32),
-        of("Cli_credit_limit", FieldType::Int32),
-        of("Cli_price_list", FieldType::Int32),
-        of("Cli_discount", FieldType::Float),
-        of("Cli_current_bal", FieldType::Money),
-        of("Cli_nsf_date", FieldType::Date),
-        of("Cli_last_sale", FieldType::Money),
-        of("Cli_sales_mth", FieldType::Money),
-        of("Cli_sales_ytd", FieldType::Money),
-        of("Cli_comments", FieldType::Memo, 200),
-    };
-    schema.indexes = {platform::IndexDef{QString(), {QStringLiteral("Cli_code")}, true, true}};
-    return schema;
+    return schemas::cli();
 }
 
+// The codes the set-up program gives its clients: C00001, C00002 ...
 QByteArray clientCode(int n)
 {
     char code[16];
-    std::snprintf(code, sizeof code, "C%07d", n);
+    std::snprintf(code, sizeof code, "C%05d", n);
     return code;
 }
 
@@ -95,24 +49,16 @@ void check(int rc, sqlite3 *db)
     }
 }
 
-// Fills cli.DB with `rows` clients in key order (the order least kind to the engine: the
-// raw scan then reads the file sequentially). `full` fills every field, else four.
-void fillClients(const QString &folder, int rows, bool full)
+// Fills cli.DB with `rows` clients in key order, four fields each: only the open cost is
+// measured on these tables.
+void fillClients(const QString &folder, int rows)
 {
     Table::createTable(folder, clientSchema());
     sqlite3 *db = nullptr;
     check(sqlite3_open((folder + QStringLiteral("/cli.DB")).toUtf8().constData(), &db), db);
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    const char *sql = full ? "INSERT INTO cli VALUES (?1, ?2, '1234 Rue Sainte-Catherine Ouest', "
-                             "'Bureau 500', ?3, 'QC', 'Canada', 'H3B 1A7', '514-555-0100', "
-                             "'514-555-0101', 'Marie Tremblay', '514-555-0102', "
-                             "'comptes@example.com', 'HEAD', 'REP07', 'EAST', 'F', "
-                             "'Banque Nationale', 'Luc Gagnon', '514-555-0199', 30, 'Purolator', "
-                             "'2019-04-01', '2024-02-15', '2024-03-01', 1, 1, 0, 30, 50000, 2, "
-                             "0.05, ?4, '2023-11-30', 1250.75, 8400.0, 96500.25, "
-                             "'Prefers invoices by e-mail; call before delivery.')"
-                           : "INSERT INTO cli (Cli_code, Cli_name, Cli_city, Cli_current_bal) "
-                             "VALUES (?1, ?2, ?3, ?4)";
+    const char *sql = "INSERT INTO cli (Cli_code, Cli_name, Cli_city, Cli_current_bal) "
+                      "VALUES (?1, ?2, ?3, ?4)";
     sqlite3_stmt *insert = nullptr;
     check(sqlite3_prepare_v2(db, sql, -1, &insert, nullptr), db);
     for (int i = 0; i < rows; ++i) {
@@ -149,12 +95,14 @@ struct Fixture
         largeFolder = dir.filePath(QStringLiteral("large"));
         for (const QString &folder : {scanFolder, smallFolder, largeFolder})
             QDir().mkpath(folder);
-        fillClients(scanFolder, ScanRows, true);
-        fillClients(smallFolder, 1000, false);
-        fillClients(largeFolder, largeRows, false);
+        // The measured table is the set-up program's own: a company filled with realistic rows.
+        createCompanyTables(scanFolder);
+        fillCompany(scanFolder, ScanRows, 20240601);
+        fillClients(smallFolder, 1000);
+        fillClients(largeFolder, largeRows);
         QRandomGenerator random(20240601);
         for (int i = 0; i < Finds; ++i)
-            findCodes.append(clientCode(int(random.bounded(ScanRows))));
+            findCodes.append(clientCode(1 + int(random.bounded(ScanRows))));
     }
 
     QString folderFor(int rows) const { return rows == 1000 ? smallFolder : largeFolder; }
