@@ -301,11 +301,16 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed)
     w.commit();
 }
 
+bool installationExists(const SetupOptions &options)
+{
+    return QFileInfo::exists(QDir(native(options.dataFolder)).filePath(QStringLiteral("user.db")));
+}
+
 SetupReport createInstallation(const SetupOptions &options)
 {
     SetupReport report;
     const QString data = native(options.dataFolder);
-    if (QFileInfo::exists(QDir(data).filePath(QStringLiteral("user.db"))) && !options.force)
+    if (installationExists(options) && !options.force)
         throw platform::Error(
             QStringLiteral("An installation already exists in %1; use --force to replace it.").arg(data));
     if (options.sessions < 1)

@@ -21,6 +21,9 @@ struct SetupReport
     QStringList created;        // native paths, in creation order
 };
 
+// Whether the data folder already holds an installation (its users table).
+bool installationExists(const SetupOptions &options);
+
 // Throws platform::Error when an installation exists (unless force) or a file cannot be made.
 SetupReport createInstallation(const SetupOptions &options);
 

@@ -36,7 +36,9 @@ int main(int argc, char *argv[])
                                   QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption force({QStringLiteral("force")},
                                    QStringLiteral("Replace an existing installation."));
-    parser.addOptions({program, data, sessions, sample, size, force});
+    const QCommandLineOption ifMissing({QStringLiteral("if-missing")},
+                                       QStringLiteral("Do nothing when an installation exists."));
+    parser.addOptions({program, data, sessions, sample, size, force, ifMissing});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -56,6 +58,10 @@ int main(int argc, char *argv[])
     }
     options.sample = parser.isSet(sample);
     options.force = parser.isSet(force);
+    if (parser.isSet(ifMissing) && !options.force && installationExists(options)) {
+        out << "An installation already exists; nothing to do.\n";
+        return 0;
+    }
     try {
         const SetupReport report = createInstallation(options);
         out << "Created:\n";
