@@ -1,0 +1,90 @@
+// The set-up program's installation: where it goes, what it holds, and no overwriting.
+#include "Fixtures.h"
+
+#include "launcher/Installation.h"
+#include "launcher/Schemas.h"
+#include "platform/Bitmap.h"
+#include "platform/Error.h"
+#include "platform/Passwords.h"
+#include "platform/Table.h"
+#include "tools/Setup.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+int rowsOf(const QString &folder, const platform::TableSchema &schema)
+{
+    platform::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(schema.fileName);
+    for (const platform::FieldDef &f : schema.fields)
+        t.addField(f);
+    t.setReadOnly(true);
+    t.open();
+    return t.recordCount();
+}
+
+} // namespace
+
+class TestSetup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void installationContents()
+    {
+        TempHome home;
+        SetupOptions options;
+        options.sample = true;
+        options.sessions = 4;
+        const SetupReport report = createInstallation(options);
+        for (const QString &file : report.created)
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+        const QString bin = home.drive('e') + "/tsdesk/bin";
+        const QString data = home.drive('e') + "/tsdesk/data";
+        QVERIFY(report.created.contains(bin + "/Exec32.bmp"));
+        QVERIFY(!platform::loadWindowsBitmap(bin + "/Exec32.bmp").isNull());
+        QVERIFY(!platform::loadWindowsBitmap(bin + "/sysedit.bmp").isNull());
+        QVERIFY(QFile::exists(bin + "/helpfr.hlp"));
+        QCOMPARE(rowsOf(data, schemas::session()), 4);
+        QCOMPARE(rowsOf(data, schemas::user()), 1);
+        QCOMPARE(rowsOf(data, schemas::desktop()), 0);
+        QCOMPARE(rowsOf(data, schemas::comp()), 2);
+        QCOMPARE(rowsOf(data + "1", schemas::cli()), 0);
+        QCOMPARE(rowsOf(data + "2", schemas::cli()), 300);
+        QCOMPARE(rowsOf(data + "2", schemas::emp()), 300);
+        // The factory password is a hashed setting of the installation, never in the clear.
+        const QString factory = factoryPasswordHash("e:\\tsdesk\\data");
+        QVERIFY(platform::verifyPassword(factory, "kivu"));
+        QFile settings(data + "/tessellan.ini");
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY(!settings.readAll().contains("kivu"));
+    }
+
+    void neverOverwritesUnlessTold()
+    {
+        TempHome home;
+        SetupOptions options;
+        QVERIFY(!installationExists(options));
+        createInstallation(options);
+        QVERIFY(installationExists(options));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, createInstallation(options));
+        options.force = true;
+        options.sessions = 2;
+        createInstallation(options);
+        QCOMPARE(rowsOf(home.drive('e') + "/tsdesk/data", schemas::session()), 2);
+    }
+
+    void refusesNoSessions()
+    {
+        TempHome home;
+        SetupOptions options;
+        options.sessions = 0;
+        QVERIFY_THROWS_EXCEPTION(platform::Error, createInstallation(options));
+        QVERIFY(!installationExists(options));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSetup)
+#include "tst_setup.moc"
