@@ -522,16 +522,7 @@ void TBrevantCustomMaskEdit::keyPressEvent(QKeyEvent *e)
         }
         const QString typed = e->text();
         if (!typed.isEmpty() && !alt) {
-            for (qsizetype i = 0; i < typed.size(); ++i) {
-                const QChar c = typed.at(i);
-                if (IsLeadUnit(c) && i + 1 < typed.size()) {
-                    TypeChar(c, typed.at(i + 1));
-                    ++i;
-                } else if (c.category() != QChar::Other_Control) {
-                    // Control codes from Ctrl chords are never text.
-                    TypeChar(c);
-                }
-            }
+            TypeText(typed);
             e->accept();
             return;
         }
@@ -547,6 +538,20 @@ void TBrevantCustomMaskEdit::keyPressEvent(QKeyEvent *e)
     });
     if (!ok)
         e->accept();
+}
+
+void TBrevantCustomMaskEdit::TypeText(const QString &typed)
+{
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
+        if (IsLeadUnit(c) && i + 1 < typed.size()) {
+            TypeChar(c, typed.at(i + 1));
+            ++i;
+        } else if (c.category() != QChar::Other_Control) {
+            // Control codes from Ctrl chords are never text.
+            TypeChar(c);
+        }
+    }
 }
 
 void TBrevantCustomMaskEdit::keyReleaseEvent(QKeyEvent *e)
@@ -565,17 +570,7 @@ void TBrevantCustomMaskEdit::inputMethodEvent(QInputMethodEvent *e)
     }
     // Composed text is typed place by place like keys; a composition in progress is not shown.
     const QString typed = e->commitString();
-    platform::guarded([this, &typed] {
-        for (qsizetype i = 0; i < typed.size(); ++i) {
-            const QChar c = typed.at(i);
-            if (IsLeadUnit(c) && i + 1 < typed.size()) {
-                TypeChar(c, typed.at(i + 1));
-                ++i;
-            } else if (c.category() != QChar::Other_Control) {
-                TypeChar(c);
-            }
-        }
-    });
+    platform::guarded([this, &typed] { TypeText(typed); });
     e->accept();
 }
 

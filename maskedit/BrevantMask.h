@@ -77,6 +77,8 @@ public:
     // Places the cursor at a display offset, the character under it shown selected.
     void ShowCursorAt(int pos);
     void TypeChar(QChar c, QChar trail = QChar());
+    // Types each character of `typed`, keeping surrogate pairs together.
+    void TypeText(const QString &typed);
     void CutToClipboard();
     void PasteFromClipboard(QClipboard::Mode mode = QClipboard::Clipboard);
 

@@ -649,51 +649,25 @@ struct Table::Impl final : StatementHolder
             post(false);
     }
 
-    void next()
-    {
-        requireActive();
-        checkBrowseMode();
-        if (source == Source::None) {
-            eof = true;
-            return;
-        }
-        if (eof)
-            return;
-        bool moved = false;
-        if (source == Source::Live && chainForward && statementColumns == projection.size()) {
-            const qint64 row = sqlite3_column_int64(statement, 0);
-            try {
-                moved = stepChain();
-            } catch (...) {
-                parkAt(row);
-                throw;
-            }
-            if (!moved)
-                parkAt(row);
-        } else {
-            moved = startChain(Internal::chainAfter(position(), false), true);
-        }
-        if (!moved) {
-            eof = true;
-            scheduleRelease();
-            return;
-        }
-        bof = false;
-        arrived(true);
-    }
+    void next() { step(true); }
+    void prior() { step(false); }
 
-    void prior()
+    // One row on in cursor order: the live statement goes on when it runs that way,
+    // otherwise a new chain starts from the current row's key.
+    void step(bool forward)
     {
         requireActive();
         checkBrowseMode();
+        bool &end = forward ? eof : bof;
         if (source == Source::None) {
-            bof = true;
+            end = true;
             return;
         }
-        if (bof)
+        if (end)
             return;
         bool moved = false;
-        if (source == Source::Live && !chainForward && statementColumns == projection.size()) {
+        if (source == Source::Live && chainForward == forward &&
+            statementColumns == projection.size()) {
             const qint64 row = sqlite3_column_int64(statement, 0);
             try {
                 moved = stepChain();
@@ -704,14 +678,15 @@ struct Table::Impl final : StatementHolder
             if (!moved)
                 parkAt(row);
         } else {
-            moved = startChain(Internal::chainBefore(position()), false);
+            moved = forward ? startChain(Internal::chainAfter(position(), false), true)
+                            : startChain(Internal::chainBefore(position()), false);
         }
         if (!moved) {
-            bof = true;
+            end = true;
             scheduleRelease();
             return;
         }
-        eof = false;
+        (forward ? bof : eof) = false;
         arrived(true);
     }
 
