@@ -32,53 +32,21 @@ QImage wallpaperTile()
     return image;
 }
 
-QImage glyph(const QString &kind)
+QImage shortcutGlyph()
 {
     QImage image(32, 32, QImage::Format_RGB32);
     image.fill(transparentKey);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QColor ink(20, 40, 80);
-    p.setPen(ink);
-    if (kind == QLatin1String("client") || kind == QLatin1String("supplier") ||
-        kind == QLatin1String("employee")) {
-        const QColor body = kind == QLatin1String("client")     ? QColor(40, 120, 200)
-                            : kind == QLatin1String("supplier") ? QColor(200, 120, 40)
-                                                                : QColor(60, 160, 90);
-        p.setBrush(QColor(250, 215, 180));
-        p.drawEllipse(11, 3, 10, 10);
-        p.setBrush(body);
-        p.drawRoundedRect(6, 15, 20, 14, 4, 4);
-    } else if (kind == QLatin1String("accounts")) {
-        p.setBrush(QColor(250, 250, 240));
-        p.drawRect(5, 3, 22, 26);
-        for (int y = 8; y < 27; y += 4)
-            p.drawLine(8, y, 24, y);
-        p.drawLine(17, 5, 17, 27);
-    } else if (kind == QLatin1String("todo")) {
-        p.setBrush(QColor(255, 240, 130));
-        p.drawRect(5, 3, 22, 26);
-        p.setPen(QColor(200, 30, 30));
-        for (int y = 9; y < 27; y += 6) {
-            p.drawLine(8, y, 10, y + 2);
-            p.drawLine(10, y + 2, 14, y - 2);
-        }
-    } else if (kind == QLatin1String("timer")) {
-        p.setBrush(QColor(245, 245, 250));
-        p.drawEllipse(3, 3, 26, 26);
-        p.setPen(QPen(ink, 2));
-        p.drawLine(16, 16, 16, 8);
-        p.drawLine(16, 16, 22, 19);
-    } else { // shortcut
-        p.setBrush(QColor(200, 210, 225));
-        p.drawRect(4, 6, 24, 20);
-        p.setBrush(QColor(30, 90, 170));
-        p.drawRect(4, 6, 24, 4);
-        p.setPen(QPen(QColor(30, 90, 170), 2));
-        p.drawLine(10, 21, 19, 14);
-        p.drawLine(19, 14, 15, 14);
-        p.drawLine(19, 14, 19, 18);
-    }
+    p.setPen(QColor(20, 40, 80));
+    p.setBrush(QColor(200, 210, 225));
+    p.drawRect(4, 6, 24, 20);
+    p.setBrush(QColor(30, 90, 170));
+    p.drawRect(4, 6, 24, 4);
+    p.setPen(QPen(QColor(30, 90, 170), 2));
+    p.drawLine(10, 21, 19, 14);
+    p.drawLine(19, 14, 15, 14);
+    p.drawLine(19, 14, 19, 18);
     p.end();
     image.setPixelColor(0, 31, transparentKey);
     return image;

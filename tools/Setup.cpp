@@ -2,6 +2,8 @@
 
 #include "Pictures.h"
 
+#include "desktop/BuiltInIcons.h"
+
 #include "launcher/Installation.h"
 #include "launcher/Schemas.h"
 #include "platform/Error.h"
@@ -150,9 +152,17 @@ QStringList writeProgramFiles(const QString &programFolder)
         made << file;
     };
     save(pictures::wallpaperTile(), QStringLiteral("Exec32.bmp"));
-    save(pictures::glyph(QStringLiteral("shortcut")), QStringLiteral("sysedit.bmp"));
-    for (const char *kind : {"client", "supplier", "accounts", "employee", "todo", "timer"})
-        save(pictures::glyph(QString::fromLatin1(kind)), QString::fromLatin1(kind) + QStringLiteral(".bmp"));
+    save(pictures::shortcutGlyph(), QStringLiteral("sysedit.bmp"));
+    // The built-in icons' own glyphs, as files a user can give to a shortcut.
+    const struct
+    {
+        const char *icon;
+        const char *file;
+    } glyphs[] = {{"ClientBtn", "client.bmp"},     {"SupplierBtn", "supplier.bmp"},
+                  {"AccountsBtn", "accounts.bmp"}, {"EmployeeBtn", "employee.bmp"},
+                  {"ToDoListBtn", "todo.bmp"},     {"TimerBtn", "timer.bmp"}};
+    for (const auto &g : glyphs)
+        save(desktop::builtInGlyph(QString::fromLatin1(g.icon)), QString::fromLatin1(g.file));
     for (const char *help : {"help.hlp", "helpfr.hlp"}) {
         const QString file = QDir(dir).filePath(QString::fromLatin1(help));
         QFile::remove(file);
