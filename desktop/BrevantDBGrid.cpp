@@ -63,8 +63,7 @@ const platform::PropertyTable &TBrevantDBGrid::publishedProperties() const
     using platform::ValueKind;
     static const platform::PropertyTable table = [] {
         platform::PropertyTable t = platform::controlProperties(QRect(2, 16, 309, 151));
-        t.replace({"Tag", ValueKind::Integer, 1, 0,
-                   [](const QObject &o) { return grid(o).tag(); },
+        t.replace({"Tag", ValueKind::Integer, 1, 0, [](const QObject &o) { return grid(o).tag(); },
                    [](QObject &o, const QVariant &v) { grid(o).setTag(v.toInt()); }});
         t.add({"Columns", ValueKind::Collection, QVariant(), QVariant(),
                [](const QObject &o) { return QVariant::fromValue(grid(o).columnsValue()); },
@@ -519,8 +518,8 @@ void TBrevantDBGrid::paintEvent(QPaintEvent *)
         p.setFont(tf);
         QColor ink = desktop::colorFromIdentifier(col.TitleFontColor, palette());
         p.setPen(ink.isValid() ? ink : QColor(Qt::white));
-        p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                   col.TitleCaption);
+        p.drawText(cell.adjusted(2, 0, -2, 0),
+                   Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, col.TitleCaption);
         p.setPen(FixedColor.darker(160));
         p.drawLine(cell.right() + 1, 0, cell.right() + 1, titleHeight());
     }
@@ -538,7 +537,8 @@ void TBrevantDBGrid::paintEvent(QPaintEvent *)
             break;
         const bool current = r == m_activeRow;
         if (current)
-            p.fillRect(QRect(0, top, qMin(area.width(), totalWidth() - horizontalScrollBar()->value()),
+            p.fillRect(QRect(0, top,
+                             qMin(area.width(), totalWidth() - horizontalScrollBar()->value()),
                              rh - 1),
                        palette().highlight());
         p.setPen(current ? palette().highlightedText().color() : ink);
@@ -547,8 +547,7 @@ void TBrevantDBGrid::paintEvent(QPaintEvent *)
             if (cell.right() < 0 || cell.left() > area.right())
                 continue;
             p.drawText(cell.adjusted(2, 0, -2, 0),
-                       Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                       rows[r].value(c));
+                       Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, rows[r].value(c));
         }
         p.setPen(lines);
         p.drawLine(0, top + rh - 1, totalWidth() - horizontalScrollBar()->value(), top + rh - 1);

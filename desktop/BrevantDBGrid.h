@@ -133,7 +133,7 @@ private:
     mutable int m_recordCount = 0;
     bool m_syncingScroll = false;
 
-    int m_sizing = -1;     // column whose right edge is being dragged
-    int m_moving = -1;     // column whose title is being dragged
+    int m_sizing = -1; // column whose right edge is being dragged
+    int m_moving = -1; // column whose title is being dragged
     int m_sizingLeft = 0;
 };

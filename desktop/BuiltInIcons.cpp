@@ -62,8 +62,8 @@ void person(QPainter &p, const QColor &body, const QColor &accent)
     shoulders.closeSubpath();
     p.drawPath(shoulders);
     p.setBrush(accent);
-    p.drawPolygon(QPolygon({QPoint(15, 16), QPoint(17, 16), QPoint(18, 25), QPoint(16, 28),
-                            QPoint(14, 25)}));
+    p.drawPolygon(
+        QPolygon({QPoint(15, 16), QPoint(17, 16), QPoint(18, 25), QPoint(16, 28), QPoint(14, 25)}));
 }
 
 void drawGlyph(QPainter &p, const QString &name)

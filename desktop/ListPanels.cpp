@@ -48,7 +48,10 @@ const TRichEdit &editOf(const QObject &o)
 // References are written by name; a restore keeps the design menu.
 platform::Property popupMenuProperty(std::function<const QMenu *(const QObject &)> menuOf)
 {
-    return {"PopupMenu", platform::ValueKind::Identifier, QString(), QString(),
+    return {"PopupMenu",
+            platform::ValueKind::Identifier,
+            QString(),
+            QString(),
             [menuOf](const QObject &o) {
                 const QMenu *menu = menuOf(o);
                 return QVariant(menu ? menu->objectName() : QString());
@@ -66,11 +69,10 @@ struct ColumnDesign
 // Clients and suppliers share their columns; only the first caption and the width of the
 // last differ.
 const ColumnDesign partyColumns[] = {
-    {"code", nullptr, 64},          {"name", "Name", 200},     {"tel", "Telephone", 100},
-    {"adr1", "Address", 200},       {"adr2", "Address", 200},  {"city", "City", 200},
-    {"prov", "Province", 150},      {"country", "Country", 150},
-    {"postal_code", "Postal code", 100}, {"fax", "Fax", 100},  {"contact", "Contact", 100},
-    {"email", "Email", 0},
+    {"code", nullptr, 64},     {"name", "Name", 200},       {"tel", "Telephone", 100},
+    {"adr1", "Address", 200},  {"adr2", "Address", 200},    {"city", "City", 200},
+    {"prov", "Province", 150}, {"country", "Country", 150}, {"postal_code", "Postal code", 100},
+    {"fax", "Fax", 100},       {"contact", "Contact", 100}, {"email", "Email", 0},
 };
 
 const ColumnDesign accountColumns[] = {
@@ -80,10 +82,10 @@ const ColumnDesign accountColumns[] = {
 };
 
 const ColumnDesign employeeColumns[] = {
-    {"Emp_Code", "Employee #", 76},      {"Emp_Name", "Name", 200},
-    {"Emp_Telephone", "Telephone", 100}, {"Emp_Adr1", "Address", 200},
-    {"Emp_Adr2", "Address", 200},        {"Emp_City", "City", 200},
-    {"Emp_province", "Province", 150},   {"Emp_Postal_code", "Postal code", 82},
+    {"Emp_Code", "Employee #", 76},        {"Emp_Name", "Name", 200},
+    {"Emp_Telephone", "Telephone", 100},   {"Emp_Adr1", "Address", 200},
+    {"Emp_Adr2", "Address", 200},          {"Emp_City", "City", 200},
+    {"Emp_province", "Province", 150},     {"Emp_Postal_code", "Postal code", 82},
     {"Emp_Occupation", "Occupation", 100},
 };
 
@@ -117,14 +119,14 @@ QList<GridDesign> gridDesign(int number)
 }
 
 // What a drag carries per list, in order; the account number goes out as an integer.
-const char *const clientValues[] = {"Cli_code", "Cli_name",    "Cli_adr1",        "Cli_adr2",
-                                    "Cli_city", "Cli_prov",    "Cli_country",     "Cli_postal_code",
+const char *const clientValues[] = {"Cli_code",    "Cli_name", "Cli_adr1",    "Cli_adr2",
+                                    "Cli_city",    "Cli_prov", "Cli_country", "Cli_postal_code",
                                     "Cli_contact", "Cli_tel"};
-const char *const supplierValues[] = {"Sup_code", "Sup_name",    "Sup_adr1",        "Sup_adr2",
-                                      "Sup_city", "Sup_prov",    "Sup_country",     "Sup_postal_code",
+const char *const supplierValues[] = {"Sup_code",    "Sup_name", "Sup_adr1",    "Sup_adr2",
+                                      "Sup_city",    "Sup_prov", "Sup_country", "Sup_postal_code",
                                       "Sup_contact", "Sup_tel"};
-const char *const employeeValues[] = {"Emp_Code",     "Emp_Name",        "Emp_Adr1",
-                                      "Emp_Adr2",     "Emp_City",        "Emp_province",
+const char *const employeeValues[] = {"Emp_Code",        "Emp_Name",      "Emp_Adr1",
+                                      "Emp_Adr2",        "Emp_City",      "Emp_province",
                                       "Emp_Postal_code", "Emp_Telephone", "Emp_SIN"};
 
 struct PanelDesign
@@ -176,8 +178,8 @@ TListPanel::TListPanel(QWidget *parent, const QString &name, const QRect &design
                           panelOf(o).update();
                       }});
     platform::addFontProperties(m_properties, QStringLiteral("Arial"), -11);
-    m_properties.add(popupMenuProperty(
-        [](const QObject &o) { return panelOf(o).PopupMenu.data(); }));
+    m_properties.add(
+        popupMenuProperty([](const QObject &o) { return panelOf(o).PopupMenu.data(); }));
 }
 
 QRect TListPanel::clientArea() const
@@ -332,9 +334,8 @@ void TRichEdit::mousePressEvent(QMouseEvent *event)
     OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
     if (event->button() == Qt::LeftButton) {
         // A drag loop swallows the release; without it the editor would go on selecting.
-        QMouseEvent release(QEvent::MouseButtonRelease, event->position(),
-                            event->globalPosition(), Qt::LeftButton, Qt::NoButton,
-                            event->modifiers());
+        QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->globalPosition(),
+                            Qt::LeftButton, Qt::NoButton, event->modifiers());
         QTextEdit::mouseReleaseEvent(&release);
     }
 }
@@ -378,8 +379,8 @@ ListPanels::ListPanels(QWidget *wallpaper, QMenu *DBGridPopupMenu, QMenu *Things
     ThingsToDoList->OnEnter = [this](QObject *s) { ThingsToDoListEnter(s); };
 
     TBrevantDBGrid **grids[] = {&DBGrid1, &DBGrid2, &DBGrid3, &DBGrid4};
-    using MouseHandler = void (ListPanels::*)(QObject *, Qt::MouseButton, Qt::KeyboardModifiers,
-                                              int, int);
+    using MouseHandler =
+        void (ListPanels::*)(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int);
     const MouseHandler drags[] = {&ListPanels::DBGrid1MouseDown, &ListPanels::DBGrid2MouseDown,
                                   &ListPanels::DBGrid3MouseDown, &ListPanels::DBGrid4MouseDown};
     for (int i = 0; i < 4; ++i) {

@@ -162,8 +162,8 @@ public:
     void ThingsToDoListEnter(QObject *Sender);
 
     // Moving a panel by its frame; one set of values for all five.
-    void ClientListMouseDown(QObject *Sender, Qt::MouseButton Button,
-                             Qt::KeyboardModifiers Shift, int X, int Y);
+    void ClientListMouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                             int X, int Y);
     void ClientListMouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y);
     void ClientListMouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                            int X, int Y);

@@ -48,7 +48,8 @@ TShortcutDlg::TShortcutDlg(QWidget *parent) : QDialog(parent)
 void TShortcutDlg::retranslate()
 {
     setWindowTitle(platform::tr2("ShortcutDlg", QStringLiteral("Create Shortcut")));
-    Label2->setText(platform::tr2("ShortcutDlg", QStringLiteral("Choose the option for the Shortcut")));
+    Label2->setText(
+        platform::tr2("ShortcutDlg", QStringLiteral("Choose the option for the Shortcut")));
     Label2->adjustSize();
     CancelBtn->setText(platform::tr2("ShortcutDlg", QStringLiteral("Cancel")));
 }
@@ -140,7 +141,8 @@ void TPropertiesDlg::ChangeIconClick(const QString &programFolder)
     IconChanged = false;
     const QString file = platform::ui().openFileName(
         this, platform::tr2("PropertiesDlg", QStringLiteral("Change icon")), programFolder,
-        platform::tr2("PropertiesDlg", QStringLiteral("Pictures (*.bmp *.ico *.jpg *.jpeg *.wmf *.emf)")));
+        platform::tr2("PropertiesDlg",
+                      QStringLiteral("Pictures (*.bmp *.ico *.jpg *.jpeg *.wmf *.emf)")));
     if (file.isEmpty())
         return;
     // Any registered picture format for the preview; the icon itself takes bitmaps only.
@@ -148,8 +150,9 @@ void TPropertiesDlg::ChangeIconClick(const QString &programFolder)
     if (picture.isNull())
         picture = QImage(file);
     if (picture.isNull())
-        throw platform::Error(platform::tr2("PropertiesDlg", QStringLiteral("Cannot read the picture %1."))
-                                  .arg(file));
+        throw platform::Error(
+            platform::tr2("PropertiesDlg", QStringLiteral("Cannot read the picture %1."))
+                .arg(file));
     Image1->setPixmap(QPixmap::fromImage(picture));
     m_picked = file;
     IconChanged = true;

@@ -35,20 +35,34 @@ namespace {
 QColor systemColor(int index, const QPalette &p)
 {
     switch (index) {
-    case 5: return p.color(QPalette::Base);              // window
-    case 8: return p.color(QPalette::WindowText);        // window text
-    case 13: return p.color(QPalette::Highlight);
-    case 14: return p.color(QPalette::HighlightedText);
-    case 15: return p.color(QPalette::Button);           // button face
-    case 16: return p.color(QPalette::Dark);             // button shadow
-    case 17: return p.color(QPalette::Disabled, QPalette::Text);
-    case 18: return p.color(QPalette::ButtonText);
-    case 20: return p.color(QPalette::Light);            // button highlight
-    case 21: return p.color(QPalette::Shadow);           // 3-D dark shadow
-    case 22: return p.color(QPalette::Midlight);         // 3-D light
-    case 23: return p.color(QPalette::ToolTipText);
-    case 24: return p.color(QPalette::ToolTipBase);
-    default: return {};
+    case 5:
+        return p.color(QPalette::Base); // window
+    case 8:
+        return p.color(QPalette::WindowText); // window text
+    case 13:
+        return p.color(QPalette::Highlight);
+    case 14:
+        return p.color(QPalette::HighlightedText);
+    case 15:
+        return p.color(QPalette::Button); // button face
+    case 16:
+        return p.color(QPalette::Dark); // button shadow
+    case 17:
+        return p.color(QPalette::Disabled, QPalette::Text);
+    case 18:
+        return p.color(QPalette::ButtonText);
+    case 20:
+        return p.color(QPalette::Light); // button highlight
+    case 21:
+        return p.color(QPalette::Shadow); // 3-D dark shadow
+    case 22:
+        return p.color(QPalette::Midlight); // 3-D light
+    case 23:
+        return p.color(QPalette::ToolTipText);
+    case 24:
+        return p.color(QPalette::ToolTipBase);
+    default:
+        return {};
     }
 }
 
@@ -71,18 +85,17 @@ QColor colorFromIdentifier(const QVariant &value, const QPalette &p)
         return fromNumber(value.toLongLong(), p);
     const QString name = value.toString();
     static const QHash<QString, QRgb> fixed = {
-        {"clblack", 0x000000},  {"clmaroon", 0x800000}, {"clgreen", 0x008000},
-        {"clolive", 0x808000},  {"clnavy", 0x000080},   {"clpurple", 0x800080},
-        {"clteal", 0x008080},   {"clgray", 0x808080},   {"clsilver", 0xc0c0c0},
-        {"clred", 0xff0000},    {"cllime", 0x00ff00},   {"clyellow", 0xffff00},
-        {"clblue", 0x0000ff},   {"clfuchsia", 0xff00ff}, {"claqua", 0x00ffff},
-        {"clwhite", 0xffffff},  {"clltgray", 0xc0c0c0}, {"cldkgray", 0x808080},
+        {"clblack", 0x000000}, {"clmaroon", 0x800000},  {"clgreen", 0x008000},
+        {"clolive", 0x808000}, {"clnavy", 0x000080},    {"clpurple", 0x800080},
+        {"clteal", 0x008080},  {"clgray", 0x808080},    {"clsilver", 0xc0c0c0},
+        {"clred", 0xff0000},   {"cllime", 0x00ff00},    {"clyellow", 0xffff00},
+        {"clblue", 0x0000ff},  {"clfuchsia", 0xff00ff}, {"claqua", 0x00ffff},
+        {"clwhite", 0xffffff}, {"clltgray", 0xc0c0c0},  {"cldkgray", 0x808080},
     };
     static const QHash<QString, int> system = {
-        {"clwindow", 5},         {"clwindowtext", 8},   {"clhighlight", 13},
-        {"clhighlighttext", 14}, {"clbtnface", 15},     {"clbtnshadow", 16},
-        {"clgraytext", 17},      {"clbtntext", 18},     {"clbtnhighlight", 20},
-        {"cl3ddkshadow", 21},    {"cl3dlight", 22},     {"clinfotext", 23},
+        {"clwindow", 5},        {"clwindowtext", 8},  {"clhighlight", 13}, {"clhighlighttext", 14},
+        {"clbtnface", 15},      {"clbtnshadow", 16},  {"clgraytext", 17},  {"clbtntext", 18},
+        {"clbtnhighlight", 20}, {"cl3ddkshadow", 21}, {"cl3dlight", 22},   {"clinfotext", 23},
         {"clinfobk", 24},
     };
     const QString key = name.toLower();
@@ -91,8 +104,8 @@ QColor colorFromIdentifier(const QVariant &value, const QPalette &p)
     if (const auto it = system.constFind(key); it != system.constEnd())
         return systemColor(*it, p);
     bool ok = false;
-    const qint64 number = name.startsWith(u'$') ? name.mid(1).toLongLong(&ok, 16)
-                                                : name.toLongLong(&ok, 10);
+    const qint64 number =
+        name.startsWith(u'$') ? name.mid(1).toLongLong(&ok, 16) : name.toLongLong(&ok, 10);
     return ok ? fromNumber(number, p) : QColor();
 }
 
@@ -102,8 +115,7 @@ SystemColors SystemColors::of(const QPalette &p)
             p.color(QPalette::Shadow)};
 }
 
-void Frame3D(QPainter &painter, QRect &rect, const QColor &top, const QColor &bottom,
-             quint32 rings)
+void Frame3D(QPainter &painter, QRect &rect, const QColor &top, const QColor &bottom, quint32 rings)
 {
     for (quint32 i = 0; i < rings; ++i) {
         if (rect.width() <= 0 || rect.height() <= 0) {
@@ -125,13 +137,12 @@ namespace {
 
 const char *const frameStyleNames[] = {"fsRegular", "fsIndent", "fsExplorer", "fsNone",
                                        "fsLight",   "fsDark",   "fsMono"};
-const char *const textAlignNames[] = {"ttaTopLeft",    "ttaTop",    "ttaTopRight",
+const char *const textAlignNames[] = {"ttaTopLeft",    "ttaTop",         "ttaTopRight",
                                       "ttaRight",      "ttaBottomRight", "ttaBottom",
-                                      "ttaBottomLeft", "ttaLeft",   "ttaCenter"};
+                                      "ttaBottomLeft", "ttaLeft",        "ttaCenter"};
 
 // An identifier or an ordinal; -1 when it names no value.
-template<size_t N>
-int ordinalOf(const QVariant &v, const char *const (&names)[N])
+template <size_t N> int ordinalOf(const QVariant &v, const char *const (&names)[N])
 {
     bool isNumber = false;
     const int n = v.toInt(&isNumber);
@@ -212,7 +223,10 @@ platform::Property boolProperty(const char *path, bool initial, bool storedDefau
                                 bool (TTransparentButton::*get)() const,
                                 void (TTransparentButton::*set)(bool))
 {
-    return {QLatin1String(path), platform::ValueKind::Boolean, initial, storedDefault,
+    return {QLatin1String(path),
+            platform::ValueKind::Boolean,
+            initial,
+            storedDefault,
             [get](const QObject &o) { return QVariant((button(o).*get)()); },
             [set](QObject &o, const QVariant &v) { (button(o).*set)(v.toBool()); }};
 }
@@ -221,7 +235,10 @@ platform::Property boolProperty(const char *path, bool initial, bool storedDefau
 platform::Property storedBool(const char *path, bool initial, bool storedDefault)
 {
     const QByteArray name(path);
-    return {QLatin1String(path), platform::ValueKind::Boolean, initial, storedDefault,
+    return {QLatin1String(path),
+            platform::ValueKind::Boolean,
+            initial,
+            storedDefault,
             [name, initial](const QObject &o) {
                 const QVariant v = o.property(name.constData());
                 return QVariant(v.isValid() ? v.toBool() : initial);
@@ -231,9 +248,8 @@ platform::Property storedBool(const char *path, bool initial, bool storedDefault
 
 bool showsHints(const QObject &o)
 {
-    const bool parentShowHint = o.property("ParentShowHint").isValid()
-                                    ? o.property("ParentShowHint").toBool()
-                                    : true;
+    const bool parentShowHint =
+        o.property("ParentShowHint").isValid() ? o.property("ParentShowHint").toBool() : true;
     if (parentShowHint && o.parent()) {
         const QVariant fromParent = platform::readProperty(*o.parent(), QStringLiteral("ShowHint"));
         if (fromParent.isValid())
@@ -293,7 +309,8 @@ CaptionLines layCaption(const QString &caption, const QFont &font, int width, bo
 
     QList<QTextLine> lines;
     out.layout->beginLayout();
-    for (QTextLine line = out.layout->createLine(); line.isValid(); line = out.layout->createLine()) {
+    for (QTextLine line = out.layout->createLine(); line.isValid();
+         line = out.layout->createLine()) {
         line.setLineWidth(qMax(0, width));
         lines.append(line);
     }
@@ -336,7 +353,8 @@ const platform::PropertyTable &TTransparentButton::publishedProperties() const
         t.add({"BorderWidth", ValueKind::Integer, 1, 1,
                [](const QObject &o) { return QVariant(qint64(button(o).BorderWidth())); },
                [](QObject &o, const QVariant &v) {
-                   button(o).setBorderWidth(quint32(qBound<qint64>(0, v.toLongLong(), 0xffffffffLL)));
+                   button(o).setBorderWidth(
+                       quint32(qBound<qint64>(0, v.toLongLong(), 0xffffffffLL)));
                }});
         t.add({"Caption", ValueKind::Text, QString(), QString(),
                [](const QObject &o) { return QVariant(button(o).Caption()); },
@@ -344,7 +362,9 @@ const platform::PropertyTable &TTransparentButton::publishedProperties() const
         t.add(boolProperty("Down", false, false, &TB::Down, &TB::setDown));
         t.add({"FrameStyle", ValueKind::Identifier, QStringLiteral("fsRegular"),
                QStringLiteral("fsExplorer"),
-               [](const QObject &o) { return QVariant(desktop::frameStyleName(button(o).FrameStyle())); },
+               [](const QObject &o) {
+                   return QVariant(desktop::frameStyleName(button(o).FrameStyle()));
+               },
                [](QObject &o, const QVariant &v) {
                    const int n = desktop::ordinalOf(v, desktop::frameStyleNames);
                    if (n < 0)
@@ -379,9 +399,8 @@ const platform::PropertyTable &TTransparentButton::publishedProperties() const
                [](QObject &o, const QVariant &v) {
                    const QString name = v.toString();
                    QWidget *window = button(o).window();
-                   button(o).PopupMenu = name.isEmpty() || !window
-                                             ? nullptr
-                                             : window->findChild<QMenu *>(name);
+                   button(o).PopupMenu =
+                       name.isEmpty() || !window ? nullptr : window->findChild<QMenu *>(name);
                }});
         t.add(boolProperty("ShowPressed", false, true, &TB::ShowPressed, &TB::setShowPressed));
         t.add({"Spacing", ValueKind::Integer, 2, 2,
@@ -389,7 +408,9 @@ const platform::PropertyTable &TTransparentButton::publishedProperties() const
                [](QObject &o, const QVariant &v) { button(o).setSpacing(v.toInt()); }});
         t.add({"TextAlign", ValueKind::Identifier, QStringLiteral("ttaBottom"),
                QStringLiteral("ttaCenter"),
-               [](const QObject &o) { return QVariant(desktop::textAlignName(button(o).TextAlign())); },
+               [](const QObject &o) {
+                   return QVariant(desktop::textAlignName(button(o).TextAlign()));
+               },
                [](QObject &o, const QVariant &v) {
                    const int n = desktop::ordinalOf(v, desktop::textAlignNames);
                    if (n < 0)
@@ -795,7 +816,8 @@ void TTransparentButton::mouseReleaseEvent(QMouseEvent *e)
             repaint();
             const QPointer<TTransparentButton> alive(this);
             if (OnMouseUp)
-                platform::guarded([&] { OnMouseUp(this, e->button(), e->modifiers(), at.x(), at.y()); });
+                platform::guarded(
+                    [&] { OnMouseUp(this, e->button(), e->modifiers(), at.x(), at.y()); });
             if (!alive)
                 return;
         }
@@ -1008,15 +1030,42 @@ void TTransparentButton::paintCaption(QPainter &painter, const QRect &glyphRect)
     const int GT = glyphRect.top(), GB = glyphRect.top() + glyphRect.height();
     int dx = 0, dy = 0;
     switch (m_textAlign) {
-    case TTextAlign::ttaTopLeft: dx = S; dy = GT - h - S; break;
-    case TTextAlign::ttaTop: dx = W / 2 - w / 2; dy = GT - h - S; break;
-    case TTextAlign::ttaTopRight: dx = W - w - S; dy = GT - h - S; break;
-    case TTextAlign::ttaRight: dx = W - w - S; dy = H / 2 - h / 2; break;
-    case TTextAlign::ttaBottomRight: dx = W - w - S; dy = GB + S; break;
-    case TTextAlign::ttaBottom: dx = W / 2 - w / 2; dy = GB + S; break;
-    case TTextAlign::ttaBottomLeft: dx = S; dy = GB + S; break;
-    case TTextAlign::ttaLeft: dx = S; dy = H / 2 - h / 2; break;
-    case TTextAlign::ttaCenter: dx = W / 2 - w / 2; dy = H / 2 - h / 2; break;
+    case TTextAlign::ttaTopLeft:
+        dx = S;
+        dy = GT - h - S;
+        break;
+    case TTextAlign::ttaTop:
+        dx = W / 2 - w / 2;
+        dy = GT - h - S;
+        break;
+    case TTextAlign::ttaTopRight:
+        dx = W - w - S;
+        dy = GT - h - S;
+        break;
+    case TTextAlign::ttaRight:
+        dx = W - w - S;
+        dy = H / 2 - h / 2;
+        break;
+    case TTextAlign::ttaBottomRight:
+        dx = W - w - S;
+        dy = GB + S;
+        break;
+    case TTextAlign::ttaBottom:
+        dx = W / 2 - w / 2;
+        dy = GB + S;
+        break;
+    case TTextAlign::ttaBottomLeft:
+        dx = S;
+        dy = GB + S;
+        break;
+    case TTextAlign::ttaLeft:
+        dx = S;
+        dy = H / 2 - h / 2;
+        break;
+    case TTextAlign::ttaCenter:
+        dx = W / 2 - w / 2;
+        dy = H / 2 - h / 2;
+        break;
     }
     QPoint at(dx, dy);
     if (m_pressedLook && m_showPressed)

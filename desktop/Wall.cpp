@@ -29,7 +29,10 @@ platform::Property stored(const char *path, platform::ValueKind kind, const QVar
                           const QVariant &storedDefault)
 {
     const QByteArray name(path);
-    return {QLatin1String(path), kind, initial, storedDefault,
+    return {QLatin1String(path),
+            kind,
+            initial,
+            storedDefault,
             [name, initial](const QObject &o) {
                 const QVariant v = o.property(name.constData());
                 return v.isValid() ? v : initial;
@@ -106,17 +109,24 @@ const platform::PropertyTable &TWallpaper::publishedProperties() const
     using platform::ValueKind;
     static const platform::PropertyTable table = [] {
         platform::PropertyTable t = platform::controlProperties(QRect(0, 0, 742, 455));
-        t.add(stored("Align", ValueKind::Identifier, QStringLiteral("alTop"), QStringLiteral("alNone")));
-        t.add(stored("BevelInner", ValueKind::Identifier, QStringLiteral("bvNone"), QStringLiteral("bvNone")));
-        t.add(stored("BevelOuter", ValueKind::Identifier, QStringLiteral("bvRaised"), QStringLiteral("bvRaised")));
+        t.add(stored("Align", ValueKind::Identifier, QStringLiteral("alTop"),
+                     QStringLiteral("alNone")));
+        t.add(stored("BevelInner", ValueKind::Identifier, QStringLiteral("bvNone"),
+                     QStringLiteral("bvNone")));
+        t.add(stored("BevelOuter", ValueKind::Identifier, QStringLiteral("bvRaised"),
+                     QStringLiteral("bvRaised")));
         t.add(stored("BevelWidth", ValueKind::Integer, 1, 1));
         t.add(stored("BorderWidth", ValueKind::Integer, 0, 0));
-        t.add(stored("BorderStyle", ValueKind::Identifier, QStringLiteral("bsNone"), QStringLiteral("bsNone")));
+        t.add(stored("BorderStyle", ValueKind::Identifier, QStringLiteral("bsNone"),
+                     QStringLiteral("bsNone")));
         t.add(stored("Caption", ValueKind::Text, QString(), QString()));
-        t.add(stored("Color", ValueKind::Identifier, QStringLiteral("clBtnFace"), QStringLiteral("clBtnFace")));
+        t.add(stored("Color", ValueKind::Identifier, QStringLiteral("clBtnFace"),
+                     QStringLiteral("clBtnFace")));
         t.add(stored("Ctl3D", ValueKind::Boolean, true, true));
-        t.add(stored("DragCursor", ValueKind::Identifier, QStringLiteral("crDrag"), QStringLiteral("crDrag")));
-        t.add(stored("DragMode", ValueKind::Identifier, QStringLiteral("dmManual"), QStringLiteral("dmManual")));
+        t.add(stored("DragCursor", ValueKind::Identifier, QStringLiteral("crDrag"),
+                     QStringLiteral("crDrag")));
+        t.add(stored("DragMode", ValueKind::Identifier, QStringLiteral("dmManual"),
+                     QStringLiteral("dmManual")));
         t.add(stored("Locked", ValueKind::Boolean, false, false));
         t.add(stored("ParentColor", ValueKind::Boolean, false, false));
         t.add(stored("ParentCtl3D", ValueKind::Boolean, true, true));
@@ -203,9 +213,9 @@ QString TWallpaper::fileDialogFilter(const QString &systemFilter)
     const QStringList parts = systemFilter.split(u'|');
     QStringList filters;
     for (int i = 0; i < parts.size(); i += 2) {
-        const QString patterns =
-            i + 1 < parts.size() ? parts[i + 1].split(u';', Qt::SkipEmptyParts).join(u' ')
-                                 : QStringLiteral("*");
+        const QString patterns = i + 1 < parts.size()
+                                     ? parts[i + 1].split(u';', Qt::SkipEmptyParts).join(u' ')
+                                     : QStringLiteral("*");
         filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
     }
     return filters.join(QStringLiteral(";;"));
@@ -231,7 +241,8 @@ int TWallpaper::innerMargin() const
     const qint64 bevel = nonNegative(value(*this, "BevelWidth"), 1);
     qint64 d = nonNegative(value(*this, "BorderWidth"), 0);
     for (const char *which : {"BevelOuter", "BevelInner"})
-        if (value(*this, which).toString().compare(QLatin1String("bvNone"), Qt::CaseInsensitive) != 0)
+        if (value(*this, which).toString().compare(QLatin1String("bvNone"), Qt::CaseInsensitive) !=
+            0)
             d += bevel;
     return int(qMin<qint64>(d, 1 << 24));
 }
@@ -241,8 +252,9 @@ bool TWallpaper::event(QEvent *e)
     if (e->type() == QEvent::DynamicPropertyChange) {
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent *>(e)->propertyName();
         if (name == "BorderStyle") {
-            const bool single = value(*this, "BorderStyle").toString().compare(
-                                    QLatin1String("bsSingle"), Qt::CaseInsensitive) == 0;
+            const bool single = value(*this, "BorderStyle")
+                                    .toString()
+                                    .compare(QLatin1String("bsSingle"), Qt::CaseInsensitive) == 0;
             setContentsMargins(single ? QMargins(1, 1, 1, 1) : QMargins());
         }
         update();

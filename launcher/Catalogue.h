@@ -7,14 +7,14 @@
 // knows an option's code, captions, group and right bit.
 struct OptionEntry
 {
-    int module = 0;     // the menus' Tag: 0 gl, 1 ar, 2 ap, 3 sys, 4 tb, 5 pa
-    int group = 0;      // 0 Edit, 1 Transactions, 2 Reports, 3 Procedures
-    int position = 0;   // place within the group, from 0
+    int module = 0;   // the menus' Tag: 0 gl, 1 ar, 2 ap, 3 sys, 4 tb, 5 pa
+    int group = 0;    // 0 Edit, 1 Transactions, 2 Reports, 3 Procedures
+    int position = 0; // place within the group, from 0
     QString code;
     QString english;
     QString french;
-    QString popupCode;      // code + "p"
-    QString popupEnglish;   // where the popup copy's caption differs, else as above
+    QString popupCode;    // code + "p"
+    QString popupEnglish; // where the popup copy's caption differs, else as above
     QString popupFrench;
 
     int rightBit() const { return module * 105 + group * 15 + position; }
@@ -22,8 +22,8 @@ struct OptionEntry
 
 struct ModuleEntry
 {
-    int boxIndex;       // place in the module box
-    int tag;            // module number
+    int boxIndex; // place in the module box
+    int tag;      // module number
     const char *menuName;
     const char *popupName;
     const char *english;

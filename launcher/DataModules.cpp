@@ -91,9 +91,8 @@ TCo_DataModule::TCo_DataModule()
     DataSource2.setDataSet(&Ctrl_table);
     Ctrl_table.setDatabaseName(QStringLiteral("menudata"));
     declare(Ctrl_table, schemas::ctrl(),
-            {"Ctrl_periods", "Ctrl_gl_period", "Ctrl_ar_period", "Ctrl_ap_period",
-             "Ctrl_fa_period", "Ctrl_eom_gl", "Ctrl_eom_ar", "Ctrl_eom_ap", "Ctrl_eom_fa",
-             "Ctrl_eom_pa"});
+            {"Ctrl_periods", "Ctrl_gl_period", "Ctrl_ar_period", "Ctrl_ap_period", "Ctrl_fa_period",
+             "Ctrl_eom_gl", "Ctrl_eom_ar", "Ctrl_eom_ap", "Ctrl_eom_fa", "Ctrl_eom_pa"});
 }
 
 int TCo_DataModule::takeSessionRow()
@@ -125,8 +124,9 @@ TGl_DataModule::TGl_DataModule()
 
     Ctrl_Datasource.setDataSet(&Ctrl_table);
     Ctrl_table.setDatabaseName(QStringLiteral("menudata"));
-    declare(Ctrl_table, schemas::ctrl(),
-            {"Ctrl_date_fmt", "Ctrl_periods", "Ctrl_gl_period", "Ctrl_ar_period", "Ctrl_ap_period"});
+    declare(
+        Ctrl_table, schemas::ctrl(),
+        {"Ctrl_date_fmt", "Ctrl_periods", "Ctrl_gl_period", "Ctrl_ar_period", "Ctrl_ap_period"});
 }
 
 QString TGl_DataModule::typeDescription(const QString &storedType, bool french)
@@ -134,21 +134,33 @@ QString TGl_DataModule::typeDescription(const QString &storedType, bool french)
     const QChar first = storedType.isEmpty() ? QChar() : storedType[0].toUpper();
     if (french) {
         switch (first.unicode()) {
-        case 'A': return QStringLiteral("Actif");
-        case 'L': return QStringLiteral("Passif");
-        case 'C': return QStringLiteral("Capital");
-        case 'R': return QStringLiteral("Revenu");
-        case 'E': return QString::fromUtf8("D\xc3\xa9pense");
-        default: return storedType;
+        case 'A':
+            return QStringLiteral("Actif");
+        case 'L':
+            return QStringLiteral("Passif");
+        case 'C':
+            return QStringLiteral("Capital");
+        case 'R':
+            return QStringLiteral("Revenu");
+        case 'E':
+            return QString::fromUtf8("D\xc3\xa9pense");
+        default:
+            return storedType;
         }
     }
     switch (first.unicode()) {
-    case 'A': return QStringLiteral("Asset");
-    case 'P': return QStringLiteral("Liability");
-    case 'C': return QStringLiteral("Capital");
-    case 'R': return QStringLiteral("Revenue");
-    case 'D': return QStringLiteral("Expense");
-    default: return storedType;
+    case 'A':
+        return QStringLiteral("Asset");
+    case 'P':
+        return QStringLiteral("Liability");
+    case 'C':
+        return QStringLiteral("Capital");
+    case 'R':
+        return QStringLiteral("Revenue");
+    case 'D':
+        return QStringLiteral("Expense");
+    default:
+        return storedType;
     }
 }
 

@@ -38,8 +38,8 @@ QString optionLibraryName(const QString &code, QString *callContext)
         const char *context;
     };
     static const Shared shared[] = {
-        {"gl19", "gl19", "gl"}, {"gl18", "gl18", "gl"}, {"ap07", "gl19", "ap"},
-        {"ap071", "gl18", "ap"}, {"ar09", "gl19", "ar"}, {"ar091", "gl18", "ar"},
+        {"gl19", "gl19", "gl"},  {"gl18", "gl18", "gl"},   {"ap07", "gl19", "ap"},
+        {"ap071", "gl18", "ap"}, {"ar09", "gl19", "ar"},   {"ar091", "gl18", "ar"},
         {"pa301", "gl19", "pa"}, {"pa3011", "gl18", "pa"},
     };
     for (const Shared &s : shared) {

@@ -25,20 +25,22 @@ TableSchema user()
     return {QStringLiteral("user.db"),
             {text("User_password", 128, true), text("User_code", 10, true),
              text("User_name", 30, true), of("User_detail", FieldType::Int16),
-             of("User_language", FieldType::Int16, true), of("User_company", FieldType::Int16, true),
-             text("User_printer", 128), of("User_security", FieldType::Bytes, false, 200)},
+             of("User_language", FieldType::Int16, true),
+             of("User_company", FieldType::Int16, true), text("User_printer", 128),
+             of("User_security", FieldType::Bytes, false, 200)},
             {IndexDef{{}, {QStringLiteral("User_password")}, true, true}}};
 }
 
 TableSchema desktop()
 {
-    return {QStringLiteral("Desktop.db"),
-            {text("Desktop_user", 10), of("Desktop_index", FieldType::AutoInc),
-             of("Desktop_ComponentIndex", FieldType::Int32),
-             of("Desktop_Component_type", FieldType::Int32),
-             of("Desktop_Component", FieldType::Blob, false, 240)},
-            {IndexDef{{}, {QStringLiteral("Desktop_index")}, true, true},
-             IndexDef{QStringLiteral("Desktop_user"), {QStringLiteral("Desktop_user")}, false, false}}};
+    return {
+        QStringLiteral("Desktop.db"),
+        {text("Desktop_user", 10), of("Desktop_index", FieldType::AutoInc),
+         of("Desktop_ComponentIndex", FieldType::Int32),
+         of("Desktop_Component_type", FieldType::Int32),
+         of("Desktop_Component", FieldType::Blob, false, 240)},
+        {IndexDef{{}, {QStringLiteral("Desktop_index")}, true, true},
+         IndexDef{QStringLiteral("Desktop_user"), {QStringLiteral("Desktop_user")}, false, false}}};
 }
 
 TableSchema comp()
@@ -88,46 +90,85 @@ TableSchema glm()
 TableSchema cli()
 {
     return {QStringLiteral("cli.DB"),
-            {text("Cli_code", 10, true), text("Cli_name", 60), text("Cli_adr1", 40),
-             text("Cli_adr2", 40), text("Cli_city", 40), text("Cli_prov", 40),
-             text("Cli_country", 40), text("Cli_postal_code", 30), text("Cli_tel", 30),
-             text("Cli_fax", 30), text("Cli_contact", 40), text("Cli_contact_tel", 30),
-             text("Cli_email", 60), text("Cli_charge_to", 12), text("Cli_salesrep", 12),
-             text("Cli_terr", 12), text("Cli_language", 1), text("Cli_bank", 40),
-             text("Cli_bank_manager", 40), text("Cli_bank_tel", 30),
-             of("Cli_terms", FieldType::Int32), of("Cli_ship_via", FieldType::Memo, false, 40),
-             of("Cli_date_created", FieldType::Date), of("Cli_date_last_sale", FieldType::Date),
-             of("Cli_date_last_pmt", FieldType::Date), of("Cli_tax_fed", FieldType::Logical),
-             of("Cli_tax_pro", FieldType::Logical), of("Cli_po_req", FieldType::Logical),
-             of("Cli_du_days", FieldType::Int32), of("Cli_credit_limit", FieldType::Int32),
-             of("Cli_price_list", FieldType::Int32), of("Cli_discount", FieldType::Float),
-             of("Cli_current_bal", FieldType::Money), of("Cli_nsf_date", FieldType::Date),
-             of("Cli_last_sale", FieldType::Money), of("Cli_sales_mth", FieldType::Money),
-             of("Cli_sales_ytd", FieldType::Money), of("Cli_comments", FieldType::Memo, false, 200)},
+            {text("Cli_code", 10, true),
+             text("Cli_name", 60),
+             text("Cli_adr1", 40),
+             text("Cli_adr2", 40),
+             text("Cli_city", 40),
+             text("Cli_prov", 40),
+             text("Cli_country", 40),
+             text("Cli_postal_code", 30),
+             text("Cli_tel", 30),
+             text("Cli_fax", 30),
+             text("Cli_contact", 40),
+             text("Cli_contact_tel", 30),
+             text("Cli_email", 60),
+             text("Cli_charge_to", 12),
+             text("Cli_salesrep", 12),
+             text("Cli_terr", 12),
+             text("Cli_language", 1),
+             text("Cli_bank", 40),
+             text("Cli_bank_manager", 40),
+             text("Cli_bank_tel", 30),
+             of("Cli_terms", FieldType::Int32),
+             of("Cli_ship_via", FieldType::Memo, false, 40),
+             of("Cli_date_created", FieldType::Date),
+             of("Cli_date_last_sale", FieldType::Date),
+             of("Cli_date_last_pmt", FieldType::Date),
+             of("Cli_tax_fed", FieldType::Logical),
+             of("Cli_tax_pro", FieldType::Logical),
+             of("Cli_po_req", FieldType::Logical),
+             of("Cli_du_days", FieldType::Int32),
+             of("Cli_credit_limit", FieldType::Int32),
+             of("Cli_price_list", FieldType::Int32),
+             of("Cli_discount", FieldType::Float),
+             of("Cli_current_bal", FieldType::Money),
+             of("Cli_nsf_date", FieldType::Date),
+             of("Cli_last_sale", FieldType::Money),
+             of("Cli_sales_mth", FieldType::Money),
+             of("Cli_sales_ytd", FieldType::Money),
+             of("Cli_comments", FieldType::Memo, false, 200)},
             {IndexDef{{}, {QStringLiteral("Cli_code")}, true, true}}};
 }
 
 TableSchema sup()
 {
     return {QStringLiteral("sup.db"),
-            {text("Sup_code", 10, true), text("Sup_name", 60), text("Sup_adr1", 40),
-             text("Sup_adr2", 40), text("Sup_city", 40), text("Sup_prov", 40),
-             text("Sup_country", 40), text("Sup_postal_code", 30), text("Sup_tel", 30),
-             text("Sup_fax", 30), text("Sup_contact", 40), text("Sup_contact_tel", 30),
-             text("Sup_email", 60), text("Sup_terr", 12), text("Sup_language", 1),
-             of("Sup_date_created", FieldType::Date), of("Sup_date_last_purch", FieldType::Date),
-             of("Sup_date_last_pmt", FieldType::Date), of("Sup_po_req", FieldType::Logical),
-             of("Sup_du_days", FieldType::Int32), of("Sup_credit_limit", FieldType::Int32),
-             of("Sup_pmt_discount", FieldType::Float), of("Sup_purch_discount", FieldType::Float),
-             of("Sup_current_bal", FieldType::Money), of("Sup_last_purch", FieldType::Money),
-             of("Sup_purch_mth", FieldType::Money), of("Sup_purch_ytd", FieldType::Money),
+            {text("Sup_code", 10, true),
+             text("Sup_name", 60),
+             text("Sup_adr1", 40),
+             text("Sup_adr2", 40),
+             text("Sup_city", 40),
+             text("Sup_prov", 40),
+             text("Sup_country", 40),
+             text("Sup_postal_code", 30),
+             text("Sup_tel", 30),
+             text("Sup_fax", 30),
+             text("Sup_contact", 40),
+             text("Sup_contact_tel", 30),
+             text("Sup_email", 60),
+             text("Sup_terr", 12),
+             text("Sup_language", 1),
+             of("Sup_date_created", FieldType::Date),
+             of("Sup_date_last_purch", FieldType::Date),
+             of("Sup_date_last_pmt", FieldType::Date),
+             of("Sup_po_req", FieldType::Logical),
+             of("Sup_du_days", FieldType::Int32),
+             of("Sup_credit_limit", FieldType::Int32),
+             of("Sup_pmt_discount", FieldType::Float),
+             of("Sup_purch_discount", FieldType::Float),
+             of("Sup_current_bal", FieldType::Money),
+             of("Sup_last_purch", FieldType::Money),
+             of("Sup_purch_mth", FieldType::Money),
+             of("Sup_purch_ytd", FieldType::Money),
              of("Sup_comments", FieldType::Memo, false, 200)},
             {IndexDef{{}, {QStringLiteral("Sup_code")}, true, true}}};
 }
 
 TableSchema emp()
 {
-    TableSchema s{QStringLiteral("emp.DB"), {}, {IndexDef{{}, {QStringLiteral("Emp_Code")}, true, true}}};
+    TableSchema s{
+        QStringLiteral("emp.DB"), {}, {IndexDef{{}, {QStringLiteral("Emp_Code")}, true, true}}};
     QList<FieldDef> &f = s.fields;
     auto add = [&f](std::initializer_list<const char *> names, FieldType type, int size = 0) {
         for (const char *name : names)
@@ -152,16 +193,18 @@ TableSchema emp()
         FieldType::Money);
     add({"Emp_Tax_Code"}, FieldType::Int32);
     add({"Emp_Commision_Rate"}, FieldType::Float);
-    add({"Emp_Fed_Ben", "Emp_Pro_Ben", "Emp_YTD_Fed_Ben", "Emp_YTD_Tax_Ben", "Emp_YTD_Pro_Ben",
-         "Emp_YTD_TD3", "Emp_YTD_MR19_23", "Emp_YTD_Gross", "Emp_YTD_Hours", "Emp_YTD_No_Tax",
-         "Emp_YTD_Comissions", "Emp_YTD_UIC", "Emp_YTD_RRQ", "Emp_YTD_CPP", "Emp_YTD_UIC_Earn",
-         "Emp_YTD_RRQ_Earn", "Emp_YTD_CPP_Earn", "Emp_YTD_Net_Sal", "Emp_YTD_Pension",
-         "Emp_YTD_Fed_Tax", "Emp_YTD_Pro_Tax", "Emp_YTD_Vacation"},
+    add({"Emp_Fed_Ben",      "Emp_Pro_Ben",     "Emp_YTD_Fed_Ben",    "Emp_YTD_Tax_Ben",
+         "Emp_YTD_Pro_Ben",  "Emp_YTD_TD3",     "Emp_YTD_MR19_23",    "Emp_YTD_Gross",
+         "Emp_YTD_Hours",    "Emp_YTD_No_Tax",  "Emp_YTD_Comissions", "Emp_YTD_UIC",
+         "Emp_YTD_RRQ",      "Emp_YTD_CPP",     "Emp_YTD_UIC_Earn",   "Emp_YTD_RRQ_Earn",
+         "Emp_YTD_CPP_Earn", "Emp_YTD_Net_Sal", "Emp_YTD_Pension",    "Emp_YTD_Fed_Tax",
+         "Emp_YTD_Pro_Tax",  "Emp_YTD_Vacation"},
         FieldType::Money);
     for (int i = 1; i <= 10; ++i) {
         const QString n = QString::number(i);
         f.append({QStringLiteral("Emp_Ded") + n, FieldType::Money, 0, false});
-        f.append({QStringLiteral("Emp_Ded") + n + QStringLiteral("_Type"), FieldType::Logical, 0, false});
+        f.append({QStringLiteral("Emp_Ded") + n + QStringLiteral("_Type"), FieldType::Logical, 0,
+                  false});
         // The seventh flag has always been spelled this way in the stored tables.
         f.append({(i == 7 ? QStringLiteral("EMP_Ded") : QStringLiteral("Emp_Ded")) + n +
                       QStringLiteral("_Taxable"),
@@ -186,8 +229,10 @@ TableSchema emp()
     add({"Emp_vacation_from_1", "Emp_vacation_to_1", "Emp_vacation_from_2", "Emp_vacation_to_2",
          "Emp_vacation_from_3", "Emp_vacation_to_3"},
         FieldType::Date);
-    const char *groups[][2] = {{"Emp_training_course_", "t"}, {"Emp_training_date_", "d"},
-                               {"Emp_training_hours_", "f"}, {"Emp_training_inhouse_", "l"},
+    const char *groups[][2] = {{"Emp_training_course_", "t"},
+                               {"Emp_training_date_", "d"},
+                               {"Emp_training_hours_", "f"},
+                               {"Emp_training_inhouse_", "l"},
                                {"Emp_training_completed_", "l"}};
     for (const auto &g : groups) {
         const char kind = g[1][0];

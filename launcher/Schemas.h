@@ -6,15 +6,15 @@
 // stored order, with the indexes. Table objects declare subsets of these by name.
 namespace schemas {
 
-platform::TableSchema user();     // user.db
-platform::TableSchema desktop();  // Desktop.db
-platform::TableSchema comp();     // comp.db
-platform::TableSchema session();  // session.DB
-platform::TableSchema ctrl();     // ctrl.DB
-platform::TableSchema glm();      // glm.DB
-platform::TableSchema cli();      // cli.DB
-platform::TableSchema sup();      // sup.db
-platform::TableSchema emp();      // emp.DB
+platform::TableSchema user();    // user.db
+platform::TableSchema desktop(); // Desktop.db
+platform::TableSchema comp();    // comp.db
+platform::TableSchema session(); // session.DB
+platform::TableSchema ctrl();    // ctrl.DB
+platform::TableSchema glm();     // glm.DB
+platform::TableSchema cli();     // cli.DB
+platform::TableSchema sup();     // sup.db
+platform::TableSchema emp();     // emp.DB
 
 // Field declarations as the schema lists write them: a text of `size` characters, or a
 // field of any other type.

@@ -526,11 +526,11 @@ void TBrevantCustomMaskEdit::keyPressEvent(QKeyEvent *e)
             e->accept();
             return;
         }
-        if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)
-            || e->matches(QKeySequence::DeleteEndOfWord)
-            || e->matches(QKeySequence::DeleteStartOfWord)
-            || e->matches(QKeySequence::DeleteEndOfLine)
-            || e->matches(QKeySequence::DeleteCompleteLine)) {
+        if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo) ||
+            e->matches(QKeySequence::DeleteEndOfWord) ||
+            e->matches(QKeySequence::DeleteStartOfWord) ||
+            e->matches(QKeySequence::DeleteEndOfLine) ||
+            e->matches(QKeySequence::DeleteCompleteLine)) {
             e->accept();
             return;
         }
@@ -557,8 +557,8 @@ void TBrevantCustomMaskEdit::TypeText(const QString &typed)
 void TBrevantCustomMaskEdit::keyReleaseEvent(QKeyEvent *e)
 {
     QLineEdit::keyReleaseEvent(e);
-    if (IsMasked() && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)
-        && (e->modifiers() & Qt::ControlModifier))
+    if (IsMasked() && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) &&
+        (e->modifiers() & Qt::ControlModifier))
         RefreshCursor();
 }
 
@@ -696,7 +696,8 @@ void TBrevantCustomMaskEdit::restoreBackground()
 {
     QPalette p = palette();
     const QPalette system = QApplication::palette(this);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(group, QPalette::Base, system.color(group, QPalette::Base));
     setPalette(p);
 }

@@ -107,14 +107,14 @@ MaskCharKind ClassifyMaskChar(const QString &mask, int pos)
     const QChar c = maskChar(mask, pos);
     if (IsLeadUnit(c) || IsTrailUnit(c))
         return MaskCharKind::Literal;
-    if (pos > 1 && maskChar(mask, pos - 1) == u'\\'
-        && (pos == 2 || maskChar(mask, pos - 2) != u'\\'))
+    if (pos > 1 && maskChar(mask, pos - 1) == u'\\' &&
+        (pos == 2 || maskChar(mask, pos - 2) != u'\\'))
         return MaskCharKind::Literal;
     if (length >= 4 && pos > length - 4) {
         if (c == MaskFieldSeparatorChar)
             return MaskCharKind::FieldSeparator;
-        if (maskChar(mask, pos - 1) == MaskFieldSeparatorChar
-            && (pos <= 2 || maskChar(mask, pos - 2) != u'\\'))
+        if (maskChar(mask, pos - 1) == MaskFieldSeparatorChar &&
+            (pos <= 2 || maskChar(mask, pos - 2) != u'\\'))
             return MaskCharKind::FieldValue;
     }
     switch (c.unicode()) {
@@ -201,8 +201,8 @@ QChar MaskBlankChar(const QString &mask)
     const auto isSeparator = [&mask](int pos) {
         return ClassifyMaskChar(mask, pos) == MaskCharKind::FieldSeparator;
     };
-    if (length >= 4 && isSeparator(length - 1)
-        && (isSeparator(length - 2) || isSeparator(length - 3)))
+    if (length >= 4 && isSeparator(length - 1) &&
+        (isSeparator(length - 2) || isSeparator(length - 3)))
         return maskChar(mask, length);
     return DefaultBlankChar;
 }
@@ -344,8 +344,8 @@ QString AlignToLiterals(const QString &mask, const QString &text, QChar blank)
     }
     const int displayLength = DisplayPosCount(mask, length);
     if (displayLength != result.size())
-        result = PadSegment(mask, result, last + 1, lengthOf(result) + 1, displayLength - last,
-                            blank);
+        result =
+            PadSegment(mask, result, last + 1, lengthOf(result) + 1, displayLength - last, blank);
     for (int i = 0; i < result.size(); ++i)
         if (result.at(i) == u' ' && !IsLiteralAt(mask, i))
             result[i] = blank;
@@ -416,8 +416,7 @@ bool CheckRequiredSlots(const QString &mask, const QString &display, QChar blank
         } else if (kind == MaskCharKind::RequiredSlot) {
             // A display text that ends before the slot leaves it unfilled too.
             const QChar c = unitAt(display, at - 1);
-            if (at > display.size() || c == blank
-                || (c == u' ' && maskChar(mask, pos) != u'C')) {
+            if (at > display.size() || c == blank || (c == u' ' && maskChar(mask, pos) != u'C')) {
                 firstUnfilled = int(at - 1);
                 return false;
             }

@@ -35,8 +35,14 @@ Q_DECLARE_FLAGS(MaskDirectives, MaskDirective)
 Q_DECLARE_OPERATORS_FOR_FLAGS(MaskDirectives)
 
 // The two-unit character test: a high surrogate leads a pair, a low surrogate trails one.
-inline bool IsLeadUnit(QChar c) { return c.isHighSurrogate(); }
-inline bool IsTrailUnit(QChar c) { return c.isLowSurrogate(); }
+inline bool IsLeadUnit(QChar c)
+{
+    return c.isHighSurrogate();
+}
+inline bool IsTrailUnit(QChar c)
+{
+    return c.isLowSurrogate();
+}
 // True when the unit at `offset` of `text` exists and trails a pair.
 bool IsTrailUnitAt(const QString &text, int offset);
 

@@ -178,8 +178,8 @@ void decodeRows(const QByteArray &data, const Layout &l, QImage &image)
             }
             default: {
                 const quint32 v = l.bits == 16 ? u16(row + x * 2) : u32(row + x * 4);
-                out[x] = qRgb(l.channels[0].value(v), l.channels[1].value(v),
-                              l.channels[2].value(v));
+                out[x] =
+                    qRgb(l.channels[0].value(v), l.channels[1].value(v), l.channels[2].value(v));
                 break;
             }
             }
@@ -231,7 +231,8 @@ bool decodeRunLength(const QByteArray &data, const Layout &l, QImage &image)
                 return false;
             const qint64 n = qMin<qint64>(code, qMax<qint64>(0, l.width - x));
             for (qint64 i = 0; i < n; ++i)
-                put(x + i, four ? (i % 2 ? b[pos + i / 2] & 0xf : b[pos + i / 2] >> 4) : b[pos + i]);
+                put(x + i,
+                    four ? (i % 2 ? b[pos + i / 2] & 0xf : b[pos + i / 2] >> 4) : b[pos + i]);
             x += code;
             pos += padded;
         }

@@ -25,7 +25,8 @@ PropertyTable &PropertyTable::replace(Property property)
     return add(std::move(property));
 }
 
-void PropertyTable::setStoredWhen(const QString &path, std::function<bool(const QObject &)> condition)
+void PropertyTable::setStoredWhen(const QString &path,
+                                  std::function<bool(const QObject &)> condition)
 {
     m_storedWhen.append({path, std::move(condition)});
 }
@@ -105,16 +106,28 @@ const QWidget &widget(const QObject &o)
 PropertyTable controlProperties(const QRect &initial, bool visible)
 {
     PropertyTable t;
-    t.add({"Left", ValueKind::Integer, initial.x(), {},
+    t.add({"Left",
+           ValueKind::Integer,
+           initial.x(),
+           {},
            [](const QObject &o) { return widget(o).x(); },
            [](QObject &o, const QVariant &v) { widget(o).move(v.toInt(), widget(o).y()); }});
-    t.add({"Top", ValueKind::Integer, initial.y(), {},
+    t.add({"Top",
+           ValueKind::Integer,
+           initial.y(),
+           {},
            [](const QObject &o) { return widget(o).y(); },
            [](QObject &o, const QVariant &v) { widget(o).move(widget(o).x(), v.toInt()); }});
-    t.add({"Width", ValueKind::Integer, initial.width(), {},
+    t.add({"Width",
+           ValueKind::Integer,
+           initial.width(),
+           {},
            [](const QObject &o) { return widget(o).width(); },
            [](QObject &o, const QVariant &v) { widget(o).resize(v.toInt(), widget(o).height()); }});
-    t.add({"Height", ValueKind::Integer, initial.height(), {},
+    t.add({"Height",
+           ValueKind::Integer,
+           initial.height(),
+           {},
            [](const QObject &o) { return widget(o).height(); },
            [](QObject &o, const QVariant &v) { widget(o).resize(widget(o).width(), v.toInt()); }});
     t.add({"Enabled", ValueKind::Boolean, true, true,
@@ -124,8 +137,7 @@ PropertyTable controlProperties(const QRect &initial, bool visible)
     t.add({"Visible", ValueKind::Boolean, visible, true,
            [](const QObject &o) { return !widget(o).isHidden(); },
            [](QObject &o, const QVariant &v) { widget(o).setVisible(v.toBool()); }});
-    t.add({"Tag", ValueKind::Integer, 0, 0,
-           [](const QObject &o) { return asComponent(&o)->tag(); },
+    t.add({"Tag", ValueKind::Integer, 0, 0, [](const QObject &o) { return asComponent(&o)->tag(); },
            [](QObject &o, const QVariant &v) { asComponent(&o)->setTag(v.toInt()); }});
     t.add({"Hint", ValueKind::Text, QString(), QString(),
            [](const QObject &o) { return widget(o).toolTip(); },
@@ -135,7 +147,10 @@ PropertyTable controlProperties(const QRect &initial, bool visible)
 
 Property captionProperty(const QString &initial)
 {
-    return {"Caption", ValueKind::Text, initial, QString(),
+    return {"Caption",
+            ValueKind::Text,
+            initial,
+            QString(),
             [](const QObject &o) { return o.property("text"); },
             [](QObject &o, const QVariant &v) { o.setProperty("text", v.toString()); }};
 }

@@ -13,7 +13,18 @@ class QWidget;
 namespace platform {
 
 // How a published value is written to a component stream.
-enum class ValueKind { Integer, Boolean, Text, Identifier, Set, Strings, Binary, Picture, Float, Collection };
+enum class ValueKind {
+    Integer,
+    Boolean,
+    Text,
+    Identifier,
+    Set,
+    Strings,
+    Binary,
+    Picture,
+    Float,
+    Collection
+};
 
 // An identifier value (an enumeration value such as "taCenter", a colour name such as
 // "clNavy", or another component's name) where its kind is not known from a property
@@ -36,8 +47,8 @@ struct Property
 {
     QString path;
     ValueKind kind = ValueKind::Integer;
-    QVariant initial;        // what a freshly created component holds
-    QVariant storedDefault;  // written to a stream only when the value differs; invalid: always
+    QVariant initial;       // what a freshly created component holds
+    QVariant storedDefault; // written to a stream only when the value differs; invalid: always
     std::function<QVariant(const QObject &)> get;
     std::function<void(QObject &, const QVariant &)> set;
 

@@ -24,8 +24,7 @@ public:
 
     quint16 ctrlKeyState() override
     {
-        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier) ? 0x8000
-                                                                                        : 0;
+        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier) ? 0x8000 : 0;
     }
 };
 

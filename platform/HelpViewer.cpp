@@ -14,8 +14,9 @@ void showHelpViewer(const QString &nativeFile)
 {
     QFile file(nativeFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        QMessageBox::warning(QApplication::activeWindow(), tr2("Help", QStringLiteral("Help")),
-                             tr2("Help", QStringLiteral("Cannot open the help file %1.")).arg(nativeFile));
+        QMessageBox::warning(
+            QApplication::activeWindow(), tr2("Help", QStringLiteral("Help")),
+            tr2("Help", QStringLiteral("Cannot open the help file %1.")).arg(nativeFile));
         return;
     }
     static QPointer<QTextBrowser> viewer;

@@ -25,13 +25,32 @@ FormatSettings frenchFormat()
     FormatSettings f;
     f.shortDayNames = {"dim.", "lun.", "mar.", "mer.", "jeu.", "ven.", "sam."};
     f.longDayNames = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
-    f.shortMonthNames = {QString::fromUtf8("janv."), QString::fromUtf8("f\xc3\xa9vr."),
-                         "mars", "avr.", "mai", "juin", "juil.",
-                         QString::fromUtf8("ao\xc3\xbbt"), "sept.", "oct.", "nov.",
-                         QString::fromUtf8("d\xc3\xa9""c.")};
-    f.longMonthNames = {"janvier", QString::fromUtf8("f\xc3\xa9vrier"), "mars", "avril", "mai",
-                        "juin", "juillet", QString::fromUtf8("ao\xc3\xbbt"), "septembre",
-                        "octobre", "novembre", QString::fromUtf8("d\xc3\xa9""cembre")};
+    f.shortMonthNames = {QString::fromUtf8("janv."),
+                         QString::fromUtf8("f\xc3\xa9vr."),
+                         "mars",
+                         "avr.",
+                         "mai",
+                         "juin",
+                         "juil.",
+                         QString::fromUtf8("ao\xc3\xbbt"),
+                         "sept.",
+                         "oct.",
+                         "nov.",
+                         QString::fromUtf8("d\xc3\xa9"
+                                           "c.")};
+    f.longMonthNames = {"janvier",
+                        QString::fromUtf8("f\xc3\xa9vrier"),
+                        "mars",
+                        "avril",
+                        "mai",
+                        "juin",
+                        "juillet",
+                        QString::fromUtf8("ao\xc3\xbbt"),
+                        "septembre",
+                        "octobre",
+                        "novembre",
+                        QString::fromUtf8("d\xc3\xa9"
+                                          "cembre")};
     return f;
 }
 
@@ -57,8 +76,10 @@ void Localisation::reset()
     m_languages = {
         Language{English, QStringLiteral("Canadian English"), QStringLiteral("EN"),
                  QStringLiteral("help.hlp"), englishFormat()},
-        Language{French, QString::fromUtf8("Canadien Fran\xc3\xa7""ais"), QStringLiteral("FR"),
-                 QStringLiteral("helpfr.hlp"), frenchFormat()},
+        Language{French,
+                 QString::fromUtf8("Canadien Fran\xc3\xa7"
+                                   "ais"),
+                 QStringLiteral("FR"), QStringLiteral("helpfr.hlp"), frenchFormat()},
     };
     m_currentId = English;
     m_program = m_languages.first().format;
@@ -145,20 +166,29 @@ QString Localisation::formatCurrency(double amount) const
         whole.insert(i, f.thousandSeparator);
     number = fraction.isEmpty() ? whole : whole + f.decimalSeparator + fraction;
     const QString &s = f.currencySymbol;
-    if (amount >= 0 || number.count(u'0') + number.count(f.decimalSeparator) +
-                               number.count(f.thousandSeparator) == number.size()) {
+    if (amount >= 0 ||
+        number.count(u'0') + number.count(f.decimalSeparator) + number.count(f.thousandSeparator) ==
+            number.size()) {
         switch (f.currencyFormat) {
-        case 1: return number + s;
-        case 2: return s + u' ' + number;
-        case 3: return number + u' ' + s;
-        default: return s + number;
+        case 1:
+            return number + s;
+        case 2:
+            return s + u' ' + number;
+        case 3:
+            return number + u' ' + s;
+        default:
+            return s + number;
         }
     }
     switch (f.negCurrFormat) {
-    case 1: return u'-' + s + number;
-    case 5: return u'-' + number + s;
-    case 4: return u'(' + number + s + u')';
-    default: return u'(' + s + number + u')';
+    case 1:
+        return u'-' + s + number;
+    case 5:
+        return u'-' + number + s;
+    case 4:
+        return u'(' + number + s + u')';
+    default:
+        return u'(' + s + number + u')';
     }
 }
 
@@ -175,8 +205,8 @@ QString Localisation::formatDate(const QDate &date) const
         if (c == u'D')
             out += run >= 2 ? QString::asprintf("%02d", date.day()) : QString::number(date.day());
         else if (c == u'M')
-            out += run >= 2 ? QString::asprintf("%02d", date.month())
-                            : QString::number(date.month());
+            out +=
+                run >= 2 ? QString::asprintf("%02d", date.month()) : QString::number(date.month());
         else if (c == u'Y')
             out += run >= 3 ? QString::asprintf("%04d", date.year())
                             : QString::asprintf("%02d", date.year() % 100);

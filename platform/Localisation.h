@@ -27,7 +27,7 @@ struct FormatSettings
     QString shortTimeFormat = QStringLiteral("HH:NN");
     QString timeAMString = QStringLiteral("AM");
     QString timePMString = QStringLiteral("PM");
-    QStringList shortDayNames;   // Sunday first
+    QStringList shortDayNames; // Sunday first
     QStringList longDayNames;
     QStringList shortMonthNames; // January first
     QStringList longMonthNames;
@@ -36,9 +36,9 @@ struct FormatSettings
 struct Language
 {
     int id = 0;
-    QString name;      // as shown in the language box
-    QString code;      // "EN", "FR"
-    QString helpFile;  // in the program folder
+    QString name;     // as shown in the language box
+    QString code;     // "EN", "FR"
+    QString helpFile; // in the program folder
     FormatSettings format;
 };
 

@@ -33,16 +33,17 @@ QString matchCase(const QString &path)
         const QString &part = parts[i];
         if (part.isEmpty())
             continue;
-        QString candidate = done.isEmpty() || done.endsWith(u'/') ? done + part : done + u'/' + part;
+        QString candidate =
+            done.isEmpty() || done.endsWith(u'/') ? done + part : done + u'/' + part;
         if (!QFileInfo::exists(candidate)) {
             const QDir dir(done.isEmpty() ? QStringLiteral(".") : done);
-            const QStringList entries =
-                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot);
             bool found = false;
             for (const QString &entry : entries) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                    candidate = done.isEmpty() || done.endsWith(u'/') ? done + entry
-                                                                      : done + u'/' + entry;
+                    candidate =
+                        done.isEmpty() || done.endsWith(u'/') ? done + entry : done + u'/' + entry;
                     found = true;
                     break;
                 }

@@ -78,8 +78,8 @@ void Registry::open()
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     QFile f(m_file);
     if (!f.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot create the settings file %1: %2")
-                        .arg(m_file, f.errorString()));
+        throw Error(
+            QStringLiteral("Cannot create the settings file %1: %2").arg(m_file, f.errorString()));
 }
 
 bool Registry::exists(const QString &section, const QString &name) const
@@ -137,15 +137,15 @@ void Registry::write(const QString &section, const QString &name, const QString 
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     QSaveFile out(m_file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw Error(QStringLiteral("Cannot write the settings file %1: %2")
-                        .arg(m_file, out.errorString()));
+        throw Error(
+            QStringLiteral("Cannot write the settings file %1: %2").arg(m_file, out.errorString()));
     QByteArray data;
     for (const Line &line : lines)
         data += line.text.toUtf8() + '\n';
     out.write(data);
     if (!out.commit())
-        throw Error(QStringLiteral("Cannot write the settings file %1: %2")
-                        .arg(m_file, out.errorString()));
+        throw Error(
+            QStringLiteral("Cannot write the settings file %1: %2").arg(m_file, out.errorString()));
 }
 
 } // namespace platform

@@ -49,7 +49,8 @@ public:
     void close();
     bool connected() const;
 
-    // A local transaction: the writes of all tables of this connection commit or roll back together.
+    // A local transaction: the writes of all tables of this connection commit or roll back
+    // together.
     void startTransaction();
     void commit();
     void rollback();
@@ -79,10 +80,10 @@ public:
 
     bool isNull() const;
     QVariant value() const;
-    QString asString() const;   // empty for null
-    qint32 asInteger() const;   // 0 for null; raises ConversionError on non-numbers
-    double asFloat() const;     // 0 for null
-    bool asBoolean() const;     // false for null
+    QString asString() const; // empty for null
+    qint32 asInteger() const; // 0 for null; raises ConversionError on non-numbers
+    double asFloat() const;   // 0 for null
+    bool asBoolean() const;   // false for null
     QDate asDate() const;
     QByteArray asBytes() const;
 
@@ -98,7 +99,7 @@ private:
     Table *m_table;
     FieldDef m_def;
     bool m_calculated;
-    int m_column = -1;  // position in the table's row buffer
+    int m_column = -1; // position in the table's row buffer
 };
 
 // The component that links a table to what watches it (master/detail, state changes).
@@ -118,11 +119,11 @@ public:
     // What a data-aware control hears from the table behind this source.
     struct Listener
     {
-        std::function<void()> activeChanged;         // the table opened or closed
-        std::function<void()> layoutChanged;         // the order (index) changed
-        std::function<void(Field *)> recordChanged;  // null: another or a re-read row; else
-                                                     // that field changed in the edit buffer
-        std::function<void()> updateData;            // a post begins: write pending edits
+        std::function<void()> activeChanged;        // the table opened or closed
+        std::function<void()> layoutChanged;        // the order (index) changed
+        std::function<void(Field *)> recordChanged; // null: another or a re-read row; else
+                                                    // that field changed in the edit buffer
+        std::function<void()> updateData;           // a post begins: write pending edits
     };
     int addListener(Listener listener);
     void removeListener(int id);
@@ -131,7 +132,7 @@ private:
     friend class Table;
     QString m_name;
     Table *m_table = nullptr;
-    QList<Table *> m_details;  // tables whose master source this is
+    QList<Table *> m_details; // tables whose master source this is
     QList<std::pair<int, Listener>> m_listeners;
     int m_nextListener = 0;
 };
@@ -189,7 +190,8 @@ public:
     Field *findField(const QString &name);
     Field &field(int index);
 
-    // Positions on the row whose current index fields equal keyValues; false (cursor unchanged) if none.
+    // Positions on the row whose current index fields equal keyValues; false (cursor unchanged) if
+    // none.
     bool findKey(const QVariantList &keyValues);
     bool locate(const QString &fieldName, const QVariant &value);
 
@@ -198,7 +200,7 @@ public:
     void edit();
     void insert();
     void append();
-    void post();     // beforePost may throw Abort to abandon the post silently
+    void post(); // beforePost may throw Abort to abandon the post silently
     void cancel();
     void deleteRecord();
     void setLockWait(int milliseconds) { m_lockWait = milliseconds; }

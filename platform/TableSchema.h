@@ -8,17 +8,17 @@ namespace platform {
 
 // Field types of the desktop table engine and how they are stored.
 enum class FieldType {
-    Text,     // up to size characters (cut on write)
-    Memo,     // text of any length
+    Text, // up to size characters (cut on write)
+    Memo, // text of any length
     Int32,
-    Int16,    // range-checked on write
+    Int16, // range-checked on write
     Logical,
-    Date,     // stored as YYYY-MM-DD
+    Date, // stored as YYYY-MM-DD
     Money,
     Float,
-    Bytes,    // exactly size bytes
-    Blob,     // any length
-    AutoInc   // assigned on insert
+    Bytes,  // exactly size bytes
+    Blob,   // any length
+    AutoInc // assigned on insert
 };
 
 struct FieldDef
@@ -31,7 +31,7 @@ struct FieldDef
 
 struct IndexDef
 {
-    QString name;        // empty for the primary index
+    QString name; // empty for the primary index
     QStringList fields;
     bool primary = false;
     bool unique = false;
@@ -40,7 +40,7 @@ struct IndexDef
 // What the set-up program creates: one table file with its fields and indexes.
 struct TableSchema
 {
-    QString fileName;    // user.db, cli.DB ...
+    QString fileName; // user.db, cli.DB ...
     QList<FieldDef> fields;
     QList<IndexDef> indexes;
 };

@@ -106,7 +106,8 @@ TESS_API long tess_str_live_count(void);
  * language (10 English, 21062 French); the desktop registers itself as the host at
  * start-up and catches up with the language after every call.
  */
-typedef struct TessHost {
+typedef struct TessHost
+{
     int32_t (*currentLanguage)(void);
     int32_t (*setLanguage)(int32_t id); /* 1 when the language exists and is current */
 } TessHost;

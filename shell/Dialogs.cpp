@@ -265,7 +265,8 @@ void TGet_password::OKBtnClick()
             for (users.first(); !users.eof(); users.next()) {
                 if (platform::verifyPassword(password.asString(), typed))
                     throw platform::EngineError(
-                        t("Get_password", "Another user already has this password; choose another one."));
+                        t("Get_password",
+                          "Another user already has this password; choose another one."));
             }
             users.locate(QStringLiteral("User_code"), factoryRow);
             users.edit();

@@ -15,26 +15,26 @@
 #include "launcher/DataModules.h"
 #include "launcher/OptionLauncher.h"
 #include "launcher/UserSecurity.h"
-#include "timeclock/TBTimer_dlg_u.h"
 #include "platform/Error.h"
-#include "platform/Passwords.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
+#include "platform/Passwords.h"
 #include "platform/Printers.h"
 #include "platform/Registry.h"
 #include "platform/Table.h"
 #include "platform/Ui.h"
 #include "platform/VersionResource.h"
+#include "timeclock/TBTimer_dlg_u.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <cerrno>
-#include <exception>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,21 +42,26 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <exception>
 
 TLogoAppForm *LogoAppForm = nullptr;
 
 namespace {
 
-const char *const moduleNames[] = {"General ledger", "Accounts receivable", "Accounts payable",
-                                   "Time and Billing", "System manager", "Payroll"};
+const char *const moduleNames[] = {"General ledger",   "Accounts receivable", "Accounts payable",
+                                   "Time and Billing", "System manager",      "Payroll"};
 const char *const errorMessages[] = {"Can not load the image",
                                      "This Shortcut already exists on the desktop",
                                      "You do not have access to this option",
-                                     " (gl)", " (ar)", " (ap)", " (sys)", " (tb)", " (pa)"};
+                                     " (gl)",
+                                     " (ar)",
+                                     " (ap)",
+                                     " (sys)",
+                                     " (tb)",
+                                     " (pa)"};
 
 QMenuBar *menuFrame(QWidget *owner, const char *name, int tag)
 {
@@ -149,7 +154,9 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     }
     for (QObject *c : Panels->components())
         insertComponent(c);
-    Panels->permittedCodes = [] { return ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList(); };
+    Panels->permittedCodes = [] {
+        return ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList();
+    };
     Panels->gridKeyDown = [this](QObject *sender, int key) { DBGrid1KeyDown(sender, key); };
     Panels->showTimeClock = [this] {
         if (Timer_dlg)
@@ -266,8 +273,8 @@ void TLogoAppForm::selectModule(int index)
 void TLogoAppForm::applyModule(int index)
 {
     QMenuBar *const bars[] = {Glmenu, Armenu, Apmenu, tb_menu, Sysmenu, pa_menu};
-    QMenu *const popups[] = {Gl_PopupMenu, Ar_PopupMenu, Ap_PopupMenu, tb_PopupMenu, Sys_PopupMenu,
-                             Pa_PopupMenu};
+    QMenu *const popups[] = {Gl_PopupMenu, Ar_PopupMenu,  Ap_PopupMenu,
+                             tb_PopupMenu, Sys_PopupMenu, Pa_PopupMenu};
     if (index < 0 || index > 5)
         return;
     setMenu(bars[index]);
@@ -355,7 +362,8 @@ void TLogoAppForm::ReadRegistrySettings()
 void TLogoAppForm::ApplyCaptionVariants(const QString &intl, bool refresh)
 {
     const bool set = flagIs(intl, 'y');
-    const bool english = platform::Localisation::instance().currentId() == platform::Localisation::English;
+    const bool english =
+        platform::Localisation::instance().currentId() == platform::Localisation::English;
     struct Variant
     {
         const char *item;
@@ -419,7 +427,6 @@ void TLogoAppForm::FormCreate()
     }
     fillPrinterBox();
     selectModule(0);
-
 }
 
 void TLogoAppForm::FormShow()
@@ -509,7 +516,8 @@ void TLogoAppForm::Set_up_link()
     Co_DataModule->Ctrl_table.close();
 
     // With no entry of that name (an empty company table) the box is left unselected.
-    const QString current = comp.isEmpty() ? QString() : Co_DataModule->Co_TableComp_Name->asString();
+    const QString current =
+        comp.isEmpty() ? QString() : Co_DataModule->Co_TableComp_Name->asString();
     {
         const QSignalBlocker block(CompanyBox);
         CompanyBox->setCurrentIndex(CompanyBox->findText(current, Qt::MatchExactly));
@@ -580,14 +588,14 @@ void TLogoAppForm::RunOption(const QString &requested)
     }
 
     if (!launcher::isValidCode(code)) {
-        platform::ui().message(QStringLiteral("error loading option ") + code + QStringLiteral("  ") +
-                               QString::number(EINVAL));
+        platform::ui().message(QStringLiteral("error loading option ") + code +
+                               QStringLiteral("  ") + QString::number(EINVAL));
         return;
     }
     const platform::LibraryHandle handle = LoadOptionLibrary(code);
     if (!handle) {
-        platform::ui().message(QStringLiteral("error loading option ") + code + QStringLiteral("  ") +
-                               QString::number(m_loader.lastError()));
+        platform::ui().message(QStringLiteral("error loading option ") + code +
+                               QStringLiteral("  ") + QString::number(m_loader.lastError()));
     } else {
         repaint();
         // The option may write the tables the desktop is reading (comp.db above all).
@@ -602,17 +610,20 @@ void TLogoAppForm::RunOption(const QString &requested)
                     platform::ui().message(QStringLiteral("Access denied..."));
             } catch (const std::exception &e) {
                 failed = true;
-                failure = platform::tr2("Launcher", QStringLiteral("Option %1 stopped on an error: %2"))
-                              .arg(code, QString::fromUtf8(e.what()));
+                failure =
+                    platform::tr2("Launcher", QStringLiteral("Option %1 stopped on an error: %2"))
+                        .arg(code, QString::fromUtf8(e.what()));
             } catch (...) {
                 failed = true;
-                failure = platform::tr2("Launcher", QStringLiteral("Option %1 stopped on an unknown error."))
+                failure = platform::tr2("Launcher",
+                                        QStringLiteral("Option %1 stopped on an unknown error."))
                               .arg(code);
             }
         } else {
             platform::ui().message(
-                platform::tr2("Launcher", QStringLiteral("Option %1 cannot be started: its library %2 has "
-                                                         "no entry point \"ShowDllForm\"."))
+                platform::tr2("Launcher",
+                              QStringLiteral("Option %1 cannot be started: its library %2 has "
+                                             "no entry point \"ShowDllForm\"."))
                     .arg(code, OptionLibraryName(code)));
         }
         // A handler the module left behind would point into unloaded code.
@@ -628,9 +639,9 @@ void TLogoAppForm::RunOption(const QString &requested)
     setLinkText(LinkSection.CallContext, QString());
     if (code == QLatin1String("ut02")) {
         platform::Registry registry;
-        ApplyCaptionVariants(registry.read(QStringLiteral("Settings"), QStringLiteral("intl"),
-                                           QStringLiteral("N")),
-                             true);
+        ApplyCaptionVariants(
+            registry.read(QStringLiteral("Settings"), QStringLiteral("intl"), QStringLiteral("N")),
+            true);
     }
 }
 
@@ -697,8 +708,8 @@ void TLogoAppForm::Shortcut1Click()
         ShortcutDlg->OptionNames->setCurrentRow(0);
         if (platform::ui().execDialog(*ShortcutDlg) != QDialog::Accepted)
             return;
-        const QString glyphFile = platform::nativePath(
-            platform::joinFolder(linkText(LinkSection.ProgramFolder), QStringLiteral("sysedit.bmp")));
+        const QString glyphFile = platform::nativePath(platform::joinFolder(
+            linkText(LinkSection.ProgramFolder), QStringLiteral("sysedit.bmp")));
         auto button = std::make_unique<TTransparentButton>(Wallpaper1);
         if (!button->loadGlyphFromFile(glyphFile))
             throw platform::Error(Error_Messages.value(0) + QStringLiteral(": ") + glyphFile);
@@ -725,8 +736,8 @@ void TLogoAppForm::Shortcut1Click()
         button->setFont(font);
         platform::writeProperty(*button, QStringLiteral("Font.Color"), QStringLiteral("clWhite"));
         const int module = ModuleBox->currentIndex();
-        QMenu *const popups[] = {Gl_PopupMenu, Ar_PopupMenu, Ap_PopupMenu, tb_PopupMenu, Sys_PopupMenu,
-                                 Pa_PopupMenu};
+        QMenu *const popups[] = {Gl_PopupMenu, Ar_PopupMenu,  Ap_PopupMenu,
+                                 tb_PopupMenu, Sys_PopupMenu, Pa_PopupMenu};
         button->PopupMenu = module >= 0 && module <= 5 ? popups[module] : nullptr;
         button->OnDblClick = [this](QObject *sender) { ExecuteIconOption(sender); };
         button->show();
@@ -736,8 +747,8 @@ void TLogoAppForm::Shortcut1Click()
 
 void TLogoAppForm::HelpClick()
 {
-    const QString file = platform::joinFolder(linkText(LinkSection.ProgramFolder),
-                                              platform::Localisation::instance().current().helpFile);
+    const QString file = platform::joinFolder(
+        linkText(LinkSection.ProgramFolder), platform::Localisation::instance().current().helpFile);
     platform::ui().showHelp(platform::nativePath(file));
 }
 
@@ -815,8 +826,10 @@ void TLogoAppForm::DeleteShortcutClick(QMenu *popup)
     {
         const char *icon;
         const char *panel;
-    } lists[] = {{"EmployeeBtn", "EmployeeList"}, {"AccountsBtn", "AccountsList"},
-                 {"SupplierBtn", "SupplierList"}, {"ClientBtn", "ClientList"}};
+    } lists[] = {{"EmployeeBtn", "EmployeeList"},
+                 {"AccountsBtn", "AccountsList"},
+                 {"SupplierBtn", "SupplierList"},
+                 {"ClientBtn", "ClientList"}};
     for (const auto &l : lists) {
         if (name != QLatin1String(l.icon))
             continue;
@@ -898,8 +911,9 @@ void TLogoAppForm::login()
         LinkSection.SessionId = session;
     else {
         platform::ui().message(platform::tr2(
-            "Login", QStringLiteral("Every session of this installation is in use by another running "
-                                    "Tessellan. Close one of them, then start Tessellan again.")));
+            "Login",
+            QStringLiteral("Every session of this installation is in use by another running "
+                           "Tessellan. Close one of them, then start Tessellan again.")));
         SaveDesktopOnExit = false;
         close();
         return;
@@ -974,8 +988,8 @@ void TLogoAppForm::ApplyUserRights()
 {
     for (QMenuBar *bar : {Glmenu, Armenu, Apmenu, Sysmenu, tb_menu, pa_menu})
         UserSecurityManager1->MarkMenu(bar, 1, 0, int(bar->actions().size()) - 2, true);
-    for (QMenu *popup : {Gl_PopupMenu, Ar_PopupMenu, Ap_PopupMenu, Sys_PopupMenu, tb_PopupMenu,
-                         Pa_PopupMenu})
+    for (QMenu *popup :
+         {Gl_PopupMenu, Ar_PopupMenu, Ap_PopupMenu, Sys_PopupMenu, tb_PopupMenu, Pa_PopupMenu})
         UserSecurityManager1->MarkMenu(popup, 0, 0, int(popup->actions().size()) - 3, true);
     rebuildOptionLists();
 }
@@ -1005,8 +1019,8 @@ void TLogoAppForm::CompanyBox1Change()
                     setLinkText(LinkSection.CompanyCode,
                                 QString::number(Co_DataModule->Co_TableComp_Code->asInteger()));
                     const QSignalBlocker block(CompanyBox);
-                    CompanyBox->setCurrentIndex(
-                        CompanyBox->findText(Co_DataModule->Co_TableComp_Name->asString(), Qt::MatchExactly));
+                    CompanyBox->setCurrentIndex(CompanyBox->findText(
+                        Co_DataModule->Co_TableComp_Name->asString(), Qt::MatchExactly));
                 }
             }
             setLinkText(LinkSection.CompanyName, Co_DataModule->Co_TableComp_Name->asString());
@@ -1107,7 +1121,8 @@ void TLogoAppForm::Set_Desktop()
         const QSignalBlocker block(CompanyBox);
         CompanyBox->setCurrentIndex(0);
     }
-    if (CompanyBox->currentIndex() >= 0 && CompanyBox->currentText() != linkText(LinkSection.CompanyName))
+    if (CompanyBox->currentIndex() >= 0 &&
+        CompanyBox->currentText() != linkText(LinkSection.CompanyName))
         CompanyBox1Change();
     ComboBoxChange();
     UpdateStatusBar();

@@ -21,7 +21,9 @@ class ListPanels;
 class TWallpaper;
 
 // The main window: the desktop. Closing it ends the program.
-class TLogoAppForm final : public QWidget, public platform::ComponentOwner, public platform::Component
+class TLogoAppForm final : public QWidget,
+                           public platform::ComponentOwner,
+                           public platform::Component
 {
     Q_OBJECT
 public:

@@ -99,11 +99,13 @@ void buildModuleMenus(TLogoAppForm &form)
         const QString prefix = QString::fromLatin1(m.menuName);
 
         // File, with the wording each menu has always had.
-        const QString fileCaption = prefix == QLatin1String("Glmenu") ? QStringLiteral("File")
-                                                                      : QStringLiteral("&File");
-        QMenu *file = subMenu(bar, m.menuName, qPrintable(prefix + QStringLiteral("File")), fileCaption);
-        QAction *shortcut = frameItem(file, m.menuName, qPrintable(prefix + QStringLiteral("Shortcut")),
-                                      QStringLiteral("Shortcut"));
+        const QString fileCaption =
+            prefix == QLatin1String("Glmenu") ? QStringLiteral("File") : QStringLiteral("&File");
+        QMenu *file =
+            subMenu(bar, m.menuName, qPrintable(prefix + QStringLiteral("File")), fileCaption);
+        QAction *shortcut =
+            frameItem(file, m.menuName, qPrintable(prefix + QStringLiteral("Shortcut")),
+                      QStringLiteral("Shortcut"));
         QObject::connect(shortcut, &QAction::triggered, &form, &TLogoAppForm::Shortcut1Click);
         const bool xExit = prefix == QLatin1String("Apmenu") || prefix == QLatin1String("Sysmenu");
         QAction *exit = frameItem(file, m.menuName, qPrintable(prefix + QStringLiteral("Exit")),
@@ -114,7 +116,8 @@ void buildModuleMenus(TLogoAppForm &form)
         for (int g = 0; g < 4; ++g) {
             const QString name = QString::fromLatin1(groupNames[g]);
             QMenu *group = subMenu(bar, m.menuName, qPrintable(prefix + name), u'&' + name);
-            QMenu *popupGroup = subMenu(popup, m.popupName, qPrintable(QString::fromLatin1(m.popupName) + name), name);
+            QMenu *popupGroup = subMenu(popup, m.popupName,
+                                        qPrintable(QString::fromLatin1(m.popupName) + name), name);
             for (const OptionEntry &e : catalogue::optionsOf(m.tag, g)) {
                 addOptions(form, group, e, false);
                 addOptions(form, popupGroup, e, true);
@@ -123,7 +126,8 @@ void buildModuleMenus(TLogoAppForm &form)
 
         QMenu *help = subMenu(bar, m.menuName, qPrintable(prefix + QStringLiteral("Help")),
                               QStringLiteral("&Help"));
-        QObject::connect(frameItem(help, m.menuName, qPrintable(prefix + QStringLiteral("HelpTopics")),
+        QObject::connect(frameItem(help, m.menuName,
+                                   qPrintable(prefix + QStringLiteral("HelpTopics")),
                                    QStringLiteral("Help topics")),
                          &QAction::triggered, &form, &TLogoAppForm::HelpClick);
         QObject::connect(frameItem(help, m.menuName, qPrintable(prefix + QStringLiteral("About")),
@@ -133,14 +137,18 @@ void buildModuleMenus(TLogoAppForm &form)
         for (const PopupHandlers &h : popupHandlers) {
             if (qstrcmp(h.popup, m.popupName) != 0)
                 continue;
-            QAction *properties = frameItem(popup, m.popupName, h.properties, QStringLiteral("Properties"));
+            QAction *properties =
+                frameItem(popup, m.popupName, h.properties, QStringLiteral("Properties"));
             QObject::connect(properties, &QAction::triggered, &form,
                              [&form, popup] { form.PropertiesClick(popup); });
-            QAction *popupShortcut = frameItem(popup, m.popupName,
-                                               qPrintable(QString::fromLatin1(m.popupName) + QStringLiteral("Shortcut")),
-                                               QStringLiteral("Shortcut"));
-            QObject::connect(popupShortcut, &QAction::triggered, &form, &TLogoAppForm::Shortcut1Click);
-            QAction *remove = frameItem(popup, m.popupName, h.deleteShortcut, QStringLiteral("Delete Shortcut"));
+            QAction *popupShortcut =
+                frameItem(popup, m.popupName,
+                          qPrintable(QString::fromLatin1(m.popupName) + QStringLiteral("Shortcut")),
+                          QStringLiteral("Shortcut"));
+            QObject::connect(popupShortcut, &QAction::triggered, &form,
+                             &TLogoAppForm::Shortcut1Click);
+            QAction *remove =
+                frameItem(popup, m.popupName, h.deleteShortcut, QStringLiteral("Delete Shortcut"));
             QObject::connect(remove, &QAction::triggered, &form,
                              [&form, popup] { form.DeleteShortcutClick(popup); });
         }
@@ -149,14 +157,19 @@ void buildModuleMenus(TLogoAppForm &form)
 
 void buildPanelPopups(TLogoAppForm &form)
 {
-    QObject::connect(frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Enlarge1", QStringLiteral("Enlarge")),
-                     &QAction::triggered, &form, &TLogoAppForm::Enlarge1Click);
-    QObject::connect(frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Reduce1", QStringLiteral("Reduce")),
-                     &QAction::triggered, &form, &TLogoAppForm::Reduce1Click);
-    QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Enlarge2", QStringLiteral("Enlarge")),
-                     &QAction::triggered, &form, &TLogoAppForm::Enlarge2Click);
-    QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Reduce2", QStringLiteral("Reduce")),
-                     &QAction::triggered, &form, &TLogoAppForm::Reduce2Click);
+    QObject::connect(
+        frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Enlarge1", QStringLiteral("Enlarge")),
+        &QAction::triggered, &form, &TLogoAppForm::Enlarge1Click);
+    QObject::connect(
+        frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Reduce1", QStringLiteral("Reduce")),
+        &QAction::triggered, &form, &TLogoAppForm::Reduce1Click);
+    QObject::connect(
+        frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Enlarge2", QStringLiteral("Enlarge")),
+        &QAction::triggered, &form, &TLogoAppForm::Enlarge2Click);
+    QObject::connect(
+        frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Reduce2", QStringLiteral("Reduce")),
+        &QAction::triggered, &form, &TLogoAppForm::Reduce2Click);
     // Printing the note has never had an action.
-    frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "PrintThingsToDo", QStringLiteral("Print list"));
+    frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "PrintThingsToDo",
+              QStringLiteral("Print list"));
 }

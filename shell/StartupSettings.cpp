@@ -17,7 +17,9 @@ RegistrySettings readRegistrySettings(platform::Registry &registry,
     RegistrySettings s;
     s.customer = registry.read(tsdesk, QStringLiteral("customer"));
     bool ok = false;
-    const int id = registry.read(tsdesk, QStringLiteral("language"), QStringLiteral("10")).trimmed().toInt(&ok);
+    const int id = registry.read(tsdesk, QStringLiteral("language"), QStringLiteral("10"))
+                       .trimmed()
+                       .toInt(&ok);
     bool known = false;
     for (const platform::Language &language : localisation.languages())
         known = known || language.id == id;
@@ -28,7 +30,8 @@ RegistrySettings readRegistrySettings(platform::Registry &registry,
                    QStringLiteral("\\tsdesk\\data");
     s.payroll = registry.read(tsdesk, QStringLiteral("payroll"), QStringLiteral("n"));
     s.showTips = registry.read(tsdesk, QStringLiteral("showtips"), QStringLiteral("y"));
-    s.formPlacement = registry.read(tsdesk, QStringLiteral("Form"), QStringLiteral("520,20,36,750,N"));
+    s.formPlacement =
+        registry.read(tsdesk, QStringLiteral("Form"), QStringLiteral("520,20,36,750,N"));
     s.intl = registry.read(settings, QStringLiteral("intl"), QStringLiteral("N"));
     return s;
 }

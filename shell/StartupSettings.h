@@ -12,8 +12,8 @@ struct RegistrySettings
 {
     QString customer;
     int languageId = 10;
-    QString programFolder;  // drive value + "\tsdesk\bin", nothing normalised
-    QString dataFolder;     // drive value + "\tsdesk\data"
+    QString programFolder; // drive value + "\tsdesk\bin", nothing normalised
+    QString dataFolder;    // drive value + "\tsdesk\data"
     QString payroll;
     QString showTips;
     QString formPlacement;

@@ -47,7 +47,8 @@ QString trText(const char *english)
 
 QString withDecimalSeparator(QString number)
 {
-    return number.replace(u'.', platform::Localisation::instance().programFormat().decimalSeparator);
+    return number.replace(u'.',
+                          platform::Localisation::instance().programFormat().decimalSeparator);
 }
 
 // The hand pointing right, normal and greyed, as the 32 x 16 strip the button takes apart.
@@ -55,8 +56,22 @@ QIcon searchGlyph()
 {
     QImage strip(32, 16, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
-    const QPolygon hand({{1, 6}, {5, 6}, {7, 4}, {14, 4}, {15, 5}, {14, 6}, {9, 6}, {9, 7},
-                         {10, 8}, {9, 9}, {9, 10}, {8, 11}, {8, 12}, {7, 13}, {2, 13}, {1, 12}});
+    const QPolygon hand({{1, 6},
+                         {5, 6},
+                         {7, 4},
+                         {14, 4},
+                         {15, 5},
+                         {14, 6},
+                         {9, 6},
+                         {9, 7},
+                         {10, 8},
+                         {9, 9},
+                         {9, 10},
+                         {8, 11},
+                         {8, 12},
+                         {7, 13},
+                         {2, 13},
+                         {1, 12}});
     for (int half = 0; half < 2; ++half) {
         QPainter p(&strip);
         p.translate(half * 16, 0);
@@ -108,9 +123,9 @@ void callLookup(platform::LibraryLoader &loader, const char *library, const char
     }
     loader.unload(handle);
     if (!failure.isEmpty())
-        throw platform::Error(trText("The lookup %1 of %2 stopped on an error: %3")
-                                  .arg(QString::fromLatin1(exportName), QString::fromLatin1(library),
-                                       failure));
+        throw platform::Error(
+            trText("The lookup %1 of %2 stopped on an error: %3")
+                .arg(QString::fromLatin1(exportName), QString::fromLatin1(library), failure));
 }
 
 } // namespace
@@ -236,10 +251,10 @@ TTimer_dlg::TTimer_dlg(QWidget *parent) : QDialog(parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
 
-    QWidget *const tabOrder[] = {OKBtn, CancelBtn, Help_btn, Exit_btn, Start_btn, MaskEdit1,
-                                 End_btn, DBEEmployee, DBEClient, DBEFile, DBETask, DBERate,
-                                 DBEHours, Employee_Search, Client_Search, File_Search,
-                                 Task_Search, MaskEdit2, MaskEdit3};
+    QWidget *const tabOrder[] = {
+        OKBtn,         CancelBtn,   Help_btn,    Exit_btn,  Start_btn, MaskEdit1, End_btn,
+        DBEEmployee,   DBEClient,   DBEFile,     DBETask,   DBERate,   DBEHours,  Employee_Search,
+        Client_Search, File_Search, Task_Search, MaskEdit2, MaskEdit3};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -284,8 +299,12 @@ void TTimer_dlg::retranslate()
     setWindowTitle(trText("Timer"));
     Start_btn->setText(trText("Start"));
     End_btn->setText(trText("End"));
-    for (auto [l, text] : {std::pair{Label2, "Employee"}, {Label3, "Client"}, {File_label, "File"},
-                           {Label4, "Task"}, {Label5, "Rate"}, {Label6, "Time"}})
+    for (auto [l, text] : {std::pair{Label2, "Employee"},
+                           {Label3, "Client"},
+                           {File_label, "File"},
+                           {Label4, "Task"},
+                           {Label5, "Rate"},
+                           {Label6, "Time"}})
         setLabel(l, trText(text));
     OKBtn->setText(trText("OK"));
     CancelBtn->setText(trText("Reset"));
@@ -812,7 +831,8 @@ void TTimer_dlg::reject()
 
 void TTimer_dlg::Help_btnClick()
 {
-    const QString file = platform::joinFolder(platform::fromModuleString(record().ProgramFolder),
-                                              platform::Localisation::instance().current().helpFile);
+    const QString file =
+        platform::joinFolder(platform::fromModuleString(record().ProgramFolder),
+                             platform::Localisation::instance().current().helpFile);
     platform::ui().showHelp(platform::nativePath(file));
 }

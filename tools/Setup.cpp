@@ -32,16 +32,16 @@ QList<platform::TableSchema> commonSchemas()
 
 QList<platform::TableSchema> companySchemas()
 {
-    return {schemas::ctrl(), schemas::glm(), schemas::cli(), schemas::sup(), schemas::emp(),
-            schemas::tbtmph(), schemas::tbtmpd(), schemas::tbtask(), schemas::tbdos()};
+    return {schemas::ctrl(),   schemas::glm(),    schemas::cli(),
+            schemas::sup(),    schemas::emp(),    schemas::tbtmph(),
+            schemas::tbtmpd(), schemas::tbtask(), schemas::tbdos()};
 }
 
 // An open engine connection on a folder, for writing rows in one transaction.
 class Writer
 {
 public:
-    explicit Writer(const QString &folder)
-        : m_database(QStringLiteral("SetupDatabase"))
+    explicit Writer(const QString &folder) : m_database(QStringLiteral("SetupDatabase"))
     {
         static int serial = 0;
         m_database.setDatabaseName(QStringLiteral("tessellan-setup-%1").arg(++serial));
@@ -210,14 +210,16 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed)
         platform::Table &t = w.table(clients ? schemas::cli() : schemas::sup());
         for (int i = 1; i <= count; ++i) {
             const QStringList city = pick("city").split(u',');
-            const QString name = random.bounded(2u)
-                                     ? pick("business") + u' ' + pick("last")
-                                     : pick("first") + u' ' + pick("last");
+            const QString name = random.bounded(2u) ? pick("business") + u' ' + pick("last")
+                                                    : pick("first") + u' ' + pick("last");
             t.append();
             auto f = [&](const char *field, const QVariant &v) {
-                t.fieldByName(QString::fromLatin1(prefix) + u'_' + QString::fromLatin1(field)).setValue(v);
+                t.fieldByName(QString::fromLatin1(prefix) + u'_' + QString::fromLatin1(field))
+                    .setValue(v);
             };
-            f("code", QStringLiteral("%1%2").arg(QChar(clients ? u'C' : u'F')).arg(i, 5, 10, QLatin1Char('0')));
+            f("code", QStringLiteral("%1%2")
+                          .arg(QChar(clients ? u'C' : u'F'))
+                          .arg(i, 5, 10, QLatin1Char('0')));
             f("name", name);
             f("adr1", QStringLiteral("%1 %2").arg(10 + random.bounded(9000u)).arg(pick("street")));
             f("city", city.value(0));
@@ -254,7 +256,8 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed)
         emp.append();
         set(emp, "Emp_Code", QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0')));
         set(emp, "Emp_Name", pick("first") + u' ' + pick("last"));
-        set(emp, "Emp_Adr1", QStringLiteral("%1 %2").arg(10 + random.bounded(9000u)).arg(pick("street")));
+        set(emp, "Emp_Adr1",
+            QStringLiteral("%1 %2").arg(10 + random.bounded(9000u)).arg(pick("street")));
         set(emp, "Emp_City", city.value(0));
         set(emp, "Emp_province", city.value(1));
         set(emp, "Emp_Postal_code", city.value(2));
@@ -274,14 +277,10 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed)
         double rate;
         int rateType;
     };
-    const Task tasks[] = {{1, "Bookkeeping", 0, 55.0, 0},
-                          {2, "Payroll", 0, 48.0, 0},
-                          {3, "Tax return", 0, 85.0, 0},
-                          {4, "Year-end audit", 0, 120.0, 0},
-                          {5, "Consulting", 1, 0.0, 0},
-                          {6, "Overtime", 1, 10.0, 2},
-                          {7, "Travel", 0, 35.0, 0},
-                          {12, "Training", 1, 0.0, 0}};
+    const Task tasks[] = {{1, "Bookkeeping", 0, 55.0, 0}, {2, "Payroll", 0, 48.0, 0},
+                          {3, "Tax return", 0, 85.0, 0},  {4, "Year-end audit", 0, 120.0, 0},
+                          {5, "Consulting", 1, 0.0, 0},   {6, "Overtime", 1, 10.0, 2},
+                          {7, "Travel", 0, 35.0, 0},      {12, "Training", 1, 0.0, 0}};
     platform::Table &task = w.table(schemas::tbtask());
     for (const Task &t : tasks) {
         task.append();
@@ -322,7 +321,8 @@ SetupReport createInstallation(const SetupOptions &options)
     const QString data = native(options.dataFolder);
     if (installationExists(options) && !options.force)
         throw platform::Error(
-            QStringLiteral("An installation already exists in %1; use --force to replace it.").arg(data));
+            QStringLiteral("An installation already exists in %1; use --force to replace it.")
+                .arg(data));
     if (options.sessions < 1)
         throw platform::Error(QStringLiteral("session.DB needs at least one row"));
 

@@ -7,18 +7,18 @@
 // per company, where the program looks for them (the registry's drive values).
 struct SetupOptions
 {
-    QString programFolder = QStringLiteral("e:\\tsdesk\\bin");  // Windows form or native
+    QString programFolder = QStringLiteral("e:\\tsdesk\\bin"); // Windows form or native
     QString dataFolder = QStringLiteral("e:\\tsdesk\\data");
-    int sessions = 10;          // free rows of session.DB
-    bool sample = false;        // a demo company with a few hundred rows per table
-    int size = 0;               // rows per list table of a benchmark company (0: none)
-    bool force = false;         // replace an existing installation
+    int sessions = 10;   // free rows of session.DB
+    bool sample = false; // a demo company with a few hundred rows per table
+    int size = 0;        // rows per list table of a benchmark company (0: none)
+    bool force = false;  // replace an existing installation
     QString factoryPassword = QStringLiteral("kivu");
 };
 
 struct SetupReport
 {
-    QStringList created;        // native paths, in creation order
+    QStringList created; // native paths, in creation order
 };
 
 // Whether the data folder already holds an installation (its users table).

@@ -79,7 +79,8 @@ void addCompany(const char *request)
     if (sqlite3_open_v2(s.substr(0, a).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, "INSERT INTO \"comp\" (\"Comp_Code\", \"Comp_Name\") VALUES (?, ?)",
+        if (sqlite3_prepare_v2(db,
+                               "INSERT INTO \"comp\" (\"Comp_Code\", \"Comp_Name\") VALUES (?, ?)",
                                -1, &st, nullptr) == SQLITE_OK) {
             sqlite3_bind_int(st, 1, std::atoi(s.substr(a + 1, b - a - 1).c_str()));
             const std::string name = s.substr(b + 1);

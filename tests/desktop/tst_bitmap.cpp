@@ -16,7 +16,7 @@ struct Bmp
     quint32 compression = 0;
     quint32 colorsUsed = 0;
     QList<QRgb> palette;
-    QList<quint32> masks;  // after a 40-byte header, or inside a longer one
+    QList<quint32> masks; // after a 40-byte header, or inside a longer one
     QByteArray pixels;
     qint64 offsetShift = 0; // added to the true pixel offset
 
@@ -38,7 +38,8 @@ struct Bmp
             qToLittleEndian<quint32>(compression, h + 16);
             qToLittleEndian<quint32>(quint32(pixels.size()), h + 20);
             qToLittleEndian<quint32>(colorsUsed, h + 32);
-            for (int i = 0; infoSize >= 52 && i < masks.size() && 40 + 4 * i + 4 <= int(infoSize); ++i)
+            for (int i = 0; infoSize >= 52 && i < masks.size() && 40 + 4 * i + 4 <= int(infoSize);
+                 ++i)
                 qToLittleEndian<quint32>(masks[i], h + 40 + 4 * i);
         }
         QByteArray extra;
@@ -143,7 +144,8 @@ private slots:
         b8.colorsUsed = 3;
         b8.palette = {red, green, blue};
         b8.pixels = bytes({0, 1, 0, 0}) + bytes({2, 200, 0, 0}); // 200: past the palette
-        QTest::newRow("8 bits, index past the palette is black") << b8 << Expected{blue, black, red, green};
+        QTest::newRow("8 bits, index past the palette is black")
+            << b8 << Expected{blue, black, red, green};
 
         Bmp b4 = b8;
         b4.bits = 4;
@@ -172,7 +174,8 @@ private slots:
         rle8.compression = 1;
         // Bottom row: a run of two; end of line; top row: skip one, a run of one; end.
         rle8.pixels = bytes({2, 1, 0, 0, 0, 2, 1, 0, 1, 2, 0, 1});
-        QTest::newRow("RLE8 runs, end of line, delta") << rle8 << Expected{black, blue, green, green};
+        QTest::newRow("RLE8 runs, end of line, delta")
+            << rle8 << Expected{black, blue, green, green};
 
         Bmp rleAbsolute = b8;
         rleAbsolute.compression = 1;
@@ -213,8 +216,8 @@ private slots:
 
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("signature only") << QByteArray("BM");
-        QTest::newRow("JPEG") << bytes({0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0,
-                                        0, 1, 0, 1, 0, 0, 0xff, 0xd9});
+        QTest::newRow("JPEG") << bytes({0xff, 0xd8, 0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F',  0,
+                                        1,    1,    0,    0,    1, 0,  1,   0,   0,   0xff, 0xd9});
         QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
         QTest::newRow("text named .bmp") << QByteArray("this is not a picture at all, sorry");
         QTest::newRow("header cut short") << good.bytes().left(40);
@@ -231,10 +234,16 @@ private slots:
         with("height lies", [](Bmp &b) { b.height = 3; });
         with("width lies", [](Bmp &b) { b.width = 3; });
         with("absurd width", [](Bmp &b) { b.width = 100000; });
-        with("side past the limit", [](Bmp &b) { b.width = 16385; b.height = 1; });
+        with("side past the limit", [](Bmp &b) {
+            b.width = 16385;
+            b.height = 1;
+        });
         with("height past the limit", [](Bmp &b) { b.height = -16385; });
         with("most negative height", [](Bmp &b) { b.height = std::numeric_limits<qint32>::min(); });
-        with("too many pixels", [](Bmp &b) { b.width = 16384; b.height = 16384; });
+        with("too many pixels", [](Bmp &b) {
+            b.width = 16384;
+            b.height = 16384;
+        });
         with("pixels offset past the end", [](Bmp &b) { b.offsetShift = 1000; });
         with("pixels offset inside the header", [](Bmp &b) { b.offsetShift = -20; });
         with("unknown header size", [](Bmp &b) { b.infoSize = 64; });
@@ -265,7 +274,8 @@ private slots:
         Bmp topDown = rle;
         topDown.height = -2;
         QTest::newRow("RLE stored top-down") << topDown.bytes();
-        QTest::newRow("RLE data ends before the last row") << rle.bytes().left(rle.bytes().size() - 4);
+        QTest::newRow("RLE data ends before the last row")
+            << rle.bytes().left(rle.bytes().size() - 4);
         Bmp runaway = rle;
         runaway.pixels = bytes({0, 200, 0, 0});
         QTest::newRow("RLE absolute run past the data") << runaway.bytes();

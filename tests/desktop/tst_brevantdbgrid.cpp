@@ -43,7 +43,9 @@ struct ClientGrid
     ~ClientGrid() { tables.ar.Ar_DataSource.removeListener(listener); }
     QString currentCode() const
     {
-        return const_cast<ClientGrid *>(this)->tables.ar.Ar_Table.fieldByName("Cli_code").asString();
+        return const_cast<ClientGrid *>(this)
+            ->tables.ar.Ar_Table.fieldByName("Cli_code")
+            .asString();
     }
     CompanyTables tables;
     TBrevantDBGrid grid;
@@ -100,14 +102,16 @@ private slots:
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<int>("record");
         QTest::addColumn<bool>("atBottom"); // the current row is the last wholly shown
-        QTest::newRow("down three") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 3 << false;
+        QTest::newRow("down three")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 3 << false;
         QTest::newRow("up at the top stays") << QList<int>{Qt::Key_Up} << 0 << false;
-        QTest::newRow("down past the page scrolls")
-            << QList<int>(12, Qt::Key_Down) << 12 << true;
-        QTest::newRow("page down then up") << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp} << 0 << false;
+        QTest::newRow("down past the page scrolls") << QList<int>(12, Qt::Key_Down) << 12 << true;
+        QTest::newRow("page down then up")
+            << QList<int>{Qt::Key_PageDown, Qt::Key_PageUp} << 0 << false;
         QTest::newRow("end") << QList<int>{Qt::Key_End} << 299 << true;
         QTest::newRow("end then home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0 << false;
-        QTest::newRow("end then down stays") << QList<int>{Qt::Key_End, Qt::Key_Down} << 299 << true;
+        QTest::newRow("end then down stays")
+            << QList<int>{Qt::Key_End, Qt::Key_Down} << 299 << true;
     }
     void keysMoveTheCurrentRecord()
     {
@@ -145,7 +149,8 @@ private slots:
         QStringList seen;
         Qt::MouseButton seenButton = Qt::NoButton;
         QPoint seenAt;
-        g.grid.OnMouseDown = [&](QObject *sender, Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+        g.grid.OnMouseDown = [&](QObject *sender, Qt::MouseButton b, Qt::KeyboardModifiers, int x,
+                                 int y) {
             QCOMPARE(sender, &g.grid);
             seen << g.currentCode();
             seenButton = b;
@@ -171,17 +176,21 @@ private slots:
         ClientGrid g(sample());
         g.tables.ar.Ar_Table.open();
         int downs = 0;
-        g.grid.OnMouseDown = [&](QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++downs; };
+        g.grid.OnMouseDown = [&](QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+            ++downs;
+        };
         const int edge = g.grid.columnLeft(0) + g.grid.Columns()[0].Width;
         QTest::mousePress(g.grid.viewport(), Qt::LeftButton, {}, QPoint(edge, 5));
-        QMouseEvent move(QEvent::MouseMove, QPointF(edge + 30, 5), g.grid.viewport()->mapToGlobal(QPointF(edge + 30, 5)),
-                         Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPointF(edge + 30, 5),
+                         g.grid.viewport()->mapToGlobal(QPointF(edge + 30, 5)), Qt::NoButton,
+                         Qt::LeftButton, {});
         QApplication::sendEvent(g.grid.viewport(), &move);
         QTest::mouseRelease(g.grid.viewport(), Qt::LeftButton, {}, QPoint(edge + 30, 5));
         QCOMPARE(g.grid.Columns()[0].Width, 94);
         // A title dropped on another column moves it there.
         QTest::mousePress(g.grid.viewport(), Qt::LeftButton, {}, QPoint(20, 5));
-        QTest::mouseRelease(g.grid.viewport(), Qt::LeftButton, {}, QPoint(g.grid.columnLeft(1) + 20, 5));
+        QTest::mouseRelease(g.grid.viewport(), Qt::LeftButton, {},
+                            QPoint(g.grid.columnLeft(1) + 20, 5));
         QCOMPARE(g.grid.Columns()[0].FieldName, QStringLiteral("Cli_name"));
         QCOMPARE(g.grid.displayedRows()[0][1], g.currentCode());
         QCOMPARE(downs, 0);

@@ -12,7 +12,10 @@ class TestBuiltInIcons : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { platform::Localisation::instance().setCurrent(platform::Localisation::English); }
+    void cleanup()
+    {
+        platform::Localisation::instance().setCurrent(platform::Localisation::English);
+    }
 
     void designs_data()
     {
@@ -22,15 +25,25 @@ private slots:
         QTest::addColumn<QString>("french");
         QTest::addColumn<QPoint>("position");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("ClientBtn") << 0 << "ClientBtn" << "Client List" << "Liste des clients" << QPoint(8, 8) << true;
-        QTest::newRow("TimerBtn") << 1 << "TimerBtn" << "Time clock" << "Horloge" << QPoint(96, 8) << true;
-        QTest::newRow("SupplierBtn") << 2 << "SupplierBtn" << "Supplier List" << "Liste des fournisseurs"
-                                     << QPoint(8, 92) << true;
-        QTest::newRow("AccountsBtn") << 3 << "AccountsBtn" << "Account List" << "Liste des comptes"
-                                     << QPoint(8, 176) << true;
-        QTest::newRow("EmployeeBtn") << 4 << "EmployeeBtn" << "Employee List"
-                                     << QString::fromUtf8("Liste des employ\xc3\xa9s") << QPoint(8, 260) << false;
-        QTest::newRow("ToDoListBtn") << 5 << "ToDoListBtn" << "Things to do" << "A Faire" << QPoint(8, 344) << true;
+        QTest::newRow("ClientBtn") << 0 << "ClientBtn"
+                                   << "Client List"
+                                   << "Liste des clients" << QPoint(8, 8) << true;
+        QTest::newRow("TimerBtn") << 1 << "TimerBtn"
+                                  << "Time clock"
+                                  << "Horloge" << QPoint(96, 8) << true;
+        QTest::newRow("SupplierBtn") << 2 << "SupplierBtn"
+                                     << "Supplier List"
+                                     << "Liste des fournisseurs" << QPoint(8, 92) << true;
+        QTest::newRow("AccountsBtn") << 3 << "AccountsBtn"
+                                     << "Account List"
+                                     << "Liste des comptes" << QPoint(8, 176) << true;
+        QTest::newRow("EmployeeBtn")
+            << 4 << "EmployeeBtn"
+            << "Employee List" << QString::fromUtf8("Liste des employ\xc3\xa9s") << QPoint(8, 260)
+            << false;
+        QTest::newRow("ToDoListBtn") << 5 << "ToDoListBtn"
+                                     << "Things to do"
+                                     << "A Faire" << QPoint(8, 344) << true;
     }
 
     void designs()
@@ -87,8 +100,8 @@ private slots:
 
     void glyphsAreOurs()
     {
-        for (const char *name : {"ClientBtn", "TimerBtn", "SupplierBtn", "AccountsBtn", "EmployeeBtn",
-                                 "ToDoListBtn"}) {
+        for (const char *name : {"ClientBtn", "TimerBtn", "SupplierBtn", "AccountsBtn",
+                                 "EmployeeBtn", "ToDoListBtn"}) {
             const QImage glyph = desktop::builtInGlyph(QLatin1String(name));
             QCOMPARE(glyph.size(), QSize(32, 32));
             const QRgb key = glyph.pixel(0, 31);

@@ -98,16 +98,27 @@ class TestListPanels : public QObject
     void toggle(desktop::ListPanels &p, int list)
     {
         switch (list) {
-        case 0: p.ClientBtnDblClick(); break;
-        case 1: p.SupplierBtnDblClick(); break;
-        case 2: p.AccountsBtnDblClick(); break;
-        default: p.EmployeeBtnDblClick(); break;
+        case 0:
+            p.ClientBtnDblClick();
+            break;
+        case 1:
+            p.SupplierBtnDblClick();
+            break;
+        case 2:
+            p.AccountsBtnDblClick();
+            break;
+        default:
+            p.EmployeeBtnDblClick();
+            break;
         }
     }
 
 private slots:
     void initTestCase() { m_install = std::make_unique<TempInstallation>(true); }
-    void cleanup() { platform::Localisation::instance().setCurrent(platform::Localisation::English); }
+    void cleanup()
+    {
+        platform::Localisation::instance().setCurrent(platform::Localisation::English);
+    }
 
     void panelDesigns_data()
     {
@@ -118,19 +129,27 @@ private slots:
         QTest::addColumn<QPoint>("position");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("menu");
-        QTest::newRow("ClientList") << 0 << "ClientList" << "List of clients" << "Liste des clients"
-                                    << QPoint(416, 8) << "DBGrid1" << "DBGridPopupMenu";
-        QTest::newRow("SupplierList") << 1 << "SupplierList" << "List of suppliers"
+        QTest::newRow("ClientList") << 0 << "ClientList"
+                                    << "List of clients"
+                                    << "Liste des clients" << QPoint(416, 8) << "DBGrid1"
+                                    << "DBGridPopupMenu";
+        QTest::newRow("SupplierList") << 1 << "SupplierList"
+                                      << "List of suppliers"
                                       << "Liste des fournisseurs" << QPoint(392, 32) << "DBGrid2"
                                       << "DBGridPopupMenu";
-        QTest::newRow("AccountsList") << 2 << "AccountsList" << "List of accounts"
+        QTest::newRow("AccountsList") << 2 << "AccountsList"
+                                      << "List of accounts"
                                       << "Liste des comptes" << QPoint(360, 56) << "DBGrid3"
                                       << "DBGridPopupMenu";
-        QTest::newRow("EmployeeList") << 3 << "EmployeeList" << "List of employees"
-                                      << "Liste des employ" + eacute + "s" << QPoint(328, 80)
-                                      << "DBGrid4" << "DBGridPopupMenu";
-        QTest::newRow("ThingsToDoList") << 4 << "ThingsToDoList" << "Things to do" << "A Faire"
-                                        << QPoint(296, 104) << "RichEdit1" << "ThingsToDoPopup";
+        QTest::newRow("EmployeeList")
+            << 3 << "EmployeeList"
+            << "List of employees"
+            << "Liste des employ" + eacute + "s" << QPoint(328, 80) << "DBGrid4"
+            << "DBGridPopupMenu";
+        QTest::newRow("ThingsToDoList") << 4 << "ThingsToDoList"
+                                        << "Things to do"
+                                        << "A Faire" << QPoint(296, 104) << "RichEdit1"
+                                        << "ThingsToDoPopup";
     }
     void panelDesigns()
     {
@@ -180,9 +199,9 @@ private slots:
         QTest::addColumn<QList<int>>("widths");
         const QStringList party = {"code", "name",    "tel",         "adr1", "adr2",    "city",
                                    "prov", "country", "postal_code", "fax",  "contact", "email"};
-        const QStringList partyEnglish = {"Name",    "Telephone", "Address",     "Address",
-                                          "City",    "Province",  "Country",     "Postal code",
-                                          "Fax",     "Contact",   "Email"};
+        const QStringList partyEnglish = {"Name", "Telephone", "Address", "Address",
+                                          "City", "Province",  "Country", "Postal code",
+                                          "Fax",  "Contact",   "Email"};
         const QStringList partyFrench = {"Nom",      "T" + eacute + "l" + eacute + "phone",
                                          "Addresse", "Addresse",
                                          "Ville",    "Province",
@@ -208,14 +227,19 @@ private slots:
             << QStringList{"Account #", "Description", "Type"}
             << QStringList{"# Compte", "Description", "Type"} << QList<int>{67, 200, 124};
         QTest::newRow("DBGrid4 employees")
-            << 3
-            << QStringList{"Emp_Code",     "Emp_Name",        "Emp_Telephone",
-                           "Emp_Adr1",     "Emp_Adr2",        "Emp_City",
-                           "Emp_province", "Emp_Postal_code", "Emp_Occupation"}
-            << QStringList{"Employee #", "Name", "Telephone", "Address", "Address", "City",
-                           "Province", "Postal code", "Occupation"}
-            << QStringList{"# Employ" + eacute, "Nom", "T" + eacute + "l" + eacute + "phone",
-                           "Addresse", "Addresse", "Ville", "Province", "Code postal",
+            << 3 << QStringList{"Emp_Code",     "Emp_Name",        "Emp_Telephone",
+                                "Emp_Adr1",     "Emp_Adr2",        "Emp_City",
+                                "Emp_province", "Emp_Postal_code", "Emp_Occupation"}
+            << QStringList{"Employee #", "Name",     "Telephone",   "Address",   "Address",
+                           "City",       "Province", "Postal code", "Occupation"}
+            << QStringList{"# Employ" + eacute,
+                           "Nom",
+                           "T" + eacute + "l" + eacute + "phone",
+                           "Addresse",
+                           "Addresse",
+                           "Ville",
+                           "Province",
+                           "Code postal",
                            "Occupation"}
             << QList<int>{76, 200, 100, 200, 200, 200, 150, 82, 100};
     }
@@ -276,8 +300,13 @@ private slots:
         QVERIFY(!changed.contains(QStringLiteral("Tag")));
 
         const QList<QPair<const char *, QVariant>> values = {
-            {"Left", 20}, {"Top", 30}, {"Width", 359}, {"Height", 194}, {"Tag", 1},
-            {"Visible", true}, {"Caption", QStringLiteral("Clients")}};
+            {"Left", 20},
+            {"Top", 30},
+            {"Width", 359},
+            {"Height", 194},
+            {"Tag", 1},
+            {"Visible", true},
+            {"Caption", QStringLiteral("Clients")}};
         for (const auto &[path, value] : values)
             QVERIFY(platform::writeProperty(*panel, QLatin1String(path), value));
         for (const auto &[path, value] : values)
@@ -291,20 +320,27 @@ private slots:
                          .value<platform::CollectionValue>();
         items.move(2, 0);
         items[0].last().second = 90;
-        QVERIFY(platform::writeProperty(*grid, QStringLiteral("Columns"), QVariant::fromValue(items)));
+        QVERIFY(
+            platform::writeProperty(*grid, QStringLiteral("Columns"), QVariant::fromValue(items)));
         QCOMPARE(grid->Columns()[0].FieldName, QStringLiteral("glm_type_desc"));
         QCOMPARE(grid->Columns()[0].Width, 90);
         QCOMPARE(grid->Columns()[0].TitleFontColor, QStringLiteral("clWhite"));
         QCOMPARE(grid->Columns()[1].FieldName, QStringLiteral("Glm_account"));
-        QCOMPARE(platform::readProperty(*grid, QStringLiteral("Columns")).value<platform::CollectionValue>(),
+        QCOMPARE(platform::readProperty(*grid, QStringLiteral("Columns"))
+                     .value<platform::CollectionValue>(),
                  items);
 
-        const QStringList lines = {QStringLiteral("Call the bank"), QStringLiteral("\tand the notary")};
-        QVERIFY(platform::writeProperty(*desk.panels->RichEdit1, QStringLiteral("Lines.Strings"), lines));
+        const QStringList lines = {QStringLiteral("Call the bank"),
+                                   QStringLiteral("\tand the notary")};
+        QVERIFY(platform::writeProperty(*desk.panels->RichEdit1, QStringLiteral("Lines.Strings"),
+                                        lines));
         QCOMPARE(desk.panels->RichEdit1->toPlainText(), lines.join(u'\n'));
-        QCOMPARE(platform::readProperty(*desk.panels->RichEdit1, QStringLiteral("Lines.Strings")).toStringList(),
+        QCOMPARE(platform::readProperty(*desk.panels->RichEdit1, QStringLiteral("Lines.Strings"))
+                     .toStringList(),
                  lines);
-        QCOMPARE(platform::readProperty(*desk.panels->RichEdit1, QStringLiteral("Font.Height")).toInt(), -13);
+        QCOMPARE(
+            platform::readProperty(*desk.panels->RichEdit1, QStringLiteral("Font.Height")).toInt(),
+            -13);
     }
 
     void aSavedDesktopStreamRestoresPanelGridAndNote()
@@ -317,8 +353,8 @@ private slots:
         saved.panels->ClientList->show();
         saved.panels->DBGrid1->moveColumn(2, 0);
         saved.panels->DBGrid1->setColumnWidth(0, 77);
-        saved.panels->RichEdit1->setLines({QStringLiteral("Call the bank"), QString(),
-                                           QStringLiteral("\tthen the notary")});
+        saved.panels->RichEdit1->setLines(
+            {QStringLiteral("Call the bank"), QString(), QStringLiteral("\tthen the notary")});
         platform::Localisation::instance().setCurrent(platform::Localisation::French);
 
         Desk restored;
@@ -346,7 +382,8 @@ private slots:
         QTest::addColumn<bool>("opens");
         for (int i = 0; i < 4; ++i) {
             const QString gate = QLatin1String(gates[i]);
-            QTest::addRow("%s permitted", gates[i]) << i << QStringList{"", "gl01", gate, ""} << true;
+            QTest::addRow("%s permitted", gates[i])
+                << i << QStringList{"", "gl01", gate, ""} << true;
             QTest::addRow("%s only contained", gates[i])
                 << i << QStringList{gate + "1", "x" + gate, gate.toUpper()} << false;
         }
@@ -465,7 +502,8 @@ private slots:
         QCOMPARE(drag.drags.size(), 1);
         QCOMPARE(drag.drags[0].source, g);
         QCOMPARE(drag.drags[0].lines, rows[2]);
-        QCOMPARE(drag.drags[0].text(), rows[2].join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        QCOMPARE(drag.drags[0].text(),
+                 rows[2].join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         QCOMPARE(desk.panels->dragLines(), rows[2]);
         QCOMPARE(desk.panels->olelines->toPlainText(), rows[2].join(u'\n'));
         QCOMPARE(g->activeRow(), 2);
@@ -570,7 +608,8 @@ private slots:
         TBrevantDBGrid *g = desk.panels->DBGrid1;
         pressRow(g, 1, Qt::RightButton);
         QVERIFY(drag.drags.isEmpty());
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 40), g->mapToGlobal(QPoint(10, 40)));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 40),
+                                    g->mapToGlobal(QPoint(10, 40)));
         QApplication::sendEvent(g->viewport(), &menuEvent);
         QCOMPARE(desktop::popupComponent(&desk.gridMenu), g);
         desk.gridMenu.hide();
@@ -606,17 +645,20 @@ private slots:
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<QPoint>("expected");
         // The desktop is 750 x 480, the panel 313 x 169.
-        QTest::newRow("inside") << QPoint(100, 100) << QPoint(50, 5) << QPoint(60, 25) << QPoint(110, 120);
-        QTest::newRow("to the left edge") << QPoint(3, 100) << QPoint(50, 5) << QPoint(47, 5) << QPoint(0, 100);
+        QTest::newRow("inside") << QPoint(100, 100) << QPoint(50, 5) << QPoint(60, 25)
+                                << QPoint(110, 120);
+        QTest::newRow("to the left edge")
+            << QPoint(3, 100) << QPoint(50, 5) << QPoint(47, 5) << QPoint(0, 100);
         QTest::newRow("past the left edge is refused, not clamped")
             << QPoint(3, 100) << QPoint(50, 5) << QPoint(45, 5) << QPoint(3, 100);
-        QTest::newRow("past the top") << QPoint(100, 2) << QPoint(50, 5) << QPoint(50, 2) << QPoint(100, 2);
-        QTest::newRow("to the right edge") << QPoint(430, 100) << QPoint(50, 5) << QPoint(57, 5)
-                                           << QPoint(437, 100);
-        QTest::newRow("past the right edge") << QPoint(430, 100) << QPoint(50, 5) << QPoint(58, 5)
-                                             << QPoint(430, 100);
-        QTest::newRow("past the bottom") << QPoint(100, 300) << QPoint(50, 5) << QPoint(50, 17)
-                                         << QPoint(100, 300);
+        QTest::newRow("past the top")
+            << QPoint(100, 2) << QPoint(50, 5) << QPoint(50, 2) << QPoint(100, 2);
+        QTest::newRow("to the right edge")
+            << QPoint(430, 100) << QPoint(50, 5) << QPoint(57, 5) << QPoint(437, 100);
+        QTest::newRow("past the right edge")
+            << QPoint(430, 100) << QPoint(50, 5) << QPoint(58, 5) << QPoint(430, 100);
+        QTest::newRow("past the bottom")
+            << QPoint(100, 300) << QPoint(50, 5) << QPoint(50, 17) << QPoint(100, 300);
     }
     void moveWithinTheDesktop()
     {

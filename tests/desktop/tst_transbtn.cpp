@@ -75,13 +75,16 @@ struct Desk
         top->resize(size);
         button = new TTransparentButton(top.get());
         button->setGeometry(80, 40, 40, 40);
-        button->OnMouseDown = [this](QObject *s, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+        button->OnMouseDown = [this](QObject *s, Qt::MouseButton, Qt::KeyboardModifiers, int x,
+                                     int y) {
             ++downs;
             lastSender = s;
             lastDown = QPoint(x, y);
         };
         button->OnMouseMove = [this](QObject *, Qt::KeyboardModifiers, int, int) { ++moves; };
-        button->OnMouseUp = [this](QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++ups; };
+        button->OnMouseUp = [this](QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+            ++ups;
+        };
         button->OnClick = [this](QObject *) { ++clicks; };
         button->OnDblClick = [this](QObject *) { ++doubleClicks; };
         button->OnMouseEnter = [this](QObject *) { ++enters; };
@@ -163,7 +166,8 @@ private slots:
             paths << path;
         for (const char *p : {"FrameStyle", "ShowPressed", "TextAlign", "WordWrap", "Movable"})
             QVERIFY2(paths.contains(QLatin1String(p)), p);
-        for (const char *p : {"AutoGray", "BorderWidth", "Caption", "Glyph", "NumGlyphs", "Spacing"})
+        for (const char *p :
+             {"AutoGray", "BorderWidth", "Caption", "Glyph", "NumGlyphs", "Spacing"})
             QVERIFY2(!paths.contains(QLatin1String(p)), p);
         button.setShowPressed(true);
         button.setBorderWidth(0);
@@ -177,7 +181,8 @@ private slots:
     void writesIdentifiersAndGlyphData()
     {
         TTransparentButton button;
-        QVERIFY(platform::writeProperty(button, QStringLiteral("FrameStyle"), QStringLiteral("fsMono")));
+        QVERIFY(platform::writeProperty(button, QStringLiteral("FrameStyle"),
+                                        QStringLiteral("fsMono")));
         QCOMPARE(button.FrameStyle(), TFrameStyle::fsMono);
         QVERIFY(platform::writeProperty(button, QStringLiteral("TextAlign"), 3));
         QCOMPARE(button.TextAlign(), TTextAlign::ttaRight);
@@ -267,7 +272,8 @@ private slots:
         QFETCH(int, cells);
         QFETCH(QString, state);
         QFETCH(int, shown);
-        const QList<QColor> colors = QList<QColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}.mid(0, cells);
+        const QList<QColor> colors =
+            QList<QColor>{Qt::red, Qt::green, Qt::blue, Qt::yellow}.mid(0, cells);
         TTransparentButton button;
         button.setGlyph(strip(colors, 8));
         if (state == QLatin1String("disabled"))
@@ -332,7 +338,8 @@ private slots:
         // Without Transparent the masked pixels show the button face.
         button.setPalette(testPalette());
         button.setTransparent(false);
-        QCOMPARE(render(&button).pixel(at + QPoint(5, 3)), rgb(testPalette().color(QPalette::Button)));
+        QCOMPARE(render(&button).pixel(at + QPoint(5, 3)),
+                 rgb(testPalette().color(QPalette::Button)));
     }
 
     void grayFormula_data()
@@ -365,11 +372,12 @@ private slots:
     void embossedPicture()
     {
         const QPalette p = testPalette();
-        const QRgb face = p.color(QPalette::Button).rgb(), highlight = p.color(QPalette::Light).rgb(),
+        const QRgb face = p.color(QPalette::Button).rgb(),
+                   highlight = p.color(QPalette::Light).rgb(),
                    shadow = p.color(QPalette::Dark).rgb();
         QImage glyph(8, 8, QImage::Format_RGB32);
-        glyph.fill(Qt::white);              // white is background
-        glyph.setPixelColor(0, 0, key);     // the top-left colour is background too
+        glyph.fill(Qt::white);          // white is background
+        glyph.setPixelColor(0, 0, key); // the top-left colour is background too
         glyph.setPixelColor(7, 7, key);
         for (int y = 2; y <= 4; ++y)
             for (int x = 2; x <= 4; ++x)
@@ -615,16 +623,19 @@ private slots:
         desk.downs = desk.doubleClicks = 0;
         QTest::mousePress(desk.window(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(desk.window(), Qt::LeftButton, {}, at);
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(10, 10), desk.button->mapToGlobal(QPointF(10, 10)),
-                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(10, 10),
+                        desk.button->mapToGlobal(QPointF(10, 10)), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
         QCoreApplication::sendEvent(desk.button, &dbl);
-        QMouseEvent move(QEvent::MouseMove, QPointF(30, 20), desk.button->mapToGlobal(QPointF(30, 20)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(30, 20),
+                         desk.button->mapToGlobal(QPointF(30, 20)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(desk.button, &move);
         QCOMPARE(desk.button->pos(), QPoint(80, 40));
         QVERIFY(!desk.button->pressedLook());
-        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(30, 20), desk.button->mapToGlobal(QPointF(30, 20)),
-                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(30, 20),
+                       desk.button->mapToGlobal(QPointF(30, 20)), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
         QCoreApplication::sendEvent(desk.button, &up);
         QCOMPARE(desk.doubleClicks, 1);
         QCOMPARE(desk.downs, 1);
@@ -723,7 +734,8 @@ private slots:
         desk.button->PopupMenu = menu;
         delete menu;
         QVERIFY(desk.button->PopupMenu.isNull());
-        QCOMPARE(platform::readProperty(*desk.button, QStringLiteral("PopUpMenu")).toString(), QString());
+        QCOMPARE(platform::readProperty(*desk.button, QStringLiteral("PopUpMenu")).toString(),
+                 QString());
         desk.press(QPoint(90, 50), Qt::RightButton); // nothing to open, nothing to crash
         QVERIFY(desk.button->PopupMenu.isNull());
     }

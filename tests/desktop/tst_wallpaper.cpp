@@ -92,7 +92,10 @@ class TestWallpaper : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { platform::Localisation::instance().setCurrent(platform::Localisation::English); }
+    void cleanup()
+    {
+        platform::Localisation::instance().setCurrent(platform::Localisation::English);
+    }
 
     void tilesFromTheInnerCorner()
     {
@@ -114,7 +117,7 @@ private slots:
         QCOMPARE(image.pixel(740, 50), tile.pixel(39, 49));
         QCOMPARE(image.pixel(300, 453), tile.pixel(99, 52));
         const QPalette p = wall.palette();
-        QCOMPARE(image.pixel(741, 50), p.color(QPalette::Dark).rgb());  // raised bevel
+        QCOMPARE(image.pixel(741, 50), p.color(QPalette::Dark).rgb()); // raised bevel
         QCOMPARE(image.pixel(300, 454), p.color(QPalette::Dark).rgb());
         QCOMPARE(image.pixel(0, 0), p.color(QPalette::Light).rgb());
     }
@@ -151,10 +154,14 @@ private slots:
         QTest::addColumn<int>("bevelWidth");
         QTest::addColumn<int>("borderWidth");
         QTest::addColumn<int>("margin");
-        QTest::newRow("design: raised outer bevel") << "bvRaised" << "bvNone" << 1 << 0 << 1;
-        QTest::newRow("no bevels") << "bvNone" << "bvNone" << 1 << 0 << 0;
-        QTest::newRow("two bevels of 2") << "bvRaised" << "bvLowered" << 2 << 0 << 4;
-        QTest::newRow("border and a space bevel") << "bvNone" << "bvSpace" << 1 << 3 << 4;
+        QTest::newRow("design: raised outer bevel") << "bvRaised"
+                                                    << "bvNone" << 1 << 0 << 1;
+        QTest::newRow("no bevels") << "bvNone"
+                                   << "bvNone" << 1 << 0 << 0;
+        QTest::newRow("two bevels of 2") << "bvRaised"
+                                         << "bvLowered" << 2 << 0 << 4;
+        QTest::newRow("border and a space bevel") << "bvNone"
+                                                  << "bvSpace" << 1 << 3 << 4;
     }
 
     void innerMarginFollowsTheBevels()
@@ -181,7 +188,7 @@ private slots:
         TWallpaper wall;
         wall.resize(300, 200);
         QImage tile(3, 2, QImage::Format_RGB32);
-        const QRgb colours[] = {qRgb(1, 2, 3), qRgb(4, 5, 6), qRgb(7, 8, 9),
+        const QRgb colours[] = {qRgb(1, 2, 3),    qRgb(4, 5, 6),    qRgb(7, 8, 9),
                                 qRgb(10, 11, 12), qRgb(13, 14, 15), qRgb(16, 17, 18)};
         for (int i = 0; i < 6; ++i)
             tile.setPixel(i % 3, i / 3, colours[i]);
@@ -209,7 +216,9 @@ private slots:
             [&] { wall.setWallpaper(markedTile(30, 30)); },
             [&] { QVERIFY(wall.loadFromFile(path)); },
             [&] { QVERIFY(wall.setWallpaperData(file)); },
-            [&] { QVERIFY(platform::writeProperty(wall, QStringLiteral("Wallpaper"), QByteArray())); },
+            [&] {
+                QVERIFY(platform::writeProperty(wall, QStringLiteral("Wallpaper"), QByteArray()));
+            },
         };
         for (const auto &change : changes) {
             const int before = counter.paints;
@@ -224,7 +233,8 @@ private slots:
         QVERIFY(platform::readProperty(wall, QStringLiteral("Wallpaper")).toByteArray().isEmpty());
         const QImage tile = markedTile(7, 5);
         wall.setWallpaper(tile);
-        const QByteArray data = platform::readProperty(wall, QStringLiteral("Wallpaper")).toByteArray();
+        const QByteArray data =
+            platform::readProperty(wall, QStringLiteral("Wallpaper")).toByteArray();
         QVERIFY(data.startsWith("BM"));
         QCOMPARE(platform::decodeWindowsBitmap(data), tile);
         bool listed = false;
@@ -236,9 +246,9 @@ private slots:
         QVERIFY(platform::writeProperty(restored, QStringLiteral("Wallpaper"), data));
         QCOMPARE(restored.Wallpaper(), tile);
         QCOMPARE(restored.WallpaperData(), data);
-        QVERIFY_THROWS_EXCEPTION(platform::Error,
-                                 platform::writeProperty(restored, QStringLiteral("Wallpaper"),
-                                                         data.left(30)));
+        QVERIFY_THROWS_EXCEPTION(
+            platform::Error,
+            platform::writeProperty(restored, QStringLiteral("Wallpaper"), data.left(30)));
         QCOMPARE(restored.Wallpaper(), tile);
     }
 
@@ -259,10 +269,12 @@ private slots:
     {
         QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("the picture dialog's") << "Bitmap image|*.bmp" << "Bitmap image (*.bmp)";
-        QTest::newRow("two entries, two patterns")
-            << "Pictures|*.bmp;*.jpg|All|*.*" << "Pictures (*.bmp *.jpg);;All (*.*)";
-        QTest::newRow("description without a pattern") << "Any" << "Any (*)";
+        QTest::newRow("the picture dialog's") << "Bitmap image|*.bmp"
+                                              << "Bitmap image (*.bmp)";
+        QTest::newRow("two entries, two patterns") << "Pictures|*.bmp;*.jpg|All|*.*"
+                                                   << "Pictures (*.bmp *.jpg);;All (*.*)";
+        QTest::newRow("description without a pattern") << "Any"
+                                                       << "Any (*)";
     }
 
     void fileDialogFilter()
@@ -299,7 +311,8 @@ private slots:
         write(dir, QStringLiteral("tile.bmp"), bitmap);
         write(dir, QStringLiteral("cut.bmp"), bitmap.left(bitmap.size() - 7));
         write(dir, QStringLiteral("huge.bmp"), huge);
-        const QByteArray jpeg("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xd9", 22);
+        const QByteArray jpeg(
+            "\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xd9", 22);
         write(dir, QStringLiteral("photo.jpg"), jpeg);
         write(dir, QStringLiteral("photo.bmp"), jpeg);
 
@@ -312,7 +325,8 @@ private slots:
         QCOMPARE(ui.folder, platform::nativePath(dir.path()));
         QCOMPARE(ui.filter, QStringLiteral("Bitmap image (*.bmp)"));
         QCOMPARE(wall.Wallpaper(), taken ? tile : before);
-        QCOMPARE(ui.messages, refused ? QStringList{QStringLiteral("Can not load the image")} : QStringList());
+        QCOMPARE(ui.messages,
+                 refused ? QStringList{QStringLiteral("Can not load the image")} : QStringList());
     }
 
     void choosePictureInFrench()
@@ -323,7 +337,8 @@ private slots:
         ui.queueFile(QStringLiteral("/nonexistent/Exec32.bmp"));
         QVERIFY(!wall.choosePicture(QString()));
         QCOMPARE(ui.messages, QStringList{QStringLiteral("Impossible d'utiliser cette image")});
-        QCOMPARE(TWallpaper::fileDialogFilter(platform::tr2("PictureDlg", QStringLiteral("Bitmap image|*.bmp"))),
+        QCOMPARE(TWallpaper::fileDialogFilter(
+                     platform::tr2("PictureDlg", QStringLiteral("Bitmap image|*.bmp"))),
                  QStringLiteral("Image bitmap (*.bmp)"));
     }
 
@@ -334,7 +349,8 @@ private slots:
         wall.PopupMenu = menu;
         delete menu;
         QVERIFY(wall.PopupMenu.isNull());
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), wall.mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                wall.mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(&wall, &event); // nothing to open
     }
 };

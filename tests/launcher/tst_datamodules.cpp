@@ -17,17 +17,31 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("french");
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("Liability") << "Liability" << "Liability" << "Passif";
-        QTest::newRow("Passif") << "Passif" << "Liability" << "Passif";
-        QTest::newRow("lower-case expense") << "expense" << "expense"
-                                            << QString::fromUtf8("D\xc3\xa9pense");
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("Liability") << "Liability"
+                                   << "Liability"
+                                   << "Passif";
+        QTest::newRow("Passif") << "Passif"
+                                << "Liability"
+                                << "Passif";
+        QTest::newRow("lower-case expense") << "expense"
+                                            << "expense" << QString::fromUtf8("D\xc3\xa9pense");
         QTest::newRow("Depense") << QString::fromUtf8("D\xc3\xa9pense") << "Expense"
                                  << QString::fromUtf8("D\xc3\xa9pense");
-        QTest::newRow("asset") << "asset" << "Asset" << "Actif";
-        QTest::newRow("Revenue") << "Revenue" << "Revenue" << "Revenu";
-        QTest::newRow("Capital") << "capital" << "Capital" << "Capital";
-        QTest::newRow("unknown") << "Other" << "Other" << "Other";
+        QTest::newRow("asset") << "asset"
+                               << "Asset"
+                               << "Actif";
+        QTest::newRow("Revenue") << "Revenue"
+                                 << "Revenue"
+                                 << "Revenu";
+        QTest::newRow("Capital") << "capital"
+                                 << "Capital"
+                                 << "Capital";
+        QTest::newRow("unknown") << "Other"
+                                 << "Other"
+                                 << "Other";
     }
     void accountTypeDescription()
     {
@@ -73,8 +87,8 @@ private slots:
         TEmp_DataModule emp;
         co.Database1.params() = {QStringLiteral("path=e:\\tsdesk\\data2")};
         co.Database1.open();
-        for (platform::Table *t : {&co.Ctrl_table, &gl.Gl_Table, &ar.Ar_Table, &ap.Ap_Table,
-                                   &emp.Emp_Table}) {
+        for (platform::Table *t :
+             {&co.Ctrl_table, &gl.Gl_Table, &ar.Ar_Table, &ap.Ap_Table, &emp.Emp_Table}) {
             t->open();
             QVERIFY2(t->recordCount() > 0, qPrintable(t->tableName()));
             t->close();

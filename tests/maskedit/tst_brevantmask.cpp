@@ -123,13 +123,27 @@ void TestBrevantMask::typing_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("caret");
     const QString amount = QStringLiteral("!99.99;0;0");
-    QTest::newRow("amount: 1") << amount << "1" << "10.00" << "1   " << 1;
-    QTest::newRow("amount: full stop jumps the literal") << amount << "1." << "10.00" << "1   " << 3;
+    QTest::newRow("amount: 1") << amount << "1"
+                               << "10.00"
+                               << "1   " << 1;
+    QTest::newRow("amount: full stop jumps the literal") << amount << "1."
+                                                         << "10.00"
+                                                         << "1   " << 3;
     // The blank is '0', so the zeros of 10.50 read back as spaces.
-    QTest::newRow("amount: 1.5") << amount << "1.5" << "10.50" << "1 5 " << 4;
-    QTest::newRow("case conversion") << ">LL<ll;0;*" << "abCD" << "ABcd" << "ABcd" << 4;
-    QTest::newRow("refused character") << "00;0" << "x1" << "1 " << "1" << 1;
-    QTest::newRow("cursor skips literals") << "(999)000-0000;1;_" << "555123" << "(555)123-____"
+    QTest::newRow("amount: 1.5") << amount << "1.5"
+                                 << "10.50"
+                                 << "1 5 " << 4;
+    QTest::newRow("case conversion") << ">LL<ll;0;*"
+                                     << "abCD"
+                                     << "ABcd"
+                                     << "ABcd" << 4;
+    QTest::newRow("refused character") << "00;0"
+                                       << "x1"
+                                       << "1 "
+                                       << "1" << 1;
+    QTest::newRow("cursor skips literals") << "(999)000-0000;1;_"
+                                           << "555123"
+                                           << "(555)123-____"
                                            << "(555)123-    " << 9;
 }
 
@@ -180,14 +194,14 @@ void TestBrevantMask::deleteKeys_data()
     QTest::addColumn<int>("caret");
     const QString amount = QStringLiteral("!99.99;0;0");
     const QString phone = QStringLiteral("(999)000-0000;1;_");
-    QTest::newRow("backspace at the first slot") << amount << "1250" << 0 << int(Qt::Key_Backspace)
-                                                 << "12.50" << 0;
-    QTest::newRow("backspace after a literal") << amount << "1250" << 3 << int(Qt::Key_Backspace)
-                                               << "10.50" << 1;
+    QTest::newRow("backspace at the first slot")
+        << amount << "1250" << 0 << int(Qt::Key_Backspace) << "12.50" << 0;
+    QTest::newRow("backspace after a literal")
+        << amount << "1250" << 3 << int(Qt::Key_Backspace) << "10.50" << 1;
     QTest::newRow("backspace at the first slot after '('")
         << phone << "(555)123-4567" << 1 << int(Qt::Key_Backspace) << "(555)123-4567" << 1;
-    QTest::newRow("backspace after ')'") << phone << "(555)123-4567" << 5 << int(Qt::Key_Backspace)
-                                         << "(55_)123-4567" << 3;
+    QTest::newRow("backspace after ')'")
+        << phone << "(555)123-4567" << 5 << int(Qt::Key_Backspace) << "(55_)123-4567" << 3;
     QTest::newRow("delete") << phone << "(555)123-4567" << 1 << int(Qt::Key_Delete)
                             << "(_55)123-4567" << 1;
 }
@@ -253,8 +267,10 @@ void TestBrevantMask::optionalOnlyNeverRaises_data()
 {
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("keys");
-    QTest::newRow("amount") << "!99.99;0;0" << "1";
-    QTest::newRow("letters") << "aaa;0;_" << "x";
+    QTest::newRow("amount") << "!99.99;0;0"
+                            << "1";
+    QTest::newRow("letters") << "aaa;0;_"
+                             << "x";
 }
 
 void TestBrevantMask::optionalOnlyNeverRaises()
@@ -325,7 +341,8 @@ void TestBrevantMask::errorMessage_data()
                             << QString::fromUtf8(
                                    "Valeur non valide pour le masque de saisie \xc2\xab\xc2\xa0"
                                    "00;0\xc2\xa0\xc2\xbb. Remplissez toutes les positions "
-                                   "obligatoires ou appuyez sur \xc3\x89" "chap pour abandonner "
+                                   "obligatoires ou appuyez sur \xc3\x89"
+                                   "chap pour abandonner "
                                    "vos modifications.");
 }
 
@@ -356,9 +373,12 @@ void TestBrevantMask::validateHandler_data()
     QTest::addColumn<QString>("display");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<bool>("checkedValid");
-    QTest::newRow("overrules a failed check") << "1" << "" << true << "1 " << false << false;
-    QTest::newRow("rewrites the value") << "1" << "42" << true << "42" << false << false;
-    QTest::newRow("refuses a filled value") << "12" << "" << false << "12" << true << true;
+    QTest::newRow("overrules a failed check") << "1"
+                                              << "" << true << "1 " << false << false;
+    QTest::newRow("rewrites the value") << "1"
+                                        << "42" << true << "42" << false << false;
+    QTest::newRow("refuses a filled value") << "12"
+                                            << "" << false << "12" << true << true;
 }
 
 void TestBrevantMask::validateHandler()
@@ -448,11 +468,22 @@ void TestBrevantMask::textValue_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("read");
-    QTest::newRow("saves literals") << "(999)000-0000;1;_" << "(5)12-3" << "(5__)12_-3___"
+    QTest::newRow("saves literals") << "(999)000-0000;1;_"
+                                    << "(5)12-3"
+                                    << "(5__)12_-3___"
                                     << "(5  )12 -3   ";
-    QTest::newRow("without literals, blank 0") << "!99.99;0;0" << "1250" << "12.50" << "125 ";
-    QTest::newRow("empty amount") << "!99.99;0;0" << "" << "00.00" << "";
-    QTest::newRow("unmasked") << "" << "abc" << "abc" << "abc";
+    QTest::newRow("without literals, blank 0") << "!99.99;0;0"
+                                               << "1250"
+                                               << "12.50"
+                                               << "125 ";
+    QTest::newRow("empty amount") << "!99.99;0;0"
+                                  << ""
+                                  << "00.00"
+                                  << "";
+    QTest::newRow("unmasked") << ""
+                              << "abc"
+                              << "abc"
+                              << "abc";
 }
 
 void TestBrevantMask::textValue()

@@ -82,11 +82,15 @@ void TestMaskEngine::classify_data()
     QTest::newRow("00;0 value") << QStringLiteral("00;0") << 4 << MaskCharKind::FieldValue;
     QTest::newRow("0;1 short: ';' literal") << QStringLiteral("0;1") << 2 << MaskCharKind::Literal;
     QTest::newRow("0;1 short: '1' literal") << QStringLiteral("0;1") << 3 << MaskCharKind::Literal;
-    QTest::newRow("';' outside last four") << QStringLiteral(";00000") << 1 << MaskCharKind::Literal;
+    QTest::newRow("';' outside last four")
+        << QStringLiteral(";00000") << 1 << MaskCharKind::Literal;
     QTest::newRow("escaped ';'") << QStringLiteral("000\\;") << 5 << MaskCharKind::Literal;
-    QTest::newRow("two backslashes: first") << QStringLiteral("\\\\0") << 1 << MaskCharKind::Directive;
-    QTest::newRow("two backslashes: second") << QStringLiteral("\\\\0") << 2 << MaskCharKind::Literal;
-    QTest::newRow("two backslashes: slot") << QStringLiteral("\\\\0") << 3 << MaskCharKind::RequiredSlot;
+    QTest::newRow("two backslashes: first")
+        << QStringLiteral("\\\\0") << 1 << MaskCharKind::Directive;
+    QTest::newRow("two backslashes: second")
+        << QStringLiteral("\\\\0") << 2 << MaskCharKind::Literal;
+    QTest::newRow("two backslashes: slot")
+        << QStringLiteral("\\\\0") << 3 << MaskCharKind::RequiredSlot;
     QTest::newRow("escaped '!'") << QStringLiteral("\\!00;1;_") << 2 << MaskCharKind::Literal;
     QTest::newRow("date separator") << QStringLiteral("00/00") << 3 << MaskCharKind::LocaleLiteral;
     QTest::newRow("escaped '/'") << QStringLiteral("\\/0") << 2 << MaskCharKind::Literal;
@@ -114,8 +118,8 @@ void TestMaskEngine::directives_data()
     QTest::newRow("<> ends conversion") << QStringLiteral("<>LL") << 3 << 0;
     QTest::newRow("escaped > counts") << QStringLiteral("L\\>L") << 4 << int(dirUpper);
     QTest::newRow("fill") << QStringLiteral("!99.99;0;0") << 2 << int(dirFillFromRight);
-    QTest::newRow("fill and literal") << QStringLiteral("!99.99;0;0") << 4
-                                      << int(dirFillFromRight | dirLiteral);
+    QTest::newRow("fill and literal")
+        << QStringLiteral("!99.99;0;0") << 4 << int(dirFillFromRight | dirLiteral);
     QTest::newRow("escaped ! fills") << QStringLiteral("\\!00;1;_") << 3 << int(dirFillFromRight);
     QTest::newRow("locale literal is no dirLiteral") << QStringLiteral("00/00") << 3 << 0;
 }
@@ -256,19 +260,24 @@ void TestMaskEngine::format_data()
     QTest::addColumn<QChar>("dateSeparator");
     QTest::addColumn<QString>("display");
     const QChar slash = u'/';
-    QTest::newRow("date") << "00/00/00" << "1231" << QChar(u'_') << slash << "12/31/__";
-    QTest::newRow("date from right") << "!00/00/00" << "1231" << QChar(u'_') << slash << "__/12/31";
-    QTest::newRow("empty amount") << "!99.99;0;0" << "" << QChar(u'0') << slash << "00.00";
-    QTest::newRow("phone") << "(999)000-0000;1;_" << "5551234567" << QChar(u'_') << slash
-                           << "(555)123-4567";
-    QTest::newRow("escaped ! still fills from right") << "\\!00;1;_" << "5" << QChar(u'_')
-                                                     << slash << "!_5";
-    QTest::newRow("00;0") << "00;0" << "1" << QChar(u' ') << slash << "1 ";
-    QTest::newRow("0;1 shows three places") << "0;1" << "5" << QChar(u' ') << slash << "5;1";
-    QTest::newRow("locale separator") << "00/00/00;1;_" << "" << QChar(u'_') << QChar(u'-')
-                                      << "__-__-__";
-    QTest::newRow("escaped / shows itself") << "00\\/00" << "1231" << QChar(u' ') << QChar(u'-')
-                                            << "12/31";
+    QTest::newRow("date") << "00/00/00"
+                          << "1231" << QChar(u'_') << slash << "12/31/__";
+    QTest::newRow("date from right") << "!00/00/00"
+                                     << "1231" << QChar(u'_') << slash << "__/12/31";
+    QTest::newRow("empty amount") << "!99.99;0;0"
+                                  << "" << QChar(u'0') << slash << "00.00";
+    QTest::newRow("phone") << "(999)000-0000;1;_"
+                           << "5551234567" << QChar(u'_') << slash << "(555)123-4567";
+    QTest::newRow("escaped ! still fills from right") << "\\!00;1;_"
+                                                      << "5" << QChar(u'_') << slash << "!_5";
+    QTest::newRow("00;0") << "00;0"
+                          << "1" << QChar(u' ') << slash << "1 ";
+    QTest::newRow("0;1 shows three places") << "0;1"
+                                            << "5" << QChar(u' ') << slash << "5;1";
+    QTest::newRow("locale separator") << "00/00/00;1;_"
+                                      << "" << QChar(u'_') << QChar(u'-') << "__-__-__";
+    QTest::newRow("escaped / shows itself") << "00\\/00"
+                                            << "1231" << QChar(u' ') << QChar(u'-') << "12/31";
 }
 
 void TestMaskEngine::format()
@@ -288,12 +297,18 @@ void TestMaskEngine::strip_data()
     QTest::addColumn<QString>("display");
     QTest::addColumn<QChar>("blank");
     QTest::addColumn<QString>("value");
-    QTest::newRow("amount 01.50") << "!99.99;0;0" << "01.50" << QChar(u'0') << "15 ";
-    QTest::newRow("amount 10.50") << "!99.99;0;0" << "10.50" << QChar(u'0') << "1 5 ";
-    QTest::newRow("phone") << "(999)000-0000;1;_" << "(555)123-4567" << QChar(u'_') << "5551234567";
-    QTest::newRow("trailing blanks") << "00/00/00" << "12/3_/__" << QChar(u'_') << "123";
-    QTest::newRow("00;0") << "00;0" << "1 " << QChar(u' ') << "1";
-    QTest::newRow("display shorter than mask") << "00-00" << "12" << QChar(u' ') << "12";
+    QTest::newRow("amount 01.50") << "!99.99;0;0"
+                                  << "01.50" << QChar(u'0') << "15 ";
+    QTest::newRow("amount 10.50") << "!99.99;0;0"
+                                  << "10.50" << QChar(u'0') << "1 5 ";
+    QTest::newRow("phone") << "(999)000-0000;1;_"
+                           << "(555)123-4567" << QChar(u'_') << "5551234567";
+    QTest::newRow("trailing blanks") << "00/00/00"
+                                     << "12/3_/__" << QChar(u'_') << "123";
+    QTest::newRow("00;0") << "00;0"
+                          << "1 " << QChar(u' ') << "1";
+    QTest::newRow("display shorter than mask") << "00-00"
+                                               << "12" << QChar(u' ') << "12";
 }
 
 void TestMaskEngine::strip()
@@ -313,11 +328,16 @@ void TestMaskEngine::padSegment_data()
     QTest::addColumn<int>("stop");
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("padded");
-    QTest::newRow("short: blanks at the end") << "00" << "abc" << 2 << 3 << 3 << "ab__c";
-    QTest::newRow("short, from right: at the start") << "!00" << "abc" << 2 << 3 << 3 << "a__bc";
-    QTest::newRow("long: keeps the first") << "00" << "abcdef" << 2 << 6 << 2 << "abcf";
-    QTest::newRow("long, from right: keeps the last") << "!00" << "abcdef" << 2 << 6 << 2 << "adef";
-    QTest::newRow("exact") << "00" << "abc" << 1 << 3 << 2 << "abc";
+    QTest::newRow("short: blanks at the end") << "00"
+                                              << "abc" << 2 << 3 << 3 << "ab__c";
+    QTest::newRow("short, from right: at the start") << "!00"
+                                                     << "abc" << 2 << 3 << 3 << "a__bc";
+    QTest::newRow("long: keeps the first") << "00"
+                                           << "abcdef" << 2 << 6 << 2 << "abcf";
+    QTest::newRow("long, from right: keeps the last") << "!00"
+                                                      << "abcdef" << 2 << 6 << 2 << "adef";
+    QTest::newRow("exact") << "00"
+                           << "abc" << 1 << 3 << 2 << "abc";
 }
 
 void TestMaskEngine::padSegment()
@@ -341,10 +361,10 @@ void TestMaskEngine::align_data()
     QTest::newRow("short segments") << phone << "(5)12-3" << QChar(u'_') << "(5__)12_-3___";
     QTest::newRow("missing literal") << phone << "555-1234" << QChar(u'_') << "(___)___-____";
     QTest::newRow("complete") << phone << "(555)123-4567" << QChar(u'_') << "(555)123-4567";
-    QTest::newRow("spaces become blanks") << phone << "( 5 )123-4567" << QChar(u'_')
-                                          << "(_5_)123-4567";
-    QTest::newRow("from right pads each segment's start") << "!99.99;1;0" << "1.5" << QChar(u'0')
-                                                          << "01.05";
+    QTest::newRow("spaces become blanks")
+        << phone << "( 5 )123-4567" << QChar(u'_') << "(_5_)123-4567";
+    QTest::newRow("from right pads each segment's start") << "!99.99;1;0"
+                                                          << "1.5" << QChar(u'0') << "01.05";
 }
 
 void TestMaskEngine::align()
@@ -368,25 +388,38 @@ void TestMaskEngine::accept_data()
     QTest::newRow("upper") << upperLower << "****" << QChar(u'a') << 2 << true << QChar(u'A');
     QTest::newRow("lower") << upperLower << "****" << QChar(u'B') << 5 << true << QChar(u'b');
     QTest::newRow("digit at L") << upperLower << "****" << QChar(u'1') << 2 << false << QChar(u'1');
-    QTest::newRow("accented letter") << "L" << " " << QChar(0xC9) << 1 << true << QChar(0xC9);
-    QTest::newRow("digit at A") << "A" << " " << QChar(u'7') << 1 << true << QChar(u'7');
-    QTest::newRow("punctuation at a") << "a" << " " << QChar(u'%') << 1 << false << QChar(u'%');
-    QTest::newRow("digit at 0") << "0" << " " << QChar(u'5') << 1 << true << QChar(u'5');
-    QTest::newRow("letter at 9") << "9" << " " << QChar(u'x') << 1 << false << QChar(u'x');
-    QTest::newRow("sign at #") << "#" << " " << QChar(u'-') << 1 << true << QChar(u'-');
-    QTest::newRow("space at #") << "#" << " " << QChar(u' ') << 1 << true << QChar(u' ');
-    QTest::newRow("anything at C") << "C" << " " << QChar(u'%') << 1 << true << QChar(u'%');
-    QTest::newRow("literal shows itself") << "(999)" << "(___)" << QChar(u'5') << 1 << true
-                                          << QChar(u'(');
-    QTest::newRow("locale literal") << "00/00" << "__/__" << QChar(u'x') << 3 << true
-                                    << QChar(u'/');
-    QTest::newRow("outside the mask") << "00" << "__" << QChar(u'1') << 3 << false << QChar(u'1');
-    QTest::newRow("pair at LL") << "LL" << "  " << Lead << 1 << true << Lead;
-    QTest::newRow("pair at Cc") << "Cc" << "  " << Lead << 1 << true << Lead;
-    QTest::newRow("pair at last place") << "LL" << "  " << Lead << 2 << false << Lead;
-    QTest::newRow("pair at LA") << "LA" << "  " << Lead << 1 << false << Lead;
-    QTest::newRow("pair over a trail") << "CC" << (u' ' + Pair).left(2) << Lead << 2 << false
-                                       << Lead;
+    QTest::newRow("accented letter") << "L"
+                                     << " " << QChar(0xC9) << 1 << true << QChar(0xC9);
+    QTest::newRow("digit at A") << "A"
+                                << " " << QChar(u'7') << 1 << true << QChar(u'7');
+    QTest::newRow("punctuation at a") << "a"
+                                      << " " << QChar(u'%') << 1 << false << QChar(u'%');
+    QTest::newRow("digit at 0") << "0"
+                                << " " << QChar(u'5') << 1 << true << QChar(u'5');
+    QTest::newRow("letter at 9") << "9"
+                                 << " " << QChar(u'x') << 1 << false << QChar(u'x');
+    QTest::newRow("sign at #") << "#"
+                               << " " << QChar(u'-') << 1 << true << QChar(u'-');
+    QTest::newRow("space at #") << "#"
+                                << " " << QChar(u' ') << 1 << true << QChar(u' ');
+    QTest::newRow("anything at C") << "C"
+                                   << " " << QChar(u'%') << 1 << true << QChar(u'%');
+    QTest::newRow("literal shows itself") << "(999)"
+                                          << "(___)" << QChar(u'5') << 1 << true << QChar(u'(');
+    QTest::newRow("locale literal") << "00/00"
+                                    << "__/__" << QChar(u'x') << 3 << true << QChar(u'/');
+    QTest::newRow("outside the mask") << "00"
+                                      << "__" << QChar(u'1') << 3 << false << QChar(u'1');
+    QTest::newRow("pair at LL") << "LL"
+                                << "  " << Lead << 1 << true << Lead;
+    QTest::newRow("pair at Cc") << "Cc"
+                                << "  " << Lead << 1 << true << Lead;
+    QTest::newRow("pair at last place") << "LL"
+                                        << "  " << Lead << 2 << false << Lead;
+    QTest::newRow("pair at LA") << "LA"
+                                << "  " << Lead << 1 << false << Lead;
+    QTest::newRow("pair over a trail")
+        << "CC" << (u' ' + Pair).left(2) << Lead << 2 << false << Lead;
     QTest::newRow("pair before a lead") << "CCC" << (u' ' + Pair) << Lead << 1 << false << Lead;
 }
 
@@ -437,11 +470,16 @@ void TestMaskEngine::requiredSlots_data()
     QTest::newRow("unfilled") << phone << "(5__)12_-3___" << QChar(u'_') << false << 7;
     QTest::newRow("filled") << phone << "(555)123-4567" << QChar(u'_') << true << -1;
     QTest::newRow("empty passes") << phone << "" << QChar(u'_') << true << -1;
-    QTest::newRow("space in C, blank _") << "CC;0;_" << " a" << QChar(u'_') << true << -1;
-    QTest::newRow("space in L, blank _") << "LL;0;_" << "a " << QChar(u'_') << false << 1;
-    QTest::newRow("space in C, blank space") << "CC" << " a" << QChar(u' ') << false << 0;
-    QTest::newRow("optional only") << "99.99" << "  .  " << QChar(u' ') << true << -1;
-    QTest::newRow("display ends before a slot") << "000" << "12" << QChar(u' ') << false << 2;
+    QTest::newRow("space in C, blank _") << "CC;0;_"
+                                         << " a" << QChar(u'_') << true << -1;
+    QTest::newRow("space in L, blank _") << "LL;0;_"
+                                         << "a " << QChar(u'_') << false << 1;
+    QTest::newRow("space in C, blank space") << "CC"
+                                             << " a" << QChar(u' ') << false << 0;
+    QTest::newRow("optional only") << "99.99"
+                                   << "  .  " << QChar(u' ') << true << -1;
+    QTest::newRow("display ends before a slot") << "000"
+                                                << "12" << QChar(u' ') << false << 2;
 }
 
 void TestMaskEngine::requiredSlots()
@@ -465,20 +503,34 @@ void TestMaskEngine::merge_data()
     QTest::addColumn<QString>("merged");
     QTest::addColumn<int>("after");
     const QString phone = QStringLiteral("(999)000-0000;1;_");
-    QTest::newRow("phone") << phone << "(___)___-____" << "5551234567" << 1 << "(555)123-4567" << 13;
-    QTest::newRow("date") << "00/00/00;1;_" << "__/__/__" << "123199" << 0 << "12/31/99" << 8;
-    QTest::newRow("amount") << "!99.99;0;0" << "00.00" << "12.5" << 0 << "12.50" << 4;
-    QTest::newRow("refused become blanks") << "000;0;_" << "___" << "1x3" << 0 << "1_3" << 3;
-    QTest::newRow("short paste keeps the rest") << "0000;0;_" << "1234" << "9" << 1 << "1934" << 2;
-    QTest::newRow("nothing pasted") << phone << "(___)___-____" << "" << 1 << "(___)___-____" << 1;
-    QTest::newRow("start beyond the field") << "!99.99;0;0" << "00.00" << "1" << 6 << "00.00" << 6;
-    QTest::newRow("pair") << "CC" << "ab" << Pair << 0 << Pair << 2;
-    QTest::newRow("pair refused at the last place") << "CCC" << "abc" << (u'x' + Pair) << 1
-                                                    << "ax " << 3;
-    QTest::newRow("lone lead refused at the end") << "00;0;_" << "__" << (u'1' + QString(Lead)) << 0
-                                                  << "1_" << 2;
-    QTest::newRow("orphaned trail blanked") << "CCCC" << (u'a' + Pair + u'b') << "x" << 1
-                                            << "ax b" << 3;
+    QTest::newRow("phone") << phone << "(___)___-____"
+                           << "5551234567" << 1 << "(555)123-4567" << 13;
+    QTest::newRow("date") << "00/00/00;1;_"
+                          << "__/__/__"
+                          << "123199" << 0 << "12/31/99" << 8;
+    QTest::newRow("amount") << "!99.99;0;0"
+                            << "00.00"
+                            << "12.5" << 0 << "12.50" << 4;
+    QTest::newRow("refused become blanks") << "000;0;_"
+                                           << "___"
+                                           << "1x3" << 0 << "1_3" << 3;
+    QTest::newRow("short paste keeps the rest") << "0000;0;_"
+                                                << "1234"
+                                                << "9" << 1 << "1934" << 2;
+    QTest::newRow("nothing pasted") << phone << "(___)___-____"
+                                    << "" << 1 << "(___)___-____" << 1;
+    QTest::newRow("start beyond the field") << "!99.99;0;0"
+                                            << "00.00"
+                                            << "1" << 6 << "00.00" << 6;
+    QTest::newRow("pair") << "CC"
+                          << "ab" << Pair << 0 << Pair << 2;
+    QTest::newRow("pair refused at the last place") << "CCC"
+                                                    << "abc" << (u'x' + Pair) << 1 << "ax " << 3;
+    QTest::newRow("lone lead refused at the end")
+        << "00;0;_"
+        << "__" << (u'1' + QString(Lead)) << 0 << "1_" << 2;
+    QTest::newRow("orphaned trail blanked")
+        << "CCCC" << (u'a' + Pair + u'b') << "x" << 1 << "ax b" << 3;
 }
 
 void TestMaskEngine::merge()
@@ -507,8 +559,10 @@ void TestMaskEngine::blankRange_data()
     QTest::newRow("only a literal") << phone << "(555)123-4567" << 4 << 1 << "(555)123-4567";
     QTest::newRow("count 0") << phone << "(555)123-4567" << 2 << 0 << "(555)123-4567";
     QTest::newRow("beyond the mask") << phone << "(555)123-4567" << 20 << 3 << "(555)123-4567";
-    QTest::newRow("whole amount") << "!99.99;0;0" << "12.50" << 0 << 5 << "00.00";
-    QTest::newRow("display shorter than range") << "0000;0;_" << "12" << 0 << 4 << "__";
+    QTest::newRow("whole amount") << "!99.99;0;0"
+                                  << "12.50" << 0 << 5 << "00.00";
+    QTest::newRow("display shorter than range") << "0000;0;_"
+                                                << "12" << 0 << 4 << "__";
 }
 
 void TestMaskEngine::blankRange()

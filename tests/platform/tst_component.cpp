@@ -89,7 +89,8 @@ private slots:
         a->setObjectName("ClientBtn");
         b->setObjectName("gl08S");
         c->setObjectName("TimerBtn");
-        for (QObject *o : {static_cast<QObject *>(a), static_cast<QObject *>(b), static_cast<QObject *>(c)})
+        for (QObject *o :
+             {static_cast<QObject *>(a), static_cast<QObject *>(b), static_cast<QObject *>(c)})
             owner.insertComponent(o);
         owner.insertComponent(a); // once only
         QCOMPARE(owner.componentCount(), 3);

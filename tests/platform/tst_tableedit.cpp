@@ -569,7 +569,8 @@ private slots:
         QFETCH(bool, commit);
         QTemporaryDir dir;
         Table::createTable(dir.path(), sessions());
-        fixture::query(dir.filePath(QStringLiteral("session.DB")), "INSERT INTO session VALUES (1, 0)");
+        fixture::query(dir.filePath(QStringLiteral("session.DB")),
+                       "INSERT INTO session VALUES (1, 0)");
         Database database(QStringLiteral("Database1"));
         database.setDatabaseName(QStringLiteral("keeplock"));
         database.params() = {QStringLiteral("path=") + dir.path()};
@@ -585,7 +586,9 @@ private slots:
         writer.edit();
         writer.fieldByName(QStringLiteral("Session_lock")).setValue(true);
         writer.post();
-        QVERIFY(errorOf([&] { other.edit(); }).startsWith(QStringLiteral("Record locked by another user.")));
+        QVERIFY(errorOf([&] {
+                    other.edit();
+                }).startsWith(QStringLiteral("Record locked by another user.")));
         if (commit)
             database.commit();
         else

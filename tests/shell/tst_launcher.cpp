@@ -55,15 +55,18 @@ class TestLauncher : public QObject
         QList<QMap<QString, QString>> out;
         QFile f(m_log);
         if (f.open(QIODevice::ReadOnly))
-            for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+            for (const QString &line :
+                 QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
                 out << parseLine(line);
         return out;
     }
 
-    void setModule(const char *result, const char *extraName = nullptr, const QByteArray &extra = {})
+    void setModule(const char *result, const char *extraName = nullptr,
+                   const QByteArray &extra = {})
     {
         qputenv("TESS_TESTMODULE_RESULT", result);
-        for (const char *name : {"TESS_TESTMODULE_LANGUAGE", "TESS_TESTMODULE_COMPANY", "TESS_TESTMODULE_MESSAGE"})
+        for (const char *name :
+             {"TESS_TESTMODULE_LANGUAGE", "TESS_TESTMODULE_COMPANY", "TESS_TESTMODULE_MESSAGE"})
             qunsetenv(name);
         if (extraName)
             qputenv(extraName, extra);
@@ -107,7 +110,8 @@ private slots:
         QCOMPARE(f.Glmenu->actions()[0]->menu()->actions()[1]->text(), QStringLiteral("&Exit"));
         QMenu *reports = f.Glmenu->actions()[3]->menu();
         QCOMPARE(reports->actions()[6]->objectName(), QStringLiteral("gl16"));
-        QCOMPARE(f.Gl_PopupMenu->actions()[2]->menu()->actions()[6]->objectName(), QStringLiteral("gl16p"));
+        QCOMPARE(f.Gl_PopupMenu->actions()[2]->menu()->actions()[6]->objectName(),
+                 QStringLiteral("gl16p"));
         QVERIFY(findMenuItem(f, "mcomPp"));
         QVERIFY(findMenuItem(f, "pa21p"));
         QCOMPARE(findMenuItem(f, "ap10p")->text(), QStringLiteral("Print and  update cheques"));
@@ -120,14 +124,17 @@ private slots:
         platform::Localisation::instance().setCurrent(platform::Localisation::French);
         retranslateMenus(f);
         QCOMPARE(f.Armenu->actions()[0]->text(), QStringLiteral("Fichier"));
-        QCOMPARE(f.tb_menu->actions()[1]->text(), QString::fromUtf8("&\xc3\x89""dition"));
+        QCOMPARE(f.tb_menu->actions()[1]->text(), QString::fromUtf8("&\xc3\x89"
+                                                                    "dition"));
         QCOMPARE(f.Glmenu->actions()[1]->text(), QString::fromUtf8("\xc3\x89&dition"));
         QCOMPARE(f.pa_menu->actions()[5]->menu()->actions()[1]->text(), QStringLiteral("A propos"));
         QCOMPARE(f.Ar_PopupMenu->actions()[3]->text(), QStringLiteral("Procedures"));
-        QCOMPARE(f.Ap_PopupMenu->actions()[3]->text(), QString::fromUtf8("Proc\xc3\xa9""dures"));
+        QCOMPARE(f.Ap_PopupMenu->actions()[3]->text(), QString::fromUtf8("Proc\xc3\xa9"
+                                                                         "dures"));
         QCOMPARE(findMenuItem(f, "ar08p")->text(), QString::fromUtf8("\xc3\x89tats des comptes"));
         QCOMPARE(findMenuItem(f, "ar08")->text(), QString::fromUtf8("\xc3\x89tats de comptes"));
-        QCOMPARE(findMenuItem(f, "Reduce2")->text(), QString::fromUtf8("R\xc3\xa9""duire"));
+        QCOMPARE(findMenuItem(f, "Reduce2")->text(), QString::fromUtf8("R\xc3\xa9"
+                                                                       "duire"));
     }
 
     void enlargeAndReduce()
@@ -202,12 +209,17 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << "gl99" << "error loading option gl99  2";
-        QTest::newRow("missing popup copy") << "gl99p" << "error loading option gl99  2";
-        QTest::newRow("path separator") << "../../tmp/gl03" << "error loading option ../../tmp/gl03  22";
-        QTest::newRow("outside the alphabet") << "gl 03" << "error loading option gl 03  22";
-        QTest::newRow("no entry point")
-            << "gl04" << "Option gl04 cannot be started: its library gl04.dll has no entry point \"ShowDllForm\".";
+        QTest::newRow("missing file") << "gl99"
+                                      << "error loading option gl99  2";
+        QTest::newRow("missing popup copy") << "gl99p"
+                                            << "error loading option gl99  2";
+        QTest::newRow("path separator") << "../../tmp/gl03"
+                                        << "error loading option ../../tmp/gl03  22";
+        QTest::newRow("outside the alphabet") << "gl 03"
+                                              << "error loading option gl 03  22";
+        QTest::newRow("no entry point") << "gl04"
+                                        << "Option gl04 cannot be started: its library gl04.dll "
+                                           "has no entry point \"ShowDllForm\".";
     }
     void loadFailures()
     {
@@ -300,7 +312,8 @@ private slots:
         Co_DataModule->Co_Table.setDatabaseName(m_install->dataFolder());
         Co_DataModule->Co_Table.open();
         setModule("1", "TESS_TESTMODULE_COMPANY",
-                  QFile::encodeName(m_install->dataFolder() + "/comp.db") + "|7|Nouvelle compagnie");
+                  QFile::encodeName(m_install->dataFolder() + "/comp.db") +
+                      "|7|Nouvelle compagnie");
         LogoAppForm->RunOption(code);
         QCOMPARE(LogoAppForm->CompanyBox->count(), entries);
         if (entries)

@@ -21,8 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QMenuBar>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTest>
 
@@ -61,10 +61,7 @@ class TestLogin : public QObject
     std::unique_ptr<ScriptedUi> m_ui;
     std::unique_ptr<FixedPrinters> m_printers;
 
-    void start()
-    {
-        startDesktop();
-    }
+    void start() { startDesktop(); }
 
     // A user who has already set a password on this machine.
     void returningUser()
@@ -348,7 +345,8 @@ private slots:
         QTest::addColumn<bool>("cancelled");
         QTest::addColumn<QString>("code");
         QTest::newRow("unprotected") << "Open books" << QStringList() << false << "3";
-        QTest::newRow("protected, right") << "Closed books" << QStringList{"bad", "Key4"} << false << "4";
+        QTest::newRow("protected, right")
+            << "Closed books" << QStringList{"bad", "Key4"} << false << "4";
         QTest::newRow("protected, cancel") << "Closed books" << QStringList{"Key4"} << true << "2";
         QTest::newRow("home company not asked") << "Home" << QStringList() << false << "2";
         QTest::newRow("duplicate name: last wins") << "Twins" << QStringList() << false << "6";
@@ -372,7 +370,8 @@ private slots:
         QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
         for (int i = 0; i < typed.size(); ++i) {
             const bool last = i == typed.size() - 1;
-            m_ui->queueDialog({"CompPasswd_frm", last && cancelled ? QDialog::Rejected : QDialog::Accepted,
+            m_ui->queueDialog({"CompPasswd_frm",
+                               last && cancelled ? QDialog::Rejected : QDialog::Accepted,
                                [text = typed[i]](QDialog &d) {
                                    d.findChild<QLineEdit *>("Password")->setText(text);
                                }});
@@ -381,8 +380,7 @@ private slots:
         LogoAppForm->CompanyBox1Change();
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(linkText(LinkSection.CompanyCode), code);
-        QCOMPARE(Co_DataModule->Database1.params(),
-                 QStringList{"path=e:\\tsdesk\\data" + code});
+        QCOMPARE(Co_DataModule->Database1.params(), QStringList{"path=e:\\tsdesk\\data" + code});
         if (cancelled)
             QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
         QVERIFY(m_ui->messages.isEmpty());

@@ -30,10 +30,7 @@ class TestModules : public QObject
     std::unique_ptr<ScriptedUi> m_ui;
     std::unique_ptr<FixedPrinters> m_printers;
 
-    void start()
-    {
-        startDesktop();
-    }
+    void start() { startDesktop(); }
     void chooseModule(int index)
     {
         LogoAppForm->ModuleBox->setCurrentIndex(index);
@@ -66,12 +63,18 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("bar");
         QTest::addColumn<QString>("popup");
-        QTest::newRow("0") << 0 << "Glmenu" << "Gl_PopupMenu";
-        QTest::newRow("1") << 1 << "Armenu" << "Ar_PopupMenu";
-        QTest::newRow("2") << 2 << "Apmenu" << "Ap_PopupMenu";
-        QTest::newRow("3 time and billing") << 3 << "tb_menu" << "tb_PopupMenu";
-        QTest::newRow("4 system manager") << 4 << "Sysmenu" << "Sys_PopupMenu";
-        QTest::newRow("5 payroll") << 5 << "pa_menu" << "Pa_PopupMenu";
+        QTest::newRow("0") << 0 << "Glmenu"
+                           << "Gl_PopupMenu";
+        QTest::newRow("1") << 1 << "Armenu"
+                           << "Ar_PopupMenu";
+        QTest::newRow("2") << 2 << "Apmenu"
+                           << "Ap_PopupMenu";
+        QTest::newRow("3 time and billing") << 3 << "tb_menu"
+                                            << "tb_PopupMenu";
+        QTest::newRow("4 system manager") << 4 << "Sysmenu"
+                                          << "Sys_PopupMenu";
+        QTest::newRow("5 payroll") << 5 << "pa_menu"
+                                   << "Pa_PopupMenu";
     }
     void moduleBoxSwapsMenus()
     {
@@ -106,12 +109,15 @@ private slots:
         QCOMPARE(int(LinkSection.LanguageId), platform::Localisation::French);
         QCOMPARE(LogoAppForm->Error_Messages.value(4), QStringLiteral(" (car)"));
         QCOMPARE(LogoAppForm->windowTitle(), QString::fromUtf8("Bienvenue \xc3\xa0 Tessellan"));
-        QCOMPARE(ShortcutDlg->windowTitle(), QString::fromUtf8("Cr\xc3\xa9""er un raccourci"));
+        QCOMPARE(ShortcutDlg->windowTitle(), QString::fromUtf8("Cr\xc3\xa9"
+                                                               "er un raccourci"));
         QCOMPARE(ShortcutDlg->OptionNames->item(8)->text(),
                  QString::fromUtf8("Balance de v\xc3\xa9rification (gl)"));
-        QCOMPARE(platform::Localisation::instance().formatDate(QDate(2026, 12, 18)), QStringLiteral("18/12/2026"));
+        QCOMPARE(platform::Localisation::instance().formatDate(QDate(2026, 12, 18)),
+                 QStringLiteral("18/12/2026"));
         QCOMPARE(platform::Localisation::instance().programFormat().longMonthNames[11],
-                 QString::fromUtf8("d\xc3\xa9""cembre"));
+                 QString::fromUtf8("d\xc3\xa9"
+                                   "cembre"));
         // Rights survive the re-translation.
         findMenuItem(*LogoAppForm, "gl08")->setEnabled(false);
         chooseLanguage(platform::Localisation::English);
@@ -137,13 +143,18 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("gl16");
         QTest::addColumn<QString>("ap09");
-        QTest::newRow("English, intl Y") << "Y" << 10 << "Tax 1 and Tax 2 report" << "Edit check entries";
-        QTest::newRow("English, intl y") << "y" << 10 << "Tax 1 and Tax 2 report" << "Edit check entries";
-        QTest::newRow("English, intl N") << "N" << 10 << "GST/HST and QST report" << "Edit cheque entries";
-        QTest::newRow("French, intl Y") << "Y" << 21062 << "Rapport Tax 1 et Tax 2"
-                                        << QString::fromUtf8("Modification des ch\xc3\xa8ques \xc3\xa0 \xc3\xa9mettre");
-        QTest::newRow("French, intl N") << "N" << 21062 << "Rapport TPS/TVH et TVQ"
-                                        << QString::fromUtf8("Modification des ch\xc3\xa8ques \xc3\xa0 \xc3\xa9mettre");
+        QTest::newRow("English, intl Y") << "Y" << 10 << "Tax 1 and Tax 2 report"
+                                         << "Edit check entries";
+        QTest::newRow("English, intl y") << "y" << 10 << "Tax 1 and Tax 2 report"
+                                         << "Edit check entries";
+        QTest::newRow("English, intl N") << "N" << 10 << "GST/HST and QST report"
+                                         << "Edit cheque entries";
+        QTest::newRow("French, intl Y")
+            << "Y" << 21062 << "Rapport Tax 1 et Tax 2"
+            << QString::fromUtf8("Modification des ch\xc3\xa8ques \xc3\xa0 \xc3\xa9mettre");
+        QTest::newRow("French, intl N")
+            << "N" << 21062 << "Rapport TPS/TVH et TVQ"
+            << QString::fromUtf8("Modification des ch\xc3\xa8ques \xc3\xa0 \xc3\xa9mettre");
     }
     void captionVariants()
     {
@@ -169,13 +180,18 @@ private slots:
     {
         platform::Registry().write("Settings", "intl", "Y");
         start();
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(), QStringLiteral("Tax 1 and Tax 2 report"));
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(),
+                 QStringLiteral("Tax 1 and Tax 2 report"));
         chooseLanguage(platform::Localisation::French);
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(), QStringLiteral("Rapport TPS/TVH et TVQ"));
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(),
+                 QStringLiteral("Rapport TPS/TVH et TVQ"));
         chooseLanguage(platform::Localisation::English);
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(), QStringLiteral("GST/HST and QST report"));
-        QCOMPARE(findMenuItem(*LogoAppForm, "ap10p")->text(), QStringLiteral("Print and  update cheques"));
-        QCOMPARE(findMenuItem(*LogoAppForm, "ap08")->text(), QStringLiteral("List of cheques to be issued"));
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(),
+                 QStringLiteral("GST/HST and QST report"));
+        QCOMPARE(findMenuItem(*LogoAppForm, "ap10p")->text(),
+                 QStringLiteral("Print and  update cheques"));
+        QCOMPARE(findMenuItem(*LogoAppForm, "ap08")->text(),
+                 QStringLiteral("List of cheques to be issued"));
     }
 
     void printerBoxSeesNewPrinters()
@@ -211,8 +227,10 @@ private slots:
         start();
         m_ui->queueDialog({"AboutBox", QDialog::Accepted, [](QDialog &d) {
                                QCOMPARE(d.windowTitle(), QStringLiteral("About"));
-                               QCOMPARE(d.findChild<QLabel *>("ProductName")->text(), QStringLiteral("Tessellan"));
-                               QCOMPARE(d.findChild<QLabel *>("Version")->text(), QStringLiteral("Version 1.0"));
+                               QCOMPARE(d.findChild<QLabel *>("ProductName")->text(),
+                                        QStringLiteral("Tessellan"));
+                               QCOMPARE(d.findChild<QLabel *>("Version")->text(),
+                                        QStringLiteral("Version 1.0"));
                            }});
         findMenuItem(*LogoAppForm, "GlmenuAbout")->trigger();
         QCOMPARE(m_ui->dialogsShown, QStringList{"AboutBox"});

@@ -33,10 +33,11 @@ class TestPersistence : public QObject
     {
         startDesktop();
         LogoAppForm->show();
-        m_ui->queueDialog({"PasswordDlg", QDialog::Accepted, [standardDesktop](QDialog &d) {
-                               d.findChild<QLineEdit *>("Password")->setText("kivu");
-                               d.findChild<QCheckBox *>("DesktopCheckBox")->setChecked(standardDesktop);
-                           }});
+        m_ui->queueDialog(
+            {"PasswordDlg", QDialog::Accepted, [standardDesktop](QDialog &d) {
+                 d.findChild<QLineEdit *>("Password")->setText("kivu");
+                 d.findChild<QCheckBox *>("DesktopCheckBox")->setChecked(standardDesktop);
+             }});
         LogoAppForm->FormActivate();
         QVERIFY(LogoAppForm->loggedIn());
     }
@@ -83,7 +84,8 @@ private slots:
         LogoAppForm->Panels->ClientList->move(120, 40);
         m_ui->queueDialog({"ShortcutDlg", QDialog::Accepted, [](QDialog &d) {
                                auto *list = d.findChild<QListWidget *>("OptionNames");
-                               list->setCurrentItem(list->findItems("Trial balance (gl)", Qt::MatchExactly)[0]);
+                               list->setCurrentItem(
+                                   list->findItems("Trial balance (gl)", Qt::MatchExactly)[0]);
                            }});
         LogoAppForm->Shortcut1Click();
         QVERIFY(icon("gl08S"));
@@ -131,7 +133,8 @@ private slots:
         QCOMPARE(LogoAppForm->ModuleBox->currentIndex(), 2);
         QCOMPARE(LogoAppForm->menu(), LogoAppForm->Apmenu);
         QCOMPARE(icon("gl08S")->PopupMenu.data(), LogoAppForm->Ap_PopupMenu);
-        QCOMPARE(LogoAppForm->Panels->RichEdit1->toPlainText(), QStringLiteral("Call the bank\nPay rent"));
+        QCOMPARE(LogoAppForm->Panels->RichEdit1->toPlainText(),
+                 QStringLiteral("Call the bank\nPay rent"));
         icon("gl08S")->OnDblClick(icon("gl08S"));
         QCOMPARE(m_ui->messages.last(), QStringLiteral("error loading option gl08  2"));
     }

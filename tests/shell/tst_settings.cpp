@@ -22,7 +22,8 @@ private slots:
         TempHome home;
         QVERIFY(!QFile::exists(home.registryFile()));
         platform::Registry registry;
-        const RegistrySettings s = readRegistrySettings(registry, platform::Localisation::instance());
+        const RegistrySettings s =
+            readRegistrySettings(registry, platform::Localisation::instance());
         QVERIFY(QFile::exists(home.registryFile()));
         QCOMPARE(s.customer, QString());
         QCOMPARE(s.languageId, 10);
@@ -40,14 +41,30 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("commas stay text") << "Form=600,10,10,800,Y" << "tsdesk" << "Form"
+        QTest::newRow("commas stay text") << "Form=600,10,10,800,Y"
+                                          << "tsdesk"
+                                          << "Form"
                                           << "600,10,10,800,Y";
-        QTest::newRow("quotes stay text") << "customer=\"y\"" << "tsdesk" << "customer" << "\"y\"";
-        QTest::newRow("present but empty") << "datadrive=" << "tsdesk" << "datadrive" << "";
-        QTest::newRow("backslashes") << "pgmdrive=c:\\apps" << "tsdesk" << "pgmdrive"
+        QTest::newRow("quotes stay text") << "customer=\"y\""
+                                          << "tsdesk"
+                                          << "customer"
+                                          << "\"y\"";
+        QTest::newRow("present but empty") << "datadrive="
+                                           << "tsdesk"
+                                           << "datadrive"
+                                           << "";
+        QTest::newRow("backslashes") << "pgmdrive=c:\\apps"
+                                     << "tsdesk"
+                                     << "pgmdrive"
                                      << "c:\\apps";
-        QTest::newRow("names ignore case") << "PAYROLL=Y" << "tsdesk" << "payroll" << "Y";
-        QTest::newRow("other section") << "intl=y" << "Settings" << "intl" << "y";
+        QTest::newRow("names ignore case") << "PAYROLL=Y"
+                                           << "tsdesk"
+                                           << "payroll"
+                                           << "Y";
+        QTest::newRow("other section") << "intl=y"
+                                       << "Settings"
+                                       << "intl"
+                                       << "y";
         QTest::newRow("accented") << QString::fromUtf8("CurrSmbl=\xe2\x82\xac") << "Settings"
                                   << "CurrSmbl" << QString::fromUtf8("\xe2\x82\xac");
     }
@@ -92,13 +109,20 @@ private slots:
         QTest::addColumn<QString>("dataFolder");
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("payroll");
-        QTest::newRow("datadrive d:") << "datadrive=d:" << "d:\\tsdesk\\data" << 10 << "n";
-        QTest::newRow("datadrive empty") << "datadrive=" << "\\tsdesk\\data" << 10 << "n";
-        QTest::newRow("French") << "language=21062" << "e:\\tsdesk\\data" << 21062 << "n";
-        QTest::newRow("language not a number") << "language=fr" << "e:\\tsdesk\\data" << 10 << "n";
-        QTest::newRow("language unknown") << "language=99" << "e:\\tsdesk\\data" << 10 << "n";
-        QTest::newRow("payroll Y") << "payroll=Y" << "e:\\tsdesk\\data" << 10 << "Y";
-        QTest::newRow("payroll yes") << "payroll=yes" << "e:\\tsdesk\\data" << 10 << "yes";
+        QTest::newRow("datadrive d:") << "datadrive=d:"
+                                      << "d:\\tsdesk\\data" << 10 << "n";
+        QTest::newRow("datadrive empty") << "datadrive="
+                                         << "\\tsdesk\\data" << 10 << "n";
+        QTest::newRow("French") << "language=21062"
+                                << "e:\\tsdesk\\data" << 21062 << "n";
+        QTest::newRow("language not a number") << "language=fr"
+                                               << "e:\\tsdesk\\data" << 10 << "n";
+        QTest::newRow("language unknown") << "language=99"
+                                          << "e:\\tsdesk\\data" << 10 << "n";
+        QTest::newRow("payroll Y") << "payroll=Y"
+                                   << "e:\\tsdesk\\data" << 10 << "Y";
+        QTest::newRow("payroll yes") << "payroll=yes"
+                                     << "e:\\tsdesk\\data" << 10 << "yes";
     }
     void registryEdgeCases()
     {
@@ -113,7 +137,8 @@ private slots:
         f.write(("[tsdesk]\n" + ini + "\n").toUtf8());
         f.close();
         platform::Registry registry;
-        const RegistrySettings s = readRegistrySettings(registry, platform::Localisation::instance());
+        const RegistrySettings s =
+            readRegistrySettings(registry, platform::Localisation::instance());
         QCOMPARE(s.dataFolder, dataFolder);
         QCOMPARE(s.languageId, language);
         QCOMPARE(s.payroll, payroll);
@@ -127,7 +152,8 @@ private slots:
         QTest::newRow("default") << "520,20,36,750,N" << QList<int>{520, 20, 36, 750} << false;
         QTest::newRow("stored Y") << "600,10,10,800,Y" << QList<int>{600, 10, 10, 800} << true;
         QTest::newRow("centred N") << "600,10,10,800,N" << QList<int>{600, 10, 10, 800} << false;
-        QTest::newRow("lower y is not Y") << "600,10,10,800,y" << QList<int>{600, 10, 10, 800} << false;
+        QTest::newRow("lower y is not Y")
+            << "600,10,10,800,y" << QList<int>{600, 10, 10, 800} << false;
         QTest::newRow("four items") << "600,10,10,800" << QList<int>{520, 20, 36, 750} << false;
         QTest::newRow("not numbers") << "600,ten,10,800,Y" << QList<int>{520, 20, 36, 750} << false;
         QTest::newRow("empty") << "" << QList<int>{520, 20, 36, 750} << false;
@@ -150,13 +176,26 @@ private slots:
         QTest::addColumn<QString>("languageDate");
         QTest::addColumn<QString>("positive");
         QTest::addColumn<QString>("negative");
-        QTest::newRow("defaults") << "" << "DD/MM/YYYY" << "DD/MM/YYYY" << "$12.50" << "($12.50)";
-        QTest::newRow("20 characters") << "DateFmt=DDDD, D MMMM YYYY xx" << "DDDD, D MMMM YYYY xx"
-                                       << "DDDD, D MMMM YY" << "$12.50" << "($12.50)";
-        QTest::newRow("align R") << "CurrAlign=R" << "DD/MM/YYYY" << "DD/MM/YYYY" << "12.50$"
+        QTest::newRow("defaults") << ""
+                                  << "DD/MM/YYYY"
+                                  << "DD/MM/YYYY"
+                                  << "$12.50"
+                                  << "($12.50)";
+        QTest::newRow("20 characters") << "DateFmt=DDDD, D MMMM YYYY xx"
+                                       << "DDDD, D MMMM YYYY xx"
+                                       << "DDDD, D MMMM YY"
+                                       << "$12.50"
+                                       << "($12.50)";
+        QTest::newRow("align R") << "CurrAlign=R"
+                                 << "DD/MM/YYYY"
+                                 << "DD/MM/YYYY"
+                                 << "12.50$"
                                  << "(12.50$)";
-        QTest::newRow("align l") << "CurrAlign=l\nCurrSmbl=EUR" << "DD/MM/YYYY" << "DD/MM/YYYY"
-                                 << "EUR12.50" << "(EUR12.50)";
+        QTest::newRow("align l") << "CurrAlign=l\nCurrSmbl=EUR"
+                                 << "DD/MM/YYYY"
+                                 << "DD/MM/YYYY"
+                                 << "EUR12.50"
+                                 << "(EUR12.50)";
     }
     void dateAndCurrency()
     {
@@ -188,11 +227,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // %e, %d: drive folders; %h: home
-        QTest::newRow("default drive") << "e:\\tsdesk\\data1" << "%e/tsdesk/data1";
-        QTest::newRow("upper-case drive") << "E:\\tsdesk\\bin" << "%e/tsdesk/bin";
-        QTest::newRow("mapped drive") << "d:\\tsdesk\\data" << "%h/mapped/tsdesk/data";
-        QTest::newRow("no drive") << "\\tsdesk\\data" << "%e/tsdesk/data";
-        QTest::newRow("posix path") << "/srv/books\\data1" << "/srv/books/data1";
+        QTest::newRow("default drive") << "e:\\tsdesk\\data1"
+                                       << "%e/tsdesk/data1";
+        QTest::newRow("upper-case drive") << "E:\\tsdesk\\bin"
+                                          << "%e/tsdesk/bin";
+        QTest::newRow("mapped drive") << "d:\\tsdesk\\data"
+                                      << "%h/mapped/tsdesk/data";
+        QTest::newRow("no drive") << "\\tsdesk\\data"
+                                  << "%e/tsdesk/data";
+        QTest::newRow("posix path") << "/srv/books\\data1"
+                                    << "/srv/books/data1";
         QTest::newRow("case of existing folder") << "e:\\TSDESK\\Data\\CLI.db"
                                                  << "%e/tsdesk/data/cli.DB";
     }

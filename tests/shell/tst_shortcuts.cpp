@@ -113,15 +113,18 @@ private slots:
         QVERIFY(!icon("gl04S"));
 
         // Payroll is disabled: its options are not offered at all.
-        QVERIFY(ShortcutDlg->OptionNames->findItems("Payroll entry (pa)", Qt::MatchExactly).isEmpty());
+        QVERIFY(
+            ShortcutDlg->OptionNames->findItems("Payroll entry (pa)", Qt::MatchExactly).isEmpty());
     }
 
     void properties_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("label");
-        QTest::newRow("shortcut") << "ar07S" << "ar07";
-        QTest::newRow("built-in icon") << "TimerBtn" << "TimerBtn";
+        QTest::newRow("shortcut") << "ar07S"
+                                  << "ar07";
+        QTest::newRow("built-in icon") << "TimerBtn"
+                                       << "TimerBtn";
     }
     void properties()
     {
@@ -179,8 +182,9 @@ private slots:
 
         // A bitmap is taken.
         m_ui->queueFile(picture);
-        m_ui->queueDialog({"PropertiesDlg", QDialog::Accepted,
-                           [&](QDialog &d) { static_cast<TPropertiesDlg &>(d).ChangeIconClick({}); }});
+        m_ui->queueDialog({"PropertiesDlg", QDialog::Accepted, [&](QDialog &d) {
+                               static_cast<TPropertiesDlg &>(d).ChangeIconClick({});
+                           }});
         LogoAppForm->PropertiesClick(LogoAppForm->Gl_PopupMenu);
         QVERIFY(target->Glyph() != before);
     }

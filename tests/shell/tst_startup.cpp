@@ -25,10 +25,7 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 
-    void start()
-    {
-        startDesktop();
-    }
+    void start() { startDesktop(); }
 
     // What the login does before Set_up_link: open the common tables, find the user.
     void logInAs(const QString &password)

@@ -48,9 +48,9 @@ public:
 
     struct Answer
     {
-        QString dialog;                         // objectName expected, empty: any
+        QString dialog; // objectName expected, empty: any
         int result = QDialog::Accepted;
-        std::function<void(QDialog &)> before;  // fills fields before the result
+        std::function<void(QDialog &)> before; // fills fields before the result
     };
     void queueDialog(Answer answer) { m_answers.append(std::move(answer)); }
     void queueFile(const QString &file) { m_files.append(file); }
@@ -74,7 +74,10 @@ private:
 class FixedPrinters final : public platform::Printers
 {
 public:
-    explicit FixedPrinters(QStringList printers) : list(std::move(printers)) { platform::setPrinters(this); }
+    explicit FixedPrinters(QStringList printers) : list(std::move(printers))
+    {
+        platform::setPrinters(this);
+    }
     ~FixedPrinters() override { platform::setPrinters(nullptr); }
     QStringList list;
     QStringList installed() const override { return list; }

@@ -118,8 +118,8 @@ public:
     ~Clock()
     {
         dlg.hide();
-        const char **owned[] = {&link.EmployeeCode, &link.UserName, &link.CompanyCode,
-                                &link.CompanyName, &link.ProgramFolder, &link.DataFolder,
+        const char **owned[] = {&link.EmployeeCode, &link.UserName,      &link.CompanyCode,
+                                &link.CompanyName,  &link.ProgramFolder, &link.DataFolder,
                                 &link.CallContext};
         for (const char **slot : owned)
             platform::clearModuleString(*slot);
@@ -168,8 +168,8 @@ public:
     }
     QList<TBrevantMaskEdit *> codeFields() const
     {
-        return {dlg.DBEEmployee, dlg.DBEClient, dlg.DBEFile, dlg.DBETask, dlg.DBERate,
-                dlg.DBEHours};
+        return {dlg.DBEEmployee, dlg.DBEClient, dlg.DBEFile,
+                dlg.DBETask,     dlg.DBERate,   dlg.DBEHours};
     }
     QString clock() const
     {
@@ -219,9 +219,9 @@ private slots:
         {
             int hours, minutes;
             double expected;
-        } rows[] = {{0, 0, 0.25},  {0, 1, 0.25},  {0, 14, 0.25}, {0, 15, 0.5},  {0, 16, 0.5},
-                    {0, 29, 0.5},  {0, 30, 0.75}, {0, 44, 0.75}, {0, 45, 1.0},  {0, 59, 1.0},
-                    {1, 0, 1.0},   {1, 1, 1.25},  {1, 15, 1.5},  {1, 59, 2.0},  {2, 0, 2.0},
+        } rows[] = {{0, 0, 0.25},  {0, 1, 0.25},  {0, 14, 0.25}, {0, 15, 0.5},     {0, 16, 0.5},
+                    {0, 29, 0.5},  {0, 30, 0.75}, {0, 44, 0.75}, {0, 45, 1.0},     {0, 59, 1.0},
+                    {1, 0, 1.0},   {1, 1, 1.25},  {1, 15, 1.5},  {1, 59, 2.0},     {2, 0, 2.0},
                     {7, 30, 7.75}, {99, 45, 100}, {100, 0, 100}, {123, 14, 123.25}};
         for (const auto &r : rows)
             QTest::addRow("%d:%02d", r.hours, r.minutes) << r.hours << r.minutes << r.expected;
@@ -244,16 +244,17 @@ private slots:
             const char *name;
             QRect place;
             int maxLength;
-        } rows[] = {{"Bevel1", {6, 8, 313, 217}, -1},         {"Start_btn", {16, 16, 75, 25}, -1},
-                    {"MaskEdit1", {108, 16, 25, 25}, -1},     {"MaskEdit2", {148, 16, 25, 25}, -1},
-                    {"MaskEdit3", {188, 16, 25, 25}, -1},     {"End_btn", {224, 16, 75, 25}, -1},
-                    {"DBEEmployee", {72, 64, 57, 21}, 15},    {"Employee_Search", {132, 64, 21, 21}, -1},
-                    {"DBEClient", {72, 88, 57, 21}, 15},      {"Client_Search", {132, 88, 21, 21}, -1},
-                    {"DBEFile", {104, 112, 25, 21}, 2},       {"File_Search", {132, 112, 21, 21}, -1},
-                    {"DBETask", {104, 136, 25, 21}, 3},       {"Task_Search", {132, 136, 21, 21}, -1},
-                    {"DBERate", {84, 160, 45, 21}, 0},        {"DBEHours", {96, 184, 33, 21}, 5},
-                    {"OKBtn", {7, 244, 75, 25}, -1},          {"CancelBtn", {87, 244, 75, 25}, -1},
-                    {"Exit_btn", {166, 244, 75, 25}, -1},     {"Help_btn", {246, 244, 75, 25}, -1}};
+        } rows[] = {
+            {"Bevel1", {6, 8, 313, 217}, -1},      {"Start_btn", {16, 16, 75, 25}, -1},
+            {"MaskEdit1", {108, 16, 25, 25}, -1},  {"MaskEdit2", {148, 16, 25, 25}, -1},
+            {"MaskEdit3", {188, 16, 25, 25}, -1},  {"End_btn", {224, 16, 75, 25}, -1},
+            {"DBEEmployee", {72, 64, 57, 21}, 15}, {"Employee_Search", {132, 64, 21, 21}, -1},
+            {"DBEClient", {72, 88, 57, 21}, 15},   {"Client_Search", {132, 88, 21, 21}, -1},
+            {"DBEFile", {104, 112, 25, 21}, 2},    {"File_Search", {132, 112, 21, 21}, -1},
+            {"DBETask", {104, 136, 25, 21}, 3},    {"Task_Search", {132, 136, 21, 21}, -1},
+            {"DBERate", {84, 160, 45, 21}, 0},     {"DBEHours", {96, 184, 33, 21}, 5},
+            {"OKBtn", {7, 244, 75, 25}, -1},       {"CancelBtn", {87, 244, 75, 25}, -1},
+            {"Exit_btn", {166, 244, 75, 25}, -1},  {"Help_btn", {246, 244, 75, 25}, -1}};
         for (const auto &r : rows)
             QTest::newRow(r.name) << QString::fromLatin1(r.name) << r.place << r.maxLength;
     }
@@ -272,18 +273,19 @@ private slots:
             auto *e = qobject_cast<TBrevantMaskEdit *>(w);
             QVERIFY(e);
             QCOMPARE(e->MaxLength(), maxLength);
-            QCOMPARE(e->EditMask(), control == "DBEHours" ? QStringLiteral("!99.99;0;0") : QString());
+            QCOMPARE(e->EditMask(),
+                     control == "DBEHours" ? QStringLiteral("!99.99;0;0") : QString());
         }
     }
 
     void tabOrder()
     {
         TTimer_dlg dlg(nullptr);
-        const QStringList expected{"OKBtn",         "CancelBtn",     "Help_btn",    "Exit_btn",
-                                   "Start_btn",     "MaskEdit1",     "End_btn",     "DBEEmployee",
-                                   "DBEClient",     "DBEFile",       "DBETask",     "DBERate",
-                                   "DBEHours",      "Employee_Search", "Client_Search", "File_Search",
-                                   "Task_Search",   "MaskEdit2",     "MaskEdit3"};
+        const QStringList expected{"OKBtn",       "CancelBtn",       "Help_btn",      "Exit_btn",
+                                   "Start_btn",   "MaskEdit1",       "End_btn",       "DBEEmployee",
+                                   "DBEClient",   "DBEFile",         "DBETask",       "DBERate",
+                                   "DBEHours",    "Employee_Search", "Client_Search", "File_Search",
+                                   "Task_Search", "MaskEdit2",       "MaskEdit3"};
         QStringList chain;
         QWidget *w = dlg.OKBtn;
         do {
@@ -298,15 +300,25 @@ private slots:
     void captions_data()
     {
         QTest::addColumn<int>("language");
-        QTest::addColumn<QStringList>("texts"); // title, Start, End, the six labels, the four buttons
+        QTest::addColumn<QStringList>(
+            "texts"); // title, Start, End, the six labels, the four buttons
         QTest::newRow("English") << int(platform::Localisation::English)
-                                 << QStringList{"Timer", "Start", "End", "Employee", "Client", "File",
-                                                "Task", "Rate", "Time", "OK", "Reset", "Exit", "Help"};
+                                 << QStringList{"Timer", "Start", "End",  "Employee", "Client",
+                                                "File",  "Task",  "Rate", "Time",     "OK",
+                                                "Reset", "Exit",  "Help"};
         QTest::newRow("French") << int(platform::Localisation::French)
-                                << QStringList{"Horloge", "Partir", QString::fromUtf8("Arr\xc3\xaater"),
-                                               QString::fromUtf8("Employ\xc3\xa9"), "Client", "Dossier",
-                                               QString::fromUtf8("T\xc3\xa2\x63he"), "Taux", "Temps", "OK",
-                                               QString::fromUtf8("Mise \xc3\xa0 z\xc3\xa9ro"), "Quitter",
+                                << QStringList{"Horloge",
+                                               "Partir",
+                                               QString::fromUtf8("Arr\xc3\xaater"),
+                                               QString::fromUtf8("Employ\xc3\xa9"),
+                                               "Client",
+                                               "Dossier",
+                                               QString::fromUtf8("T\xc3\xa2\x63he"),
+                                               "Taux",
+                                               "Temps",
+                                               "OK",
+                                               QString::fromUtf8("Mise \xc3\xa0 z\xc3\xa9ro"),
+                                               "Quitter",
                                                "Aide"};
     }
     void captions()
@@ -316,10 +328,10 @@ private slots:
         TTimer_dlg dlg(nullptr);
         // Switching after creation re-translates the open dialog.
         QVERIFY(platform::Localisation::instance().setCurrent(language));
-        const QStringList shown{dlg.windowTitle(),    dlg.Start_btn->text(), dlg.End_btn->text(),
-                                dlg.Label2->text(),   dlg.Label3->text(),    dlg.File_label->text(),
-                                dlg.Label4->text(),   dlg.Label5->text(),    dlg.Label6->text(),
-                                dlg.OKBtn->text(),    dlg.CancelBtn->text(), dlg.Exit_btn->text(),
+        const QStringList shown{dlg.windowTitle(),   dlg.Start_btn->text(), dlg.End_btn->text(),
+                                dlg.Label2->text(),  dlg.Label3->text(),    dlg.File_label->text(),
+                                dlg.Label4->text(),  dlg.Label5->text(),    dlg.Label6->text(),
+                                dlg.OKBtn->text(),   dlg.CancelBtn->text(), dlg.Exit_btn->text(),
                                 dlg.Help_btn->text()};
         QCOMPARE(shown, texts);
         QCOMPARE(dlg.Label1->text(), QStringLiteral(":"));
@@ -330,8 +342,10 @@ private slots:
     {
         QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("param");
-        QTest::newRow("company empty") << "" << "path=e:\\tsdesk\\data1";
-        QTest::newRow("company 2") << "2" << "path=e:\\tsdesk\\data2";
+        QTest::newRow("company empty") << ""
+                                       << "path=e:\\tsdesk\\data1";
+        QTest::newRow("company 2") << "2"
+                                   << "path=e:\\tsdesk\\data2";
     }
     void activationWritesDefaults()
     {
@@ -349,7 +363,8 @@ private slots:
         QCOMPARE(c.store.Database1.params(), QStringList{param});
         QCOMPARE(platform::fromModuleString(c.link.CompanyCode), company.isEmpty() ? "1" : company);
         QCOMPARE(platform::fromModuleString(c.link.DataFolder), QStringLiteral("e:\\tsdesk\\data"));
-        QCOMPARE(platform::fromModuleString(c.link.ProgramFolder), QStringLiteral("e:\\tsdesk\\bin"));
+        QCOMPARE(platform::fromModuleString(c.link.ProgramFolder),
+                 QStringLiteral("e:\\tsdesk\\bin"));
         verifyIdle(c);
         QCOMPARE(QApplication::focusWidget(), c.dlg.Start_btn);
     }
@@ -377,13 +392,20 @@ private slots:
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("hours");
-        QTest::newRow("20 s") << 20 << "00:00:20" << "0.25";
-        QTest::newRow("14 min 59 s") << 14 * 60 + 59 << "00:14:59" << "0.25";
-        QTest::newRow("15 min") << 15 * 60 << "00:15:00" << "0.5";
-        QTest::newRow("44 min 1 s") << 44 * 60 + 1 << "00:44:01" << "0.75";
-        QTest::newRow("45 min") << 45 * 60 << "00:45:00" << "1";
-        QTest::newRow("2 h") << 2 * 3600 << "02:00:00" << "2";
-        QTest::newRow("123 h 5 s") << 123 * 3600 + 5 << "23:00:05" << ""; // too long for the field
+        QTest::newRow("20 s") << 20 << "00:00:20"
+                              << "0.25";
+        QTest::newRow("14 min 59 s") << 14 * 60 + 59 << "00:14:59"
+                                     << "0.25";
+        QTest::newRow("15 min") << 15 * 60 << "00:15:00"
+                                << "0.5";
+        QTest::newRow("44 min 1 s") << 44 * 60 + 1 << "00:44:01"
+                                    << "0.75";
+        QTest::newRow("45 min") << 45 * 60 << "00:45:00"
+                                << "1";
+        QTest::newRow("2 h") << 2 * 3600 << "02:00:00"
+                             << "2";
+        QTest::newRow("123 h 5 s") << 123 * 3600 + 5 << "23:00:05"
+                                   << ""; // too long for the field
     }
     void clock()
     {
@@ -460,14 +482,18 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("closed");
-        QTest::newRow("employee") << "DBEEmployee" << "E9999"
-                                  << QStringList{"DBEClient", "Client_Search", "DBEFile", "DBETask",
-                                                 "DBERate", "DBEHours"};
-        QTest::newRow("client") << "DBEClient" << "C99999"
+        QTest::newRow("employee") << "DBEEmployee"
+                                  << "E9999"
+                                  << QStringList{"DBEClient", "Client_Search", "DBEFile",
+                                                 "DBETask",   "DBERate",       "DBEHours"};
+        QTest::newRow("client") << "DBEClient"
+                                << "C99999"
                                 << QStringList{"DBEFile", "File_Search", "DBETask", "DBEHours"};
-        QTest::newRow("file of another client") << "DBEFile" << "9"
-                                                << QStringList{"DBETask", "Task_Search", "DBERate"};
-        QTest::newRow("task") << "DBETask" << "99" << QStringList{"DBERate", "DBEHours"};
+        QTest::newRow("file of another client")
+            << "DBEFile"
+            << "9" << QStringList{"DBETask", "Task_Search", "DBERate"};
+        QTest::newRow("task") << "DBETask"
+                              << "99" << QStringList{"DBERate", "DBEHours"};
     }
     void unknownCodeClosesTheFieldsAfterIt()
     {
@@ -535,7 +561,8 @@ private slots:
         const QString record = QStringLiteral(
             "\tEmployeeCode=<null>\tUserName=Administrator\tSpare1=<null>\tCompanyCode=2"
             "\tCompanyName=Boreal\tLanguageId=10\tCustomerFlag=<null>"
-            "\tProgramFolder=e:\\tsdesk\\bin\tDataFolder=e:\\tsdesk\\data\tSessionId=3\tUserDetail=7");
+            "\tProgramFolder=e:\\tsdesk\\bin\tDataFolder=e:\\tsdesk\\data\tSessionId=3\tUserDetail="
+            "7");
         QCOMPARE(calls[0], "export=PaGetEmployee\tResult=<null>" + record + "\tCallContext=<null>");
         QCOMPARE(calls[1], "export=ArGetClient\tResult=<null>" + record + "\tCallContext=<null>");
         QCOMPARE(calls[2], "export=TbGetDoss" + record + "\tCallContext=C00003");
@@ -546,9 +573,12 @@ private slots:
     {
         QTest::addColumn<QString>("libraryFile"); // put into an empty program folder
         QTest::addColumn<QString>("copyOf");      // a lookup double, or garbage when empty
-        QTest::newRow("nothing chosen") << "" << "";
-        QTest::newRow("library not loadable") << "pagetemp.dll" << "";
-        QTest::newRow("export missing") << "pagetemp.dll" << "argetcli.dll";
+        QTest::newRow("nothing chosen") << ""
+                                        << "";
+        QTest::newRow("library not loadable") << "pagetemp.dll"
+                                              << "";
+        QTest::newRow("export missing") << "pagetemp.dll"
+                                        << "argetcli.dll";
     }
     void nothingChosen()
     {
