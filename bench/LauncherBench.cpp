@@ -1,7 +1,7 @@
 // One whole option launch beside the bare library call it wraps.
 #include "Fixtures.h"
 
-#include "launcher/DataModules.h"
+#include "data/DataModules.h"
 #include "platform/LibraryLoader.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"

@@ -2,7 +2,7 @@
 // a scan of the client table reading four fields per row, primary-key finds, and the
 // cost of opening a small and a very large table.
 
-#include "launcher/Schemas.h"
+#include "data/Schemas.h"
 #include "platform/Table.h"
 #include "tools/Setup.h"
 

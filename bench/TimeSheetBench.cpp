@@ -11,7 +11,7 @@
 // BM_RecordRaw's second argument 1 attaches the four reference tables too, as the store's
 // connection does: it tells the cost of that shape from the cost of the engine's code.
 
-#include "launcher/Schemas.h"
+#include "data/Schemas.h"
 #include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"

@@ -1,6 +1,6 @@
 #include "DesktopStore.h"
 
-#include "launcher/DataModules.h"
+#include "data/DataModules.h"
 #include "platform/Error.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ListPanels.h"
 
-#include "launcher/DataModules.h"
+#include "data/DataModules.h"
 #include "platform/DragOut.h"
 #include "platform/Localisation.h"
 #include "platform/Table.h"

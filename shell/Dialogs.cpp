@@ -1,8 +1,8 @@
 #include "Dialogs.h"
 #include "Session.h"
 
-#include "launcher/DataModules.h"
-#include "launcher/Installation.h"
+#include "data/DataModules.h"
+#include "data/Installation.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"

@@ -12,7 +12,7 @@
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
-#include "launcher/DataModules.h"
+#include "data/DataModules.h"
 #include "launcher/OptionLauncher.h"
 #include "launcher/UserSecurity.h"
 #include "platform/Error.h"

@@ -6,7 +6,7 @@
 #include "StartupSettings.h"
 
 #include "desktop/ShortcutDlg.h"
-#include "launcher/DataModules.h"
+#include "data/DataModules.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
 #include "timeclock/TBTimer_dlg_u.h"

@@ -1,6 +1,6 @@
 #include "TimerSchemas.h"
 
-#include "launcher/Schemas.h"
+#include "data/Schemas.h"
 
 namespace schemas {
 

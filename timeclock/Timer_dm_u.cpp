@@ -2,7 +2,7 @@
 
 #include "TimerSchemas.h"
 
-#include "launcher/Schemas.h"
+#include "data/Schemas.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"

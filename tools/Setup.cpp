@@ -4,8 +4,8 @@
 
 #include "desktop/BuiltInIcons.h"
 
-#include "launcher/Installation.h"
-#include "launcher/Schemas.h"
+#include "data/Installation.h"
+#include "data/Schemas.h"
 #include "platform/Error.h"
 #include "platform/NativePath.h"
 #include "platform/Passwords.h"

@@ -1,8 +1,8 @@
 // The data modules against table files made by the set-up program.
 #include "Fixtures.h"
 
-#include "launcher/DataModules.h"
-#include "launcher/Schemas.h"
+#include "data/DataModules.h"
+#include "data/Schemas.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 

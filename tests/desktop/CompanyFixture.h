@@ -1,7 +1,7 @@
 #pragma once
 
-#include "launcher/DataModules.h"
-#include "launcher/Schemas.h"
+#include "data/DataModules.h"
+#include "data/Schemas.h"
 #include "platform/Table.h"
 
 #include <QStringList>

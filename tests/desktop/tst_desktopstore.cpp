@@ -2,8 +2,8 @@
 #include "Fixtures.h"
 
 #include "desktop/DesktopStore.h"
-#include "launcher/DataModules.h"
-#include "launcher/Schemas.h"
+#include "data/DataModules.h"
+#include "data/Schemas.h"
 #include "platform/Error.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // The rights block and the menus it enables.
 #include "Fixtures.h"
 
-#include "launcher/DataModules.h"
-#include "launcher/Schemas.h"
+#include "data/DataModules.h"
+#include "data/Schemas.h"
 #include "launcher/UserSecurity.h"
 #include "platform/Passwords.h"
 #include "platform/Table.h"

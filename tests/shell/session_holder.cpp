@@ -1,6 +1,6 @@
 // A stand-in for another running desktop: takes a session row the way the login does,
 // prints its Session_id and holds the row until it is killed.
-#include "launcher/DataModules.h"
+#include "data/DataModules.h"
 
 #include <QCoreApplication>
 

@@ -2,8 +2,8 @@
 #include "Fixtures.h"
 #include "ShellFixture.h"
 
-#include "launcher/DataModules.h"
-#include "launcher/Schemas.h"
+#include "data/DataModules.h"
+#include "data/Schemas.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
 #include "platform/Printers.h"

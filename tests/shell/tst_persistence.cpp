@@ -7,7 +7,7 @@
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
-#include "launcher/DataModules.h"
+#include "data/DataModules.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
 #include "shell/Dialogs.h"

@@ -4,7 +4,7 @@
 
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
-#include "launcher/DataModules.h"
+#include "data/DataModules.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"

@@ -2,7 +2,7 @@
 // the lookup test doubles in the program folder. The clock is fixed, so no test sleeps.
 #include "Fixtures.h"
 
-#include "launcher/Schemas.h"
+#include "data/Schemas.h"
 #include "platform/Clock.h"
 #include "platform/Localisation.h"
 #include "platform/ModuleString.h"

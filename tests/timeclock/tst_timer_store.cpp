@@ -3,7 +3,7 @@
 // committed.
 #include "Fixtures.h"
 
-#include "launcher/Schemas.h"
+#include "data/Schemas.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"

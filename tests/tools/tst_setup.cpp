@@ -1,8 +1,8 @@
 // The set-up program's installation: where it goes, what it holds, and no overwriting.
 #include "Fixtures.h"
 
-#include "launcher/Installation.h"
-#include "launcher/Schemas.h"
+#include "data/Installation.h"
+#include "data/Schemas.h"
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
 #include "platform/Passwords.h"
