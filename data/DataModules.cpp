@@ -13,30 +13,11 @@ TAr_DataModule *Ar_DataModule = nullptr;
 TAp_DataModule *Ap_DataModule = nullptr;
 TEmp_DataModule *Emp_DataModule = nullptr;
 
-namespace {
-
-void declareAll(platform::Table &table, const platform::TableSchema &schema)
-{
-    table.setTableName(schema.fileName);
-    for (const platform::FieldDef &f : schema.fields)
-        table.addField(f);
-}
-
-void declare(platform::Table &table, const platform::TableSchema &schema,
-             std::initializer_list<const char *> names)
-{
-    table.setTableName(schema.fileName);
-    for (const char *name : names)
-        table.addField(schemas::field(schema, QString::fromLatin1(name)));
-}
-
-} // namespace
-
 TUserDataModule::TUserDataModule()
 {
     User_datasource.setDataSet(&User_table);
     User_table.setDatabaseName(QStringLiteral("menumydb"));
-    declareAll(User_table, schemas::user());
+    schemas::declare(User_table, schemas::user());
     User_table.setReadOnly(true);
     User_tableUser_password = &User_table.fieldByName(QStringLiteral("User_password"));
     User_tableUser_code = &User_table.fieldByName(QStringLiteral("User_code"));
@@ -49,7 +30,7 @@ TUserDataModule::TUserDataModule()
 
     DataSource1.setDataSet(&Desktop_table);
     Desktop_table.setDatabaseName(QStringLiteral("menumydb"));
-    declareAll(Desktop_table, schemas::desktop());
+    schemas::declare(Desktop_table, schemas::desktop());
     Desktop_table.setIndexName(QStringLiteral("Desktop_user"));
     Desktop_table.setMasterSource(&User_datasource, QStringLiteral("User_code"),
                                   QStringLiteral("Desktop_user"));
@@ -70,7 +51,7 @@ TCo_DataModule::TCo_DataModule()
 {
     Co_DataSource.setDataSet(&Co_Table);
     Co_Table.setDatabaseName(QStringLiteral("menumydb"));
-    declareAll(Co_Table, schemas::comp());
+    schemas::declare(Co_Table, schemas::comp());
     Co_Table.setReadOnly(true);
     Co_TableComp_Code = &Co_Table.fieldByName(QStringLiteral("Comp_Code"));
     Co_TableComp_Name = &Co_Table.fieldByName(QStringLiteral("Comp_Name"));
@@ -81,7 +62,7 @@ TCo_DataModule::TCo_DataModule()
 
     DataSource1.setDataSet(&Session_table);
     Session_table.setDatabaseName(QStringLiteral("menumydb"));
-    declareAll(Session_table, schemas::session());
+    schemas::declare(Session_table, schemas::session());
     Session_tableSession_id = &Session_table.fieldByName(QStringLiteral("Session_id"));
     Session_tableSession_lock = &Session_table.fieldByName(QStringLiteral("Session_lock"));
 
@@ -90,9 +71,10 @@ TCo_DataModule::TCo_DataModule()
 
     DataSource2.setDataSet(&Ctrl_table);
     Ctrl_table.setDatabaseName(QStringLiteral("menudata"));
-    declare(Ctrl_table, schemas::ctrl(),
-            {"Ctrl_periods", "Ctrl_gl_period", "Ctrl_ar_period", "Ctrl_ap_period", "Ctrl_fa_period",
-             "Ctrl_eom_gl", "Ctrl_eom_ar", "Ctrl_eom_ap", "Ctrl_eom_fa", "Ctrl_eom_pa"});
+    schemas::declare(Ctrl_table, schemas::ctrl(),
+                     {"Ctrl_periods", "Ctrl_gl_period", "Ctrl_ar_period", "Ctrl_ap_period",
+                      "Ctrl_fa_period", "Ctrl_eom_gl", "Ctrl_eom_ar", "Ctrl_eom_ap", "Ctrl_eom_fa",
+                      "Ctrl_eom_pa"});
 }
 
 int TCo_DataModule::takeSessionRow()
@@ -115,7 +97,7 @@ TGl_DataModule::TGl_DataModule()
 {
     Gl_DataSource.setDataSet(&Gl_Table);
     Gl_Table.setDatabaseName(QStringLiteral("menudata"));
-    declareAll(Gl_Table, schemas::glm());
+    schemas::declare(Gl_Table, schemas::glm());
     Gl_Table.setReadOnly(true);
     Gl_TableGlm_type = &Gl_Table.fieldByName(QStringLiteral("Glm_type"));
     Gl_Tableglm_type_desc =
@@ -124,7 +106,7 @@ TGl_DataModule::TGl_DataModule()
 
     Ctrl_Datasource.setDataSet(&Ctrl_table);
     Ctrl_table.setDatabaseName(QStringLiteral("menudata"));
-    declare(
+    schemas::declare(
         Ctrl_table, schemas::ctrl(),
         {"Ctrl_date_fmt", "Ctrl_periods", "Ctrl_gl_period", "Ctrl_ar_period", "Ctrl_ap_period"});
 }
@@ -174,7 +156,7 @@ TAr_DataModule::TAr_DataModule()
 {
     Ar_DataSource.setDataSet(&Ar_Table);
     Ar_Table.setDatabaseName(QStringLiteral("menudata"));
-    declareAll(Ar_Table, schemas::cli());
+    schemas::declare(Ar_Table, schemas::cli());
     Ar_Table.setReadOnly(true);
 }
 
@@ -182,7 +164,7 @@ TAp_DataModule::TAp_DataModule()
 {
     Ap_DataSource.setDataSet(&Ap_Table);
     Ap_Table.setDatabaseName(QStringLiteral("menudata"));
-    declareAll(Ap_Table, schemas::sup());
+    schemas::declare(Ap_Table, schemas::sup());
     Ap_Table.setReadOnly(true);
 }
 
@@ -190,7 +172,7 @@ TEmp_DataModule::TEmp_DataModule()
 {
     Emp_DataSource.setDataSet(&Emp_Table);
     Emp_Table.setDatabaseName(QStringLiteral("menudata"));
-    declareAll(Emp_Table, schemas::emp());
+    schemas::declare(Emp_Table, schemas::emp());
     Emp_Table.setReadOnly(true);
     Emp_TableEmp__children = &Emp_Table.fieldByName(QStringLiteral("Emp_#_children"));
 }

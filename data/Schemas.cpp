@@ -268,4 +268,16 @@ const platform::FieldDef &field(const TableSchema &schema, const QString &name)
     throw platform::Error(QStringLiteral("%1 has no field %2").arg(schema.fileName, name));
 }
 
+void declare(platform::Table &table, const TableSchema &schema, const QStringList &names)
+{
+    table.setTableName(schema.fileName);
+    if (names.isEmpty()) {
+        for (const FieldDef &f : schema.fields)
+            table.addField(f);
+        return;
+    }
+    for (const QString &name : names)
+        table.addField(field(schema, name));
+}
+
 } // namespace schemas

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Table.h"
 #include "platform/TableSchema.h"
 
 // The table files the desktop reads and the set-up program creates: every field in its
@@ -24,5 +25,8 @@ platform::FieldDef of(const char *name, platform::FieldType type, bool required 
 
 // The field of `schema` named `name` (case-insensitive); throws platform::Error if absent.
 const platform::FieldDef &field(const platform::TableSchema &schema, const QString &name);
+// Names `table` after the schema's file and declares the given fields, or all of them.
+void declare(platform::Table &table, const platform::TableSchema &schema,
+             const QStringList &names = {});
 
 } // namespace schemas

@@ -24,23 +24,6 @@ constexpr int HeaderLockWaitMs = 2000;
 // rounds means something is rewriting the table on purpose.
 constexpr int HeaderAttempts = 3;
 
-void declare(platform::Table &table, const platform::TableSchema &schema,
-             std::initializer_list<const char *> names)
-{
-    table.setDatabaseName(Alias);
-    table.setTableName(schema.fileName);
-    for (const char *name : names)
-        table.addField(schemas::field(schema, QString::fromLatin1(name)));
-}
-
-void declareAll(platform::Table &table, const platform::TableSchema &schema)
-{
-    table.setDatabaseName(Alias);
-    table.setTableName(schema.fileName);
-    for (const platform::FieldDef &f : schema.fields)
-        table.addField(f);
-}
-
 bool editing(const platform::Table &table)
 {
     return table.state() == platform::Table::State::Edit ||
@@ -74,7 +57,8 @@ TTimer_dm::TTimer_dm()
 
     DataSource1.setDataSet(&Table1);
     DataSource1.onStateChange = [this] { DataSource1StateChange(); };
-    declareAll(Table1, schemas::tbtmph());
+    Table1.setDatabaseName(Alias);
+    schemas::declare(Table1, schemas::tbtmph());
     Table1.setLockWait(HeaderLockWaitMs);
     Table1.beforePost = [this](platform::Table &t) { Table1BeforePost(t); };
     Table1.afterPost = [this](platform::Table &t) { Table1AfterPost(t); };
@@ -86,7 +70,8 @@ TTimer_dm::TTimer_dm()
     Table1Tbtmph_total_hrs = &Table1.fieldByName(QStringLiteral("Tbtmph_total_hrs"));
 
     DataSource2.setDataSet(&Table2);
-    declareAll(Table2, schemas::tbtmpd());
+    Table2.setDatabaseName(Alias);
+    schemas::declare(Table2, schemas::tbtmpd());
     Table2.setMasterSource(&DataSource1, QStringLiteral("Tbtmph_employee"),
                            QStringLiteral("Tbtmpd_employee"));
     Table2Tbtmpd_employee = &Table2.fieldByName(QStringLiteral("Tbtmpd_employee"));
@@ -103,18 +88,21 @@ TTimer_dm::TTimer_dm()
 
     // Nothing in this program writes the reference tables.
     DataSource3.setDataSet(&Table3);
-    declareAll(Table3, schemas::cli());
+    Table3.setDatabaseName(Alias);
+    schemas::declare(Table3, schemas::cli());
     Table3.setReadOnly(true);
 
     DataSource4.setDataSet(&Table4);
-    declare(Table4, schemas::emp(), {"Emp_Code", "Emp_Name", "Emp_MR_19C"});
+    Table4.setDatabaseName(Alias);
+    schemas::declare(Table4, schemas::emp(), {"Emp_Code", "Emp_Name", "Emp_MR_19C"});
     Table4.setReadOnly(true);
     Table4Emp_Code = &Table4.fieldByName(QStringLiteral("Emp_Code"));
     Table4Emp_Name = &Table4.fieldByName(QStringLiteral("Emp_Name"));
     Table4Emp_MR_19C = &Table4.fieldByName(QStringLiteral("Emp_MR_19C"));
 
     DataSource5.setDataSet(&Table5);
-    declareAll(Table5, schemas::tbtask());
+    Table5.setDatabaseName(Alias);
+    schemas::declare(Table5, schemas::tbtask());
     Table5.setReadOnly(true);
     Table5Tbtask_task = &Table5.fieldByName(QStringLiteral("Tbtask_task"));
     Table5Tbtask_desc = &Table5.fieldByName(QStringLiteral("Tbtask_desc"));
@@ -123,21 +111,25 @@ TTimer_dm::TTimer_dm()
     Table5Tbtask_rate_type = &Table5.fieldByName(QStringLiteral("Tbtask_rate_type"));
 
     DataSource6.setDataSet(&Table6);
-    declare(Table6, schemas::cli(), {"Cli_code", "Cli_name"});
+    Table6.setDatabaseName(Alias);
+    schemas::declare(Table6, schemas::cli(), {"Cli_code", "Cli_name"});
     Table6.setReadOnly(true);
     Table6Cli_code = &Table6.fieldByName(QStringLiteral("Cli_code"));
     Table6Cli_name = &Table6.fieldByName(QStringLiteral("Cli_name"));
 
     DataSource7.setDataSet(&Table7);
-    declareAll(Table7, schemas::tbdos());
+    Table7.setDatabaseName(Alias);
+    schemas::declare(Table7, schemas::tbdos());
     Table7.setIndexFieldNames(QStringLiteral("Tbdos_client;Tbdos_doss"));
     Table7.setReadOnly(true);
     Table7Tbdos_client = &Table7.fieldByName(QStringLiteral("Tbdos_client"));
     Table7Tbdos_doss = &Table7.fieldByName(QStringLiteral("Tbdos_doss"));
     Table7Tbdos_description = &Table7.fieldByName(QStringLiteral("Tbdos_description"));
 
-    declare(HeaderCheck, schemas::tbtmph(),
-            {"Tbtmph_employee", "Tbtmph_total_pay", "Tbtmph_total_hrs"});
+    HeaderCheck.setDatabaseName(Alias);
+
+    schemas::declare(HeaderCheck, schemas::tbtmph(),
+                     {"Tbtmph_employee", "Tbtmph_total_pay", "Tbtmph_total_hrs"});
     HeaderCheck.setReadOnly(true);
 }
 

@@ -59,9 +59,7 @@ public:
     {
         auto table = std::make_unique<platform::Table>(schema.fileName);
         table->setDatabaseName(m_database.databaseName());
-        table->setTableName(schema.fileName);
-        for (const platform::FieldDef &f : schema.fields)
-            table->addField(f);
+        schemas::declare(*table, schema);
         table->open();
         m_tables.push_back(std::move(table));
         return *m_tables.back();

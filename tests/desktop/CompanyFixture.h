@@ -27,9 +27,7 @@ inline QList<QStringList> readRows(const QString &folder, const platform::TableS
 {
     platform::Table t;
     t.setDatabaseName(folder);
-    t.setTableName(schema.fileName);
-    for (const QString &f : fields)
-        t.addField(schemas::field(schema, f));
+    schemas::declare(t, schema, fields);
     t.open();
     QList<QStringList> rows;
     for (t.first(); !t.eof() && limit != 0; t.next(), --limit) {

@@ -57,8 +57,7 @@ QString lastCode(const QString &folder)
 {
     platform::Table t;
     t.setDatabaseName(folder);
-    t.setTableName(schemas::cli().fileName);
-    t.addField(schemas::field(schemas::cli(), QStringLiteral("Cli_code")));
+    schemas::declare(t, schemas::cli(), {QStringLiteral("Cli_code")});
     t.open();
     t.last();
     return t.fieldByName(QStringLiteral("Cli_code")).asString();

@@ -1,9 +1,9 @@
 // The saved-desktop rows of Desktop.db, against table files made by the set-up program.
 #include "Fixtures.h"
 
-#include "desktop/DesktopStore.h"
 #include "data/DataModules.h"
 #include "data/Schemas.h"
+#include "desktop/DesktopStore.h"
 #include "platform/Error.h"
 
 #include <QFile>
@@ -40,9 +40,7 @@ struct Desk
     {
         platform::Table users(QStringLiteral("Users"));
         users.setDatabaseName(dataFolder);
-        users.setTableName(schemas::user().fileName);
-        for (const platform::FieldDef &f : schemas::user().fields)
-            users.addField(f);
+        schemas::declare(users, schemas::user());
         users.open();
         users.append();
         users.fieldByName(QStringLiteral("User_code")).setValue(QStringLiteral("BOB"));

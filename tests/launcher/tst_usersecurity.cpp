@@ -49,9 +49,7 @@ class TestUserSecurity : public QObject
     {
         platform::Table t;
         t.setDatabaseName(m_install->dataFolder());
-        t.setTableName("user.db");
-        for (const platform::FieldDef &f : schemas::user().fields)
-            t.addField(f);
+        schemas::declare(t, schemas::user());
         t.open();
         t.append();
         t.fieldByName("User_password").setValue(platform::hashPassword(code));

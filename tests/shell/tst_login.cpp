@@ -43,9 +43,7 @@ void setRows(const QString &folder, const platform::TableSchema &schema,
 {
     platform::Table t;
     t.setDatabaseName(folder);
-    t.setTableName(schema.fileName);
-    for (const platform::FieldDef &f : schema.fields)
-        t.addField(f);
+    schemas::declare(t, schema);
     t.open();
     fill(t);
     t.close();
@@ -188,9 +186,7 @@ private slots:
         // Another running instance holds row 1 (its own open file, its own lock).
         platform::Table other;
         other.setDatabaseName(m_install->dataFolder());
-        other.setTableName("session.DB");
-        for (const platform::FieldDef &f : schemas::session().fields)
-            other.addField(f);
+        schemas::declare(other, schemas::session());
         other.open();
         other.edit();
         start();
@@ -248,9 +244,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             auto t = std::make_unique<platform::Table>();
             t->setDatabaseName(m_install->dataFolder());
-            t->setTableName("session.DB");
-            for (const platform::FieldDef &f : schemas::session().fields)
-                t->addField(f);
+            schemas::declare(*t, schemas::session());
             t->open();
             t->findKey({i + 1});
             t->edit();

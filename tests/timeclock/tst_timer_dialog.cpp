@@ -33,9 +33,7 @@ const QString Sample = QStringLiteral("e:\\tsdesk\\data2");
 Table &openTable(Table &t, const platform::TableSchema &schema)
 {
     t.setDatabaseName(Sample);
-    t.setTableName(schema.fileName);
-    for (const platform::FieldDef &f : schema.fields)
-        t.addField(f);
+    schemas::declare(t, schema);
     t.open();
     return t;
 }

@@ -61,9 +61,7 @@ QList<QVariantMap> committedRows(const QString &folder, const platform::TableSch
 {
     Table table(QStringLiteral("Reader"));
     table.setDatabaseName(folder);
-    table.setTableName(schema.fileName);
-    for (const platform::FieldDef &f : schema.fields)
-        table.addField(f);
+    schemas::declare(table, schema);
     table.setReadOnly(true);
     table.open();
     QList<QVariantMap> rows;
@@ -541,9 +539,7 @@ private slots:
         QVERIFY(book(store, "E0001", "1"));
         Table holder(QStringLiteral("Holder"));
         holder.setDatabaseName(c.folder());
-        holder.setTableName(QStringLiteral("tbtmph.db"));
-        for (const platform::FieldDef &f : schemas::tbtmph().fields)
-            holder.addField(f);
+        schemas::declare(holder, schemas::tbtmph());
         holder.open();
         QVERIFY(holder.findKey({QStringLiteral("E0001")}));
         holder.edit();

@@ -18,9 +18,7 @@ int rowsOf(const QString &folder, const platform::TableSchema &schema)
 {
     platform::Table t;
     t.setDatabaseName(folder);
-    t.setTableName(schema.fileName);
-    for (const platform::FieldDef &f : schema.fields)
-        t.addField(f);
+    schemas::declare(t, schema);
     t.setReadOnly(true);
     t.open();
     return t.recordCount();
