@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QTextStream>
 
 #include <cerrno>
 #include <cstring>
@@ -21,13 +23,10 @@ namespace {
 // How the number of a failed load is decided. dlopen() reports a text, not a
 // number, and leaves errno as whatever its last system call happened to set, so
 // the number comes from what can be checked here, in this order:
-//  1. The file the loader was given or found: cannot be stat'ed or opened gives
-//     that errno; a directory gives EISDIR; anything that is not a shared object
-//     of this machine's kind (text, too short, another ELF class, byte order or
-//     machine, not ET_DYN) gives ENOEXEC.
-//  2. No file found by us, and the system loader reports our own name as the one
-//     it could not open: the errno whose strerror() ends its text, which for a
-//     file found nowhere is ENOENT. The text and strerror() share one locale.
+//  1. No file found in the program folder or the system's library folders: ENOENT.
+//  2. The file found cannot be stat'ed or opened gives that errno; a directory gives
+//     EISDIR; anything that is not a shared object of this machine's kind (text, too
+//     short, another ELF class, byte order or machine, not ET_DYN) gives ENOEXEC.
 //  3. The library looks sound, so what failed is something it needs: a needed
 //     library that could not be opened gives ELIBACC, anything else (an
 //     undefined symbol, a failing initialiser) ELIBBAD.
@@ -82,27 +81,80 @@ int errnoFromText(const QByteArray &text)
     return 0;
 }
 
-int loadErrorNumber(const QString &candidate, const QString &fileName, const QByteArray &message)
+int loadErrorNumber(const QString &candidate, const QByteArray &message)
 {
-    if (!candidate.isEmpty()) {
-        if (const int e = checkCandidate(QFile::encodeName(candidate)))
-            return e;
-    }
+    if (const int e = checkCandidate(QFile::encodeName(candidate)))
+        return e;
     // The system loader writes "<object>: <reason>", the reason of a failed open
     // ending in ": <strerror>".
-    const qsizetype colon = message.indexOf(": ");
-    const QByteArray object = colon < 0 ? QByteArray() : message.left(colon);
     const qsizetype lastColon = message.lastIndexOf(": ");
     const int e = lastColon < 0 ? 0 : errnoFromText(message.mid(lastColon + 2));
-    if (candidate.isEmpty()) {
-        if (object == QFile::encodeName(fileName))
-            return e != 0 ? e : ENOENT;
-        if (object.startsWith('/')) {
-            if (const int found = checkCandidate(object))
-                return found;
+    return e != 0 ? ELIBACC : ELIBBAD;
+}
+
+// Folders named in an ld.so.conf file, following its "include" lines.
+void readLoaderConfig(const QString &path, QStringList &folders, int depth = 0)
+{
+    QFile file(path);
+    if (depth > 8 || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        QString line = in.readLine();
+        line = line.left(line.indexOf(u'#')).trimmed();
+        if (line.startsWith(QLatin1String("include "))) {
+            QString pattern = line.mid(8).trimmed();
+            if (!pattern.startsWith(u'/'))
+                pattern = QFileInfo(path).absolutePath() + u'/' + pattern;
+            const QFileInfo where(pattern);
+            const QDir dir(where.absolutePath());
+            for (const QString &name : dir.entryList({where.fileName()}, QDir::Files, QDir::Name))
+                readLoaderConfig(dir.filePath(name), folders, depth + 1);
+        } else if (line.startsWith(u'/')) {
+            folders << line;
         }
     }
-    return e != 0 ? ELIBACC : ELIBBAD;
+}
+
+// The system loader's search order written out as absolute folders, so that a library is
+// never looked for relative to the current folder: an empty or relative entry of
+// LD_LIBRARY_PATH (which the system loader takes as the current folder) is skipped.
+QStringList systemFolders()
+{
+    QStringList folders;
+    for (const QString &entry : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':')) {
+        if (entry.startsWith(u'/'))
+            folders << entry;
+    }
+    readLoaderConfig(QStringLiteral("/etc/ld.so.conf"), folders);
+    // The folder the C library came from carries the machine's multiarch name.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&::dlopen), &info) != 0 && info.dli_fname) {
+        const QString libc = QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+        folders << libc;
+        if (libc.startsWith(QLatin1String("/lib")))
+            folders << QStringLiteral("/usr") + libc;
+    }
+    folders << QStringLiteral("/lib") << QStringLiteral("/usr/lib");
+    QStringList unique;
+    QSet<QString> seen;
+    for (const QString &folder : folders) {
+        if (!seen.contains(folder)) {
+            seen.insert(folder);
+            unique << folder;
+        }
+    }
+    return unique;
+}
+
+QString findInSystemFolders(const QString &fileName)
+{
+    for (const QString &folder : systemFolders()) {
+        const QString path = folder + u'/' + fileName;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
 }
 
 } // namespace
@@ -146,8 +198,22 @@ LibraryHandle LibraryLoader::load(const QString &fileName)
         setError(EINVAL, QStringLiteral("no library name given"));
         return nullptr;
     }
-    const QString candidate = fileName.contains(u'/') ? fileName : findInProgramFolder(fileName);
-    const QByteArray target = QFile::encodeName(candidate.isEmpty() ? fileName : candidate);
+    // Only absolute paths reach dlopen(): a bare name given to it would be searched for in
+    // the current folder too, by way of an empty LD_LIBRARY_PATH entry.
+    QString candidate;
+    if (fileName.startsWith(u'/'))
+        candidate = fileName;
+    else if (!fileName.contains(u'/'))
+        candidate = findInProgramFolder(fileName);
+    if (candidate.isEmpty() && !fileName.contains(u'/'))
+        candidate = findInSystemFolders(fileName);
+    if (candidate.isEmpty()) {
+        setError(ENOENT, QStringLiteral("%1: not found in the program folder %2 nor in the "
+                                        "system's library folders")
+                             .arg(fileName, QDir::toNativeSeparators(programFolder())));
+        return nullptr;
+    }
+    const QByteArray target = QFile::encodeName(QFileInfo(candidate).absoluteFilePath());
     dlerror();
     if (void *handle = dlopen(target.constData(), RTLD_NOW | RTLD_LOCAL)) {
         setError(0, QString());
@@ -155,7 +221,7 @@ LibraryHandle LibraryLoader::load(const QString &fileName)
     }
     const char *message = dlerror();
     const QByteArray text = message ? QByteArray(message) : QByteArray();
-    setError(loadErrorNumber(candidate, fileName, text), QString::fromLocal8Bit(text));
+    setError(loadErrorNumber(candidate, text), QString::fromLocal8Bit(text));
     return nullptr;
 }
 

@@ -9,7 +9,8 @@ using LibraryHandle = void *;
 
 // Loads module libraries the way the system they were written for did: by bare
 // file name, the program's own folder first with the name matched regardless of
-// case, then the system loader's search order. A failed operation leaves an
+// case, then the system loader's search order, always by absolute path so that
+// nothing is ever loaded from the current folder. A failed operation leaves an
 // error number (errno values; a file found nowhere is ENOENT, 2, the number the
 // old platform gave too) and the loader's text for diagnostics.
 class LibraryLoader final
@@ -23,9 +24,9 @@ public:
     // An empty folder restores the default.
     void setProgramFolder(const QString &folder);
 
-    // `fileName` is a bare name such as "gl03.dll"; a name holding '/' is taken as a
-    // path and not searched for. Resolves every symbol at once (RTLD_NOW) and keeps
-    // them out of the global namespace (RTLD_LOCAL).
+    // `fileName` is a bare name such as "gl03.dll"; an absolute path is taken as it is
+    // and not searched for; a relative path is never found. Resolves every symbol at once
+    // (RTLD_NOW) and keeps them out of the global namespace (RTLD_LOCAL).
     LibraryHandle load(const QString &fileName);
 
     // The export `name`, or nullptr (error ENOENT) when the library has none.

@@ -61,6 +61,8 @@ private slots:
     void programFolderMatchesAnyCase();
     void defaultProgramFolderIsTheProgramsOwn();
     void systemOrderAfterProgramFolder();
+    void neverFromTheCurrentFolder_data();
+    void neverFromTheCurrentFolder();
     void loadFailures_data();
     void loadFailures();
     void successClearsTheError();
@@ -155,6 +157,40 @@ void TestLoader::systemOrderAfterProgramFolder()
     QCOMPARE(loader.load(QStringLiteral("sdkbroken.dll")), nullptr);
     QCOMPARE(loader.lastError(), ENOEXEC);
     QVERIFY(loader.lastErrorText().contains(systemFolder));
+}
+
+void TestLoader::neverFromTheCurrentFolder_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("bare name") << "yy01.dll";
+    QTest::newRow("relative path") << "./yy01.dll";
+    QTest::newRow("relative folder") << "sub/yy01.dll";
+}
+
+void TestLoader::neverFromTheCurrentFolder()
+{
+    // CTest starts this test with an empty LD_LIBRARY_PATH entry, which the system
+    // loader takes as the current folder.
+    if (!qEnvironmentVariable("LD_LIBRARY_PATH").split(u':').contains(QString()))
+        QSKIP("needs LD_LIBRARY_PATH as CTest sets it");
+    QFETCH(QString, fileName);
+
+    QTemporaryDir current;
+    QTemporaryDir programFolder;
+    QVERIFY(current.isValid() && programFolder.isValid());
+    QVERIFY(QDir(current.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::copy(binFolder() + "/sdkprobe.dll", current.filePath("yy01.dll")));
+    QVERIFY(QFile::copy(binFolder() + "/sdkprobe.dll", current.filePath("sub/yy01.dll")));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+
+    platform::LibraryLoader loader(programFolder.path());
+    platform::LibraryHandle library = loader.load(fileName);
+    QDir::setCurrent(before);
+    if (library)
+        loader.unload(library);
+    QCOMPARE(library, nullptr);
+    QCOMPARE(loader.lastError(), ENOENT);
 }
 
 void TestLoader::loadFailures_data()
