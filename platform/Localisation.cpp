@@ -1,8 +1,11 @@
 #include "Localisation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace platform {
 
@@ -71,6 +74,8 @@ Localisation::Localisation()
         loadTranslations(dir.filePath(file));
 }
 
+Localisation::~Localisation() = default;
+
 void Localisation::reset()
 {
     m_languages = {
@@ -83,6 +88,7 @@ void Localisation::reset()
     };
     m_currentId = English;
     m_program = m_languages.first().format;
+    installQtTranslations();
 }
 
 Language *Localisation::language(int id)
@@ -112,8 +118,27 @@ bool Localisation::setCurrent(int id)
         return true;
     m_currentId = id;
     m_program = language->format;
+    installQtTranslations();
     emit languageChanged(id);
     return true;
+}
+
+void Localisation::installQtTranslations()
+{
+    // Qt's own texts (standard buttons, the file dialog) come from Qt's catalogue.
+    if (!QCoreApplication::instance())
+        return;
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+        m_qtTranslator.reset();
+    }
+    if (!isFrench())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_fr"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator.get()))
+        m_qtTranslator = std::move(translator);
 }
 
 QString Localisation::translate(const char *context, const QString &english) const

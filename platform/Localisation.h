@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QTranslator;
+
 namespace platform {
 
 // The formats of one language, and of the program as a whole.
@@ -91,10 +95,13 @@ signals:
 
 private:
     Localisation();
+    ~Localisation() override;
+    void installQtTranslations();
     QList<Language> m_languages;
     int m_currentId = English;
     FormatSettings m_program;
     QHash<QString, QString> m_french; // "context|English" -> French
+    std::unique_ptr<QTranslator> m_qtTranslator;
 };
 
 // Shorthand for Localisation::instance().translate().
