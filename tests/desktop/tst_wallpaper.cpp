@@ -258,11 +258,18 @@ private slots:
         auto read = [&](const char *p) { return platform::readProperty(wall, QLatin1String(p)); };
         QCOMPARE(read("ParentShowHint").toBool(), false);
         QCOMPARE(read("ShowHint").toBool(), true);
-        QCOMPARE(read("Align").toString(), QStringLiteral("alTop"));
+        QCOMPARE(read("Align").toString(), QStringLiteral("alClient"));
+        QCOMPARE(read("TabOrder").toInt(), 1);
         QCOMPARE(read("BevelOuter").toString(), QStringLiteral("bvRaised"));
         QCOMPARE(read("BevelInner").toString(), QStringLiteral("bvNone"));
         QCOMPARE(read("BevelWidth").toInt(), 1);
         QCOMPARE(read("BorderWidth").toInt(), 0);
+        // What a saved desktop's row carries of them.
+        QVariantMap saved;
+        for (const auto &[path, value] : platform::changedProperties(wall))
+            saved[path] = value;
+        QCOMPARE(saved.value("Align").toString(), QStringLiteral("alClient"));
+        QCOMPARE(saved.value("TabOrder").toInt(), 1);
     }
 
     void fileDialogFilter_data()
