@@ -602,6 +602,16 @@ void TTransparentButton::BuildImages()
     changed();
 }
 
+QImage TTransparentButton::drawnGlyph(const QImage &glyph)
+{
+    if (glyph.isNull())
+        return {};
+    int cells = 1;
+    if (glyph.width() % glyph.height() == 0 && glyph.width() / glyph.height() <= 4)
+        cells = glyph.width() / glyph.height();
+    return masked(glyph.copy(0, 0, glyph.width() / cells, glyph.height()));
+}
+
 QImage TTransparentButton::grayed(const QImage &picture)
 {
     QImage out = picture.convertToFormat(QImage::Format_RGB32);
