@@ -154,6 +154,7 @@ TListPanel::TListPanel(QWidget *parent, const QString &name, const QRect &design
 {
     using platform::ValueKind;
     setObjectName(name);
+    setMinimumSize(minimumPanelSize());
     setGeometry(design);
     setFont(arial(11));
     setProperty("fontColor", QStringLiteral("clWhite"));

@@ -42,6 +42,9 @@ public:
     QWidget *content() const { return m_content; }
     // The area the content fills.
     QRect clientArea() const;
+    // No resize or restore makes a panel smaller: its caption strip still takes a press and
+    // opens its menu, and its list still shows its titles and a row.
+    static QSize minimumPanelSize() { return QSize(120, 72); }
 
     // Not owned; opened on the frame with this panel as its popup component.
     QPointer<QMenu> PopupMenu;

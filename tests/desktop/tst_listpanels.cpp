@@ -694,6 +694,49 @@ private slots:
         QVERIFY(!desk.panels->PanelDragging);
     }
 
+    void aPanelKeepsAUsableSize_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("restored"); // from a stored size, else reduced over and over
+        QTest::newRow("clients reduced") << 0 << false;
+        QTest::newRow("note reduced") << 4 << false;
+        QTest::newRow("accounts restored at 5 x 3") << 2 << true;
+    }
+    void aPanelKeepsAUsableSize()
+    {
+        QFETCH(int, number);
+        QFETCH(bool, restored);
+        Desk desk;
+        TListPanel *panel = desk.panels->panel(number);
+        if (restored) {
+            QVERIFY(platform::writeProperty(*panel, QStringLiteral("Width"), 5));
+            QVERIFY(platform::writeProperty(*panel, QStringLiteral("Height"), 3));
+        } else {
+            // As the panel menu's Reduce does it, far more often than anyone would.
+            for (int i = 0; i < 40; ++i) {
+                panel->resize(int(panel->width() * 20.0 / 23.0), panel->height());
+                panel->resize(panel->width(), int(panel->height() * 20.0 / 23.0));
+            }
+        }
+        QCOMPARE(panel->size(), TListPanel::minimumPanelSize());
+        desk.wall.show();
+        panel->show();
+        // The caption strip is the panel's own, so a right press there opens its menu.
+        const QPoint strip = panel->pos() + QPoint(panel->width() - 10, 5);
+        QCOMPARE(desk.wall.childAt(strip), panel);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(panel->width() - 10, 5),
+                                    panel->mapToGlobal(QPoint(panel->width() - 10, 5)));
+        QApplication::sendEvent(panel, &menuEvent);
+        QMenu *menu = number == 4 ? &desk.noteMenu : &desk.gridMenu;
+        QCOMPARE(desktop::popupComponent(menu), panel);
+        menu->hide();
+        const TBrevantDBGrid *grid = desk.panels->DBGrid1;
+        QVERIFY(panel->content()->height() >= grid->titleHeight() + grid->rowHeight());
+        // Enlarging a reduced panel brings it back up.
+        panel->resize(int(panel->width() * 1.15), int(panel->height() * 1.15));
+        QVERIFY(panel->width() > TListPanel::minimumPanelSize().width());
+    }
+
     void focusBringsAPanelToTheFront_data()
     {
         QTest::addColumn<int>("number");
