@@ -508,6 +508,27 @@ platform::Table *ListPanels::tableOf(const QWidget *panelOrGrid) const
     return nullptr;
 }
 
+QList<int> ListPanels::stackingOrder() const
+{
+    QList<int> order;
+    for (QObject *o : m_wallpaper->children())
+        for (int i = 0; i < 5; ++i)
+            if (o == panel(i))
+                order << i;
+    return order;
+}
+
+void ListPanels::restoreStacking(const QList<int> &bottomToTop)
+{
+    QList<int> done;
+    for (int number : bottomToTop) {
+        if (!panel(number) || done.contains(number))
+            continue;
+        panel(number)->raise();
+        done << number;
+    }
+}
+
 // -- opening and closing -----------------------------------------------------------------
 
 void ListPanels::toggleList(TListPanel *panel, const char *gate)

@@ -132,6 +132,12 @@ public:
     // The table a list panel or its grid shows; null for the note and before binding.
     platform::Table *tableOf(const QWidget *panelOrGrid) const;
 
+    // Panel numbers from the bottom of the desktop's stacking order to the top: the order a
+    // saved desktop writes its panel rows in, so that the panel on top stays on top.
+    QList<int> stackingOrder() const;
+    // Stacks the panels so, the last on top; unknown and repeated numbers are passed over.
+    void restoreStacking(const QList<int> &bottomToTop);
+
     // The codes the user may run (the create-shortcut dialog's DllList, line by line).
     std::function<QStringList()> permittedCodes;
     // Insert and every other key pressed in a grid: the main window's DBGrid1KeyDown.

@@ -160,6 +160,7 @@ private:
     void paintCaption(QPainter &painter, const QRect &glyphRect);
     void changed(); // schedules a repaint
     void regrabAccelerator();
+    void stayBelowWindowedSiblings();
 
     bool m_tracking = false;
     TTextAlign m_textAlign = TTextAlign::ttaBottom;

@@ -737,6 +737,72 @@ private slots:
         QVERIFY(panel->width() > TListPanel::minimumPanelSize().width());
     }
 
+    // Icons lie under the panels and the note however they came: made after them, restored
+    // into the desktop, or raised.
+    void iconsLieUnderThePanels_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("made on the desktop") << "made";
+        QTest::newRow("restored into it") << "restored";
+        QTest::newRow("raised") << "raised";
+    }
+    void iconsLieUnderThePanels()
+    {
+        QFETCH(QString, how);
+        Desk desk;
+        desk.wall.show();
+        desk.panels->ToDoListBtnDblClick();
+        TListPanel *note = desk.panels->ThingsToDoList;
+        auto *older = new TTransparentButton(&desk.wall);
+        older->setObjectName(QStringLiteral("OlderBtn"));
+        older->setGeometry(note->x() - 40, note->y() + 30, 89, 89);
+        older->show();
+        TTransparentButton *icon = nullptr;
+        if (how == QLatin1String("restored")) {
+            icon = new TTransparentButton;
+            icon->hide();
+            icon->setParent(&desk.wall);
+        } else {
+            icon = new TTransparentButton(&desk.wall);
+        }
+        QImage glyph(32, 32, QImage::Format_RGB32);
+        glyph.fill(Qt::red);
+        glyph.setPixel(0, 31, qRgb(0, 0, 255)); // the transparent colour
+        icon->setGlyph(glyph);
+        icon->setGeometry(note->x() - 20, note->y() + 20, 89, 89);
+        icon->show();
+        if (how == QLatin1String("raised"))
+            icon->raise();
+        // Over the note, the note is drawn and takes the click.
+        const QPoint inside = note->pos() + QPoint(20, 30);
+        QVERIFY(QRect(icon->pos(), icon->size()).contains(inside));
+        QVERIFY(note->isAncestorOf(desk.wall.childAt(inside)));
+        QImage shot(desk.wall.size(), QImage::Format_RGB32);
+        desk.wall.render(&shot);
+        QVERIFY(shot.pixel(inside) != qRgb(255, 0, 0));
+        // Outside the note the icon is still there, and the icons keep their own order.
+        QCOMPARE(desk.wall.childAt(icon->pos() + QPoint(10, 10)), icon);
+        const QObjectList order = desk.wall.children();
+        QVERIFY(order.indexOf(older) < order.indexOf(icon));
+        QVERIFY(order.indexOf(icon) < order.indexOf(desk.panels->ClientList));
+    }
+
+    // The panel on top when the desktop is saved is on top after the restore.
+    void stackingOrderComesBack()
+    {
+        QList<int> saved;
+        {
+            Desk desk;
+            desk.panels->panel(2)->raise();
+            desk.panels->panel(0)->raise();
+            saved = desk.panels->stackingOrder();
+            QCOMPARE(saved, (QList<int>{1, 3, 4, 2, 0}));
+        }
+        Desk restored;
+        restored.panels->restoreStacking(saved + QList<int>{7, 1});
+        QCOMPARE(restored.panels->stackingOrder(), (QList<int>{1, 3, 4, 2, 0}));
+    }
+
     void focusBringsAPanelToTheFront_data()
     {
         QTest::addColumn<int>("number");
