@@ -417,6 +417,43 @@ private slots:
         QVERIFY(ui.messages.isEmpty());
     }
 
+    // The account type is a calculated text: an open list shows it in the new language at
+    // once, on the current row too.
+    void calculatedTextsFollowTheLanguage()
+    {
+        CompanyTables tables(company());
+        Desk desk;
+        desk.bind(tables);
+        desk.permit({QStringLiteral("gl07")});
+        desk.wall.show();
+        desk.panels->AccountsBtnDblClick();
+        TBrevantDBGrid *grid = desk.panels->DBGrid3;
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        const int active = grid->activeRow();
+        QCOMPARE(active, 2);
+        const QList<QStringList> types =
+            readRows(company(), schemas::glm(), {QStringLiteral("Glm_type")});
+        auto shownTypes = [&] {
+            QStringList out;
+            for (const QStringList &row : grid->displayedRows())
+                out << row.value(2);
+            return out;
+        };
+        auto expected = [&](bool french) {
+            QStringList out;
+            for (int i = 0; i < int(grid->displayedRows().size()); ++i)
+                out << TGl_DataModule::typeDescription(types[i][0], french);
+            return out;
+        };
+        QCOMPARE(shownTypes(), expected(false));
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+        QCOMPARE(shownTypes(), expected(true));
+        QVERIFY(shownTypes() != expected(false));
+        QCOMPARE(grid->activeRow(), active);
+        QCOMPARE(tables.gl.Gl_Tableglm_type_desc->asString(), expected(true)[active]);
+    }
+
     void aTableThatFailsLeavesTheListClosed()
     {
         ScriptedUi ui;
