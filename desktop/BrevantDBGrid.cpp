@@ -1,6 +1,8 @@
 #include "BrevantDBGrid.h"
 
+#include "platform/Localisation.h"
 #include "platform/Table.h"
+#include "platform/Ui.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -9,6 +11,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +55,23 @@ TBrevantDBGrid::TBrevantDBGrid(QWidget *parent) : QAbstractScrollArea(parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             &TBrevantDBGrid::verticalScrolled);
     setGeometry(2, 16, 309, 151);
+    connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged, this,
+            &TBrevantDBGrid::languageChanged);
+}
+
+void TBrevantDBGrid::languageChanged()
+{
+    // Calculated texts may be in the language (the account type): the current record keeps
+    // what it computed on arrival until it is read again, the other rows when walked.
+    platform::Table *t = table();
+    if (!t || t->state() != platform::Table::State::Browse)
+        return;
+    const QList<platform::Field *> fields = t->fields();
+    if (std::none_of(fields.begin(), fields.end(),
+                     [](const platform::Field *f) { return f->isCalculated(); }))
+        return;
+    platform::guarded([t] { t->refresh(); });
+    invalidate();
 }
 
 TBrevantDBGrid::~TBrevantDBGrid()

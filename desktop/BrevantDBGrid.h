@@ -103,6 +103,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void languageChanged();
     void listen();
     void unlisten();
     void recordMoved();

@@ -3,9 +3,11 @@
 #include "platform/Component.h"
 
 #include <QObject>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -42,6 +44,26 @@ enum class Type : quint8 {
     Nil = 13,
     Collection = 14,
 };
+
+// Unicode of the cp1252 bytes 0x80 to 0x9F; the other high bytes are Latin-1. The five
+// bytes cp1252 leaves undefined stand for the C1 controls of the same number, as Windows
+// converts them, so they too go both ways.
+const char16_t cp1252Specials[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The cp1252 byte of `c`, or -1 when cp1252 has none.
+int cp1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (cp1252Specials[i] == c)
+            return 0x80 + i;
+    return -1;
+}
 
 [[noreturn]] void damaged(const QString &detail)
 {
@@ -119,7 +141,7 @@ public:
 
     void shortText(const QString &text, const QString &what)
     {
-        const QByteArray bytes = text.toUtf8();
+        const QByteArray bytes = encodeStreamText(text);
         if (bytes.size() > 255)
             refuse(QStringLiteral("%1 is longer than 255 bytes").arg(what));
         byte(int(bytes.size()));
@@ -149,7 +171,7 @@ public:
 
     void text(const QString &value)
     {
-        const QByteArray bytes = value.toUtf8();
+        const QByteArray bytes = encodeStreamText(value);
         if (bytes.size() <= 255) {
             type(Type::ShortText);
             byte(int(bytes.size()));
@@ -376,7 +398,7 @@ public:
     QString shortText()
     {
         const int n = byte();
-        return QString::fromUtf8(bytes(n));
+        return decodeStreamText(bytes(n));
     }
     qsizetype length()
     {
@@ -430,7 +452,7 @@ public:
             out.v = shortText();
             break;
         case Type::LongText:
-            out.v = QString::fromUtf8(bytes(length()));
+            out.v = decodeStreamText(bytes(length()));
             break;
         case Type::Ident:
             out.v = QVariant::fromValue(Identifier{shortText()});
@@ -663,6 +685,43 @@ const Property *propertyFor(const platform::PropertyTable &table, const QString 
 }
 
 } // namespace
+
+QByteArray encodeStreamText(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const int b = cp1252Byte(c.unicode());
+        if (b < 0)
+            return text.toUtf8();
+        bytes.append(char(b));
+    }
+    // A cp1252 text whose bytes happen to be valid UTF-8 ("\u00C3\u00A9") would come back
+    // as another text; its UTF-8 form does not.
+    if (decodeStreamText(bytes) != text)
+        return text.toUtf8();
+    return bytes;
+}
+
+QString decodeStreamText(const QByteArray &bytes)
+{
+    const bool high =
+        std::any_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) > 127; });
+    if (high) {
+        // Rows written before cp1252 hold UTF-8; a byte order mark is text, not a marker.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                      QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar b = uchar(bytes[i]);
+        text[i] = QChar(b >= 0x80 && b < 0xA0 ? cp1252Specials[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
 
 QByteArray writeComponentStream(const QObject &component)
 {

@@ -31,6 +31,12 @@ QByteArray writeComponentStream(const QObject &component);
 // before it were set.
 void readComponentStream(const QByteArray &stream, QObject &component);
 
+// Texts in a stream are cp1252 whenever every character has a cp1252 byte (all of English
+// and French), UTF-8 otherwise, so that nothing is lost.
+QByteArray encodeStreamText(const QString &text);
+// UTF-8 when the bytes are valid UTF-8 holding a byte above 127, cp1252 otherwise.
+QString decodeStreamText(const QByteArray &bytes);
+
 struct StreamHeader
 {
     QString className;

@@ -154,6 +154,7 @@ TListPanel::TListPanel(QWidget *parent, const QString &name, const QRect &design
 {
     using platform::ValueKind;
     setObjectName(name);
+    setMinimumSize(minimumPanelSize());
     setGeometry(design);
     setFont(arial(11));
     setProperty("fontColor", QStringLiteral("clWhite"));
@@ -505,6 +506,27 @@ platform::Table *ListPanels::tableOf(const QWidget *panelOrGrid) const
     if (is(EmployeeList, DBGrid4))
         return m_emp ? &m_emp->Emp_Table : nullptr;
     return nullptr;
+}
+
+QList<int> ListPanels::stackingOrder() const
+{
+    QList<int> order;
+    for (QObject *o : m_wallpaper->children())
+        for (int i = 0; i < 5; ++i)
+            if (o == panel(i))
+                order << i;
+    return order;
+}
+
+void ListPanels::restoreStacking(const QList<int> &bottomToTop)
+{
+    QList<int> done;
+    for (int number : bottomToTop) {
+        if (!panel(number) || done.contains(number))
+            continue;
+        panel(number)->raise();
+        done << number;
+    }
 }
 
 // -- opening and closing -----------------------------------------------------------------

@@ -42,6 +42,9 @@ public:
     QWidget *content() const { return m_content; }
     // The area the content fills.
     QRect clientArea() const;
+    // No resize or restore makes a panel smaller: its caption strip still takes a press and
+    // opens its menu, and its list still shows its titles and a row.
+    static QSize minimumPanelSize() { return QSize(120, 72); }
 
     // Not owned; opened on the frame with this panel as its popup component.
     QPointer<QMenu> PopupMenu;
@@ -128,6 +131,12 @@ public:
     QWidget *findByName(const QString &name) const;
     // The table a list panel or its grid shows; null for the note and before binding.
     platform::Table *tableOf(const QWidget *panelOrGrid) const;
+
+    // Panel numbers from the bottom of the desktop's stacking order to the top: the order a
+    // saved desktop writes its panel rows in, so that the panel on top stays on top.
+    QList<int> stackingOrder() const;
+    // Stacks the panels so, the last on top; unknown and repeated numbers are passed over.
+    void restoreStacking(const QList<int> &bottomToTop);
 
     // The codes the user may run (the create-shortcut dialog's DllList, line by line).
     std::function<QStringList()> permittedCodes;

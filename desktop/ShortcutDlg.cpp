@@ -1,7 +1,9 @@
 #include "ShortcutDlg.h"
 
+#include "TransBtn.h"
+#include "Wall.h"
+
 #include "platform/Bitmap.h"
-#include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Ui.h"
 
@@ -130,7 +132,7 @@ void TPropertiesDlg::prepare(const QImage &glyph, const QString &caption, const 
     m_programFolder = programFolder;
     IconChanged = false;
     m_picked.clear();
-    Image1->setPixmap(QPixmap::fromImage(glyph));
+    Image1->setPixmap(QPixmap::fromImage(TTransparentButton::drawnGlyph(glyph)));
     NewCaption->setText(caption);
     DllLabel->setText(iconName.endsWith(u'S') ? iconName.chopped(1) : iconName);
     DllLabel->adjustSize();
@@ -139,21 +141,20 @@ void TPropertiesDlg::prepare(const QImage &glyph, const QString &caption, const 
 void TPropertiesDlg::ChangeIconClick(const QString &programFolder)
 {
     IconChanged = false;
+    // The glyph takes bitmaps only, so only bitmaps are offered and previewed.
     const QString file = platform::ui().openFileName(
         this, platform::tr2("PropertiesDlg", QStringLiteral("Change icon")), programFolder,
-        platform::tr2("PropertiesDlg",
-                      QStringLiteral("Pictures (*.bmp *.ico *.jpg *.jpeg *.wmf *.emf)")));
+        TWallpaper::fileDialogFilter(
+            platform::tr2("PictureDlg", QStringLiteral("Bitmap image|*.bmp"))));
     if (file.isEmpty())
         return;
-    // Any registered picture format for the preview; the icon itself takes bitmaps only.
-    QImage picture = platform::loadWindowsBitmap(file);
-    if (picture.isNull())
-        picture = QImage(file);
-    if (picture.isNull())
-        throw platform::Error(
-            platform::tr2("PropertiesDlg", QStringLiteral("Cannot read the picture %1."))
-                .arg(file));
-    Image1->setPixmap(QPixmap::fromImage(picture));
+    const QImage picture = platform::loadWindowsBitmap(file);
+    if (picture.isNull()) {
+        platform::ui().message(
+            platform::tr2("Error_Messages", QStringLiteral("Can not load the image")));
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(TTransparentButton::drawnGlyph(picture)));
     m_picked = file;
     IconChanged = true;
 }

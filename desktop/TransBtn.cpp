@@ -602,6 +602,16 @@ void TTransparentButton::BuildImages()
     changed();
 }
 
+QImage TTransparentButton::drawnGlyph(const QImage &glyph)
+{
+    if (glyph.isNull())
+        return {};
+    int cells = 1;
+    if (glyph.width() % glyph.height() == 0 && glyph.width() / glyph.height() <= 4)
+        cells = glyph.width() / glyph.height();
+    return masked(glyph.copy(0, 0, glyph.width() / cells, glyph.height()));
+}
+
 QImage TTransparentButton::grayed(const QImage &picture)
 {
     QImage out = picture.convertToFormat(QImage::Format_RGB32);
@@ -675,10 +685,40 @@ bool TTransparentButton::event(QEvent *e)
             return true;
         }
         break;
+    case QEvent::ParentChange:
+    case QEvent::Show:
+    case QEvent::ZOrderChange:
+        stayBelowWindowedSiblings();
+        break;
     default:
         break;
     }
     return QWidget::event(e);
+}
+
+void TTransparentButton::stayBelowWindowedSiblings()
+{
+    // A windowless control is painted on its parent, under every control of the parent
+    // that has a window of its own (the list panels, the note): those are drawn over it
+    // and take the clicks where they overlap it, whenever either was made.
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    bool passedSelf = false;
+    for (QObject *o : parent->children()) {
+        if (o == this) {
+            passedSelf = true;
+            continue;
+        }
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || qobject_cast<TTransparentButton *>(w) || w->isWindow())
+            continue;
+        // The lowest of them; when it already lies above, so do all the others.
+        if (passedSelf)
+            return;
+        stackUnder(w);
+        return;
+    }
 }
 
 void TTransparentButton::changeEvent(QEvent *e)

@@ -132,6 +132,9 @@ public:
     bool pressedLook() const { return m_pressedLook; }
     bool hovered() const { return m_hover; }
 
+    // What an enabled icon at rest shows of `glyph`: the first cell of the strip, as a new
+    // button would cut it, with its bottom-left colour transparent.
+    static QImage drawnGlyph(const QImage &glyph);
     // The gray and embossed pictures exactly as the glyph's first cell gets them.
     static QImage grayed(const QImage &picture);
     static QImage embossed(const QImage &picture, const QPalette &palette);
@@ -157,6 +160,7 @@ private:
     void paintCaption(QPainter &painter, const QRect &glyphRect);
     void changed(); // schedules a repaint
     void regrabAccelerator();
+    void stayBelowWindowedSiblings();
 
     bool m_tracking = false;
     TTextAlign m_textAlign = TTextAlign::ttaBottom;

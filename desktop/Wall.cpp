@@ -95,13 +95,16 @@ quint32 nonNegative(const QVariant &v, quint32 minimum)
 
 TWallpaper::TWallpaper(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Wallpaper1"));
-    setGeometry(0, 0, 742, 455);
     // The panel paints every pixel of itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setProperty("ParentShowHint", false);
     setProperty("ShowHint", true);
     setProperty("Align", QStringLiteral("alTop"));
+    // The desktop's one instance, as designed: it fills the client area, second in tab order.
+    setObjectName(QStringLiteral("Wallpaper1"));
+    setGeometry(0, 0, 742, 455);
+    setProperty("Align", QStringLiteral("alClient"));
+    setProperty("TabOrder", 1);
 }
 
 const platform::PropertyTable &TWallpaper::publishedProperties() const

@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -270,13 +274,23 @@ QImage decodeWindowsBitmap(const QByteArray &data)
 
 QImage loadWindowsBitmap(const QString &nativeFile, QByteArray *fileData)
 {
-    QFile file(nativeFile);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBitmapFile)
+    // Without O_NONBLOCK a FIFO would hold the open until a writer comes; only a regular
+    // file is read at all, so devices (/dev/zero) and sockets are refused unread.
+    const QByteArray path = QFile::encodeName(nativeFile);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return {};
-    // The reported size may not be the real one (devices, growing files): read in
-    // chunks and give up past the limit.
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBitmapFile)
+        return {};
+    // A file that grows while it is read is cut at the limit and then refused.
     QByteArray data;
-    data.reserve(qsizetype(file.size()));
+    data.reserve(qsizetype(st.st_size));
     char chunk[64 * 1024];
     for (;;) {
         const qint64 n = file.read(chunk, sizeof chunk);

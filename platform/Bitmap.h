@@ -19,8 +19,9 @@ inline constexpr qint64 maxBitmapFile = 256LL * 1024 * 1024;
 // complete, consistent Windows bitmap.
 QImage decodeWindowsBitmap(const QByteArray &data);
 
-// Reads and decodes the file at a native path; null when missing, larger than
-// maxBitmapFile or not a bitmap. `fileData`, when given, receives the file's bytes
+// Reads and decodes the file at a native path; null when missing, not a regular file
+// (a FIFO, a device, a folder: refused at once, without blocking or reading), larger
+// than maxBitmapFile or not a bitmap. `fileData`, when given, receives the file's bytes
 // on success (what a stored desktop keeps).
 QImage loadWindowsBitmap(const QString &nativeFile, QByteArray *fileData = nullptr);
 

@@ -3,7 +3,6 @@
 #include "Fixtures.h"
 
 #include "desktop/BrevantDBGrid.h"
-#include "tools/Setup.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,6 +52,39 @@ struct ClientGrid
     int listener = -1;
 };
 
+// The grid reads the clients and nothing else: a folder holding only cli.DB, `count` rows.
+void makeClients(const QString &folder, int count)
+{
+    QVERIFY(QDir().mkpath(folder));
+    platform::Table::createTable(folder, schemas::cli());
+    platform::Database database;
+    static int serial = 0;
+    database.setDatabaseName(QStringLiteral("grid-clients-%1").arg(++serial));
+    database.params() = {QStringLiteral("path=") + folder};
+    database.open();
+    database.startTransaction();
+    {
+        platform::Table t;
+        t.setDatabaseName(database.databaseName());
+        schemas::declare(
+            t, schemas::cli(),
+            {QStringLiteral("Cli_code"), QStringLiteral("Cli_name"), QStringLiteral("Cli_city")});
+        t.open();
+        // Names out of code order, so that a grid showing another order would be caught.
+        for (int i = 1; i <= count; ++i) {
+            t.append();
+            t.fieldByName(QStringLiteral("Cli_code"))
+                .setValue(QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')));
+            t.fieldByName(QStringLiteral("Cli_name"))
+                .setValue(QStringLiteral("Client %1").arg((i * 7919) % count));
+            t.fieldByName(QStringLiteral("Cli_city")).setValue(QStringLiteral("Montr\u00e9al"));
+            t.post();
+        }
+        t.close();
+    }
+    database.commit();
+}
+
 QString lastCode(const QString &folder)
 {
     platform::Table t;
@@ -69,18 +101,18 @@ class TestBrevantDBGrid : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<TempHome> m_home;
     QString m_large;
     const int m_largeRows = 100000;
-    QString sample() const { return m_install->dataFolder() + QStringLiteral("2"); }
+    QString sample() const { return m_home->path() + QStringLiteral("/clients"); }
 
 private slots:
     void initTestCase()
     {
-        m_install = std::make_unique<TempInstallation>(true);
-        m_large = m_install->dataFolder() + QStringLiteral("9");
-        createCompanyTables(m_large);
-        fillCompany(m_large, m_largeRows);
+        m_home = std::make_unique<TempHome>();
+        makeClients(sample(), 300);
+        m_large = m_home->path() + QStringLiteral("/large");
+        makeClients(m_large, m_largeRows);
     }
 
     void showsTheRowsOnScreenInTableOrder()

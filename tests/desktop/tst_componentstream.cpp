@@ -217,36 +217,93 @@ private slots:
     void texts_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes"); // as the stream holds them
         QTest::addColumn<char>("type");
-        QTest::newRow("empty") << QString() << char(6);
-        QTest::newRow("255 bytes") << QString(255, u'x') << char(6);
-        QTest::newRow("256 bytes") << QString(256, u'x') << char(12);
-        // UTF-8 counts bytes: 128 e-acute are 256 of them.
-        QTest::newRow("128 accented") << QString(128, QChar(0xe9)) << char(12);
-        QTest::newRow("127 accented") << QString(127, QChar(0xe9)) << char(6);
-        QTest::newRow("long") << QString(70000, u'y') << char(12);
+        QTest::newRow("empty") << QString() << QByteArray() << char(6);
+        QTest::newRow("255 bytes") << QString(255, u'x') << QByteArray(255, 'x') << char(6);
+        QTest::newRow("256 bytes") << QString(256, u'x') << QByteArray(256, 'x') << char(12);
+        // One byte per accented letter.
+        QTest::newRow("French") << QString::fromUtf8("Balance de v\xc3\xa9rification")
+                                << QByteArray("Balance de v\xe9rification") << char(6);
+        QTest::newRow("255 accented")
+            << QString(255, QChar(0xe9)) << QByteArray(255, '\xe9') << char(6);
+        QTest::newRow("256 accented")
+            << QString(256, QChar(0xe9)) << QByteArray(256, '\xe9') << char(12);
+        QTest::newRow("cp1252 specials")
+            << QString::fromUtf8("\xe2\x82\xac \xc5\x93uvre \xe2\x80\x99\xc5\xb8")
+            << QByteArray("\x80 \x9cuvre \x92\x9f") << char(6);
+        // A character cp1252 lacks makes the whole text UTF-8.
+        QTest::newRow("outside cp1252") << QString::fromUtf8("caf\xc3\xa9 \xe6\x97\xa5")
+                                        << QByteArray("caf\xc3\xa9 \xe6\x97\xa5") << char(6);
+        QTest::newRow("C1 control without a byte")
+            << QString::fromUtf8("a\xc2\x80") << QByteArray("a\xc2\x80") << char(6);
+        // Its cp1252 bytes would read back as UTF-8 "e-acute".
+        QTest::newRow("cp1252 that looks like UTF-8")
+            << QString::fromUtf8("\xc3\x83\xc2\xa9") << QByteArray("\xc3\x83\xc2\xa9") << char(6);
+        QTest::newRow("long") << QString(70000, u'y') << QByteArray(70000, 'y') << char(12);
     }
     void texts()
     {
         QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
         QFETCH(char, type);
         TProbe probe;
+        probe.setObjectName(text.left(40));
         probe.put("Caption", text);
         probe.put("Lines.Strings", QStringList{text, QStringLiteral("second")});
         const QByteArray stream = desktop::writeComponentStream(probe);
-        const QByteArray bytes = text.toUtf8();
         const QByteArray value =
             type == 6 ? char(6) + st(bytes) : char(12) + le32(bytes.size()) + bytes;
         if (!text.isEmpty())
             QVERIFY(stream.contains(st("Caption") + value));
         QVERIFY(
             stream.contains(st("Lines.Strings") + '\x01' + value + '\x06' + st("second") + '\0'));
+        QCOMPARE(desktop::componentNameInStream(stream), text.left(40));
         TProbe back;
         back.put("Caption", QStringLiteral("before"));
         desktop::readComponentStream(stream, back);
         // An empty caption is the default, left out, so the old one stays.
         QCOMPARE(back.get("Caption").toString(), text.isEmpty() ? QStringLiteral("before") : text);
         QCOMPARE(back.get("Lines.Strings").toStringList(), (QStringList{text, "second"}));
+    }
+
+    // Texts written by another program in cp1252 and rows saved before in UTF-8 both read.
+    void textsRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ASCII") << QByteArray("Trial balance") << QStringLiteral("Trial balance");
+        QTest::newRow("cp1252") << QByteArray("Balance de v\xe9rification")
+                                << QString::fromUtf8("Balance de v\xc3\xa9rification");
+        QTest::newRow("UTF-8 of an older row")
+            << QByteArray("Balance de v\xc3\xa9rification")
+            << QString::fromUtf8("Balance de v\xc3\xa9rification");
+        QTest::newRow("UTF-8 byte order mark kept")
+            << QByteArray("\xef\xbb\xbfx") << QStringLiteral("\ufeffx");
+        QTest::newRow("cp1252 specials")
+            << QByteArray("\x80\x8c\x9f") << QString::fromUtf8("\xe2\x82\xac\xc5\x92\xc5\xb8");
+        QTest::newRow("undefined bytes") << QByteArray("\x81\x8d\x8f\x90\x9d")
+                                         << QStringLiteral("\u0081\u008d\u008f\u0090\u009d");
+        // Not valid UTF-8 as a whole, so every byte is one cp1252 character.
+        QTest::newRow("UTF-8 then cp1252")
+            << QByteArray("\xc3\xa9\xe9") << QString::fromUtf8("\xc3\x83\xc2\xa9\xc3\xa9");
+        QTest::newRow("overlong") << QByteArray("\xc0\xaf")
+                                  << QString::fromUtf8("\xc3\x80\xc2\xaf");
+        QTest::newRow("surrogate")
+            << QByteArray("\xed\xa0\x80") << QString::fromUtf8("\xc3\xad\xc2\xa0\xe2\x82\xac");
+        QTest::newRow("cut sequence") << QByteArray("ab\xc3") << QString::fromUtf8("ab\xc3\x83");
+    }
+    void textsRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(desktop::decodeStreamText(bytes), text);
+        TTransparentButton button;
+        desktop::readComponentStream(head("TTransparentButton", bytes) + st("Caption") + '\x06' +
+                                         st(bytes) + QByteArray(2, '\0'),
+                                     button);
+        QCOMPARE(button.Caption(), text);
+        QCOMPARE(button.objectName(), text);
     }
 
     void floats_data()

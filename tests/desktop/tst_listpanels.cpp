@@ -417,6 +417,43 @@ private slots:
         QVERIFY(ui.messages.isEmpty());
     }
 
+    // The account type is a calculated text: an open list shows it in the new language at
+    // once, on the current row too.
+    void calculatedTextsFollowTheLanguage()
+    {
+        CompanyTables tables(company());
+        Desk desk;
+        desk.bind(tables);
+        desk.permit({QStringLiteral("gl07")});
+        desk.wall.show();
+        desk.panels->AccountsBtnDblClick();
+        TBrevantDBGrid *grid = desk.panels->DBGrid3;
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        const int active = grid->activeRow();
+        QCOMPARE(active, 2);
+        const QList<QStringList> types =
+            readRows(company(), schemas::glm(), {QStringLiteral("Glm_type")});
+        auto shownTypes = [&] {
+            QStringList out;
+            for (const QStringList &row : grid->displayedRows())
+                out << row.value(2);
+            return out;
+        };
+        auto expected = [&](bool french) {
+            QStringList out;
+            for (int i = 0; i < int(grid->displayedRows().size()); ++i)
+                out << TGl_DataModule::typeDescription(types[i][0], french);
+            return out;
+        };
+        QCOMPARE(shownTypes(), expected(false));
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+        QCOMPARE(shownTypes(), expected(true));
+        QVERIFY(shownTypes() != expected(false));
+        QCOMPARE(grid->activeRow(), active);
+        QCOMPARE(tables.gl.Gl_Tableglm_type_desc->asString(), expected(true)[active]);
+    }
+
     void aTableThatFailsLeavesTheListClosed()
     {
         ScriptedUi ui;
@@ -692,6 +729,115 @@ private slots:
         sendMove(panel, QPoint(60, 25));
         QCOMPARE(panel->pos(), before);
         QVERIFY(!desk.panels->PanelDragging);
+    }
+
+    void aPanelKeepsAUsableSize_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("restored"); // from a stored size, else reduced over and over
+        QTest::newRow("clients reduced") << 0 << false;
+        QTest::newRow("note reduced") << 4 << false;
+        QTest::newRow("accounts restored at 5 x 3") << 2 << true;
+    }
+    void aPanelKeepsAUsableSize()
+    {
+        QFETCH(int, number);
+        QFETCH(bool, restored);
+        Desk desk;
+        TListPanel *panel = desk.panels->panel(number);
+        if (restored) {
+            QVERIFY(platform::writeProperty(*panel, QStringLiteral("Width"), 5));
+            QVERIFY(platform::writeProperty(*panel, QStringLiteral("Height"), 3));
+        } else {
+            // As the panel menu's Reduce does it, far more often than anyone would.
+            for (int i = 0; i < 40; ++i) {
+                panel->resize(int(panel->width() * 20.0 / 23.0), panel->height());
+                panel->resize(panel->width(), int(panel->height() * 20.0 / 23.0));
+            }
+        }
+        QCOMPARE(panel->size(), TListPanel::minimumPanelSize());
+        desk.wall.show();
+        panel->show();
+        // The caption strip is the panel's own, so a right press there opens its menu.
+        const QPoint strip = panel->pos() + QPoint(panel->width() - 10, 5);
+        QCOMPARE(desk.wall.childAt(strip), panel);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(panel->width() - 10, 5),
+                                    panel->mapToGlobal(QPoint(panel->width() - 10, 5)));
+        QApplication::sendEvent(panel, &menuEvent);
+        QMenu *menu = number == 4 ? &desk.noteMenu : &desk.gridMenu;
+        QCOMPARE(desktop::popupComponent(menu), panel);
+        menu->hide();
+        const TBrevantDBGrid *grid = desk.panels->DBGrid1;
+        QVERIFY(panel->content()->height() >= grid->titleHeight() + grid->rowHeight());
+        // Enlarging a reduced panel brings it back up.
+        panel->resize(int(panel->width() * 1.15), int(panel->height() * 1.15));
+        QVERIFY(panel->width() > TListPanel::minimumPanelSize().width());
+    }
+
+    // Icons lie under the panels and the note however they came: made after them, restored
+    // into the desktop, or raised.
+    void iconsLieUnderThePanels_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("made on the desktop") << "made";
+        QTest::newRow("restored into it") << "restored";
+        QTest::newRow("raised") << "raised";
+    }
+    void iconsLieUnderThePanels()
+    {
+        QFETCH(QString, how);
+        Desk desk;
+        desk.wall.show();
+        desk.panels->ToDoListBtnDblClick();
+        TListPanel *note = desk.panels->ThingsToDoList;
+        auto *older = new TTransparentButton(&desk.wall);
+        older->setObjectName(QStringLiteral("OlderBtn"));
+        older->setGeometry(note->x() - 40, note->y() + 30, 89, 89);
+        older->show();
+        TTransparentButton *icon = nullptr;
+        if (how == QLatin1String("restored")) {
+            icon = new TTransparentButton;
+            icon->hide();
+            icon->setParent(&desk.wall);
+        } else {
+            icon = new TTransparentButton(&desk.wall);
+        }
+        QImage glyph(32, 32, QImage::Format_RGB32);
+        glyph.fill(Qt::red);
+        glyph.setPixel(0, 31, qRgb(0, 0, 255)); // the transparent colour
+        icon->setGlyph(glyph);
+        icon->setGeometry(note->x() - 20, note->y() + 20, 89, 89);
+        icon->show();
+        if (how == QLatin1String("raised"))
+            icon->raise();
+        // Over the note, the note is drawn and takes the click.
+        const QPoint inside = note->pos() + QPoint(20, 30);
+        QVERIFY(QRect(icon->pos(), icon->size()).contains(inside));
+        QVERIFY(note->isAncestorOf(desk.wall.childAt(inside)));
+        QImage shot(desk.wall.size(), QImage::Format_RGB32);
+        desk.wall.render(&shot);
+        QVERIFY(shot.pixel(inside) != qRgb(255, 0, 0));
+        // Outside the note the icon is still there, and the icons keep their own order.
+        QCOMPARE(desk.wall.childAt(icon->pos() + QPoint(10, 10)), icon);
+        const QObjectList order = desk.wall.children();
+        QVERIFY(order.indexOf(older) < order.indexOf(icon));
+        QVERIFY(order.indexOf(icon) < order.indexOf(desk.panels->ClientList));
+    }
+
+    // The panel on top when the desktop is saved is on top after the restore.
+    void stackingOrderComesBack()
+    {
+        QList<int> saved;
+        {
+            Desk desk;
+            desk.panels->panel(2)->raise();
+            desk.panels->panel(0)->raise();
+            saved = desk.panels->stackingOrder();
+            QCOMPARE(saved, (QList<int>{1, 3, 4, 2, 0}));
+        }
+        Desk restored;
+        restored.panels->restoreStacking(saved + QList<int>{7, 1});
+        QCOMPARE(restored.panels->stackingOrder(), (QList<int>{1, 3, 4, 2, 0}));
     }
 
     void focusBringsAPanelToTheFront_data()

@@ -1,3 +1,4 @@
+#include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
 #include "platform/Bitmap.h"
@@ -8,8 +9,10 @@
 #include "Fixtures.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -258,11 +261,18 @@ private slots:
         auto read = [&](const char *p) { return platform::readProperty(wall, QLatin1String(p)); };
         QCOMPARE(read("ParentShowHint").toBool(), false);
         QCOMPARE(read("ShowHint").toBool(), true);
-        QCOMPARE(read("Align").toString(), QStringLiteral("alTop"));
+        QCOMPARE(read("Align").toString(), QStringLiteral("alClient"));
+        QCOMPARE(read("TabOrder").toInt(), 1);
         QCOMPARE(read("BevelOuter").toString(), QStringLiteral("bvRaised"));
         QCOMPARE(read("BevelInner").toString(), QStringLiteral("bvNone"));
         QCOMPARE(read("BevelWidth").toInt(), 1);
         QCOMPARE(read("BorderWidth").toInt(), 0);
+        // What a saved desktop's row carries of them.
+        QVariantMap saved;
+        for (const auto &[path, value] : platform::changedProperties(wall))
+            saved[path] = value;
+        QCOMPARE(saved.value("Align").toString(), QStringLiteral("alClient"));
+        QCOMPARE(saved.value("TabOrder").toInt(), 1);
     }
 
     void fileDialogFilter_data()
@@ -325,6 +335,64 @@ private slots:
         QCOMPARE(ui.folder, platform::nativePath(dir.path()));
         QCOMPARE(ui.filter, QStringLiteral("Bitmap image (*.bmp)"));
         QCOMPARE(wall.Wallpaper(), taken ? tile : before);
+        QCOMPARE(ui.messages,
+                 refused ? QStringList{QStringLiteral("Can not load the image")} : QStringList());
+    }
+
+    // The icon Properties dialog previews a glyph as the desktop draws it: its first cell,
+    // the bottom-left colour transparent.
+    void propertiesPreviewShowsTheDrawnGlyph()
+    {
+        QImage glyph(64, 32, QImage::Format_RGB32);
+        glyph.fill(QColor(255, 0, 255));
+        QPainter(&glyph).fillRect(8, 8, 16, 16, Qt::blue);
+        QPainter(&glyph).fillRect(32, 0, 32, 32, Qt::green); // the disabled cell
+        TTransparentButton icon;
+        icon.setGlyph(glyph);
+        TPropertiesDlg dlg;
+        dlg.prepare(glyph, QStringLiteral("Client List"), QStringLiteral("ClientBtn"), QString());
+        const QImage preview =
+            dlg.Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(preview, icon.images().first());
+        QCOMPARE(qAlpha(preview.pixel(0, 0)), 0);
+        QCOMPARE(preview.pixel(10, 10), qRgb(0, 0, 255));
+    }
+
+    void changeIconOffersWhatCanBeApplied_data()
+    {
+        QTest::addColumn<QString>("file"); // in the temporary folder; empty: cancelled
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a bitmap") << "glyph.bmp" << true;
+        QTest::newRow("a JPEG typed in") << "photo.jpg" << false;
+        QTest::newRow("cancelled") << "" << false;
+    }
+    void changeIconOffersWhatCanBeApplied()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        QImage glyph(32, 32, QImage::Format_RGB32);
+        glyph.fill(Qt::white);
+        QPainter(&glyph).fillRect(4, 4, 8, 8, Qt::red);
+        write(dir, QStringLiteral("glyph.bmp"), platform::encodeWindowsBitmap(glyph));
+        write(dir, QStringLiteral("photo.jpg"),
+              QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01"
+                         "\x00\x00\xff\xd9",
+                         22));
+        TPropertiesDlg dlg;
+        const QImage before = markedTile(32, 32);
+        dlg.prepare(before, QString(), QStringLiteral("gl08S"), dir.path());
+        const auto preview = [&] {
+            return dlg.Image1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        const QImage shown = preview();
+        RecordingUi ui;
+        ui.answer = file.isEmpty() ? QString() : dir.filePath(file);
+        dlg.ChangeIconClick(dir.path());
+        QCOMPARE(ui.filter, QStringLiteral("Bitmap image (*.bmp)"));
+        QCOMPARE(dlg.iconChanged(), taken);
+        QCOMPARE(preview(), taken ? TTransparentButton::drawnGlyph(glyph) : shown);
+        const bool refused = !taken && !file.isEmpty();
         QCOMPARE(ui.messages,
                  refused ? QStringList{QStringLiteral("Can not load the image")} : QStringList());
     }

@@ -116,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         desktop::componentNameInStream(bytes);
     } catch (const desktop::StreamError &) {
     }
+    // Whatever text a stream holds is written so that it reads back unchanged.
+    const QString text = desktop::decodeStreamText(bytes);
+    if (desktop::decodeStreamText(desktop::encodeStreamText(text)) != text)
+        fail("a text does not read back as it was written");
     TTransparentButton button;
     TWallpaper wall;
     TProbe probe;

@@ -1,9 +1,29 @@
 #include "platform/Bitmap.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Bytes this process has read through read calls so far.
+static qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
 
 // Builds Windows bitmap files field by field, so a test can make any header lie.
 struct Bmp
@@ -355,6 +375,50 @@ private slots:
         QCOMPARE(!image.isNull(), loads);
         QCOMPARE(data, loads ? content : QByteArray("untouched"));
         QVERIFY(platform::loadWindowsBitmap(dir.path()).isNull()); // a folder
+    }
+
+    // What is not a regular file of a sane size is refused at once and not read.
+    void refusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("symlink to /dev/zero") << "zero";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("sparse file over the limit") << "huge";
+    }
+    void refusesWhatIsNotARegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Exec32.bmp"));
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (kind == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(Bmp().bytes());
+            QVERIFY(f.resize(platform::maxBitmapFile + 1));
+        }
+        const qint64 before = bytesRead();
+        auto load = std::async(std::launch::async, [&] {
+            QByteArray data("untouched");
+            const bool refused = platform::loadWindowsBitmap(path, &data).isNull();
+            return refused && data == "untouched";
+        });
+        if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // A writer that comes and goes lets the blocked open go: a failure, not a hang.
+            ::close(::open(native.constData(), O_WRONLY));
+            load.wait();
+            QFAIL("the picture's open blocked");
+        }
+        QVERIFY(load.get());
+        QVERIFY2(bytesRead() - before < 1024 * 1024,
+                 qPrintable(QString::number(bytesRead() - before)));
     }
 };
 
