@@ -407,8 +407,6 @@ void TLogoAppForm::FormCreate()
     if (!Wallpaper1->loadFromFile(platform::nativePath(picture)))
         platform::ui().message(Error_Messages.value(0));
 
-    platform::Table::setNetworkControlFolder(linkText(LinkSection.DataFolder));
-
     if (flagIs(PayrollFlag, 'y')) {
         EmployeeBtn->setVisible(true);
     } else {
@@ -449,7 +447,6 @@ void TLogoAppForm::showEvent(QShowEvent *event)
         FormShow();
         // The first activation logs in, once the window is on screen.
         QTimer::singleShot(0, this, &TLogoAppForm::FormActivate);
-        emit activatedFirstTime();
     }
 }
 

@@ -140,9 +140,6 @@ public:
     void PropertiesClick(QMenu *popup);
     void DeleteShortcutClick(QMenu *popup);
 
-signals:
-    void activatedFirstTime();
-
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
