@@ -1,19 +1,23 @@
 #include "LogoMain.h"
 
+#include "CompanySwitch.h"
 #include "Dialogs.h"
+#include "Login.h"
 #include "Menus.h"
 #include "Session.h"
 #include "StartupSettings.h"
 
+#include "data/DataModules.h"
 #include "desktop/BuiltInIcons.h"
 #include "desktop/ComponentStream.h"
+#include "desktop/DesktopSession.h"
 #include "desktop/DesktopStore.h"
 #include "desktop/ListPanels.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
-#include "data/DataModules.h"
 #include "launcher/OptionLauncher.h"
+#include "launcher/OptionRunner.h"
 #include "launcher/UserSecurity.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
@@ -201,6 +205,21 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     layout->addWidget(StatusBar);
 
     UserSecurityManager1 = new TUserSecurityManager(this);
+
+    launcher::OptionHost host;
+    host.permittedCodes = [] {
+        return ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList();
+    };
+    host.noAccessText = [this] { return Error_Messages.value(NoAccessMessage); };
+    host.repaint = [this] { repaint(); };
+    host.catchUp = [this](const QString &code) { catchUpAfterOption(code); };
+    host.parametersChanged = [this] {
+        platform::Registry registry;
+        ApplyCaptionVariants(
+            registry.read(QStringLiteral("Settings"), QStringLiteral("intl"), QStringLiteral("N")),
+            true);
+    };
+    m_runner = std::make_unique<launcher::OptionRunner>(LinkSection, m_loader, std::move(host));
     buildModuleMenus(*this);
     buildPanelPopups(*this);
     loadErrorMessages();
@@ -405,7 +424,7 @@ void TLogoAppForm::FormCreate()
     const QString picture =
         platform::joinFolder(linkText(LinkSection.ProgramFolder), QStringLiteral("Exec32.bmp"));
     if (!Wallpaper1->loadFromFile(platform::nativePath(picture)))
-        platform::ui().message(Error_Messages.value(0));
+        platform::ui().message(Error_Messages.value(CannotLoadImageMessage));
 
     if (flagIs(PayrollFlag, 'y')) {
         EmployeeBtn->setVisible(true);
@@ -560,93 +579,26 @@ void TLogoAppForm::DBGrid1KeyDown(QObject *sender, int key)
 
 QString TLogoAppForm::OptionLibraryName(const QString &code)
 {
-    QString context = linkText(LinkSection.CallContext);
-    const QString name = launcher::optionLibraryName(code, &context);
-    setLinkText(LinkSection.CallContext, context);
-    return name;
+    return m_runner->OptionLibraryName(code);
 }
 
 platform::LibraryHandle TLogoAppForm::LoadOptionLibrary(const QString &code)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const platform::LibraryHandle handle = m_loader.load(OptionLibraryName(code));
-    QApplication::restoreOverrideCursor();
-    return handle;
+    return m_runner->LoadOptionLibrary(code);
 }
 
-void TLogoAppForm::RunOption(const QString &requested)
+void TLogoAppForm::RunOption(const QString &code)
 {
-    const launcher::StrippedCode stripped = launcher::stripSuffixes(requested);
-    const QString &code = stripped.code;
-    if (stripped.fromDesktop &&
-        !launcher::isPermitted(code, ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList())) {
-        platform::ui().message(Error_Messages.value(2));
-        return;
-    }
-
-    if (!launcher::isValidCode(code)) {
-        platform::ui().message(QStringLiteral("error loading option ") + code +
-                               QStringLiteral("  ") + QString::number(EINVAL));
-        return;
-    }
-    const platform::LibraryHandle handle = LoadOptionLibrary(code);
-    if (!handle) {
-        platform::ui().message(QStringLiteral("error loading option ") + code +
-                               QStringLiteral("  ") + QString::number(m_loader.lastError()));
-    } else {
-        repaint();
-        // The option may write the tables the desktop is reading (comp.db above all).
-        platform::Table::releaseCursors();
-        const std::terminate_handler ownTerminate = std::get_terminate();
-        QString failure;
-        bool failed = false;
-        if (auto show = m_loader.resolve<TShowDllForm>(handle, TESS_EXPORT_SHOW_DLL_FORM)) {
-            // The module's error text is copied out before its library leaves the process.
-            try {
-                if (show(LinkSection) == 0)
-                    platform::ui().message(QStringLiteral("Access denied..."));
-            } catch (const std::exception &e) {
-                failed = true;
-                failure =
-                    platform::tr2("Launcher", QStringLiteral("Option %1 stopped on an error: %2"))
-                        .arg(code, QString::fromUtf8(e.what()));
-            } catch (...) {
-                failed = true;
-                failure = platform::tr2("Launcher",
-                                        QStringLiteral("Option %1 stopped on an unknown error."))
-                              .arg(code);
-            }
-        } else {
-            platform::ui().message(
-                platform::tr2("Launcher",
-                              QStringLiteral("Option %1 cannot be started: its library %2 has "
-                                             "no entry point \"ShowDllForm\"."))
-                    .arg(code, OptionLibraryName(code)));
-        }
-        // A handler the module left behind would point into unloaded code.
-        std::set_terminate(ownTerminate);
-        AfterOption(handle, code);
-        repaint();
-        if (failed) {
-            platform::ui().message(failure);
-            return;
-        }
-    }
-
-    setLinkText(LinkSection.CallContext, QString());
-    if (code == QLatin1String("ut02")) {
-        platform::Registry registry;
-        ApplyCaptionVariants(
-            registry.read(QStringLiteral("Settings"), QStringLiteral("intl"), QStringLiteral("N")),
-            true);
-    }
+    m_runner->RunOption(code);
 }
 
 void TLogoAppForm::AfterOption(platform::LibraryHandle handle, const QString &code)
 {
-    m_loader.unload(handle);
-    if (code == QLatin1String("creco"))
-        return;
+    m_runner->AfterOption(handle, code);
+}
+
+void TLogoAppForm::catchUpAfterOption(const QString &code)
+{
     {
         const QSignalBlocker block(IntlLanguagesComboBox1);
         IntlLanguagesComboBox1->setCurrentIndex(
@@ -660,11 +612,7 @@ void TLogoAppForm::AfterOption(platform::LibraryHandle handle, const QString &co
 
 void TLogoAppForm::connectCompanyFolder()
 {
-    platform::Database &menudata = Co_DataModule->Database1;
-    menudata.close();
-    menudata.params() = {QStringLiteral("path=") + linkText(LinkSection.DataFolder) +
-                         linkText(LinkSection.CompanyCode)};
-    menudata.open();
+    CompanySwitch::connectCompanyFolder(*Co_DataModule, linkText(LinkSection.DataFolder));
 }
 
 void TLogoAppForm::refillCompanyBox()
@@ -685,7 +633,8 @@ void TLogoAppForm::GetMenuInfo(QMenuBar *menu, int first, int last)
         if (!group)
             continue;
         for (QAction *s : group->actions())
-            ShortcutDlg->appendOption(s->text() + Error_Messages.value(tag + 3),
+            ShortcutDlg->appendOption(s->text() +
+                                          Error_Messages.value(FirstModuleSuffixMessage + tag),
                                       s->isEnabled() ? s->objectName() : QString());
     }
 }
@@ -709,19 +658,20 @@ void TLogoAppForm::Shortcut1Click()
             linkText(LinkSection.ProgramFolder), QStringLiteral("sysedit.bmp")));
         auto button = std::make_unique<TTransparentButton>(Wallpaper1);
         if (!button->loadGlyphFromFile(glyphFile))
-            throw platform::Error(Error_Messages.value(0) + QStringLiteral(": ") + glyphFile);
+            throw platform::Error(Error_Messages.value(CannotLoadImageMessage) +
+                                  QStringLiteral(": ") + glyphFile);
         const int row = ShortcutDlg->OptionNames->currentRow();
         if (row < 0)
             return;
         button->setCaption(ShortcutDlg->OptionNames->item(row)->text());
         const QString code = ShortcutDlg->permittedCodes().value(row);
         if (code.isEmpty()) {
-            platform::ui().message(Error_Messages.value(2));
+            platform::ui().message(Error_Messages.value(NoAccessMessage));
             return;
         }
         const QString name = code + u'S';
         if (findComponent(name) || findChild<QObject *>(name)) {
-            platform::ui().message(Error_Messages.value(1));
+            platform::ui().message(Error_Messages.value(ShortcutExistsMessage));
             return;
         }
         button->setObjectName(name);
@@ -807,7 +757,7 @@ void TLogoAppForm::PropertiesClick(QMenu *popup)
         return;
     icon->setCaption(PropertiesDlg->NewCaption->text());
     if (PropertiesDlg->iconChanged() && !icon->loadGlyphFromFile(PropertiesDlg->pickedFile()))
-        platform::ui().message(Error_Messages.value(0));
+        platform::ui().message(Error_Messages.value(CannotLoadImageMessage));
 }
 
 void TLogoAppForm::DeleteShortcutClick(QMenu *popup)
@@ -860,6 +810,24 @@ void TLogoAppForm::bindDataModules()
     UserSecurityManager1->setDataSource(&UserDataModule->User_datasource);
     UserSecurityManager1->setBytesField(UserDataModule->User_tableUser_security);
     UserSecurityManager1->Loaded();
+
+    desktop::DesktopParts parts(*this, *Wallpaper1, *Panels, *CompanyBox, *ModuleBox, *ComboBox1,
+                                *IntlLanguagesComboBox1);
+    parts.iconsDestroyed = [this] { EmployeeBtn = nullptr; };
+    parts.iconCreated = [this](TTransparentButton *icon) {
+        connectIcon(icon);
+        if (icon->objectName() == QLatin1String("EmployeeBtn"))
+            EmployeeBtn = icon;
+    };
+    parts.languageChanged = [](int id) { LinkSection.LanguageId = id; };
+    parts.payrollEnabled = [] { return flagIs(PayrollFlag, 'y'); };
+    parts.applyModule = [this](int module) { applyModule(module); };
+    parts.companyName = [] { return linkText(LinkSection.CompanyName); };
+    parts.companyChange = [this] { CompanyBox1Change(); };
+    parts.printerChange = [this] { ComboBoxChange(); };
+    parts.statusBar = [this] { UpdateStatusBar(); };
+    parts.optionLists = [this] { rebuildOptionLists(); };
+    m_desktop = std::make_unique<desktop::DesktopSession>(*UserDataModule, std::move(parts));
 }
 
 void TLogoAppForm::FormActivate()
@@ -884,58 +852,13 @@ void TLogoAppForm::enterFailedState()
             button->setEnabled(false);
 }
 
-bool TLogoAppForm::loginWithPassword()
-{
-    int result = QDialog::Rejected;
-    bool found = false;
-    do {
-        result = platform::ui().execDialog(*PasswordDlg);
-        found = UserDataModule->findByPassword(PasswordDlg->Password->text());
-    } while (!found && result != QDialog::Rejected);
-    return result == QDialog::Accepted && found;
-}
-
 void TLogoAppForm::login()
 {
-    const QString data = linkText(LinkSection.DataFolder);
-    platform::Database &menumydb = Co_DataModule->Database2;
-    menumydb.close();
-    menumydb.params() = {QStringLiteral("path=") + data};
-    menumydb.open();
-
-    const int session = Co_DataModule->takeSessionRow();
-    if (session != 0)
-        LinkSection.SessionId = session;
-    else {
-        platform::ui().message(platform::tr2(
-            "Login",
-            QStringLiteral("Every session of this installation is in use by another running "
-                           "Tessellan. Close one of them, then start Tessellan again.")));
-        SaveDesktopOnExit = false;
-        close();
-        return;
-    }
-
-    platform::Table &comp = Co_DataModule->Co_Table;
-    comp.setDatabaseName(data);
-    comp.open();
-    if (comp.isEmpty())
-        RunOption(QStringLiteral("creco"));
-
-    // The same folder as the alias: through the alias the desktop save is one transaction.
-    UserDataModule->User_table.setDatabaseName(menumydb.databaseName());
-    UserDataModule->Desktop_table.setDatabaseName(menumydb.databaseName());
-    UserDataModule->User_table.open();
-    UserDataModule->Desktop_table.open();
-
-    if (linkText(LinkSection.CustomerFlag).isEmpty()) {
-        platform::ui().execDialog(*Get_password);
-        platform::Registry registry;
-        registry.open();
-        registry.write(QStringLiteral("tsdesk"), QStringLiteral("customer"), QStringLiteral("y"));
-    }
-
-    if (!loginWithPassword()) {
+    Login steps(*Co_DataModule, *UserDataModule, *PasswordDlg, *Get_password);
+    steps.dataFolder = linkText(LinkSection.DataFolder);
+    steps.firstRun = linkText(LinkSection.CustomerFlag).isEmpty();
+    steps.runOption = [this](const QString &code) { RunOption(code); };
+    if (steps.run() != Login::Outcome::LoggedIn) {
         SaveDesktopOnExit = false;
         close();
         return;
@@ -994,36 +917,13 @@ void TLogoAppForm::ApplyUserRights()
 void TLogoAppForm::CompanyBox1Change()
 {
     platform::guarded([this] {
-        platform::Table &comp = Co_DataModule->Co_Table;
-        const int previous = Co_DataModule->Co_TableComp_Code->asInteger();
-        const QString chosen = CompanyBox->currentText();
-        for (comp.first(); !comp.eof(); comp.next())
-            if (Co_DataModule->Co_TableComp_Name->asString() == chosen)
-                setLinkText(LinkSection.CompanyCode,
-                            QString::number(Co_DataModule->Co_TableComp_Code->asInteger()));
-
-        if (comp.findKey({linkText(LinkSection.CompanyCode).toInt()})) {
-            const QString stored = Co_DataModule->Co_TableComp_Passwd->asString();
-            const int home = UserDataModule->User_tableUser_company->asInteger();
-            if (!stored.isEmpty() && Co_DataModule->Co_TableComp_Code->asInteger() != home) {
-                int result = QDialog::Rejected;
-                do {
-                    result = platform::ui().execDialog(*CompPasswd_frm);
-                } while (result != QDialog::Rejected &&
-                         !platform::verifyPassword(stored, CompPasswd_frm->Password->text()));
-                if (result == QDialog::Rejected) {
-                    comp.findKey({previous});
-                    setLinkText(LinkSection.CompanyCode,
-                                QString::number(Co_DataModule->Co_TableComp_Code->asInteger()));
-                    const QSignalBlocker block(CompanyBox);
-                    CompanyBox->setCurrentIndex(CompanyBox->findText(
-                        Co_DataModule->Co_TableComp_Name->asString(), Qt::MatchExactly));
-                }
-            }
-            setLinkText(LinkSection.CompanyName, Co_DataModule->Co_TableComp_Name->asString());
+        const CompanySwitch::Result r =
+            CompanySwitch(*Co_DataModule, *UserDataModule, *CompPasswd_frm)
+                .choose(CompanyBox->currentText(), linkText(LinkSection.DataFolder));
+        if (r.reverted) {
+            const QSignalBlocker block(CompanyBox);
+            CompanyBox->setCurrentIndex(CompanyBox->findText(r.companyName, Qt::MatchExactly));
         }
-
-        connectCompanyFolder();
         // The open lists show the new company's rows rather than staying empty.
         Panels->reopenTables();
     });
@@ -1031,138 +931,12 @@ void TLogoAppForm::CompanyBox1Change()
 
 void TLogoAppForm::Set_Desktop()
 {
-    const QList<DesktopRow> rows = DesktopStore(*UserDataModule).rows();
-    if (!rows.isEmpty()) {
-        // The saved desktop has every icon the user kept; the design ones go.
-        const QList<QObject *> existing = components(); // destroying edits the list
-        for (QObject *c : existing) {
-            if (auto *icon = qobject_cast<TTransparentButton *>(c)) {
-                removeComponent(icon);
-                delete icon;
-            }
-        }
-        EmployeeBtn = nullptr;
-    }
-
-    for (const DesktopRow &row : rows) {
-        if (row.type == 0) {
-            desktop::readComponentStream(row.blob, *Wallpaper1);
-        } else if (row.type == 2 && Panels->panel(row.index)) {
-            TListPanel *panel = Panels->panel(row.index);
-            desktop::readComponentStream(row.blob, *panel);
-            if (panel->tag() == 1 && row.index < 4)
-                Panels->openList(panel);
-            else
-                panel->setVisible(panel->tag() == 1);
-        }
-    }
-
-    int module = 0;
-    for (const DesktopRow &row : rows) {
-        switch (row.type) {
-        case 1: {
-            auto *icon = new TTransparentButton(Wallpaper1);
-            icon->hide();
-            insertComponent(icon);
-            desktop::readComponentStream(row.blob, *icon);
-            connectIcon(icon);
-            if (icon->objectName() == QLatin1String("EmployeeBtn"))
-                EmployeeBtn = icon;
-            if (icon->tag() == 1)
-                icon->show();
-            break;
-        }
-        case 3:
-            if (TBrevantDBGrid *grid = Panels->grid(row.index))
-                desktop::readComponentStream(row.blob, *grid);
-            break;
-        case 4:
-            desktop::readComponentStream(row.blob, *Panels->RichEdit1);
-            break;
-        case 6: {
-            const QSignalBlocker block(CompanyBox);
-            CompanyBox->setCurrentIndex(row.index < CompanyBox->count() ? row.index : -1);
-            break;
-        }
-        case 7:
-            module = row.index;
-            break;
-        case 8: {
-            const QSignalBlocker block(ComboBox1);
-            ComboBox1->setCurrentIndex(row.index < ComboBox1->count() ? row.index : -1);
-            break;
-        }
-        case 9: {
-            const QSignalBlocker block(IntlLanguagesComboBox1);
-            IntlLanguagesComboBox1->setCurrentIndex(IntlLanguagesComboBox1->findData(row.index));
-            break;
-        }
-        default:
-            break;
-        }
-    }
-
-    auto &localisation = platform::Localisation::instance();
-    localisation.setCurrent(IntlLanguagesComboBox1->currentData().toInt());
-    LinkSection.LanguageId = localisation.currentId();
-
-    {
-        const QSignalBlocker block(ModuleBox);
-        ModuleBox->setCurrentIndex(module < ModuleBox->count() ? module : -1);
-        if (!flagIs(PayrollFlag, 'y') && ModuleBox->count() > 5)
-            ModuleBox->removeItem(5);
-    }
-    applyModule(ModuleBox->currentIndex());
-
-    if (CompanyBox->currentIndex() < 0 && CompanyBox->count() > 0) {
-        const QSignalBlocker block(CompanyBox);
-        CompanyBox->setCurrentIndex(0);
-    }
-    if (CompanyBox->currentIndex() >= 0 &&
-        CompanyBox->currentText() != linkText(LinkSection.CompanyName))
-        CompanyBox1Change();
-    ComboBoxChange();
-    UpdateStatusBar();
-    rebuildOptionLists();
+    m_desktop->Set_Desktop();
 }
 
 void TLogoAppForm::Save_Desktop()
 {
-    const QStringList panelNames{"ClientList", "SupplierList", "AccountsList", "EmployeeList",
-                                 "ThingsToDoList"};
-    const QStringList gridNames{"DBGrid1", "DBGrid2", "DBGrid3", "DBGrid4"};
-    QList<DesktopRow> rows;
-    int n = 0;
-    for (QObject *c : components()) {
-        const QString name = c->objectName();
-        if (qobject_cast<TWallpaper *>(c))
-            rows.append({0, n, desktop::writeComponentStream(*c)});
-        else if (qobject_cast<TTransparentButton *>(c))
-            rows.append({1, n, desktop::writeComponentStream(*c)});
-        else if (qobject_cast<QGroupBox *>(c))
-            rows.append({2, panelNames.contains(name) ? int(panelNames.indexOf(name)) : n,
-                         desktop::writeComponentStream(*c)});
-        else if (qobject_cast<TBrevantDBGrid *>(c))
-            rows.append({3, gridNames.contains(name) ? int(gridNames.indexOf(name)) : n,
-                         desktop::writeComponentStream(*c)});
-        else if (qobject_cast<TRichEdit *>(c))
-            rows.append({4, n, desktop::writeComponentStream(*c)});
-        else if (c == CompanyBox)
-            rows.append({6, CompanyBox->currentIndex(), {}});
-        else if (c == ModuleBox)
-            rows.append({7, ModuleBox->currentIndex(), {}});
-        else if (c == ComboBox1)
-            rows.append({8, ComboBox1->currentIndex(), {}});
-        else if (c == IntlLanguagesComboBox1)
-            rows.append({9, IntlLanguagesComboBox1->currentData().toInt(), {}});
-        ++n;
-    }
-    DesktopStore(*UserDataModule).replaceRows(rows);
-
-    platform::Registry registry;
-    registry.open();
-    registry.write(QStringLiteral("tsdesk"), QStringLiteral("Form"),
-                   QStringLiteral("%1,%2,%3,%4,Y").arg(height()).arg(x()).arg(y()).arg(width()));
+    m_desktop->Save_Desktop(QRect(x(), y(), width(), height()));
 }
 
 void TLogoAppForm::retranslate()

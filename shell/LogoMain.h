@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -16,7 +18,11 @@ class QStatusBar;
 class TTransparentButton;
 class TUserSecurityManager;
 namespace desktop {
+class DesktopSession;
 class ListPanels;
+} // namespace desktop
+namespace launcher {
+class OptionRunner;
 }
 class TWallpaper;
 
@@ -51,8 +57,14 @@ public:
     // Captions of the option items that depend on "intl"; filled with the catalogue.
     void ApplyCaptionVariants(const QString &intl, bool refresh);
 
-    // The message list, in the current language.
+    // The message list, in the current language, and its entries.
     QStringList Error_Messages;
+    enum ErrorMessage : int {
+        CannotLoadImageMessage = 0,
+        ShortcutExistsMessage = 1,
+        NoAccessMessage = 2,
+        FirstModuleSuffixMessage = 3, // " (gl)" of module tag 0, then one per tag
+    };
     void loadErrorMessages();
 
     // Menus: the frame before login, the six module menu bars and their popups.
@@ -158,8 +170,11 @@ private:
     void connectIcon(TTransparentButton *icon);
     QStackedWidget *m_menuStack;
     platform::LibraryLoader m_loader;
+    std::unique_ptr<launcher::OptionRunner> m_runner;
+    std::unique_ptr<desktop::DesktopSession> m_desktop;
+    // The desktop's part of AfterOption.
+    void catchUpAfterOption(const QString &code);
     void login();
-    bool loginWithPassword();
     void enterFailedState();
     bool m_shown = false;
     bool m_loginStarted = false;
