@@ -1,5 +1,6 @@
 #include "OptionRunner.h"
 
+#include "Catalogue.h"
 #include "OptionLauncher.h"
 
 #include "platform/Localisation.h"
@@ -8,6 +9,7 @@
 #include "platform/Ui.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QGuiApplication>
 
 #include <cerrno>
@@ -51,10 +53,11 @@ void OptionRunner::RunOption(const QString &requested)
                                QStringLiteral("  ") + QString::number(EINVAL));
         return;
     }
+    if (m_host.beforeLoad)
+        m_host.beforeLoad();
     const platform::LibraryHandle handle = LoadOptionLibrary(code);
     if (!handle) {
-        platform::ui().message(QStringLiteral("error loading option ") + code +
-                               QStringLiteral("  ") + QString::number(m_loader.lastError()));
+        platform::ui().message(loadFailureMessage(code));
     } else {
         if (m_host.repaint)
             m_host.repaint();
@@ -100,6 +103,26 @@ void OptionRunner::RunOption(const QString &requested)
     platform::clearModuleString(m_link.CallContext);
     if (code == QLatin1String("ut02") && m_host.parametersChanged)
         m_host.parametersChanged();
+}
+
+QString OptionRunner::loadFailureMessage(const QString &code) const
+{
+    const int error = m_loader.lastError();
+    QString text = QStringLiteral("error loading option ") + code + QStringLiteral("  ") +
+                   QString::number(error);
+    if (error != ENOENT)
+        return text;
+    auto &localisation = platform::Localisation::instance();
+    QString option = code;
+    if (const OptionEntry *entry = catalogue::find(code)) {
+        const QString caption = localisation.isFrench() ? entry->french : entry->english;
+        option = QStringLiteral("%1 (%2)").arg(QString(caption).remove(u'&'), code);
+    }
+    const QString file = QDir(m_loader.programFolder()).filePath(optionLibraryName(code, nullptr));
+    return text + u'\n' +
+           platform::tr2("Launcher", QStringLiteral("The option %1 cannot run: its module is not "
+                                                    "installed. Tessellan looked for %2."))
+               .arg(option, QDir::toNativeSeparators(file));
 }
 
 void OptionRunner::AfterOption(platform::LibraryHandle handle, const QString &code)

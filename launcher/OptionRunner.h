@@ -22,6 +22,8 @@ struct OptionHost
     std::function<void(const QString &code)> catchUp;
     // After "ut02", also when its library did not load: the caption variants again.
     std::function<void()> parametersChanged;
+    // Right before a library is loaded: a module that crashes takes the desktop with it.
+    std::function<void()> beforeLoad;
 };
 
 // One option from its code to the module library's call and back: the suffixes and the
@@ -39,6 +41,10 @@ public:
     void AfterOption(platform::LibraryHandle handle, const QString &code);
 
     const OptionHost &host() const { return m_host; }
+
+    // The message of a library that did not load: the fixed first line, and for a library
+    // found nowhere a second line naming the option and where it was looked for.
+    QString loadFailureMessage(const QString &code) const;
 
 private:
     TLinkSection &m_link;

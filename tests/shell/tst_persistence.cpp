@@ -2,12 +2,12 @@
 #include "Fixtures.h"
 #include "ShellFixture.h"
 
+#include "data/DataModules.h"
 #include "desktop/DesktopStore.h"
 #include "desktop/ListPanels.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
-#include "data/DataModules.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
 #include "shell/Dialogs.h"
@@ -136,7 +136,8 @@ private slots:
         QCOMPARE(LogoAppForm->Panels->RichEdit1->toPlainText(),
                  QStringLiteral("Call the bank\nPay rent"));
         icon("gl08S")->OnDblClick(icon("gl08S"));
-        QCOMPARE(m_ui->messages.last(), QStringLiteral("error loading option gl08  2"));
+        QCOMPARE(m_ui->messages.last().section(u'\n', 0, 0),
+                 QStringLiteral("error loading option gl08  2"));
     }
 
     void deletedIconStaysDeleted()
