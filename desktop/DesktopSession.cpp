@@ -7,6 +7,7 @@
 
 #include "data/DataModules.h"
 #include "platform/Component.h"
+#include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
 
@@ -37,6 +38,21 @@ void call(const std::function<void()> &f)
         f();
 }
 
+QString unreadRowMessage(const QList<DesktopRow> &rows, qsizetype at, const QString &error)
+{
+    const DesktopRow row = rows.value(at);
+    return platform::tr2("DesktopSession",
+                         QStringLiteral("Row %1 of %2 of your saved desktop (type %3, number %4) "
+                                        "cannot be read: %5 The desktop is shown as far as it "
+                                        "could be restored; the saved desktop is kept unless you "
+                                        "choose to replace it when Tessellan closes."))
+        .arg(at + 1)
+        .arg(rows.size())
+        .arg(row.type)
+        .arg(row.index)
+        .arg(error);
+}
+
 } // namespace
 
 DesktopSession::DesktopSession(TUserDataModule &users, DesktopParts parts)
@@ -46,8 +62,15 @@ DesktopSession::DesktopSession(TUserDataModule &users, DesktopParts parts)
 
 void DesktopSession::Set_Desktop()
 {
-    DesktopParts &p = m_parts;
     const QList<DesktopRow> rows = DesktopStore(m_users).rows();
+    m_restoredWhole = false;
+    restoreRows(rows);
+}
+
+void DesktopSession::restoreRows(const QList<DesktopRow> &rows)
+{
+    DesktopParts &p = m_parts;
+    int module = 0;
     if (!rows.isEmpty()) {
         // The saved desktop has every icon the user kept; the design ones go.
         call(p.iconsDestroyed);
@@ -60,62 +83,72 @@ void DesktopSession::Set_Desktop()
         }
     }
 
-    for (const DesktopRow &row : rows) {
-        if (row.kind() == DesktopRowType::Wallpaper) {
-            readComponentStream(row.blob, p.wallpaper);
-        } else if (row.kind() == DesktopRowType::Panel && p.panels.panel(row.index)) {
-            TListPanel *panel = p.panels.panel(row.index);
-            readComponentStream(row.blob, *panel);
-            if (panel->tag() == 1 && row.index < 4)
-                p.panels.openList(panel);
-            else
-                panel->setVisible(panel->tag() == 1);
-        }
-    }
+    qsizetype at = 0;
+    // The row being read, for the message when it cannot be.
+    const auto reading = [&](const std::function<void(const DesktopRow &)> &read) {
+        for (at = 0; at < rows.size(); ++at)
+            read(rows[at]);
+    };
+    try {
+        reading([&](const DesktopRow &row) {
+            if (row.kind() == DesktopRowType::Wallpaper) {
+                readComponentStream(row.blob, p.wallpaper);
+            } else if (row.kind() == DesktopRowType::Panel && p.panels.panel(row.index)) {
+                TListPanel *panel = p.panels.panel(row.index);
+                readComponentStream(row.blob, *panel);
+                if (panel->tag() == 1 && row.index < 4)
+                    p.panels.openList(panel);
+                else
+                    panel->setVisible(panel->tag() == 1);
+            }
+        });
 
-    int module = 0;
-    for (const DesktopRow &row : rows) {
-        switch (row.kind()) {
-        case DesktopRowType::Icon: {
-            auto *icon = new TTransparentButton(&p.wallpaper);
-            icon->hide();
-            p.owner.insertComponent(icon);
-            readComponentStream(row.blob, *icon);
-            if (p.iconCreated)
-                p.iconCreated(icon);
-            if (icon->tag() == 1)
-                icon->show();
-            break;
-        }
-        case DesktopRowType::Grid:
-            if (TBrevantDBGrid *grid = p.panels.grid(row.index))
-                readComponentStream(row.blob, *grid);
-            break;
-        case DesktopRowType::Note:
-            readComponentStream(row.blob, *p.panels.RichEdit1);
-            break;
-        case DesktopRowType::CompanyBox: {
-            const QSignalBlocker block(p.companyBox);
-            p.companyBox.setCurrentIndex(row.index < p.companyBox.count() ? row.index : -1);
-            break;
-        }
-        case DesktopRowType::ModuleBox:
-            module = row.index;
-            break;
-        case DesktopRowType::PrinterBox: {
-            const QSignalBlocker block(p.printerBox);
-            p.printerBox.setCurrentIndex(row.index < p.printerBox.count() ? row.index : -1);
-            break;
-        }
-        case DesktopRowType::LanguageBox: {
-            const QSignalBlocker block(p.languageBox);
-            p.languageBox.setCurrentIndex(p.languageBox.findData(row.index));
-            break;
-        }
-        default:
-            break;
-        }
+        reading([&](const DesktopRow &row) {
+            switch (row.kind()) {
+            case DesktopRowType::Icon: {
+                auto *icon = new TTransparentButton(&p.wallpaper);
+                icon->hide();
+                p.owner.insertComponent(icon);
+                readComponentStream(row.blob, *icon);
+                if (p.iconCreated)
+                    p.iconCreated(icon);
+                if (icon->tag() == 1)
+                    icon->show();
+                break;
+            }
+            case DesktopRowType::Grid:
+                if (TBrevantDBGrid *grid = p.panels.grid(row.index))
+                    readComponentStream(row.blob, *grid);
+                break;
+            case DesktopRowType::Note:
+                readComponentStream(row.blob, *p.panels.RichEdit1);
+                break;
+            case DesktopRowType::CompanyBox: {
+                const QSignalBlocker block(p.companyBox);
+                p.companyBox.setCurrentIndex(row.index < p.companyBox.count() ? row.index : -1);
+                break;
+            }
+            case DesktopRowType::ModuleBox:
+                module = row.index;
+                break;
+            case DesktopRowType::PrinterBox: {
+                const QSignalBlocker block(p.printerBox);
+                p.printerBox.setCurrentIndex(row.index < p.printerBox.count() ? row.index : -1);
+                break;
+            }
+            case DesktopRowType::LanguageBox: {
+                const QSignalBlocker block(p.languageBox);
+                p.languageBox.setCurrentIndex(p.languageBox.findData(row.index));
+                break;
+            }
+            default:
+                break;
+            }
+        });
+    } catch (const platform::Error &e) {
+        throw platform::Error(unreadRowMessage(rows, at, e.message()));
     }
+    m_restoredWhole = true;
     call(p.componentsRestored);
 
     auto &localisation = platform::Localisation::instance();
@@ -181,7 +214,10 @@ QList<DesktopRow> DesktopSession::currentRows() const
 
 void DesktopSession::Save_Desktop(const QRect &frame)
 {
-    DesktopStore(m_users).replaceRows(currentRows());
+    const QList<DesktopRow> rows = currentRows();
+    DesktopStore(m_users).replaceRows(rows);
+    m_saved = rows;
+    m_restoredWhole = true; // what is saved now is the whole desktop
 
     platform::Registry registry;
     registry.open();
@@ -191,6 +227,30 @@ void DesktopSession::Save_Desktop(const QRect &frame)
                        .arg(frame.x())
                        .arg(frame.y())
                        .arg(frame.width()));
+}
+
+void DesktopSession::markSaved()
+{
+    m_saved = currentRows();
+}
+
+bool DesktopSession::saveIfChanged(const QRect &frame)
+{
+    if (!m_restoredWhole)
+        return false;
+    const QList<DesktopRow> rows = currentRows();
+    if (rows == m_saved)
+        return false;
+    Save_Desktop(frame);
+    return true;
+}
+
+bool DesktopSession::saveAtExit(const QRect &frame, const std::function<bool()> &confirmReplace)
+{
+    if (!m_restoredWhole && !(confirmReplace && confirmReplace()))
+        return false;
+    Save_Desktop(frame);
+    return true;
 }
 
 } // namespace desktop

@@ -68,8 +68,11 @@ public:
     DesktopSession(TUserDataModule &users, DesktopParts parts);
 
     // Rebuilds the desktop from the user's rows. A row that cannot be read stops the
-    // restore there with its error; what was restored until then stays.
+    // restore there with an error naming the row; what was restored until then stays.
     void Set_Desktop();
+    // False after a restore that stopped at a row: the saved rows hold more than the
+    // desktop shows, so they are replaced only when the user says so.
+    bool restoredWhole() const { return m_restoredWhole; }
 
     // The rows the desktop is made of now, in the owner's component order.
     QList<DesktopRow> currentRows() const;
@@ -78,9 +81,21 @@ public:
     // window placement `frame` (left, top, width, height) as the registry value "Form".
     void Save_Desktop(const QRect &frame);
 
+    // The current rows become the ones known to be saved (after the login's restore).
+    void markSaved();
+    // Saves when the desktop differs from the rows last saved or restored and the restore
+    // was whole; true when it saved.
+    bool saveIfChanged(const QRect &frame);
+    // The save at close: after a partial restore only when `confirmReplace` says so.
+    // True when it saved.
+    bool saveAtExit(const QRect &frame, const std::function<bool()> &confirmReplace);
+
 private:
+    void restoreRows(const QList<DesktopRow> &rows);
     TUserDataModule &m_users;
     DesktopParts m_parts;
+    bool m_restoredWhole = true;
+    QList<DesktopRow> m_saved;
 };
 
 } // namespace desktop

@@ -219,6 +219,11 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
             registry.read(QStringLiteral("Settings"), QStringLiteral("intl"), QStringLiteral("N")),
             true);
     };
+    host.beforeLoad = [this] {
+        // A module that crashes takes the desktop with it: what changed is saved first.
+        if (SaveDesktopOnExit && m_loggedIn && !m_exitSaved)
+            platform::guarded([this] { m_desktop->saveIfChanged(placementRect()); });
+    };
     m_runner = std::make_unique<launcher::OptionRunner>(LinkSection, m_loader, std::move(host));
     buildModuleMenus(*this);
     buildPanelPopups(*this);
@@ -478,8 +483,29 @@ void TLogoAppForm::closeEvent(QCloseEvent *event)
 void TLogoAppForm::Exit_app()
 {
     // Without a logged-in user (a login stopped by an error) there is no desktop to save.
-    if (SaveDesktopOnExit && m_loggedIn)
-        platform::guarded([this] { Save_Desktop(); });
+    if (!SaveDesktopOnExit || !m_loggedIn || m_exitSaved)
+        return;
+    m_exitSaved = true;
+    platform::guarded([this] {
+        m_desktop->saveAtExit(placementRect(), [] {
+            return ReplaceDesktopDlg &&
+                   platform::ui().execDialog(*ReplaceDesktopDlg) == QDialog::Accepted;
+        });
+    });
+}
+
+void TLogoAppForm::saveForSessionEnd(bool final)
+{
+    if (!SaveDesktopOnExit || !m_loggedIn || m_exitSaved)
+        return;
+    m_exitSaved = final;
+    // Nobody may be there to answer: a desktop not restored in full is kept.
+    platform::guarded([this] { m_desktop->saveAtExit(placementRect(), {}); });
+}
+
+QRect TLogoAppForm::placementRect() const
+{
+    return QRect(x(), y(), width(), height());
 }
 
 void TLogoAppForm::ExitApp()
@@ -901,6 +927,7 @@ void TLogoAppForm::login()
         const QSignalBlocker block(ModuleBox);
         ModuleBox->setCurrentIndex(0);
     }
+    m_desktop->markSaved();
     m_loggedIn = true;
 }
 
@@ -936,7 +963,7 @@ void TLogoAppForm::Set_Desktop()
 
 void TLogoAppForm::Save_Desktop()
 {
-    m_desktop->Save_Desktop(QRect(x(), y(), width(), height()));
+    m_desktop->Save_Desktop(placementRect());
 }
 
 void TLogoAppForm::retranslate()

@@ -122,6 +122,10 @@ public:
     // The desktop of the logged-in user: restored after login, saved on exit.
     void Set_Desktop();
     void Save_Desktop();
+    // The save at the end of the session (SIGTERM, logout, shutdown): as at close, except
+    // that a desktop not restored in full is kept without asking. `final`: nothing is
+    // saved after it.
+    void saveForSessionEnd(bool final);
     // Whether the login ended with a user logged in.
     bool loggedIn() const { return m_loggedIn; }
 
@@ -179,6 +183,8 @@ private:
     bool m_shown = false;
     bool m_loginStarted = false;
     bool m_loggedIn = false;
+    bool m_exitSaved = false;
+    QRect placementRect() const;
 };
 
 extern TLogoAppForm *LogoAppForm;

@@ -52,6 +52,7 @@ void createApplicationObjects()
     Timer_dlg->setSessionRecord(&LinkSection);
     CompPasswd_frm = new TCompPasswd_frm(LogoAppForm);
     Get_password = new TGet_password(LogoAppForm);
+    ReplaceDesktopDlg = new TReplaceDesktopDlg(LogoAppForm);
     Timer_dm = new TTimer_dm;
 
     platform::Registry registry;
@@ -74,6 +75,7 @@ void destroyApplicationObjects()
     Timer_dlg = nullptr;
     CompPasswd_frm = nullptr;
     Get_password = nullptr;
+    ReplaceDesktopDlg = nullptr;
     delete Emp_DataModule;
     Emp_DataModule = nullptr;
     delete Co_DataModule;

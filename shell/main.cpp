@@ -1,4 +1,5 @@
 #include "LogoMain.h"
+#include "SessionEnd.h"
 #include "Startup.h"
 
 #include "platform/VersionResource.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tessellan"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessellan"));
     createApplicationObjects();
+    connectSessionEnd(app);
     LogoAppForm->show();
     const int result = app.exec();
     destroyApplicationObjects();
