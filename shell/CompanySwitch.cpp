@@ -31,6 +31,8 @@ CompanySwitch::Result CompanySwitch::choose(const QString &chosen, const QString
         if (!stored.isEmpty() && m_companies.Co_TableComp_Code->asInteger() != home) {
             int result = QDialog::Rejected;
             do {
+                // A password typed before, right or wrong, is not offered again.
+                m_password.Password->clear();
                 result = platform::ui().execDialog(m_password);
             } while (result != QDialog::Rejected &&
                      !platform::verifyPassword(stored, m_password.Password->text()));

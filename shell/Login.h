@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -19,7 +20,8 @@ public:
     enum class Outcome {
         LoggedIn,  // User_table stands on the user whose password was typed
         Cancelled, // the password dialog was cancelled
-        NoSession, // every session row is held: the message was shown
+        NoSession, // no session row could be taken (all held, folder read-only): message shown
+        NoUsers,   // the installation has no user to log in: message shown
     };
 
     Login(TCo_DataModule &companies, TUserDataModule &users, TPasswordDlg &password,
@@ -31,10 +33,18 @@ public:
     // Runs an option through the launcher ("creco" for an installation without companies).
     std::function<void(const QString &code)> runOption;
 
+    // Probes of the data folder (a native path), replaceable for tests: whether this
+    // process may create files in it, and the statfs() type of its file system.
+    std::function<bool(const QString &folder)> folderWritable;
+    std::function<quint64(const QString &folder)> fileSystemType;
+
     // Table errors are raised to the caller.
     Outcome run();
 
 private:
+    bool takeSession();
+    bool openUsers();
+    void warnOfNetworkFolder();
     bool passwordLoop();
 
     TCo_DataModule &m_companies;
