@@ -456,7 +456,11 @@ void TLogoAppForm::FormShow()
     const FormPlacementValue p = parseFormPlacement(FormPlacement);
     resize(p.width, p.height);
     if (p.useStoredPosition) {
-        move(p.left, p.top);
+        QRect placement(p.left, p.top, p.width, p.height);
+        if (const QScreen *screen = this->screen())
+            placement = placementInside(placement, screen->availableGeometry());
+        resize(placement.size());
+        move(placement.topLeft());
     } else if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.x() + (area.width() - p.width) / 2, area.y() + (area.height() - p.height) / 2);
