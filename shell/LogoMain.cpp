@@ -117,14 +117,19 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_menuStack);
 
     MainMenu = menuFrame(this, "MainMenu", 0);
-    QMenu *file = MainMenu->addMenu(platform::tr2("MainMenu", QStringLiteral("&File")));
-    QAction *exit = file->addAction(platform::tr2("MainMenu", QStringLiteral("E&xit")));
+    QMenu *file = MainMenu->addMenu(QString());
+    m_mainMenuItems.append({file->menuAction(), "&File"});
+    QAction *exit = file->addAction(QString());
+    m_mainMenuItems.append({exit, "E&xit"});
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     connect(exit, &QAction::triggered, this, &TLogoAppForm::ExitApp);
     exit->setStatusTip(QStringLiteral("Quiter l'application"));
-    QAction *about = MainMenu->addMenu(platform::tr2("MainMenu", QStringLiteral("&Help")))
-                         ->addAction(platform::tr2("MainMenu", QStringLiteral("&About")));
+    QMenu *help = MainMenu->addMenu(QString());
+    m_mainMenuItems.append({help->menuAction(), "&Help"});
+    QAction *about = help->addAction(QString());
+    m_mainMenuItems.append({about, "&About"});
     connect(about, &QAction::triggered, this, &TLogoAppForm::About);
+    retranslateMainMenu();
     Glmenu = menuFrame(this, "Glmenu", 0);
     Armenu = menuFrame(this, "Armenu", 1);
     Apmenu = menuFrame(this, "Apmenu", 2);
@@ -970,8 +975,15 @@ void TLogoAppForm::Save_Desktop()
     m_desktop->Save_Desktop(placementRect());
 }
 
+void TLogoAppForm::retranslateMainMenu()
+{
+    for (const MainMenuItem &item : m_mainMenuItems)
+        item.action->setText(platform::tr2("MainMenu", QString::fromLatin1(item.english)));
+}
+
 void TLogoAppForm::retranslate()
 {
+    retranslateMainMenu();
     setWindowTitle(platform::tr2("TLogoAppForm", QStringLiteral("Welcome to Tessellan")));
     retranslateMenus(*this);
     for (QObject *c : components())

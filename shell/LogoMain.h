@@ -173,6 +173,15 @@ private:
     // The double-click handler a (built-in or shortcut) icon gets by its name.
     void connectIcon(TTransparentButton *icon);
     QStackedWidget *m_menuStack;
+    // The frame menu before login: its items are not catalogue options, so they are
+    // re-read here rather than by the menus' bilingual texts.
+    struct MainMenuItem
+    {
+        QAction *action;
+        const char *english;
+    };
+    QList<MainMenuItem> m_mainMenuItems;
+    void retranslateMainMenu();
     platform::LibraryLoader m_loader;
     std::unique_ptr<launcher::OptionRunner> m_runner;
     std::unique_ptr<desktop::DesktopSession> m_desktop;

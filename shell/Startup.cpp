@@ -14,6 +14,8 @@
 
 #include "sdk/tessellan_sdk.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 int32_t hostCurrentLanguage()
@@ -30,6 +32,11 @@ int32_t hostSetLanguage(int32_t id)
 const TessHost desktopHost = {hostCurrentLanguage, hostSetLanguage};
 
 } // namespace
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tessellan"));
+}
 
 void createApplicationObjects()
 {

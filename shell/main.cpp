@@ -14,8 +14,7 @@ __attribute__((section(TESS_VERSION_SECTION), used)) static const char versionRe
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessellan"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessellan"));
+    nameApplication();
     createApplicationObjects();
     connectSessionEnd(app);
     LogoAppForm->show();

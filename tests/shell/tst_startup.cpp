@@ -16,7 +16,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -117,6 +119,39 @@ private slots:
         LogoAppForm->show();
         QCOMPARE(LogoAppForm->screen()->availableGeometry(), QRect(0, 0, 800, 800));
         QCOMPARE(QRect(LogoAppForm->pos(), LogoAppForm->size()), placed);
+    }
+
+    void mainMenuFollowsTheLanguage()
+    {
+        TempInstallation install;
+        platform::Registry().write("tsdesk", "language", "21062");
+        ScriptedUi ui;
+        start();
+        // Before any login: the frame menu in the registry's language.
+        const auto texts = [] {
+            QStringList out;
+            for (QAction *top : LogoAppForm->MainMenu->actions()) {
+                out << top->text();
+                for (QAction *item : top->menu()->actions())
+                    out << item->text();
+            }
+            return out;
+        };
+        QCOMPARE(texts(), (QStringList{"&Fichier", "&Quitter", "&Aide",
+                                       QString::fromUtf8("\xc3\x80 &propos")}));
+        platform::Localisation::instance().setCurrent(platform::Localisation::English);
+        QCOMPARE(texts(), (QStringList{"&File", "E&xit", "&Help", "&About"}));
+    }
+
+    void noDisplayNameInTitles()
+    {
+        nameApplication();
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tessellan"));
+        // Unset, the display name follows the application name; a set one would be
+        // appended to every window title by the window system.
+        QCoreApplication::setApplicationName(QStringLiteral("probe"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+        nameApplication();
     }
 
     void screenRule_data()
