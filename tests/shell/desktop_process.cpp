@@ -1,6 +1,7 @@
 // A logged-in desktop in a process of its own: the administrator logs in with the factory
-// password (this seam answers the password dialog), argv[1] is typed into the note, "ready"
-// is printed, and the program runs until it is ended.
+// password (this seam answers the password dialog), argv[1] is typed into the note, the
+// option argv[2] (if any) is run from the program folder argv[3], "ready" is printed, and the
+// program runs until it is ended.
 #include "desktop/ListPanels.h"
 #include "platform/Ui.h"
 #include "shell/LogoMain.h"
@@ -51,6 +52,10 @@ int main(int argc, char *argv[])
     if (!LogoAppForm->loggedIn())
         return 3;
     LogoAppForm->Panels->RichEdit1->setPlainText(QString::fromLocal8Bit(argv[1]));
+    if (argc > 3) {
+        LogoAppForm->libraryLoader().setProgramFolder(QString::fromLocal8Bit(argv[3]));
+        LogoAppForm->RunOption(QString::fromLocal8Bit(argv[2]));
+    }
     std::printf("ready\n");
     std::fflush(stdout);
     const int result = app.exec();

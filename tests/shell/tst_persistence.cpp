@@ -245,6 +245,21 @@ private slots:
         QVERIFY(!platform::Registry().read("tsdesk", "Form").isEmpty());
     }
 
+    void crashingModuleLeavesTheDesktopSaved()
+    {
+        QProcess desktop;
+        const QString bin = qEnvironmentVariable("TESSELLAN_BIN_DIR");
+        desktop.start(bin + "/desktop_process",
+                      {"typed before the crash", "zz99", bin + "/../crashmodule"});
+        QVERIFY(desktop.waitForFinished(30000));
+        QCOMPARE(desktop.exitStatus(), QProcess::CrashExit); // the module took the desktop down
+        bool found = false;
+        for (const DesktopRow &r : savedRows())
+            found = found ||
+                    (r.kind() == DesktopRowType::Note && r.blob.contains("typed before the crash"));
+        QVERIFY(found);
+    }
+
     void cancelledLoginSavesNothing()
     {
         logIn();
