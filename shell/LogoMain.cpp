@@ -9,20 +9,16 @@
 
 #include "data/DataModules.h"
 #include "desktop/BuiltInIcons.h"
-#include "desktop/ComponentStream.h"
 #include "desktop/DesktopSession.h"
-#include "desktop/DesktopStore.h"
 #include "desktop/ListPanels.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
-#include "launcher/OptionLauncher.h"
 #include "launcher/OptionRunner.h"
 #include "launcher/UserSecurity.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
-#include "platform/Passwords.h"
 #include "platform/Printers.h"
 #include "platform/Registry.h"
 #include "platform/Table.h"
@@ -34,9 +30,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,8 +42,6 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <exception>
 
 TLogoAppForm *LogoAppForm = nullptr;
 

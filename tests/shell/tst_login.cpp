@@ -9,6 +9,7 @@
 #include "platform/Printers.h"
 #include "platform/Registry.h"
 #include "platform/Table.h"
+#include "shell/CompanySwitch.h"
 #include "shell/Dialogs.h"
 #include "shell/Login.h"
 #include "shell/LogoMain.h"
@@ -402,6 +403,36 @@ private slots:
             LogoAppForm->CompanyBox1Change();
             QCOMPARE(m_ui->pendingAnswers(), 0);
         }
+    }
+
+    // The company switch without the window's box: what it reports back to the box.
+    void companySwitchReportsTheWayBack()
+    {
+        returningUser();
+        addCompany(2, "Home", "HomeKey");
+        addCompany(4, "Closed books", "Key4");
+        addUser("SECRET", "PAUL", 0, 2);
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        CompanySwitch change(*Co_DataModule, *UserDataModule, *CompPasswd_frm);
+        const QString data = linkText(LinkSection.DataFolder);
+
+        m_ui->queueDialog({"CompPasswd_frm", QDialog::Rejected, {}});
+        CompanySwitch::Result r = change.choose("Closed books", data);
+        QVERIFY(r.reverted);
+        QCOMPARE(r.companyName, QStringLiteral("Home"));
+        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
+        QCOMPARE(linkText(LinkSection.CompanyName), QStringLiteral("Home"));
+
+        m_ui->queueDialog({"CompPasswd_frm", QDialog::Accepted, [](QDialog &d) {
+                               d.findChild<QLineEdit *>("Password")->setText("Key4");
+                           }});
+        r = change.choose("Closed books", data);
+        QVERIFY(!r.reverted);
+        QCOMPARE(r.companyName, QStringLiteral("Closed books"));
+        QCOMPARE(Co_DataModule->Database1.params(), QStringList{"path=e:\\tsdesk\\data4"});
+        QCOMPARE(m_ui->pendingAnswers(), 0);
     }
 
     // The login steps without the window: what a data folder the login cannot use says.
