@@ -5,8 +5,8 @@
 #include "LogoMain.h"
 #include "StartupSettings.h"
 
-#include "desktop/ShortcutDlg.h"
 #include "data/DataModules.h"
+#include "desktop/ShortcutDlg.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
 #include "timeclock/TBTimer_dlg_u.h"
