@@ -20,14 +20,6 @@ const QList<ModuleEntry> &modules()
     return list;
 }
 
-const ModuleEntry *moduleByTag(int tag)
-{
-    for (const ModuleEntry &m : modules())
-        if (m.tag == tag)
-            return &m;
-    return nullptr;
-}
-
 namespace {
 
 QList<OptionEntry> load()

@@ -34,7 +34,6 @@ namespace catalogue {
 
 // In module-box order.
 const QList<ModuleEntry> &modules();
-const ModuleEntry *moduleByTag(int tag);
 
 // Every option, in menu order within each module (modules by tag).
 const QList<OptionEntry> &options();

@@ -22,6 +22,7 @@ TPasswordDlg *PasswordDlg = nullptr;
 TTipsDlg *TipsDlg = nullptr;
 TCompPasswd_frm *CompPasswd_frm = nullptr;
 TGet_password *Get_password = nullptr;
+TReplaceDesktopDlg *ReplaceDesktopDlg = nullptr;
 
 namespace {
 
@@ -282,4 +283,27 @@ void TGet_password::OKBtnClick()
     });
     if (done)
         accept();
+}
+
+TReplaceDesktopDlg::TReplaceDesktopDlg(QWidget *parent) : QDialog(parent)
+{
+    setUp(this, "ReplaceDesktopDlg", QSize(353, 132));
+    Label1 = named<QLabel>(this, "Label1", QRect(16, 12, 321, 72));
+    Label1->setWordWrap(true);
+    ReplaceBtn = named<QPushButton>(this, "ReplaceBtn", QRect(90, 96, 80, 25));
+    connect(ReplaceBtn, &QPushButton::clicked, this, &QDialog::accept);
+    KeepBtn = cancelButton(this, QRect(183, 96, 80, 25));
+    KeepBtn->setObjectName(QStringLiteral("KeepBtn"));
+    KeepBtn->setDefault(true);
+    retranslate();
+}
+
+void TReplaceDesktopDlg::retranslate()
+{
+    setWindowTitle(t("ReplaceDesktopDlg", "Saved desktop"));
+    Label1->setText(t("ReplaceDesktopDlg",
+                      "Your saved desktop could not be restored in full at login. Replace it "
+                      "with the desktop as it is now? Keep leaves the saved desktop as it was."));
+    ReplaceBtn->setText(t("ReplaceDesktopDlg", "Replace"));
+    KeepBtn->setText(t("ReplaceDesktopDlg", "Keep"));
 }

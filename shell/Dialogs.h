@@ -79,6 +79,19 @@ public:
     void reject() override {}
 };
 
+// Asked at close when the saved desktop could not be restored in full at login: Replace
+// (accept) writes the desktop as it is now over it, Keep (reject, the default) leaves it.
+class TReplaceDesktopDlg final : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TReplaceDesktopDlg(QWidget *parent = nullptr);
+    QLabel *Label1;
+    QPushButton *ReplaceBtn;
+    QPushButton *KeepBtn;
+    void retranslate();
+};
+
 // Makes every letter typed into `edit` upper case.
 void upperCaseLetters(QLineEdit *edit);
 
@@ -87,3 +100,4 @@ extern TPasswordDlg *PasswordDlg;
 extern TTipsDlg *TipsDlg;
 extern TCompPasswd_frm *CompPasswd_frm;
 extern TGet_password *Get_password;
+extern TReplaceDesktopDlg *ReplaceDesktopDlg;

@@ -1,24 +1,24 @@
 #include "LogoMain.h"
 
+#include "CompanySwitch.h"
 #include "Dialogs.h"
+#include "Login.h"
 #include "Menus.h"
 #include "Session.h"
 #include "StartupSettings.h"
 
+#include "data/DataModules.h"
 #include "desktop/BuiltInIcons.h"
-#include "desktop/ComponentStream.h"
-#include "desktop/DesktopStore.h"
+#include "desktop/DesktopSession.h"
 #include "desktop/ListPanels.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
-#include "data/DataModules.h"
-#include "launcher/OptionLauncher.h"
+#include "launcher/OptionRunner.h"
 #include "launcher/UserSecurity.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
-#include "platform/Passwords.h"
 #include "platform/Printers.h"
 #include "platform/Registry.h"
 #include "platform/Table.h"
@@ -30,9 +30,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,8 +42,6 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <exception>
 
 TLogoAppForm *LogoAppForm = nullptr;
 
@@ -113,14 +109,19 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_menuStack);
 
     MainMenu = menuFrame(this, "MainMenu", 0);
-    QMenu *file = MainMenu->addMenu(platform::tr2("MainMenu", QStringLiteral("&File")));
-    QAction *exit = file->addAction(platform::tr2("MainMenu", QStringLiteral("E&xit")));
+    QMenu *file = MainMenu->addMenu(QString());
+    m_mainMenuItems.append({file->menuAction(), "&File"});
+    QAction *exit = file->addAction(QString());
+    m_mainMenuItems.append({exit, "E&xit"});
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     connect(exit, &QAction::triggered, this, &TLogoAppForm::ExitApp);
     exit->setStatusTip(QStringLiteral("Quiter l'application"));
-    QAction *about = MainMenu->addMenu(platform::tr2("MainMenu", QStringLiteral("&Help")))
-                         ->addAction(platform::tr2("MainMenu", QStringLiteral("&About")));
+    QMenu *help = MainMenu->addMenu(QString());
+    m_mainMenuItems.append({help->menuAction(), "&Help"});
+    QAction *about = help->addAction(QString());
+    m_mainMenuItems.append({about, "&About"});
     connect(about, &QAction::triggered, this, &TLogoAppForm::About);
+    retranslateMainMenu();
     Glmenu = menuFrame(this, "Glmenu", 0);
     Armenu = menuFrame(this, "Armenu", 1);
     Apmenu = menuFrame(this, "Apmenu", 2);
@@ -201,6 +202,26 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     layout->addWidget(StatusBar);
 
     UserSecurityManager1 = new TUserSecurityManager(this);
+
+    launcher::OptionHost host;
+    host.permittedCodes = [] {
+        return ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList();
+    };
+    host.noAccessText = [this] { return Error_Messages.value(NoAccessMessage); };
+    host.repaint = [this] { repaint(); };
+    host.catchUp = [this](const QString &code) { catchUpAfterOption(code); };
+    host.parametersChanged = [this] {
+        platform::Registry registry;
+        ApplyCaptionVariants(
+            registry.read(QStringLiteral("Settings"), QStringLiteral("intl"), QStringLiteral("N")),
+            true);
+    };
+    host.beforeLoad = [this] {
+        // A module that crashes takes the desktop with it: what changed is saved first.
+        if (SaveDesktopOnExit && m_loggedIn && !m_exitSaved)
+            platform::guarded([this] { m_desktop->saveIfChanged(placementRect()); });
+    };
+    m_runner = std::make_unique<launcher::OptionRunner>(LinkSection, m_loader, std::move(host));
     buildModuleMenus(*this);
     buildPanelPopups(*this);
     loadErrorMessages();
@@ -405,9 +426,7 @@ void TLogoAppForm::FormCreate()
     const QString picture =
         platform::joinFolder(linkText(LinkSection.ProgramFolder), QStringLiteral("Exec32.bmp"));
     if (!Wallpaper1->loadFromFile(platform::nativePath(picture)))
-        platform::ui().message(Error_Messages.value(0));
-
-    platform::Table::setNetworkControlFolder(linkText(LinkSection.DataFolder));
+        platform::ui().message(Error_Messages.value(CannotLoadImageMessage));
 
     if (flagIs(PayrollFlag, 'y')) {
         EmployeeBtn->setVisible(true);
@@ -434,7 +453,11 @@ void TLogoAppForm::FormShow()
     const FormPlacementValue p = parseFormPlacement(FormPlacement);
     resize(p.width, p.height);
     if (p.useStoredPosition) {
-        move(p.left, p.top);
+        QRect placement(p.left, p.top, p.width, p.height);
+        if (const QScreen *screen = this->screen())
+            placement = placementInside(placement, screen->availableGeometry());
+        resize(placement.size());
+        move(placement.topLeft());
     } else if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.x() + (area.width() - p.width) / 2, area.y() + (area.height() - p.height) / 2);
@@ -449,7 +472,6 @@ void TLogoAppForm::showEvent(QShowEvent *event)
         FormShow();
         // The first activation logs in, once the window is on screen.
         QTimer::singleShot(0, this, &TLogoAppForm::FormActivate);
-        emit activatedFirstTime();
     }
 }
 
@@ -462,8 +484,29 @@ void TLogoAppForm::closeEvent(QCloseEvent *event)
 void TLogoAppForm::Exit_app()
 {
     // Without a logged-in user (a login stopped by an error) there is no desktop to save.
-    if (SaveDesktopOnExit && m_loggedIn)
-        platform::guarded([this] { Save_Desktop(); });
+    if (!SaveDesktopOnExit || !m_loggedIn || m_exitSaved)
+        return;
+    m_exitSaved = true;
+    platform::guarded([this] {
+        m_desktop->saveAtExit(placementRect(), [] {
+            return ReplaceDesktopDlg &&
+                   platform::ui().execDialog(*ReplaceDesktopDlg) == QDialog::Accepted;
+        });
+    });
+}
+
+void TLogoAppForm::saveForSessionEnd(bool final)
+{
+    if (!SaveDesktopOnExit || !m_loggedIn || m_exitSaved)
+        return;
+    m_exitSaved = final;
+    // Nobody may be there to answer: a desktop not restored in full is kept.
+    platform::guarded([this] { m_desktop->saveAtExit(placementRect(), {}); });
+}
+
+QRect TLogoAppForm::placementRect() const
+{
+    return QRect(x(), y(), width(), height());
 }
 
 void TLogoAppForm::ExitApp()
@@ -563,93 +606,26 @@ void TLogoAppForm::DBGrid1KeyDown(QObject *sender, int key)
 
 QString TLogoAppForm::OptionLibraryName(const QString &code)
 {
-    QString context = linkText(LinkSection.CallContext);
-    const QString name = launcher::optionLibraryName(code, &context);
-    setLinkText(LinkSection.CallContext, context);
-    return name;
+    return m_runner->OptionLibraryName(code);
 }
 
 platform::LibraryHandle TLogoAppForm::LoadOptionLibrary(const QString &code)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const platform::LibraryHandle handle = m_loader.load(OptionLibraryName(code));
-    QApplication::restoreOverrideCursor();
-    return handle;
+    return m_runner->LoadOptionLibrary(code);
 }
 
-void TLogoAppForm::RunOption(const QString &requested)
+void TLogoAppForm::RunOption(const QString &code)
 {
-    const launcher::StrippedCode stripped = launcher::stripSuffixes(requested);
-    const QString &code = stripped.code;
-    if (stripped.fromDesktop &&
-        !launcher::isPermitted(code, ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList())) {
-        platform::ui().message(Error_Messages.value(2));
-        return;
-    }
-
-    if (!launcher::isValidCode(code)) {
-        platform::ui().message(QStringLiteral("error loading option ") + code +
-                               QStringLiteral("  ") + QString::number(EINVAL));
-        return;
-    }
-    const platform::LibraryHandle handle = LoadOptionLibrary(code);
-    if (!handle) {
-        platform::ui().message(QStringLiteral("error loading option ") + code +
-                               QStringLiteral("  ") + QString::number(m_loader.lastError()));
-    } else {
-        repaint();
-        // The option may write the tables the desktop is reading (comp.db above all).
-        platform::Table::releaseCursors();
-        const std::terminate_handler ownTerminate = std::get_terminate();
-        QString failure;
-        bool failed = false;
-        if (auto show = m_loader.resolve<TShowDllForm>(handle, TESS_EXPORT_SHOW_DLL_FORM)) {
-            // The module's error text is copied out before its library leaves the process.
-            try {
-                if (show(LinkSection) == 0)
-                    platform::ui().message(QStringLiteral("Access denied..."));
-            } catch (const std::exception &e) {
-                failed = true;
-                failure =
-                    platform::tr2("Launcher", QStringLiteral("Option %1 stopped on an error: %2"))
-                        .arg(code, QString::fromUtf8(e.what()));
-            } catch (...) {
-                failed = true;
-                failure = platform::tr2("Launcher",
-                                        QStringLiteral("Option %1 stopped on an unknown error."))
-                              .arg(code);
-            }
-        } else {
-            platform::ui().message(
-                platform::tr2("Launcher",
-                              QStringLiteral("Option %1 cannot be started: its library %2 has "
-                                             "no entry point \"ShowDllForm\"."))
-                    .arg(code, OptionLibraryName(code)));
-        }
-        // A handler the module left behind would point into unloaded code.
-        std::set_terminate(ownTerminate);
-        AfterOption(handle, code);
-        repaint();
-        if (failed) {
-            platform::ui().message(failure);
-            return;
-        }
-    }
-
-    setLinkText(LinkSection.CallContext, QString());
-    if (code == QLatin1String("ut02")) {
-        platform::Registry registry;
-        ApplyCaptionVariants(
-            registry.read(QStringLiteral("Settings"), QStringLiteral("intl"), QStringLiteral("N")),
-            true);
-    }
+    m_runner->RunOption(code);
 }
 
 void TLogoAppForm::AfterOption(platform::LibraryHandle handle, const QString &code)
 {
-    m_loader.unload(handle);
-    if (code == QLatin1String("creco"))
-        return;
+    m_runner->AfterOption(handle, code);
+}
+
+void TLogoAppForm::catchUpAfterOption(const QString &code)
+{
     {
         const QSignalBlocker block(IntlLanguagesComboBox1);
         IntlLanguagesComboBox1->setCurrentIndex(
@@ -663,11 +639,7 @@ void TLogoAppForm::AfterOption(platform::LibraryHandle handle, const QString &co
 
 void TLogoAppForm::connectCompanyFolder()
 {
-    platform::Database &menudata = Co_DataModule->Database1;
-    menudata.close();
-    menudata.params() = {QStringLiteral("path=") + linkText(LinkSection.DataFolder) +
-                         linkText(LinkSection.CompanyCode)};
-    menudata.open();
+    CompanySwitch::connectCompanyFolder(*Co_DataModule, linkText(LinkSection.DataFolder));
 }
 
 void TLogoAppForm::refillCompanyBox()
@@ -688,7 +660,8 @@ void TLogoAppForm::GetMenuInfo(QMenuBar *menu, int first, int last)
         if (!group)
             continue;
         for (QAction *s : group->actions())
-            ShortcutDlg->appendOption(s->text() + Error_Messages.value(tag + 3),
+            ShortcutDlg->appendOption(s->text() +
+                                          Error_Messages.value(FirstModuleSuffixMessage + tag),
                                       s->isEnabled() ? s->objectName() : QString());
     }
 }
@@ -712,19 +685,20 @@ void TLogoAppForm::Shortcut1Click()
             linkText(LinkSection.ProgramFolder), QStringLiteral("sysedit.bmp")));
         auto button = std::make_unique<TTransparentButton>(Wallpaper1);
         if (!button->loadGlyphFromFile(glyphFile))
-            throw platform::Error(Error_Messages.value(0) + QStringLiteral(": ") + glyphFile);
+            throw platform::Error(Error_Messages.value(CannotLoadImageMessage) +
+                                  QStringLiteral(": ") + glyphFile);
         const int row = ShortcutDlg->OptionNames->currentRow();
         if (row < 0)
             return;
         button->setCaption(ShortcutDlg->OptionNames->item(row)->text());
         const QString code = ShortcutDlg->permittedCodes().value(row);
         if (code.isEmpty()) {
-            platform::ui().message(Error_Messages.value(2));
+            platform::ui().message(Error_Messages.value(NoAccessMessage));
             return;
         }
         const QString name = code + u'S';
         if (findComponent(name) || findChild<QObject *>(name)) {
-            platform::ui().message(Error_Messages.value(1));
+            platform::ui().message(Error_Messages.value(ShortcutExistsMessage));
             return;
         }
         button->setObjectName(name);
@@ -810,7 +784,7 @@ void TLogoAppForm::PropertiesClick(QMenu *popup)
         return;
     icon->setCaption(PropertiesDlg->NewCaption->text());
     if (PropertiesDlg->iconChanged() && !icon->loadGlyphFromFile(PropertiesDlg->pickedFile()))
-        platform::ui().message(Error_Messages.value(0));
+        platform::ui().message(Error_Messages.value(CannotLoadImageMessage));
 }
 
 void TLogoAppForm::DeleteShortcutClick(QMenu *popup)
@@ -863,6 +837,24 @@ void TLogoAppForm::bindDataModules()
     UserSecurityManager1->setDataSource(&UserDataModule->User_datasource);
     UserSecurityManager1->setBytesField(UserDataModule->User_tableUser_security);
     UserSecurityManager1->Loaded();
+
+    desktop::DesktopParts parts(*this, *Wallpaper1, *Panels, *CompanyBox, *ModuleBox, *ComboBox1,
+                                *IntlLanguagesComboBox1);
+    parts.iconsDestroyed = [this] { EmployeeBtn = nullptr; };
+    parts.iconCreated = [this](TTransparentButton *icon) {
+        connectIcon(icon);
+        if (icon->objectName() == QLatin1String("EmployeeBtn"))
+            EmployeeBtn = icon;
+    };
+    parts.languageChanged = [](int id) { LinkSection.LanguageId = id; };
+    parts.payrollEnabled = [] { return flagIs(PayrollFlag, 'y'); };
+    parts.applyModule = [this](int module) { applyModule(module); };
+    parts.companyName = [] { return linkText(LinkSection.CompanyName); };
+    parts.companyChange = [this] { CompanyBox1Change(); };
+    parts.printerChange = [this] { ComboBoxChange(); };
+    parts.statusBar = [this] { UpdateStatusBar(); };
+    parts.optionLists = [this] { rebuildOptionLists(); };
+    m_desktop = std::make_unique<desktop::DesktopSession>(*UserDataModule, std::move(parts));
 }
 
 void TLogoAppForm::FormActivate()
@@ -887,58 +879,13 @@ void TLogoAppForm::enterFailedState()
             button->setEnabled(false);
 }
 
-bool TLogoAppForm::loginWithPassword()
-{
-    int result = QDialog::Rejected;
-    bool found = false;
-    do {
-        result = platform::ui().execDialog(*PasswordDlg);
-        found = UserDataModule->findByPassword(PasswordDlg->Password->text());
-    } while (!found && result != QDialog::Rejected);
-    return result == QDialog::Accepted && found;
-}
-
 void TLogoAppForm::login()
 {
-    const QString data = linkText(LinkSection.DataFolder);
-    platform::Database &menumydb = Co_DataModule->Database2;
-    menumydb.close();
-    menumydb.params() = {QStringLiteral("path=") + data};
-    menumydb.open();
-
-    const int session = Co_DataModule->takeSessionRow();
-    if (session != 0)
-        LinkSection.SessionId = session;
-    else {
-        platform::ui().message(platform::tr2(
-            "Login",
-            QStringLiteral("Every session of this installation is in use by another running "
-                           "Tessellan. Close one of them, then start Tessellan again.")));
-        SaveDesktopOnExit = false;
-        close();
-        return;
-    }
-
-    platform::Table &comp = Co_DataModule->Co_Table;
-    comp.setDatabaseName(data);
-    comp.open();
-    if (comp.isEmpty())
-        RunOption(QStringLiteral("creco"));
-
-    // The same folder as the alias: through the alias the desktop save is one transaction.
-    UserDataModule->User_table.setDatabaseName(menumydb.databaseName());
-    UserDataModule->Desktop_table.setDatabaseName(menumydb.databaseName());
-    UserDataModule->User_table.open();
-    UserDataModule->Desktop_table.open();
-
-    if (linkText(LinkSection.CustomerFlag).isEmpty()) {
-        platform::ui().execDialog(*Get_password);
-        platform::Registry registry;
-        registry.open();
-        registry.write(QStringLiteral("tsdesk"), QStringLiteral("customer"), QStringLiteral("y"));
-    }
-
-    if (!loginWithPassword()) {
+    Login steps(*Co_DataModule, *UserDataModule, *PasswordDlg, *Get_password);
+    steps.dataFolder = linkText(LinkSection.DataFolder);
+    steps.firstRun = linkText(LinkSection.CustomerFlag).isEmpty();
+    steps.runOption = [this](const QString &code) { RunOption(code); };
+    if (steps.run() != Login::Outcome::LoggedIn) {
         SaveDesktopOnExit = false;
         close();
         return;
@@ -981,6 +928,7 @@ void TLogoAppForm::login()
         const QSignalBlocker block(ModuleBox);
         ModuleBox->setCurrentIndex(0);
     }
+    m_desktop->markSaved();
     m_loggedIn = true;
 }
 
@@ -997,36 +945,13 @@ void TLogoAppForm::ApplyUserRights()
 void TLogoAppForm::CompanyBox1Change()
 {
     platform::guarded([this] {
-        platform::Table &comp = Co_DataModule->Co_Table;
-        const int previous = Co_DataModule->Co_TableComp_Code->asInteger();
-        const QString chosen = CompanyBox->currentText();
-        for (comp.first(); !comp.eof(); comp.next())
-            if (Co_DataModule->Co_TableComp_Name->asString() == chosen)
-                setLinkText(LinkSection.CompanyCode,
-                            QString::number(Co_DataModule->Co_TableComp_Code->asInteger()));
-
-        if (comp.findKey({linkText(LinkSection.CompanyCode).toInt()})) {
-            const QString stored = Co_DataModule->Co_TableComp_Passwd->asString();
-            const int home = UserDataModule->User_tableUser_company->asInteger();
-            if (!stored.isEmpty() && Co_DataModule->Co_TableComp_Code->asInteger() != home) {
-                int result = QDialog::Rejected;
-                do {
-                    result = platform::ui().execDialog(*CompPasswd_frm);
-                } while (result != QDialog::Rejected &&
-                         !platform::verifyPassword(stored, CompPasswd_frm->Password->text()));
-                if (result == QDialog::Rejected) {
-                    comp.findKey({previous});
-                    setLinkText(LinkSection.CompanyCode,
-                                QString::number(Co_DataModule->Co_TableComp_Code->asInteger()));
-                    const QSignalBlocker block(CompanyBox);
-                    CompanyBox->setCurrentIndex(CompanyBox->findText(
-                        Co_DataModule->Co_TableComp_Name->asString(), Qt::MatchExactly));
-                }
-            }
-            setLinkText(LinkSection.CompanyName, Co_DataModule->Co_TableComp_Name->asString());
+        const CompanySwitch::Result r =
+            CompanySwitch(*Co_DataModule, *UserDataModule, *CompPasswd_frm)
+                .choose(CompanyBox->currentText(), linkText(LinkSection.DataFolder));
+        if (r.reverted) {
+            const QSignalBlocker block(CompanyBox);
+            CompanyBox->setCurrentIndex(CompanyBox->findText(r.companyName, Qt::MatchExactly));
         }
-
-        connectCompanyFolder();
         // The open lists show the new company's rows rather than staying empty.
         Panels->reopenTables();
     });
@@ -1034,142 +959,23 @@ void TLogoAppForm::CompanyBox1Change()
 
 void TLogoAppForm::Set_Desktop()
 {
-    const QList<DesktopRow> rows = DesktopStore(*UserDataModule).rows();
-    if (!rows.isEmpty()) {
-        // The saved desktop has every icon the user kept; the design ones go.
-        const QList<QObject *> existing = components(); // destroying edits the list
-        for (QObject *c : existing) {
-            if (auto *icon = qobject_cast<TTransparentButton *>(c)) {
-                removeComponent(icon);
-                delete icon;
-            }
-        }
-        EmployeeBtn = nullptr;
-    }
-
-    for (const DesktopRow &row : rows) {
-        if (row.type == 0) {
-            desktop::readComponentStream(row.blob, *Wallpaper1);
-        } else if (row.type == 2 && Panels->panel(row.index)) {
-            TListPanel *panel = Panels->panel(row.index);
-            desktop::readComponentStream(row.blob, *panel);
-            if (panel->tag() == 1 && row.index < 4)
-                Panels->openList(panel);
-            else
-                panel->setVisible(panel->tag() == 1);
-        }
-    }
-
-    int module = 0;
-    for (const DesktopRow &row : rows) {
-        switch (row.type) {
-        case 1: {
-            auto *icon = new TTransparentButton(Wallpaper1);
-            icon->hide();
-            insertComponent(icon);
-            desktop::readComponentStream(row.blob, *icon);
-            connectIcon(icon);
-            if (icon->objectName() == QLatin1String("EmployeeBtn"))
-                EmployeeBtn = icon;
-            if (icon->tag() == 1)
-                icon->show();
-            break;
-        }
-        case 3:
-            if (TBrevantDBGrid *grid = Panels->grid(row.index))
-                desktop::readComponentStream(row.blob, *grid);
-            break;
-        case 4:
-            desktop::readComponentStream(row.blob, *Panels->RichEdit1);
-            break;
-        case 6: {
-            const QSignalBlocker block(CompanyBox);
-            CompanyBox->setCurrentIndex(row.index < CompanyBox->count() ? row.index : -1);
-            break;
-        }
-        case 7:
-            module = row.index;
-            break;
-        case 8: {
-            const QSignalBlocker block(ComboBox1);
-            ComboBox1->setCurrentIndex(row.index < ComboBox1->count() ? row.index : -1);
-            break;
-        }
-        case 9: {
-            const QSignalBlocker block(IntlLanguagesComboBox1);
-            IntlLanguagesComboBox1->setCurrentIndex(IntlLanguagesComboBox1->findData(row.index));
-            break;
-        }
-        default:
-            break;
-        }
-    }
-
-    auto &localisation = platform::Localisation::instance();
-    localisation.setCurrent(IntlLanguagesComboBox1->currentData().toInt());
-    LinkSection.LanguageId = localisation.currentId();
-
-    {
-        const QSignalBlocker block(ModuleBox);
-        ModuleBox->setCurrentIndex(module < ModuleBox->count() ? module : -1);
-        if (!flagIs(PayrollFlag, 'y') && ModuleBox->count() > 5)
-            ModuleBox->removeItem(5);
-    }
-    applyModule(ModuleBox->currentIndex());
-
-    if (CompanyBox->currentIndex() < 0 && CompanyBox->count() > 0) {
-        const QSignalBlocker block(CompanyBox);
-        CompanyBox->setCurrentIndex(0);
-    }
-    if (CompanyBox->currentIndex() >= 0 &&
-        CompanyBox->currentText() != linkText(LinkSection.CompanyName))
-        CompanyBox1Change();
-    ComboBoxChange();
-    UpdateStatusBar();
-    rebuildOptionLists();
+    m_desktop->Set_Desktop();
 }
 
 void TLogoAppForm::Save_Desktop()
 {
-    const QStringList panelNames{"ClientList", "SupplierList", "AccountsList", "EmployeeList",
-                                 "ThingsToDoList"};
-    const QStringList gridNames{"DBGrid1", "DBGrid2", "DBGrid3", "DBGrid4"};
-    QList<DesktopRow> rows;
-    int n = 0;
-    for (QObject *c : components()) {
-        const QString name = c->objectName();
-        if (qobject_cast<TWallpaper *>(c))
-            rows.append({0, n, desktop::writeComponentStream(*c)});
-        else if (qobject_cast<TTransparentButton *>(c))
-            rows.append({1, n, desktop::writeComponentStream(*c)});
-        else if (qobject_cast<QGroupBox *>(c))
-            rows.append({2, panelNames.contains(name) ? int(panelNames.indexOf(name)) : n,
-                         desktop::writeComponentStream(*c)});
-        else if (qobject_cast<TBrevantDBGrid *>(c))
-            rows.append({3, gridNames.contains(name) ? int(gridNames.indexOf(name)) : n,
-                         desktop::writeComponentStream(*c)});
-        else if (qobject_cast<TRichEdit *>(c))
-            rows.append({4, n, desktop::writeComponentStream(*c)});
-        else if (c == CompanyBox)
-            rows.append({6, CompanyBox->currentIndex(), {}});
-        else if (c == ModuleBox)
-            rows.append({7, ModuleBox->currentIndex(), {}});
-        else if (c == ComboBox1)
-            rows.append({8, ComboBox1->currentIndex(), {}});
-        else if (c == IntlLanguagesComboBox1)
-            rows.append({9, IntlLanguagesComboBox1->currentData().toInt(), {}});
-        ++n;
-    }
-    DesktopStore(*UserDataModule).replaceRows(rows);
+    m_desktop->Save_Desktop(placementRect());
+}
 
-    platform::Registry registry;
-    registry.open();
-    registry.write(QStringLiteral("tsdesk"), QStringLiteral("Form"),
-                   QStringLiteral("%1,%2,%3,%4,Y").arg(height()).arg(x()).arg(y()).arg(width()));
+void TLogoAppForm::retranslateMainMenu()
+{
+    for (const MainMenuItem &item : m_mainMenuItems)
+        item.action->setText(platform::tr2("MainMenu", QString::fromLatin1(item.english)));
 }
 
 void TLogoAppForm::retranslate()
 {
+    retranslateMainMenu();
     setWindowTitle(platform::tr2("TLogoAppForm", QStringLiteral("Welcome to Tessellan")));
     retranslateMenus(*this);
     for (QObject *c : components())

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -16,7 +18,11 @@ class QStatusBar;
 class TTransparentButton;
 class TUserSecurityManager;
 namespace desktop {
+class DesktopSession;
 class ListPanels;
+} // namespace desktop
+namespace launcher {
+class OptionRunner;
 }
 class TWallpaper;
 
@@ -51,8 +57,14 @@ public:
     // Captions of the option items that depend on "intl"; filled with the catalogue.
     void ApplyCaptionVariants(const QString &intl, bool refresh);
 
-    // The message list, in the current language.
+    // The message list, in the current language, and its entries.
     QStringList Error_Messages;
+    enum ErrorMessage : int {
+        CannotLoadImageMessage = 0,
+        ShortcutExistsMessage = 1,
+        NoAccessMessage = 2,
+        FirstModuleSuffixMessage = 3, // " (gl)" of module tag 0, then one per tag
+    };
     void loadErrorMessages();
 
     // Menus: the frame before login, the six module menu bars and their popups.
@@ -110,6 +122,10 @@ public:
     // The desktop of the logged-in user: restored after login, saved on exit.
     void Set_Desktop();
     void Save_Desktop();
+    // The save at the end of the session (SIGTERM, logout, shutdown): as at close, except
+    // that a desktop not restored in full is kept without asking. `final`: nothing is
+    // saved after it.
+    void saveForSessionEnd(bool final);
     // Whether the login ended with a user logged in.
     bool loggedIn() const { return m_loggedIn; }
 
@@ -140,9 +156,6 @@ public:
     void PropertiesClick(QMenu *popup);
     void DeleteShortcutClick(QMenu *popup);
 
-signals:
-    void activatedFirstTime();
-
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -160,13 +173,27 @@ private:
     // The double-click handler a (built-in or shortcut) icon gets by its name.
     void connectIcon(TTransparentButton *icon);
     QStackedWidget *m_menuStack;
+    // The frame menu before login: its items are not catalogue options, so they are
+    // re-read here rather than by the menus' bilingual texts.
+    struct MainMenuItem
+    {
+        QAction *action;
+        const char *english;
+    };
+    QList<MainMenuItem> m_mainMenuItems;
+    void retranslateMainMenu();
     platform::LibraryLoader m_loader;
+    std::unique_ptr<launcher::OptionRunner> m_runner;
+    std::unique_ptr<desktop::DesktopSession> m_desktop;
+    // The desktop's part of AfterOption.
+    void catchUpAfterOption(const QString &code);
     void login();
-    bool loginWithPassword();
     void enterFailedState();
     bool m_shown = false;
     bool m_loginStarted = false;
     bool m_loggedIn = false;
+    bool m_exitSaved = false;
+    QRect placementRect() const;
 };
 
 extern TLogoAppForm *LogoAppForm;

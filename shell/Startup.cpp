@@ -5,14 +5,16 @@
 #include "LogoMain.h"
 #include "StartupSettings.h"
 
-#include "desktop/ShortcutDlg.h"
 #include "data/DataModules.h"
+#include "desktop/ShortcutDlg.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
 #include "timeclock/TBTimer_dlg_u.h"
 #include "timeclock/Timer_dm_u.h"
 
 #include "sdk/tessellan_sdk.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -30,6 +32,11 @@ int32_t hostSetLanguage(int32_t id)
 const TessHost desktopHost = {hostCurrentLanguage, hostSetLanguage};
 
 } // namespace
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tessellan"));
+}
 
 void createApplicationObjects()
 {
@@ -52,6 +59,7 @@ void createApplicationObjects()
     Timer_dlg->setSessionRecord(&LinkSection);
     CompPasswd_frm = new TCompPasswd_frm(LogoAppForm);
     Get_password = new TGet_password(LogoAppForm);
+    ReplaceDesktopDlg = new TReplaceDesktopDlg(LogoAppForm);
     Timer_dm = new TTimer_dm;
 
     platform::Registry registry;
@@ -74,6 +82,7 @@ void destroyApplicationObjects()
     Timer_dlg = nullptr;
     CompPasswd_frm = nullptr;
     Get_password = nullptr;
+    ReplaceDesktopDlg = nullptr;
     delete Emp_DataModule;
     Emp_DataModule = nullptr;
     delete Co_DataModule;

@@ -5,3 +5,7 @@
 void createApplicationObjects();
 // Destroys them again (tests run several start-ups in one process).
 void destroyApplicationObjects();
+
+// Names the application. No display name is set: the window system would append it to
+// every window title.
+void nameApplication();

@@ -82,3 +82,14 @@ void applyDateCurrencySettings(platform::Registry &registry, platform::Localisat
     for (const platform::Language &language : localisation.languages())
         apply(localisation.language(language.id)->format, 15, 7);
 }
+
+QRect placementInside(const QRect &placement, const QRect &area)
+{
+    if (area.isEmpty())
+        return placement;
+    const int width = qMin(placement.width(), area.width());
+    const int height = qMin(placement.height(), area.height());
+    const int left = qBound(area.left(), placement.left(), area.left() + area.width() - width);
+    const int top = qBound(area.top(), placement.top(), area.top() + area.height() - height);
+    return QRect(left, top, width, height);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 namespace platform {
@@ -38,6 +39,11 @@ struct FormPlacementValue
 // A value with fewer than five items, or whose first four are not whole numbers
 // (or give no positive size), yields the default placement as a whole.
 FormPlacementValue parseFormPlacement(const QString &value);
+
+// A stored placement (position and size) moved, and where it must be shrunk, so that it
+// lies inside `area` (the screen's available geometry): a placement saved under another
+// scaling or on a larger screen must not hide the window's bottom.
+QRect placementInside(const QRect &placement, const QRect &area);
 
 // The "Settings" step of start-up: date format, currency symbol and alignment for the
 // program and for both languages.

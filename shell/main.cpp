@@ -1,4 +1,5 @@
 #include "LogoMain.h"
+#include "SessionEnd.h"
 #include "Startup.h"
 
 #include "platform/VersionResource.h"
@@ -13,9 +14,9 @@ __attribute__((section(TESS_VERSION_SECTION), used)) static const char versionRe
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessellan"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessellan"));
+    nameApplication();
     createApplicationObjects();
+    connectSessionEnd(app);
     LogoAppForm->show();
     const int result = app.exec();
     destroyApplicationObjects();

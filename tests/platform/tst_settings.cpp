@@ -169,6 +169,35 @@ private slots:
         QCOMPARE(p.useStoredPosition, stored);
     }
 
+    void placementInsideTheScreen_data()
+    {
+        QTest::addColumn<QRect>("placement");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("placed");
+        const QRect area(0, 0, 1280, 680); // 1920 x 1080 at 1.5, less a panel
+        QTest::newRow("inside stays") << QRect(20, 36, 750, 520) << area << QRect(20, 36, 750, 520);
+        QTest::newRow("bottom off screen")
+            << QRect(400, 300, 750, 520) << area << QRect(400, 160, 750, 520);
+        QTest::newRow("right off screen")
+            << QRect(900, 36, 750, 520) << area << QRect(530, 36, 750, 520);
+        QTest::newRow("above and left")
+            << QRect(-50, -20, 750, 520) << area << QRect(0, 0, 750, 520);
+        QTest::newRow("larger than the area")
+            << QRect(0, 0, 1600, 900) << area << QRect(0, 0, 1280, 680);
+        QTest::newRow("area not at the origin")
+            << QRect(0, 0, 750, 520) << QRect(1920, 24, 1280, 680) << QRect(1920, 24, 750, 520);
+        QTest::newRow("exactly the area") << area << area << area;
+        QTest::newRow("no screen")
+            << QRect(5000, 5000, 750, 520) << QRect() << QRect(5000, 5000, 750, 520);
+    }
+    void placementInsideTheScreen()
+    {
+        QFETCH(QRect, placement);
+        QFETCH(QRect, area);
+        QFETCH(QRect, placed);
+        QCOMPARE(placementInside(placement, area), placed);
+    }
+
     void dateAndCurrency_data()
     {
         QTest::addColumn<QString>("ini");

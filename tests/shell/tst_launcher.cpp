@@ -2,10 +2,10 @@
 #include "Fixtures.h"
 #include "ShellFixture.h"
 
+#include "data/DataModules.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
-#include "data/DataModules.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
 #include "shell/LogoMain.h"
@@ -226,7 +226,9 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, message);
         LogoAppForm->RunOption(code);
-        QCOMPARE(m_ui->messages, QStringList{message});
+        QCOMPARE(m_ui->messages.size(), 1);
+        // A library found nowhere explains itself on a second line.
+        QCOMPARE(m_ui->messages[0].section(u'\n', 0, 0), message);
         QVERIFY(calls().isEmpty());
         QCOMPARE(LinkSection.CallContext, nullptr);
     }

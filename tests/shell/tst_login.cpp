@@ -9,7 +9,9 @@
 #include "platform/Printers.h"
 #include "platform/Registry.h"
 #include "platform/Table.h"
+#include "shell/CompanySwitch.h"
 #include "shell/Dialogs.h"
+#include "shell/Login.h"
 #include "shell/LogoMain.h"
 #include "shell/Menus.h"
 #include "shell/Session.h"
@@ -25,6 +27,8 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -367,7 +371,10 @@ private slots:
             m_ui->queueDialog({"CompPasswd_frm",
                                last && cancelled ? QDialog::Rejected : QDialog::Accepted,
                                [text = typed[i]](QDialog &d) {
-                                   d.findChild<QLineEdit *>("Password")->setText(text);
+                                   auto *edit = d.findChild<QLineEdit *>("Password");
+                                   // Never the last text typed, right or wrong.
+                                   QCOMPARE(edit->text(), QString());
+                                   edit->setText(text);
                                }});
         }
         LogoAppForm->CompanyBox->setCurrentIndex(LogoAppForm->CompanyBox->findText(pick));
@@ -378,6 +385,190 @@ private slots:
         if (cancelled)
             QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
         QVERIFY(m_ui->messages.isEmpty());
+
+        // The next showing is empty too, after a right password as after a cancel.
+        if (!typed.isEmpty()) {
+            m_ui->queueDialog({"CompPasswd_frm", QDialog::Rejected, [](QDialog &d) {
+                                   QCOMPARE(d.findChild<QLineEdit *>("Password")->text(),
+                                            QString());
+                               }});
+            LogoAppForm->CompanyBox->setCurrentIndex(
+                LogoAppForm->CompanyBox->findText("Closed books"));
+            if (!cancelled) { // already there: go home first, then back
+                LogoAppForm->CompanyBox->setCurrentIndex(LogoAppForm->CompanyBox->findText("Home"));
+                LogoAppForm->CompanyBox1Change();
+                LogoAppForm->CompanyBox->setCurrentIndex(
+                    LogoAppForm->CompanyBox->findText("Closed books"));
+            }
+            LogoAppForm->CompanyBox1Change();
+            QCOMPARE(m_ui->pendingAnswers(), 0);
+        }
+    }
+
+    // The company switch without the window's box: what it reports back to the box.
+    void companySwitchReportsTheWayBack()
+    {
+        returningUser();
+        addCompany(2, "Home", "HomeKey");
+        addCompany(4, "Closed books", "Key4");
+        addUser("SECRET", "PAUL", 0, 2);
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        CompanySwitch change(*Co_DataModule, *UserDataModule, *CompPasswd_frm);
+        const QString data = linkText(LinkSection.DataFolder);
+
+        m_ui->queueDialog({"CompPasswd_frm", QDialog::Rejected, {}});
+        CompanySwitch::Result r = change.choose("Closed books", data);
+        QVERIFY(r.reverted);
+        QCOMPARE(r.companyName, QStringLiteral("Home"));
+        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
+        QCOMPARE(linkText(LinkSection.CompanyName), QStringLiteral("Home"));
+
+        m_ui->queueDialog({"CompPasswd_frm", QDialog::Accepted, [](QDialog &d) {
+                               d.findChild<QLineEdit *>("Password")->setText("Key4");
+                           }});
+        r = change.choose("Closed books", data);
+        QVERIFY(!r.reverted);
+        QCOMPARE(r.companyName, QStringLiteral("Closed books"));
+        QCOMPARE(Co_DataModule->Database1.params(), QStringList{"path=e:\\tsdesk\\data4"});
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+    }
+
+    // The login steps without the window: what a data folder the login cannot use says.
+    void readOnlyDataFolderSaysSo()
+    {
+        returningUser();
+        start();
+        Login steps(*Co_DataModule, *UserDataModule, *PasswordDlg, *Get_password);
+        steps.dataFolder = linkText(LinkSection.DataFolder);
+        QString probed;
+        steps.folderWritable = [&probed](const QString &folder) {
+            probed = folder;
+            return false;
+        };
+        QCOMPARE(steps.run(), Login::Outcome::NoSession);
+        QCOMPARE(probed, m_install->dataFolder());
+        QCOMPARE(m_ui->messages,
+                 QStringList{"The data folder e:\\tsdesk\\data (" + m_install->dataFolder() +
+                             ") cannot be written, so Tessellan cannot open a session in it. Ask "
+                             "for write access to that folder, then start Tessellan again."});
+        QVERIFY(m_ui->dialogsShown.isEmpty());
+    }
+
+    void readOnlyDataFolderEndsTheProgram()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        returningUser();
+        QFile::setPermissions(m_install->dataFolder(), QFile::ReadOwner | QFile::ExeOwner |
+                                                           QFile::ReadGroup | QFile::ExeGroup);
+        start();
+        LogoAppForm->show();
+        LogoAppForm->FormActivate();
+        QFile::setPermissions(m_install->dataFolder(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY2(m_ui->messages[0].contains("cannot be written"), qPrintable(m_ui->messages[0]));
+        QVERIFY(!SaveDesktopOnExit);
+        QVERIFY(!LogoAppForm->isVisible());
+    }
+
+    void installationWithoutUsersSaysSo_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("language");
+        QTest::newRow("no row") << "rows" << int(platform::Localisation::English);
+        QTest::newRow("empty file") << "empty" << int(platform::Localisation::English);
+        QTest::newRow("missing file") << "missing" << int(platform::Localisation::English);
+        QTest::newRow("no table") << "table" << int(platform::Localisation::English);
+        QTest::newRow("no row, French") << "rows" << int(platform::Localisation::French);
+    }
+    void installationWithoutUsersSaysSo()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, language);
+        returningUser();
+        const QString file = m_install->dataFolder() + "/user.db";
+        if (damage == "rows") {
+            setRows(m_install->dataFolder(), schemas::user(), [](platform::Table &t) {
+                for (t.first(); !t.isEmpty();)
+                    t.deleteRecord();
+            });
+        } else if (damage == "empty") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        } else if (damage == "missing") {
+            QVERIFY(QFile::remove(file));
+        } else {
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QFile::copy(m_install->dataFolder() + "/comp.db", file));
+        }
+        start();
+        platform::Localisation::instance().setCurrent(language);
+        LogoAppForm->show();
+        LogoAppForm->FormActivate();
+        QCOMPARE(m_ui->messages.size(), 1);
+        const QString expected =
+            language == platform::Localisation::French
+                ? QString::fromUtf8("Cette installation n'a aucun usager : la table des usagers "
+                                    "e:\\tsdesk\\data\\user.db (")
+                : QStringLiteral("This installation has no users: the user table "
+                                 "e:\\tsdesk\\data\\user.db (");
+        QVERIFY2(m_ui->messages[0].startsWith(expected + file + ")"),
+                 qPrintable(m_ui->messages[0]));
+        QVERIFY(m_ui->dialogsShown.isEmpty()); // no password dialog nobody can answer
+        QVERIFY(!LogoAppForm->loggedIn());
+        QVERIFY(!SaveDesktopOnExit);
+    }
+
+    void networkDataFolderWarns_data()
+    {
+        QTest::addColumn<quint64>("type");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("warning"); // empty: none
+        QTest::newRow("ext4") << quint64(0xEF53) << int(platform::Localisation::English)
+                              << QString();
+        QTest::newRow("tmpfs") << quint64(0x01021994) << int(platform::Localisation::English)
+                               << QString();
+        QTest::newRow("NFS") << quint64(0x6969) << int(platform::Localisation::English)
+                             << "is on a network file system (NFS). The SQLite backend serves "
+                                "one workstation at a time";
+        QTest::newRow("SMB2") << quint64(0xFE534D42) << int(platform::Localisation::English)
+                              << "network file system (SMB/CIFS)";
+        QTest::newRow("CIFS") << quint64(0xFF534D42) << int(platform::Localisation::English)
+                              << "network file system (SMB/CIFS)";
+        QTest::newRow("sshfs, French")
+            << quint64(0x65735546) << int(platform::Localisation::French)
+            << QString::fromUtf8("est sur un syst\xc3\xa8me de fichiers r\xc3\xa9seau (FUSE). Le "
+                                 "moteur SQLite ne sert qu'un poste de travail \xc3\xa0 la fois");
+    }
+    void networkDataFolderWarns()
+    {
+        QFETCH(quint64, type);
+        QFETCH(int, language);
+        QFETCH(QString, warning);
+        returningUser();
+        addUser("SECRET", "MARIE", 0, 1);
+        start();
+        platform::Localisation::instance().setCurrent(language);
+        Login steps(*Co_DataModule, *UserDataModule, *PasswordDlg, *Get_password);
+        steps.dataFolder = linkText(LinkSection.DataFolder);
+        QString probed;
+        steps.fileSystemType = [&](const QString &folder) {
+            probed = folder;
+            return type;
+        };
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        QCOMPARE(steps.run(), Login::Outcome::LoggedIn); // a warning, not a refusal
+        QCOMPARE(probed, m_install->dataFolder());
+        if (warning.isEmpty()) {
+            QVERIFY(m_ui->messages.isEmpty());
+        } else {
+            QCOMPARE(m_ui->messages.size(), 1);
+            QVERIFY2(m_ui->messages[0].contains(warning), qPrintable(m_ui->messages[0]));
+            QVERIFY(m_ui->messages[0].contains(m_install->dataFolder()));
+        }
     }
 };
 

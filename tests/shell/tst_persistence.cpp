@@ -2,12 +2,12 @@
 #include "Fixtures.h"
 #include "ShellFixture.h"
 
+#include "data/DataModules.h"
 #include "desktop/DesktopStore.h"
 #include "desktop/ListPanels.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
-#include "data/DataModules.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
 #include "shell/Dialogs.h"
@@ -20,7 +20,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QTest>
+
+#include <csignal>
 
 class TestPersistence : public QObject
 {
@@ -136,7 +139,8 @@ private slots:
         QCOMPARE(LogoAppForm->Panels->RichEdit1->toPlainText(),
                  QStringLiteral("Call the bank\nPay rent"));
         icon("gl08S")->OnDblClick(icon("gl08S"));
-        QCOMPARE(m_ui->messages.last(), QStringLiteral("error loading option gl08  2"));
+        QCOMPARE(m_ui->messages.last().section(u'\n', 0, 0),
+                 QStringLiteral("error loading option gl08  2"));
     }
 
     void deletedIconStaysDeleted()
@@ -160,6 +164,100 @@ private slots:
         closeAndRestart();
         logIn();
         QVERIFY(LogoAppForm->Panels->ClientList->isHidden());
+    }
+
+    void partlyRestoredDesktopIsReplacedOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("keep") << int(QDialog::Rejected);
+        QTest::newRow("replace") << int(QDialog::Accepted);
+    }
+    void partlyRestoredDesktopIsReplacedOnlyWhenConfirmed()
+    {
+        QFETCH(int, answer);
+        logIn();
+        LogoAppForm->Panels->RichEdit1->setPlainText("Call the bank at 10; pay rent");
+        closeAndRestart();
+        QList<DesktopRow> damaged = savedRows();
+        qsizetype panel = -1;
+        for (qsizetype i = 0; i < damaged.size() && panel < 0; ++i)
+            if (damaged[i].kind() == DesktopRowType::Panel)
+                panel = i;
+        damaged[panel].blob.truncate(20);
+        {
+            // The save is written through the alias, as the desktop writes it.
+            platform::Database menumydb(QStringLiteral("Database2"));
+            menumydb.setDatabaseName(QStringLiteral("menumydb"));
+            menumydb.params() = {QStringLiteral("path=e:\\tsdesk\\data")};
+            TUserDataModule users;
+            users.User_table.open();
+            DesktopStore(users).replaceRows(damaged);
+        }
+
+        logIn();
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY2(m_ui->messages[0].startsWith(
+                     QStringLiteral("Row %1 of %2").arg(panel + 1).arg(damaged.size())),
+                 qPrintable(m_ui->messages[0]));
+        m_ui->queueDialog({"ReplaceDesktopDlg", answer, {}});
+        closeAndRestart();
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        if (answer == QDialog::Rejected)
+            QCOMPARE(savedRows(), damaged);
+        else
+            QVERIFY(savedRows() != damaged); // the user chose the desktop as it was shown
+    }
+
+    void changedDesktopIsSavedBeforeAnOptionLoads()
+    {
+        logIn();
+        LogoAppForm->Panels->RichEdit1->setPlainText("typed this session");
+        const QList<DesktopRow> before = savedRows();
+        LogoAppForm->RunOption("gl08"); // not installed: only the load is tried
+        const QList<DesktopRow> after = savedRows();
+        QVERIFY(after != before);
+        bool found = false;
+        for (const DesktopRow &r : after)
+            found = found ||
+                    (r.kind() == DesktopRowType::Note && r.blob.contains("typed this session"));
+        QVERIFY(found);
+        // Unchanged since: the next option writes nothing (the rows keep their keys).
+        LogoAppForm->RunOption("gl08");
+        QCOMPARE(savedRows(), after);
+    }
+
+    void terminationSavesTheDesktop()
+    {
+        QProcess desktop;
+        desktop.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + "/desktop_process",
+                      {"typed before SIGTERM"});
+        QVERIFY(desktop.waitForReadyRead(30000));
+        QCOMPARE(desktop.readAllStandardOutput().trimmed(), QByteArray("ready"));
+        ::kill(pid_t(desktop.processId()), SIGTERM);
+        QVERIFY(desktop.waitForFinished(30000));
+        QCOMPARE(desktop.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(desktop.exitCode(), 0);
+        bool found = false;
+        for (const DesktopRow &r : savedRows())
+            found = found ||
+                    (r.kind() == DesktopRowType::Note && r.blob.contains("typed before SIGTERM"));
+        QVERIFY(found);
+        QVERIFY(!platform::Registry().read("tsdesk", "Form").isEmpty());
+    }
+
+    void crashingModuleLeavesTheDesktopSaved()
+    {
+        QProcess desktop;
+        const QString bin = qEnvironmentVariable("TESSELLAN_BIN_DIR");
+        desktop.start(bin + "/desktop_process",
+                      {"typed before the crash", "zz99", bin + "/../crashmodule"});
+        QVERIFY(desktop.waitForFinished(30000));
+        QCOMPARE(desktop.exitStatus(), QProcess::CrashExit); // the module took the desktop down
+        bool found = false;
+        for (const DesktopRow &r : savedRows())
+            found = found ||
+                    (r.kind() == DesktopRowType::Note && r.blob.contains("typed before the crash"));
+        QVERIFY(found);
     }
 
     void cancelledLoginSavesNothing()

@@ -89,7 +89,8 @@ private slots:
         // A double click runs the option through the permitted list.
         QVERIFY(shortcut->OnDblClick);
         shortcut->OnDblClick(shortcut);
-        QCOMPARE(m_ui->messages.last(), QStringLiteral("error loading option gl08  2"));
+        QCOMPARE(m_ui->messages.last().section(u'\n', 0, 0),
+                 QStringLiteral("error loading option gl08  2"));
     }
 
     void refusals()

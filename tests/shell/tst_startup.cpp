@@ -2,9 +2,9 @@
 #include "Fixtures.h"
 #include "ShellFixture.h"
 
+#include "data/DataModules.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
-#include "data/DataModules.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
@@ -16,8 +16,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
@@ -97,15 +100,58 @@ private slots:
         QCOMPARE(PayrollFlag, value);
     }
 
+    void storedPlacement_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QRect>("placed"); // inside the offscreen screen's 800 x 800
+        QTest::newRow("inside") << "500,10,10,700,Y" << QRect(10, 10, 700, 500);
+        QTest::newRow("partly off screen") << "520,300,400,750,Y" << QRect(50, 280, 750, 520);
+        QTest::newRow("larger") << "900,10,10,900,Y" << QRect(0, 0, 800, 800);
+    }
     void storedPlacement()
     {
+        QFETCH(QString, value);
+        QFETCH(QRect, placed);
         TempInstallation install;
-        platform::Registry().write("tsdesk", "Form", "600,10,10,800,Y");
+        platform::Registry().write("tsdesk", "Form", value);
         ScriptedUi ui;
         start();
         LogoAppForm->show();
-        QCOMPARE(LogoAppForm->pos(), QPoint(10, 10));
-        QCOMPARE(LogoAppForm->size(), QSize(800, 600));
+        QCOMPARE(LogoAppForm->screen()->availableGeometry(), QRect(0, 0, 800, 800));
+        QCOMPARE(QRect(LogoAppForm->pos(), LogoAppForm->size()), placed);
+    }
+
+    void mainMenuFollowsTheLanguage()
+    {
+        TempInstallation install;
+        platform::Registry().write("tsdesk", "language", "21062");
+        ScriptedUi ui;
+        start();
+        // Before any login: the frame menu in the registry's language.
+        const auto texts = [] {
+            QStringList out;
+            for (QAction *top : LogoAppForm->MainMenu->actions()) {
+                out << top->text();
+                for (QAction *item : top->menu()->actions())
+                    out << item->text();
+            }
+            return out;
+        };
+        QCOMPARE(texts(), (QStringList{"&Fichier", "&Quitter", "&Aide",
+                                       QString::fromUtf8("\xc3\x80 &propos")}));
+        platform::Localisation::instance().setCurrent(platform::Localisation::English);
+        QCOMPARE(texts(), (QStringList{"&File", "E&xit", "&Help", "&About"}));
+    }
+
+    void noDisplayNameInTitles()
+    {
+        nameApplication();
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tessellan"));
+        // Unset, the display name follows the application name; a set one would be
+        // appended to every window title by the window system.
+        QCoreApplication::setApplicationName(QStringLiteral("probe"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+        nameApplication();
     }
 
     void screenRule_data()

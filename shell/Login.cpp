@@ -1,0 +1,144 @@
+#include "Login.h"
+
+#include "Dialogs.h"
+#include "Session.h"
+
+#include "data/DataModules.h"
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/Localisation.h"
+#include "platform/NativePath.h"
+#include "platform/Registry.h"
+#include "platform/Ui.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <unistd.h>
+
+Login::Login(TCo_DataModule &companies, TUserDataModule &users, TPasswordDlg &password,
+             TGet_password &firstRun)
+    : folderWritable([](const QString &folder) {
+          return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+      }),
+      fileSystemType(platform::fileSystemType), m_companies(companies), m_users(users),
+      m_password(password), m_firstRun(firstRun)
+{
+}
+
+Login::Outcome Login::run()
+{
+    platform::Database &menumydb = m_companies.Database2;
+    menumydb.close();
+    menumydb.params() = {QStringLiteral("path=") + dataFolder};
+    menumydb.open();
+
+    if (!takeSession())
+        return Outcome::NoSession;
+    warnOfNetworkFolder();
+
+    platform::Table &comp = m_companies.Co_Table;
+    comp.setDatabaseName(dataFolder);
+    comp.open();
+    if (comp.isEmpty() && runOption)
+        runOption(QStringLiteral("creco"));
+
+    // The same folder as the alias: through the alias the desktop save is one transaction.
+    m_users.User_table.setDatabaseName(menumydb.databaseName());
+    m_users.Desktop_table.setDatabaseName(menumydb.databaseName());
+    if (!openUsers())
+        return Outcome::NoUsers;
+    m_users.Desktop_table.open();
+
+    if (firstRun) {
+        platform::ui().execDialog(m_firstRun);
+        platform::Registry registry;
+        registry.open();
+        registry.write(QStringLiteral("tsdesk"), QStringLiteral("customer"), QStringLiteral("y"));
+    }
+
+    return passwordLoop() ? Outcome::LoggedIn : Outcome::Cancelled;
+}
+
+bool Login::takeSession()
+{
+    const QString folder = platform::nativePath(dataFolder);
+    // Without write access no session row can be held; that is not other instances' doing.
+    if (folderWritable && !folderWritable(folder)) {
+        platform::ui().message(
+            platform::tr2("Login", QStringLiteral("The data folder %1 (%2) cannot be written, so "
+                                                  "Tessellan cannot open a session in it. Ask "
+                                                  "for write access to that folder, then start "
+                                                  "Tessellan again."))
+                .arg(dataFolder, folder));
+        return false;
+    }
+    // An engine error (a missing or damaged session table) reaches the caller as it is.
+    const int session = m_companies.takeSessionRow();
+    if (session == 0) {
+        platform::ui().message(platform::tr2(
+            "Login",
+            QStringLiteral("Every session of this installation is in use by another running "
+                           "Tessellan. Close one of them, then start Tessellan again.")));
+        return false;
+    }
+    LinkSection.SessionId = session;
+    return true;
+}
+
+bool Login::openUsers()
+{
+    const QString file = platform::joinFolder(dataFolder, QStringLiteral("user.db"));
+    const QString native = platform::nativePath(file);
+    const QFileInfo info(native);
+    QString reason;
+    if (info.exists() && info.size() > 0) {
+        try {
+            m_users.User_table.open();
+            if (!m_users.User_table.isEmpty())
+                return true;
+        } catch (const platform::EngineError &e) {
+            reason = e.message();
+        }
+    }
+    // Asking for a password nobody can have would loop for ever.
+    QString text =
+        platform::tr2("Login", QStringLiteral("This installation has no users: the user table %1 "
+                                              "(%2) is missing, empty or holds no user, so "
+                                              "nobody can log in. Run the set-up program "
+                                              "(tessellan-setup) to repair the installation."))
+            .arg(file, native);
+    if (!reason.isEmpty())
+        text += u'\n' + reason;
+    platform::ui().message(text);
+    return false;
+}
+
+void Login::warnOfNetworkFolder()
+{
+    const QString folder = platform::nativePath(dataFolder);
+    const QString kind =
+        fileSystemType ? platform::networkFileSystemName(fileSystemType(folder)) : QString();
+    if (kind.isEmpty())
+        return;
+    platform::ui().message(
+        platform::tr2("Login",
+                      QStringLiteral("The data folder %1 (%2) is on a network file system (%3). "
+                                     "The SQLite backend serves one workstation at a time: "
+                                     "several workstations sharing this folder can lose or "
+                                     "damage entries. For several workstations, use the "
+                                     "PostgreSQL backend."))
+            .arg(dataFolder, folder, kind));
+}
+
+bool Login::passwordLoop()
+{
+    int result = QDialog::Rejected;
+    bool found = false;
+    do {
+        result = platform::ui().execDialog(m_password);
+        found = m_users.findByPassword(m_password.Password->text());
+    } while (!found && result != QDialog::Rejected);
+    return result == QDialog::Accepted && found;
+}

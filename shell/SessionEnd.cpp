@@ -1,0 +1,52 @@
+#include "SessionEnd.h"
+
+#include "LogoMain.h"
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The signal handler may only write to a descriptor; the GUI thread reads the other end.
+int g_terminationPipe[2] = {-1, -1};
+
+extern "C" void onTermination(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_terminationPipe[0], &byte, 1);
+}
+
+} // namespace
+
+void connectSessionEnd(QGuiApplication &app)
+{
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [] {
+        if (LogoAppForm)
+            LogoAppForm->saveForSessionEnd(false);
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] {
+        if (LogoAppForm)
+            LogoAppForm->saveForSessionEnd(true);
+    });
+
+    if (g_terminationPipe[0] >= 0 ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_terminationPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_terminationPipe[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(g_terminationPipe[1], &byte, 1);
+        if (LogoAppForm)
+            LogoAppForm->saveForSessionEnd(true);
+        app.quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class QGuiApplication;
+
+// Saves the desktop when the session ends without the main window being closed: SIGTERM
+// (which then ends the program), the session manager's request at logout or shutdown, and
+// the application quitting. Call once, after the main window exists.
+void connectSessionEnd(QGuiApplication &app);

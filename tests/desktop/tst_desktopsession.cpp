@@ -1,0 +1,192 @@
+// The desktop save and restore without a main window: the parts it is made of, the rows of
+// Desktop.db, and what happens to a saved desktop that cannot be read in full.
+#include "Fixtures.h"
+
+#include "data/DataModules.h"
+#include "desktop/BuiltInIcons.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/ListPanels.h"
+#include "desktop/TransBtn.h"
+#include "desktop/Wall.h"
+#include "platform/Component.h"
+#include "platform/Error.h"
+#include "platform/Localisation.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class Owner final : public platform::ComponentOwner
+{
+};
+
+// The parts of a desktop in the main window's component order, and the administrator of a
+// fresh installation logged in.
+struct Desk
+{
+    TempInstallation install;
+    platform::Database menumydb{QStringLiteral("Database2")};
+    TUserDataModule users;
+    Owner owner;
+    QWidget window;
+    TWallpaper *wallpaper = new TWallpaper(&window);
+    QMenu gridMenu, noteMenu;
+    desktop::ListPanels panels{wallpaper, &gridMenu, &noteMenu};
+    QComboBox *company = new QComboBox(&window);
+    QComboBox *module = new QComboBox(&window);
+    QComboBox *printer = new QComboBox(&window);
+    QComboBox *language = new QComboBox(&window);
+    QStringList events;
+    std::unique_ptr<desktop::DesktopSession> session;
+
+    Desk()
+    {
+        menumydb.setDatabaseName(QStringLiteral("menumydb"));
+        menumydb.params() = {QStringLiteral("path=e:\\tsdesk\\data")};
+        users.User_table.open();
+        owner.insertComponent(wallpaper);
+        for (TTransparentButton *icon : desktop::createBuiltInIcons(wallpaper))
+            owner.insertComponent(icon);
+        for (QObject *c : panels.components())
+            owner.insertComponent(c);
+        for (QComboBox *box : {module, printer, company, language})
+            owner.insertComponent(box);
+        company->addItems({"Company 1"});
+        module->addItems({"gl", "ar", "ap", "tb", "sys", "pa"});
+        printer->addItems({"Office laser"});
+        language->addItem("English", 10);
+        language->addItem("French", 21062);
+        language->setCurrentIndex(0);
+
+        desktop::DesktopParts parts(owner, *wallpaper, panels, *company, *module, *printer,
+                                    *language);
+        parts.iconCreated = [this](TTransparentButton *icon) { events << icon->objectName(); };
+        parts.componentsRestored = [this] { events << "components restored"; };
+        parts.applyModule = [this](int m) { events << QStringLiteral("module %1").arg(m); };
+        session = std::make_unique<desktop::DesktopSession>(users, std::move(parts));
+    }
+    QList<DesktopRow> saved() { return DesktopStore(users).rows(); }
+    TTransparentButton *icon(const QString &name) const
+    {
+        return qobject_cast<TTransparentButton *>(owner.findComponent(name));
+    }
+};
+
+} // namespace
+
+class TestDesktopSession : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedUi> m_ui;
+
+private slots:
+    void init()
+    {
+        platform::Localisation::instance().reset();
+        m_ui = std::make_unique<ScriptedUi>();
+    }
+    void cleanup() { m_ui.reset(); }
+
+    void roundTripAndTheHookAfterTheComponents()
+    {
+        Desk desk;
+        desk.panels.RichEdit1->setPlainText("Call the bank at 10; pay rent");
+        desk.icon("ClientBtn")->move(300, 200);
+        desk.module->setCurrentIndex(2);
+        desk.session->Save_Desktop(QRect(20, 36, 750, 520));
+        desk.panels.RichEdit1->clear();
+        desk.module->setCurrentIndex(0);
+
+        desk.session->Set_Desktop();
+        QVERIFY(desk.session->restoredWhole());
+        QCOMPARE(desk.panels.RichEdit1->toPlainText(),
+                 QStringLiteral("Call the bank at 10; pay rent"));
+        QCOMPARE(desk.icon("ClientBtn")->pos(), QPoint(300, 200));
+        // Every icon is made again before the hook, and the boxes take effect after it.
+        const qsizetype hook = desk.events.indexOf("components restored");
+        QVERIFY(hook > 0);
+        QCOMPARE(desk.events.mid(hook + 1), QStringList{"module 2"});
+        QVERIFY(desk.events.first().endsWith("Btn"));
+    }
+
+    void damagedRowIsNamedAndTheSavedDesktopKept_data()
+    {
+        QTest::addColumn<int>("type"); // the kind of row cut short
+        QTest::newRow("panel (first pass)") << int(DesktopRowType::Panel);
+        QTest::newRow("icon (second pass)") << int(DesktopRowType::Icon);
+        QTest::newRow("note") << int(DesktopRowType::Note);
+    }
+    void damagedRowIsNamedAndTheSavedDesktopKept()
+    {
+        QFETCH(int, type);
+        Desk desk;
+        desk.panels.RichEdit1->setPlainText("Call the bank at 10; pay rent");
+        desk.session->Save_Desktop(QRect(20, 36, 750, 520));
+        QList<DesktopRow> damaged = desk.saved();
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < damaged.size() && at < 0; ++i)
+            if (damaged[i].type == type)
+                at = i;
+        QVERIFY(at >= 0);
+        damaged[at].blob.truncate(20);
+        DesktopStore(desk.users).replaceRows(damaged);
+
+        QString error;
+        try {
+            desk.session->Set_Desktop();
+        } catch (const platform::Error &e) {
+            error = e.message();
+        }
+        QVERIFY2(error.startsWith(QStringLiteral("Row %1 of %2 of your saved desktop (type %3")
+                                      .arg(at + 1)
+                                      .arg(damaged.size())
+                                      .arg(type)),
+                 qPrintable(error));
+        QVERIFY(!desk.session->restoredWhole());
+
+        // Neither the save before an option nor a close the user does not confirm replaces it.
+        desk.panels.RichEdit1->setPlainText("changed since");
+        QVERIFY(!desk.session->saveIfChanged(QRect(20, 36, 750, 520)));
+        int asked = 0;
+        QVERIFY(!desk.session->saveAtExit(QRect(20, 36, 750, 520), [&] {
+            ++asked;
+            return false;
+        }));
+        QVERIFY(!desk.session->saveAtExit(QRect(20, 36, 750, 520), {}));
+        QCOMPARE(asked, 1);
+        QCOMPARE(desk.saved(), damaged);
+
+        // Confirmed: the desktop as it is now, whole again.
+        QVERIFY(desk.session->saveAtExit(QRect(20, 36, 750, 520), [] { return true; }));
+        QVERIFY(desk.saved() != damaged);
+        QVERIFY(desk.session->restoredWhole());
+        desk.session->Set_Desktop();
+        QCOMPARE(desk.panels.RichEdit1->toPlainText(), QStringLiteral("changed since"));
+    }
+
+    void saveIfChangedWritesOnlyAChange()
+    {
+        Desk desk;
+        desk.session->markSaved();
+        QVERIFY(!desk.session->saveIfChanged(QRect(20, 36, 750, 520)));
+        QVERIFY(desk.saved().isEmpty()); // nothing written for an unchanged desktop
+
+        desk.panels.RichEdit1->setPlainText("Pay rent");
+        QVERIFY(desk.session->saveIfChanged(QRect(20, 36, 750, 520)));
+        const QList<DesktopRow> rows = desk.saved();
+        QCOMPARE(rows, desk.session->currentRows());
+        QVERIFY(!desk.session->saveIfChanged(QRect(20, 36, 750, 520)));
+
+        desk.icon("TimerBtn")->move(10, 10);
+        QVERIFY(desk.session->saveIfChanged(QRect(20, 36, 750, 520)));
+        QVERIFY(desk.saved() != rows);
+    }
+};
+
+QTEST_MAIN(TestDesktopSession)
+#include "tst_desktopsession.moc"
