@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QSignalBlocker>
 
 namespace desktop {
@@ -149,6 +150,13 @@ void DesktopSession::restoreRows(const QList<DesktopRow> &rows)
         throw platform::Error(unreadRowMessage(rows, at, e.message()));
     }
     m_restoredWhole = true;
+    // Panel rows are saved bottom first, so the panel that was on top is on top again.
+    QList<int> panelOrder;
+    for (const DesktopRow &row : rows) {
+        if (row.kind() == DesktopRowType::Panel)
+            panelOrder << row.index;
+    }
+    p.panels.restoreStacking(panelOrder);
     call(p.componentsRestored);
 
     auto &localisation = platform::Localisation::instance();
@@ -209,6 +217,23 @@ QList<DesktopRow> DesktopSession::currentRows() const
             rows.append({DesktopRowType::LanguageBox, p.languageBox.currentData().toInt()});
         ++n;
     }
+    // The panel rows keep their places in the list but follow the stacking order, bottom
+    // first; each keeps its own panel number as its index.
+    QList<qsizetype> panelSlots;
+    QHash<int, DesktopRow> panelRows;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind() == DesktopRowType::Panel) {
+            panelSlots << i;
+            panelRows.insert(rows[i].index, rows[i]);
+        }
+    }
+    qsizetype slot = 0;
+    for (int number : p.panels.stackingOrder()) {
+        if (slot < panelSlots.size() && panelRows.contains(number))
+            rows[panelSlots[slot++]] = panelRows.take(number);
+    }
+    for (auto it = panelRows.cbegin(); it != panelRows.cend() && slot < panelSlots.size(); ++it)
+        rows[panelSlots[slot++]] = it.value();
     return rows;
 }
 

@@ -114,6 +114,20 @@ private slots:
         QVERIFY(desk.events.first().endsWith("Btn"));
     }
 
+    void thePanelOnTopStaysOnTop()
+    {
+        Desk desk;
+        desk.panels.panel(1)->raise();
+        desk.panels.panel(3)->raise(); // 3 above 1 above the rest
+        desk.session->Save_Desktop(QRect(20, 36, 750, 520));
+
+        desk.panels.panel(1)->raise();
+        desk.panels.panel(0)->raise();
+        desk.session->Set_Desktop();
+        const QList<int> order = desk.panels.stackingOrder();
+        QCOMPARE(order.mid(order.size() - 2), (QList<int>{1, 3}));
+    }
+
     void damagedRowIsNamedAndTheSavedDesktopKept_data()
     {
         QTest::addColumn<int>("type"); // the kind of row cut short
