@@ -5,11 +5,18 @@
 #include "data/Schemas.h"
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 #include "platform/Passwords.h"
+#include "platform/Registry.h"
 #include "platform/Table.h"
+#include "shell/Dialogs.h"
+#include "shell/LogoMain.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
 #include "tools/Setup.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -54,7 +61,7 @@ private slots:
         QCOMPARE(rowsOf(data + "2", schemas::emp()), 300);
         // The factory password is a hashed setting of the installation, never in the clear.
         const QString factory = factoryPasswordHash("e:\\tsdesk\\data");
-        QVERIFY(platform::verifyPassword(factory, "kivu"));
+        QVERIFY(platform::verifyPassword(factory, "KIVU"));
         QFile settings(data + "/tessellan.ini");
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(!settings.readAll().contains("kivu"));
@@ -74,6 +81,54 @@ private slots:
         QCOMPARE(rowsOf(home.drive('e') + "/tsdesk/data", schemas::session()), 2);
     }
 
+    // The factory password typed as a user types it, straight at the login (the registry
+    // already says customer=y) and through the first-run dialog.
+    void factoryPasswordLogsIn_data()
+    {
+        QTest::addColumn<bool>("firstRun");
+        QTest::addColumn<QString>("personal");
+        QTest::newRow("returning workstation") << false << QString();
+        QTest::newRow("first run") << true << QStringLiteral("mine");
+    }
+    void factoryPasswordLogsIn()
+    {
+        QFETCH(bool, firstRun);
+        QFETCH(QString, personal);
+        TempHome home;
+        createInstallation(SetupOptions());
+        platform::Registry().write("tsdesk", "showtips", "N");
+        if (!firstRun)
+            platform::Registry().write("tsdesk", "customer", "y");
+        ScriptedUi ui;
+        FixedPrinters printers({});
+        auto typing = [](const char *dialog, const QString &text) {
+            return ScriptedUi::Answer{
+                QString::fromLatin1(dialog), QDialog::Accepted, [text](QDialog &d) {
+                    auto *edit = d.findChild<QLineEdit *>(QStringLiteral("Password"));
+                    edit->clear(); // the login dialog keeps the last text typed
+                    QTest::keyClicks(edit, text);
+                    if (auto *get = qobject_cast<TGet_password *>(&d))
+                        get->OKBtnClick();
+                }};
+        };
+        if (firstRun)
+            ui.queueDialog(typing("Get_password", personal));
+        // After the first run the factory password no longer logs in; the one chosen does.
+        if (firstRun)
+            ui.queueDialog(typing("PasswordDlg", QStringLiteral("kivu")));
+        ui.queueDialog(typing("PasswordDlg", firstRun ? personal : QStringLiteral("kivu")));
+        resetSession();
+        platform::Localisation::instance().reset();
+        createApplicationObjects();
+        LogoAppForm->FormActivate();
+        const bool loggedIn = LogoAppForm->loggedIn();
+        const int pending = ui.pendingAnswers();
+        destroyApplicationObjects();
+        QCOMPARE(ui.messages, QStringList());
+        QVERIFY(loggedIn);
+        QCOMPARE(pending, 0);
+    }
+
     void refusesNoSessions()
     {
         TempHome home;
@@ -84,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSetup)
+QTEST_MAIN(TestSetup)
 #include "tst_setup.moc"
