@@ -118,7 +118,7 @@ private slots:
             users.Desktop_table.fieldByName("Desktop_Component_type").setValue(7);
             users.Desktop_table.post();
         }
-        QVERIFY(users.findByPassword(QStringLiteral("kivu")));
+        QVERIFY(users.findByPassword(QStringLiteral("KIVU")));
         users.Desktop_table.refresh();
         QCOMPARE(users.Desktop_table.recordCount(), 2);
         for (users.Desktop_table.first(); !users.Desktop_table.eof(); users.Desktop_table.next())

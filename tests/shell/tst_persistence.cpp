@@ -35,7 +35,7 @@ class TestPersistence : public QObject
         LogoAppForm->show();
         m_ui->queueDialog(
             {"PasswordDlg", QDialog::Accepted, [standardDesktop](QDialog &d) {
-                 d.findChild<QLineEdit *>("Password")->setText("kivu");
+                 d.findChild<QLineEdit *>("Password")->setText("KIVU");
                  d.findChild<QCheckBox *>("DesktopCheckBox")->setChecked(standardDesktop);
              }});
         LogoAppForm->FormActivate();

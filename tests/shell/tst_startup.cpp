@@ -167,7 +167,7 @@ private slots:
         TempInstallation install(true);
         ScriptedUi ui;
         start();
-        logInAs(QStringLiteral("kivu"));
+        logInAs(QStringLiteral("KIVU"));
         LogoAppForm->Set_up_link();
         QCOMPARE(linkText(LinkSection.UserName), QStringLiteral("Administrator"));
         QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("1"));
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(QDir(install.dataFolder() + "1").removeRecursively());
         ScriptedUi ui;
         start();
-        logInAs(QStringLiteral("kivu"));
+        logInAs(QStringLiteral("KIVU"));
         QVERIFY_THROWS_EXCEPTION(platform::EngineError, LogoAppForm->Set_up_link());
         QVERIFY(LogoAppForm->Panel1->isHidden());
     }
