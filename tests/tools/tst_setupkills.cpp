@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -146,17 +148,45 @@ class TestSetupKills : public QObject
     long m_writes = 0;
     qint64 m_durationMs = 0;
 
-    // Kills every run of a batch the way `kill` says, then reruns each and reports the ones
-    // left broken.
-    QStringList killAndRerun(const QList<std::function<void(Run &)>> &kills)
+    // How one run is cut short: by the preload at a write call, or by SIGKILL after a delay.
+    struct Kill
+    {
+        long atWrite = 0;
+        int afterMs = -1;
+    };
+
+    // Runs the set-up program once per kill, a batch at a time, then again as scripts/run
+    // does; returns the installations left broken.
+    QStringList killAndRerun(const QList<Kill> &kills)
     {
         QStringList broken;
-        const int batch = qBound(2, QThread::idealThreadCount() / 2, 8);
+        const int batch = qBound(2, QThread::idealThreadCount(), 16);
         for (int from = 0; from < kills.size(); from += batch) {
+            const int to = qMin(from + batch, int(kills.size()));
             std::vector<std::unique_ptr<Run>> runs;
-            for (int i = from; i < qMin(from + batch, int(kills.size())); ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = from; i < to; ++i) {
                 runs.push_back(std::make_unique<Run>());
-                kills[i](*runs.back());
+                if (kills[i].atWrite > 0)
+                    runs.back()->start(
+                        sample, {QStringLiteral("LD_PRELOAD=") + QStringLiteral(CRASH_AT_WRITE),
+                                 QStringLiteral("TESS_CRASH_AT_WRITE=%1").arg(kills[i].atWrite)});
+                else
+                    runs.back()->start(sample);
+            }
+            // Each delayed kill at its own moment after the start of the batch.
+            QList<int> byDelay;
+            for (int i = from; i < to; ++i)
+                if (kills[i].afterMs >= 0)
+                    byDelay << i;
+            std::sort(byDelay.begin(), byDelay.end(),
+                      [&](int a, int b) { return kills[a].afterMs < kills[b].afterMs; });
+            for (int i : byDelay) {
+                const qint64 wait = kills[i].afterMs - clock.elapsed();
+                if (wait > 0)
+                    QThread::msleep(ulong(wait));
+                runs[i - from]->process->kill();
             }
             for (auto &run : runs)
                 run->finish();
@@ -194,15 +224,10 @@ private slots:
 
     void killedAtWriteCalls()
     {
-        QList<std::function<void(Run &)>> list;
+        QList<Kill> list;
         const int n = kills();
-        for (int i = 0; i < n; ++i) {
-            const long at = 1 + long(double(i) * double(m_writes - 1) / double(qMax(1, n - 1)));
-            list << [at](Run &run) {
-                run.start(sample, {QStringLiteral("LD_PRELOAD=") + QStringLiteral(CRASH_AT_WRITE),
-                                   QStringLiteral("TESS_CRASH_AT_WRITE=%1").arg(at)});
-            };
-        }
+        for (int i = 0; i < n; ++i)
+            list << Kill{1 + long(double(i) * double(m_writes - 1) / double(qMax(1, n - 1))), -1};
         const QStringList broken = killAndRerun(list);
         qInfo("%d kills at write calls (of %ld), %d broken", n, m_writes, int(broken.size()));
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
@@ -211,16 +236,10 @@ private slots:
     void killedAfterRandomDelays()
     {
         QRandomGenerator random(20261218);
-        QList<std::function<void(Run &)>> list;
+        QList<Kill> list;
         const int n = kills();
-        for (int i = 0; i < n; ++i) {
-            const int delay = int(random.bounded(quint32(m_durationMs)));
-            list << [delay](Run &run) {
-                run.start(sample);
-                QThread::msleep(ulong(delay));
-                run.process->kill();
-            };
-        }
+        for (int i = 0; i < n; ++i)
+            list << Kill{0, int(random.bounded(quint32(m_durationMs)))};
         const QStringList broken = killAndRerun(list);
         qInfo("%d kills after random delays (0 to %lld ms), %d broken", n, m_durationMs,
               int(broken.size()));
