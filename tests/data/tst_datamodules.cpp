@@ -1,5 +1,6 @@
 // The data modules against table files made by the set-up program.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataModules)
+TESS_TEST_GUILESS_MAIN(TestDataModules)
 #include "tst_datamodules.moc"

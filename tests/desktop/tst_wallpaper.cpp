@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
 #include "platform/Bitmap.h"
@@ -355,5 +356,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWallpaper)
+TESS_TEST_MAIN(TestWallpaper)
 #include "tst_wallpaper.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/Bitmap.h"
 
 #include <QFile>
@@ -358,5 +359,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBitmap)
+TESS_TEST_GUILESS_MAIN(TestBitmap)
 #include "tst_bitmap.moc"

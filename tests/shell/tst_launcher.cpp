@@ -1,6 +1,7 @@
 // Menus and the option launcher, with real module libraries.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
@@ -354,5 +355,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLauncher)
+TESS_TEST_MAIN(TestLauncher)
 #include "tst_launcher.moc"

@@ -1,6 +1,7 @@
 // The user's desktop saved at close and restored at the next login.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "desktop/DesktopStore.h"
 #include "desktop/ListPanels.h"
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPersistence)
+TESS_TEST_MAIN(TestPersistence)
 #include "tst_persistence.moc"

@@ -1,6 +1,7 @@
 // Start-up of the main window and the link to the logged-in user's company.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -217,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+TESS_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -2,6 +2,7 @@
 // one-user installation are the owner's alone; a group installation is the group's, never
 // the world's.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "platform/Error.h"
 #include "platform/Registry.h"
@@ -125,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPermissions)
+TESS_TEST_GUILESS_MAIN(TestPermissions)
 #include "tst_permissions.moc"

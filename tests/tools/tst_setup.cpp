@@ -1,5 +1,6 @@
 // The set-up program's installation: where it goes, what it holds, and no overwriting.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
@@ -139,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSetup)
+TESS_TEST_MAIN(TestSetup)
 #include "tst_setup.moc"

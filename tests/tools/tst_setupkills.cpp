@@ -1,6 +1,7 @@
 // tessellan-setup killed part way, then run again as scripts/run does: the installation that
 // results is whole every time. TESS_KILLS sets how many kills of each kind (default 24).
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
@@ -247,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSetupKills)
+TESS_TEST_GUILESS_MAIN(TestSetupKills)
 #include "tst_setupkills.moc"
