@@ -16,6 +16,7 @@
 #include "shell/Startup.h"
 #include "tools/Setup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -128,6 +129,28 @@ private slots:
         QCOMPARE(ui.messages, QStringList());
         QVERIFY(loggedIn);
         QCOMPARE(pending, 0);
+    }
+
+    // Only the data folder deleted: the company folder still holds tables. The set-up says so
+    // before writing anything, instead of stopping half way with a new users table.
+    void companyTablesWithoutUsersAreRefusedUntouched()
+    {
+        TempHome home;
+        SetupOptions options;
+        createInstallation(options);
+        const QString data = home.drive('e') + "/tsdesk/data";
+        QVERIFY(QDir(data).removeRecursively());
+        try {
+            createInstallation(options);
+            QFAIL("no error");
+        } catch (const platform::Error &e) {
+            QVERIFY2(e.message().contains(data + "1"), qPrintable(e.message()));
+        }
+        QVERIFY(!QFile::exists(data));
+        options.force = true;
+        createInstallation(options);
+        QVERIFY(installationExists(options));
+        QCOMPARE(rowsOf(data, schemas::user()), 1);
     }
 
     void refusesNoSessions()
