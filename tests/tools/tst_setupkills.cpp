@@ -189,13 +189,23 @@ class TestSetupKills : public QObject
                     QThread::msleep(ulong(wait));
                 runs[i - from]->process->kill();
             }
-            for (auto &run : runs)
+            QList<InstallationState> left;
+            for (auto &run : runs) {
                 run->finish();
+                const HomeEnvironment env(run->home.path());
+                left << installationState(SetupOptions());
+            }
             for (auto &run : runs)
                 run->start(rerun);
             for (int i = 0; i < int(runs.size()); ++i) {
-                const QString why = runs[i]->finish() ? fault(runs[i]->home.path())
-                                                      : QStringLiteral("the rerun failed");
+                QString why = runs[i]->finish() ? fault(runs[i]->home.path())
+                                                : QStringLiteral("the rerun failed");
+                // The rerun says what it found.
+                const char *said = left[i] == InstallationState::Incomplete ? "building it again"
+                                   : left[i] == InstallationState::Complete ? "nothing to do"
+                                                                            : "Created:";
+                if (why.isEmpty() && !runs[i]->output.contains(QLatin1String(said)))
+                    why = QStringLiteral("the rerun did not say \"%1\"").arg(said);
                 if (!why.isEmpty())
                     broken << QStringLiteral("kill %1: %2\n%3")
                                   .arg(from + i)
@@ -240,9 +250,10 @@ private slots:
         QList<Kill> list;
         const int n = kills();
         for (int i = 0; i < n; ++i)
-            list << Kill{0, int(random.bounded(quint32(m_durationMs)))};
+            // Runs side by side take longer than the one timed alone.
+            list << Kill{0, int(random.bounded(quint32(2 * m_durationMs)))};
         const QStringList broken = killAndRerun(list);
-        qInfo("%d kills after random delays (0 to %lld ms), %d broken", n, m_durationMs,
+        qInfo("%d kills after random delays (0 to %lld ms), %d broken", n, 2 * m_durationMs,
               int(broken.size()));
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
     }
