@@ -59,6 +59,20 @@ bool same(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions others =
+    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// Settings are nobody else's business: a folder made for them is the owner's alone.
+void makeFolderOf(const QString &file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (QFileInfo::exists(folder))
+        return;
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, ownerOnly | QFileDevice::ExeOwner);
+}
+
 } // namespace
 
 QString Registry::defaultFile()
@@ -75,11 +89,12 @@ void Registry::open()
 {
     if (QFileInfo::exists(m_file))
         return;
-    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    makeFolderOf(m_file);
     QFile f(m_file);
     if (!f.open(QIODevice::WriteOnly))
         throw Error(
             QStringLiteral("Cannot create the settings file %1: %2").arg(m_file, f.errorString()));
+    f.setPermissions(ownerOnly);
 }
 
 bool Registry::exists(const QString &section, const QString &name) const
@@ -134,11 +149,17 @@ void Registry::write(const QString &section, const QString &name, const QString 
         }
     }
 
-    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    makeFolderOf(m_file);
+    // A new file is the owner's alone; an existing one keeps its owner and group access
+    // (an installation shared by a group) but never gives any to the world.
+    const QFileInfo before(m_file);
+    const QFileDevice::Permissions access =
+        before.exists() ? before.permissions() & ~others : ownerOnly;
     QSaveFile out(m_file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         throw Error(
             QStringLiteral("Cannot write the settings file %1: %2").arg(m_file, out.errorString()));
+    out.setPermissions(access);
     QByteArray data;
     for (const Line &line : lines)
         data += line.text.toUtf8() + '\n';

@@ -18,7 +18,105 @@
 #include <QHash>
 #include <QRandomGenerator>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace {
+
+// Made first in the data folder and removed last: while it exists the installation is not whole.
+const QString incompleteMark = QStringLiteral("setup-incomplete");
+
+// Who may reach the installation's files: the owner alone, or the owner and one group.
+class Access
+{
+public:
+    Access() = default;
+    explicit Access(const QString &group) : m_group(group)
+    {
+        if (group.isEmpty())
+            return;
+        const QByteArray name = group.toLocal8Bit();
+        const struct group *entry = ::getgrnam(name.constData());
+        if (!entry)
+            throw platform::Error(QStringLiteral("There is no group named %1").arg(group));
+        m_gid = entry->gr_gid;
+        m_shared = true;
+    }
+
+    // Anything made while building is never world-readable, not even for a moment.
+    mode_t umaskValue() const { return m_shared ? 007 : 077; }
+    void folder(const QString &path) const { apply(path, m_shared ? 02770 : 0700); }
+    void file(const QString &path) const { apply(path, m_shared ? 0660 : 0600); }
+
+    // Creates the missing folders of `path`; the installation's own folder always gets the
+    // installation's access, folders above it only when we made them.
+    void makeFolder(const QString &path) const
+    {
+        const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+        int at = 0;
+        while (at >= 0) {
+            at = clean.indexOf(u'/', at + 1);
+            const QString part = at < 0 ? clean : clean.left(at);
+            const QByteArray native = QFile::encodeName(part);
+            if (::mkdir(native.constData(), 0700) == 0)
+                folder(part);
+            else if (errno != EEXIST)
+                throw platform::Error(QStringLiteral("Cannot create the folder %1: %2")
+                                          .arg(part, QString::fromLocal8Bit(strerror(errno))));
+        }
+        folder(clean);
+    }
+
+private:
+    void apply(const QString &path, mode_t mode) const
+    {
+        const QByteArray native = QFile::encodeName(path);
+        // The group first: a non-root chown clears the setgid bit.
+        if (m_shared && ::chown(native.constData(), uid_t(-1), m_gid) != 0)
+            throw platform::Error(QStringLiteral("Cannot give %1 to the group %2: %3")
+                                      .arg(path, m_group, QString::fromLocal8Bit(strerror(errno))));
+        if (::chmod(native.constData(), mode) != 0)
+            throw platform::Error(QStringLiteral("Cannot set the permissions of %1: %2")
+                                      .arg(path, QString::fromLocal8Bit(strerror(errno))));
+    }
+
+    QString m_group;
+    gid_t m_gid = 0;
+    bool m_shared = false;
+};
+
+class UmaskGuard
+{
+public:
+    explicit UmaskGuard(mode_t mask) : m_old(::umask(mask)) {}
+    ~UmaskGuard() { ::umask(m_old); }
+    UmaskGuard(const UmaskGuard &) = delete;
+    UmaskGuard &operator=(const UmaskGuard &) = delete;
+
+private:
+    mode_t m_old;
+};
+
+// Every file of a folder gets the installation's access, the engine's commit and lock files
+// included; lock files of the tables are made now, so that each member of the group can
+// open them for writing later.
+void shareFolder(const QString &dir, const QList<platform::TableSchema> &tables,
+                 const Access &access)
+{
+    for (const platform::TableSchema &schema : tables) {
+        QFile lock(QDir(dir).filePath(schema.fileName + QStringLiteral(".lck")));
+        if (!lock.exists() && !lock.open(QIODevice::WriteOnly))
+            throw platform::Error(QStringLiteral("Cannot create %1").arg(lock.fileName()));
+    }
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries)
+        access.file(entry.absoluteFilePath());
+}
 
 QString native(const QString &folder)
 {
@@ -83,17 +181,17 @@ void set(platform::Table &t, const char *field, const QVariant &value)
 }
 
 QStringList createTables(const QString &folder, const QList<platform::TableSchema> &list,
-                         bool replace)
+                         bool replace, const Access &access)
 {
     const QString dir = native(folder);
-    if (!QDir().mkpath(dir))
-        throw platform::Error(QStringLiteral("Cannot create the folder %1").arg(dir));
+    access.makeFolder(dir);
     QStringList made;
     for (const platform::TableSchema &schema : list) {
         const QString file = QDir(dir).filePath(schema.fileName);
         if (replace) {
-            QFile::remove(file);
-            QFile::remove(file + QStringLiteral(".lck"));
+            // A journal left by an interrupted run would be played back into the new file.
+            for (const char *suffix : {"", ".lck", "-journal", "-wal", "-shm"})
+                QFile::remove(file + QString::fromLatin1(suffix));
         }
         platform::Table::createTable(dir, schema);
         made << file;
@@ -137,11 +235,12 @@ void writeCompany(Writer &w, int code, const QString &name)
 
 } // namespace
 
-QStringList writeProgramFiles(const QString &programFolder)
+namespace {
+
+QStringList writeProgramFiles(const QString &programFolder, const Access &access)
 {
     const QString dir = native(programFolder);
-    if (!QDir().mkpath(dir))
-        throw platform::Error(QStringLiteral("Cannot create the folder %1").arg(dir));
+    access.makeFolder(dir);
     QStringList made;
     auto save = [&](const QImage &image, const QString &name) {
         const QString file = QDir(dir).filePath(name);
@@ -166,16 +265,33 @@ QStringList writeProgramFiles(const QString &programFolder)
         QFile::remove(file);
         if (!QFile::copy(QStringLiteral(":/setup/help/") + QString::fromLatin1(help), file))
             throw platform::Error(QStringLiteral("Cannot write %1").arg(file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                        QFile::ReadOther);
+        access.file(file); // resources copy as read-only
         made << file;
     }
     return made;
 }
 
+// Table files of a company folder that exist already.
+QStringList existingTables(const QString &companyFolder)
+{
+    QStringList found;
+    const QString dir = native(companyFolder);
+    for (const platform::TableSchema &schema : companySchemas())
+        if (QFileInfo::exists(QDir(dir).filePath(schema.fileName)))
+            found << QDir(dir).filePath(schema.fileName);
+    return found;
+}
+
+} // namespace
+
+QStringList writeProgramFiles(const QString &programFolder)
+{
+    return writeProgramFiles(programFolder, Access());
+}
+
 QStringList createCompanyTables(const QString &companyFolder)
 {
-    return createTables(companyFolder, companySchemas(), false);
+    return createTables(companyFolder, companySchemas(), false, Access());
 }
 
 void fillCompany(const QString &companyFolder, int count, unsigned seed)
@@ -308,24 +424,35 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed)
     w.commit();
 }
 
+InstallationState installationState(const SetupOptions &options)
+{
+    const QDir data(native(options.dataFolder));
+    if (QFileInfo::exists(data.filePath(incompleteMark)))
+        return InstallationState::Incomplete;
+    // Installations made before the mark existed count as finished.
+    if (QFileInfo::exists(data.filePath(QStringLiteral("user.db"))))
+        return InstallationState::Complete;
+    return InstallationState::Missing;
+}
+
 bool installationExists(const SetupOptions &options)
 {
-    return QFileInfo::exists(QDir(native(options.dataFolder)).filePath(QStringLiteral("user.db")));
+    return installationState(options) == InstallationState::Complete;
 }
 
 SetupReport createInstallation(const SetupOptions &options)
 {
     SetupReport report;
     const QString data = native(options.dataFolder);
-    if (installationExists(options) && !options.force)
+    const InstallationState state = installationState(options);
+    if (state == InstallationState::Complete && !options.force)
         throw platform::Error(
             QStringLiteral("An installation already exists in %1; use --force to replace it.")
                 .arg(data));
     if (options.sessions < 1)
         throw platform::Error(QStringLiteral("session.DB needs at least one row"));
-
-    report.created << writeProgramFiles(options.programFolder);
-    report.created << createTables(options.dataFolder, commonSchemas(), options.force);
+    report.rebuilt = state == InstallationState::Incomplete;
+    const bool replace = options.force || report.rebuilt;
 
     struct Company
     {
@@ -339,11 +466,37 @@ SetupReport createInstallation(const SetupOptions &options)
     if (options.size > 0)
         companies.append({3, QStringLiteral("Benchmark company"), options.size});
 
+    // Company tables without a users table beside them are someone's data: refuse before
+    // anything is written rather than fail half way.
+    if (!replace)
+        for (const Company &c : companies) {
+            const QStringList found = existingTables(options.dataFolder + QString::number(c.code));
+            if (!found.isEmpty())
+                throw platform::Error(QStringLiteral("The company folder %1 already holds tables "
+                                                     "(%2); use --force to replace them.")
+                                          .arg(QFileInfo(found.first()).absolutePath(),
+                                               QFileInfo(found.first()).fileName()));
+        }
+
+    const Access access(options.group);
+    const UmaskGuard mask(access.umaskValue());
+    access.makeFolder(data);
+    {
+        QFile mark(QDir(data).filePath(incompleteMark));
+        if (!mark.open(QIODevice::WriteOnly) ||
+            mark.write("tessellan-setup has not finished building this installation.\n") < 0)
+            throw platform::Error(QStringLiteral("Cannot write in the folder %1").arg(data));
+    }
+
+    report.created << writeProgramFiles(options.programFolder, access);
+    report.created << createTables(options.dataFolder, commonSchemas(), replace, access);
+
     {
         Writer w(options.dataFolder);
         platform::Table &user = w.table(schemas::user());
         user.append();
-        const QString factory = platform::hashPassword(options.factoryPassword);
+        // The login upper-cases what is typed, so that is the text the hash must verify.
+        const QString factory = platform::hashPassword(options.factoryPassword.toUpper());
         setFactoryPasswordHash(options.dataFolder, factory);
         set(user, "User_password", factory);
         set(user, "User_code", QStringLiteral("ADMIN"));
@@ -367,9 +520,15 @@ SetupReport createInstallation(const SetupOptions &options)
 
     for (const Company &c : companies) {
         const QString folder = options.dataFolder + QString::number(c.code);
-        report.created << createTables(folder, companySchemas(), options.force);
+        report.created << createTables(folder, companySchemas(), replace, access);
         if (c.rows > 0)
             fillCompany(folder, c.rows, unsigned(c.code));
+        shareFolder(native(folder), companySchemas(), access);
     }
+    shareFolder(native(options.programFolder), {}, access);
+    shareFolder(data, commonSchemas(), access);
+
+    if (!QFile::remove(QDir(data).filePath(incompleteMark)))
+        throw platform::Error(QStringLiteral("Cannot finish the installation in %1").arg(data));
     return report;
 }

@@ -14,17 +14,31 @@ struct SetupOptions
     int size = 0;        // rows per list table of a benchmark company (0: none)
     bool force = false;  // replace an existing installation
     QString factoryPassword = QStringLiteral("kivu");
+    // Empty: the installation is private to its owner (0600 files, 0700 folders). Otherwise
+    // the group that shares it (setgid folders, 0660/2770, no world access).
+    QString group;
 };
 
 struct SetupReport
 {
-    QStringList created; // native paths, in creation order
+    QStringList created;  // native paths, in creation order
+    bool rebuilt = false; // an interrupted installation was built again
 };
 
-// Whether the data folder already holds an installation (its users table).
+enum class InstallationState {
+    Missing,
+    Incomplete, // a set-up began here and did not finish
+    Complete,
+};
+
+InstallationState installationState(const SetupOptions &options);
+// Whether the data folder holds a finished installation.
 bool installationExists(const SetupOptions &options);
 
-// Throws platform::Error when an installation exists (unless force) or a file cannot be made.
+// Builds an installation whole or leaves it marked incomplete: a mark in the data folder is
+// made before anything else and removed last, and an incomplete installation is built again
+// from scratch. Throws platform::Error when a finished installation exists (unless force),
+// when a company folder already holds tables, or when a file cannot be made.
 SetupReport createInstallation(const SetupOptions &options);
 
 // The tables of one company folder (Windows form or native), empty. Returns the files made.

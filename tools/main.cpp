@@ -1,6 +1,7 @@
 #include "Setup.h"
 
 #include "platform/Error.h"
+#include "platform/NativePath.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -36,9 +37,16 @@ int main(int argc, char *argv[])
                                   QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption force({QStringLiteral("force")},
                                    QStringLiteral("Replace an existing installation."));
-    const QCommandLineOption ifMissing({QStringLiteral("if-missing")},
-                                       QStringLiteral("Do nothing when an installation exists."));
-    parser.addOptions({program, data, sessions, sample, size, force, ifMissing});
+    const QCommandLineOption ifMissing(
+        {QStringLiteral("if-missing")},
+        QStringLiteral("Do nothing when a finished installation exists (an unfinished one is "
+                       "built again)."));
+    const QCommandLineOption group(
+        {QStringLiteral("group")},
+        QStringLiteral("Share the installation with the members of a group (no access for "
+                       "others). Without it the installation is private to you."),
+        QStringLiteral("name"));
+    parser.addOptions({program, data, sessions, sample, size, force, ifMissing, group});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -58,10 +66,16 @@ int main(int argc, char *argv[])
     }
     options.sample = parser.isSet(sample);
     options.force = parser.isSet(force);
-    if (parser.isSet(ifMissing) && !options.force && installationExists(options)) {
+    options.group = parser.value(group);
+    const InstallationState state = installationState(options);
+    if (parser.isSet(ifMissing) && !options.force && state == InstallationState::Complete) {
         out << "An installation already exists; nothing to do.\n";
         return 0;
     }
+    if (state == InstallationState::Incomplete)
+        out << "The installation in " << platform::nativePath(options.dataFolder)
+            << " was left unfinished by an interrupted set-up; building it again.\n";
+    out.flush();
     try {
         const SetupReport report = createInstallation(options);
         out << "Created:\n";

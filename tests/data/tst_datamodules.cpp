@@ -1,5 +1,6 @@
 // The data modules against table files made by the set-up program.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
@@ -118,7 +119,7 @@ private slots:
             users.Desktop_table.fieldByName("Desktop_Component_type").setValue(7);
             users.Desktop_table.post();
         }
-        QVERIFY(users.findByPassword(QStringLiteral("kivu")));
+        QVERIFY(users.findByPassword(QStringLiteral("KIVU")));
         users.Desktop_table.refresh();
         QCOMPARE(users.Desktop_table.recordCount(), 2);
         for (users.Desktop_table.first(); !users.Desktop_table.eof(); users.Desktop_table.next())
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataModules)
+TESS_TEST_GUILESS_MAIN(TestDataModules)
 #include "tst_datamodules.moc"

@@ -1,6 +1,7 @@
 // TBrevantDBGrid over real client tables: what it shows, how it moves, what it reads.
 #include "CompanyFixture.h"
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "desktop/BrevantDBGrid.h"
 
@@ -279,5 +280,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBrevantDBGrid)
+TESS_TEST_MAIN(TestBrevantDBGrid)
 #include "tst_brevantdbgrid.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "desktop/BuiltInIcons.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBuiltInIcons)
+TESS_TEST_MAIN(TestBuiltInIcons)
 #include "tst_builtinicons.moc"

@@ -1,5 +1,6 @@
 // The component-stream writer and reader, through real components and a small probe
 // that publishes the kinds the desktop's own controls do not.
+#include "TestMain.h"
 #include "desktop/ComponentStream.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -682,5 +683,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestComponentStream)
+TESS_TEST_MAIN(TestComponentStream)
 #include "tst_componentstream.moc"

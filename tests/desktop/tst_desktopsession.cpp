@@ -1,6 +1,7 @@
 // The desktop save and restore without a main window: the parts it is made of, the rows of
 // Desktop.db, and what happens to a saved desktop that cannot be read in full.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "desktop/BuiltInIcons.h"
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktopSession)
+TESS_TEST_MAIN(TestDesktopSession)
 #include "tst_desktopsession.moc"

@@ -1,5 +1,6 @@
 // The saved-desktop rows of Desktop.db, against table files made by the set-up program.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopStore)
+TESS_TEST_GUILESS_MAIN(TestDesktopStore)
 #include "tst_desktopstore.moc"

@@ -1,6 +1,7 @@
 // The desktop's list panels and note against the sample company of the set-up program.
 #include "CompanyFixture.h"
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "desktop/ComponentStream.h"
 #include "desktop/ListPanels.h"
@@ -931,5 +932,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestListPanels)
+TESS_TEST_MAIN(TestListPanels)
 #include "tst_listpanels.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
 #include "platform/Bitmap.h"
@@ -813,5 +814,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTransparentButton)
+TESS_TEST_MAIN(TestTransparentButton)
 #include "tst_transbtn.moc"

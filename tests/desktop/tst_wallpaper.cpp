@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -423,5 +424,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWallpaper)
+TESS_TEST_MAIN(TestWallpaper)
 #include "tst_wallpaper.moc"

@@ -1,4 +1,5 @@
 // The option catalogue and the window-free half of the launcher.
+#include "TestMain.h"
 #include "launcher/Catalogue.h"
 #include "launcher/OptionLauncher.h"
 
@@ -173,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogue)
+TESS_TEST_GUILESS_MAIN(TestCatalogue)
 #include "tst_catalogue.moc"

@@ -1,5 +1,6 @@
 // Running an option without a desktop: the host's hooks, the messages of a failed load.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "launcher/OptionRunner.h"
 #include "platform/Localisation.h"
@@ -121,5 +122,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOptionRunner)
+TESS_TEST_MAIN(TestOptionRunner)
 #include "tst_optionrunner.moc"

@@ -1,5 +1,6 @@
 // The rights block and the menus it enables.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
@@ -213,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserSecurity)
+TESS_TEST_MAIN(TestUserSecurity)
 #include "tst_usersecurity.moc"

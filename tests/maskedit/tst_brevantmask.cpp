@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "maskedit/BrevantMask.h"
 #include "platform/Localisation.h"
 #include "platform/Ui.h"
@@ -523,5 +524,5 @@ void TestBrevantMask::changeMask()
     QCOMPARE(field.MaxLength(), 15);
 }
 
-QTEST_MAIN(TestBrevantMask)
+TESS_TEST_MAIN(TestBrevantMask)
 #include "tst_brevantmask.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "maskedit/MaskEngine.h"
 #include "platform/Localisation.h"
 
@@ -605,5 +606,5 @@ void TestMaskEngine::editPos()
     QCOMPARE(PriorEditPos(mask, length, offset), prior);
 }
 
-QTEST_GUILESS_MAIN(TestMaskEngine)
+TESS_TEST_GUILESS_MAIN(TestMaskEngine)
 #include "tst_maskengine.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/Bitmap.h"
 
 #include <QDir>
@@ -422,5 +423,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBitmap)
+TESS_TEST_GUILESS_MAIN(TestBitmap)
 #include "tst_bitmap.moc"

@@ -1,4 +1,5 @@
 // Published properties and the owner's component list, which the desktop stream walks.
+#include "TestMain.h"
 #include "platform/Component.h"
 
 #include <QLabel>
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestComponent)
+TESS_TEST_MAIN(TestComponent)
 #include "tst_component.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/Localisation.h"
 
 #include <QCoreApplication>
@@ -39,5 +40,5 @@ void TestLocalisation::qtTextsFollowTheLanguage()
     QCOMPARE(QCoreApplication::translate(context, english.toUtf8()), english);
 }
 
-QTEST_GUILESS_MAIN(TestLocalisation)
+TESS_TEST_GUILESS_MAIN(TestLocalisation)
 #include "tst_localisation.moc"

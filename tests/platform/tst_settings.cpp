@@ -1,5 +1,6 @@
 // Registry, folder texts, placements and the date and currency settings of start-up.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "platform/Error.h"
 #include "platform/Localisation.h"
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettings)
+TESS_TEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"

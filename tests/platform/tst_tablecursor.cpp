@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "TestMain.h"
 
 #include "platform/Error.h"
 
@@ -365,5 +366,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableCursor)
+TESS_TEST_GUILESS_MAIN(TestTableCursor)
 #include "tst_tablecursor.moc"

@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "TestMain.h"
 
 #include "platform/Error.h"
 
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableOpen)
+TESS_TEST_GUILESS_MAIN(TestTableOpen)
 #include "tst_tableopen.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/LibraryLoader.h"
 #include "sdk/tessellan_sdk.h"
 
@@ -295,5 +296,5 @@ void TestLoader::unloadRemovesTheLibrary()
     QCOMPARE(loader.lastError(), EINVAL);
 }
 
-QTEST_GUILESS_MAIN(TestLoader)
+TESS_TEST_GUILESS_MAIN(TestLoader)
 #include "tst_loader.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/LibraryLoader.h"
 #include "platform/ModuleString.h"
 #include "sdk/CountedString.hpp"
@@ -208,5 +209,5 @@ void TestModule::desktopStringReleasedByModule()
     QCOMPARE(tess_str_live_count(), before);
 }
 
-QTEST_GUILESS_MAIN(TestModule)
+TESS_TEST_GUILESS_MAIN(TestModule)
 #include "tst_module.moc"

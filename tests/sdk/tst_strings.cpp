@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/ModuleString.h"
 #include "sdk/CountedString.hpp"
 #include "sdk/tessellan_sdk.h"
@@ -235,5 +236,5 @@ void TestStrings::assignModuleStringReleasesOld()
     QCOMPARE(tess_str_live_count(), before);
 }
 
-QTEST_GUILESS_MAIN(TestStrings)
+TESS_TEST_GUILESS_MAIN(TestStrings)
 #include "tst_strings.moc"

@@ -1,6 +1,7 @@
 // Menus and the option launcher, with real module libraries.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "desktop/ShortcutDlg.h"
@@ -356,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLauncher)
+TESS_TEST_MAIN(TestLauncher)
 #include "tst_launcher.moc"

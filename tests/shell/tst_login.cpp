@@ -1,6 +1,7 @@
 // The first activation: session row, first-run password, login loop, company choice.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
@@ -572,5 +573,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogin)
+TESS_TEST_MAIN(TestLogin)
 #include "tst_login.moc"

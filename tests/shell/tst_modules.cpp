@@ -1,6 +1,7 @@
 // Module switching, the language switch, caption variants, printers, hints and help.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
@@ -237,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestModules)
+TESS_TEST_MAIN(TestModules)
 #include "tst_modules.moc"

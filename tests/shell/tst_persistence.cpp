@@ -1,6 +1,7 @@
 // The user's desktop saved at close and restored at the next login.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "desktop/DesktopStore.h"
@@ -38,7 +39,7 @@ class TestPersistence : public QObject
         LogoAppForm->show();
         m_ui->queueDialog(
             {"PasswordDlg", QDialog::Accepted, [standardDesktop](QDialog &d) {
-                 d.findChild<QLineEdit *>("Password")->setText("kivu");
+                 d.findChild<QLineEdit *>("Password")->setText("KIVU");
                  d.findChild<QCheckBox *>("DesktopCheckBox")->setChecked(standardDesktop);
              }});
         LogoAppForm->FormActivate();
@@ -275,5 +276,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPersistence)
+TESS_TEST_MAIN(TestPersistence)
 #include "tst_persistence.moc"

@@ -1,6 +1,7 @@
 // Creating, editing and deleting shortcut icons.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
@@ -213,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShortcuts)
+TESS_TEST_MAIN(TestShortcuts)
 #include "tst_shortcuts.moc"

@@ -1,6 +1,7 @@
 // Start-up of the main window and the link to the logged-in user's company.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "desktop/TransBtn.h"
@@ -213,7 +214,7 @@ private slots:
         TempInstallation install(true);
         ScriptedUi ui;
         start();
-        logInAs(QStringLiteral("kivu"));
+        logInAs(QStringLiteral("KIVU"));
         LogoAppForm->Set_up_link();
         QCOMPARE(linkText(LinkSection.UserName), QStringLiteral("Administrator"));
         QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("1"));
@@ -238,7 +239,7 @@ private slots:
         QVERIFY(QDir(install.dataFolder() + "1").removeRecursively());
         ScriptedUi ui;
         start();
-        logInAs(QStringLiteral("kivu"));
+        logInAs(QStringLiteral("KIVU"));
         QVERIFY_THROWS_EXCEPTION(platform::EngineError, LogoAppForm->Set_up_link());
         QVERIFY(LogoAppForm->Panel1->isHidden());
     }
@@ -263,5 +264,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+TESS_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

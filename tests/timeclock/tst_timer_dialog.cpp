@@ -1,6 +1,7 @@
 // The time clock dialog against the sample company of the set-up program (company 2) and
 // the lookup test doubles in the program folder. The clock is fixed, so no test sleeps.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "data/Schemas.h"
 #include "platform/Clock.h"
@@ -795,5 +796,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTimerDialog)
+TESS_TEST_MAIN(TestTimerDialog)
 #include "tst_timer_dialog.moc"

@@ -2,6 +2,7 @@
 // leaves behind is read back through a connection of its own, which sees only what was
 // committed.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "data/Schemas.h"
 #include "platform/Clock.h"
@@ -729,5 +730,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimerStore)
+TESS_TEST_GUILESS_MAIN(TestTimerStore)
 #include "tst_timer_store.moc"

@@ -1,15 +1,24 @@
 // The set-up program's installation: where it goes, what it holds, and no overwriting.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 #include "platform/Passwords.h"
+#include "platform/Registry.h"
 #include "platform/Table.h"
+#include "shell/Dialogs.h"
+#include "shell/LogoMain.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
 #include "tools/Setup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -54,7 +63,7 @@ private slots:
         QCOMPARE(rowsOf(data + "2", schemas::emp()), 300);
         // The factory password is a hashed setting of the installation, never in the clear.
         const QString factory = factoryPasswordHash("e:\\tsdesk\\data");
-        QVERIFY(platform::verifyPassword(factory, "kivu"));
+        QVERIFY(platform::verifyPassword(factory, "KIVU"));
         QFile settings(data + "/tessellan.ini");
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(!settings.readAll().contains("kivu"));
@@ -74,6 +83,76 @@ private slots:
         QCOMPARE(rowsOf(home.drive('e') + "/tsdesk/data", schemas::session()), 2);
     }
 
+    // The factory password typed as a user types it, straight at the login (the registry
+    // already says customer=y) and through the first-run dialog.
+    void factoryPasswordLogsIn_data()
+    {
+        QTest::addColumn<bool>("firstRun");
+        QTest::addColumn<QString>("personal");
+        QTest::newRow("returning workstation") << false << QString();
+        QTest::newRow("first run") << true << QStringLiteral("mine");
+    }
+    void factoryPasswordLogsIn()
+    {
+        QFETCH(bool, firstRun);
+        QFETCH(QString, personal);
+        TempHome home;
+        createInstallation(SetupOptions());
+        platform::Registry().write("tsdesk", "showtips", "N");
+        if (!firstRun)
+            platform::Registry().write("tsdesk", "customer", "y");
+        ScriptedUi ui;
+        FixedPrinters printers({});
+        auto typing = [](const char *dialog, const QString &text) {
+            return ScriptedUi::Answer{
+                QString::fromLatin1(dialog), QDialog::Accepted, [text](QDialog &d) {
+                    auto *edit = d.findChild<QLineEdit *>(QStringLiteral("Password"));
+                    edit->clear(); // the login dialog keeps the last text typed
+                    QTest::keyClicks(edit, text);
+                    if (auto *get = qobject_cast<TGet_password *>(&d))
+                        get->OKBtnClick();
+                }};
+        };
+        if (firstRun)
+            ui.queueDialog(typing("Get_password", personal));
+        // After the first run the factory password no longer logs in; the one chosen does.
+        if (firstRun)
+            ui.queueDialog(typing("PasswordDlg", QStringLiteral("kivu")));
+        ui.queueDialog(typing("PasswordDlg", firstRun ? personal : QStringLiteral("kivu")));
+        resetSession();
+        platform::Localisation::instance().reset();
+        createApplicationObjects();
+        LogoAppForm->FormActivate();
+        const bool loggedIn = LogoAppForm->loggedIn();
+        const int pending = ui.pendingAnswers();
+        destroyApplicationObjects();
+        QCOMPARE(ui.messages, QStringList());
+        QVERIFY(loggedIn);
+        QCOMPARE(pending, 0);
+    }
+
+    // Only the data folder deleted: the company folder still holds tables. The set-up says so
+    // before writing anything, instead of stopping half way with a new users table.
+    void companyTablesWithoutUsersAreRefusedUntouched()
+    {
+        TempHome home;
+        SetupOptions options;
+        createInstallation(options);
+        const QString data = home.drive('e') + "/tsdesk/data";
+        QVERIFY(QDir(data).removeRecursively());
+        try {
+            createInstallation(options);
+            QFAIL("no error");
+        } catch (const platform::Error &e) {
+            QVERIFY2(e.message().contains(data + "1"), qPrintable(e.message()));
+        }
+        QVERIFY(!QFile::exists(data));
+        options.force = true;
+        createInstallation(options);
+        QVERIFY(installationExists(options));
+        QCOMPARE(rowsOf(data, schemas::user()), 1);
+    }
+
     void refusesNoSessions()
     {
         TempHome home;
@@ -84,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSetup)
+TESS_TEST_MAIN(TestSetup)
 #include "tst_setup.moc"
