@@ -861,5 +861,5 @@ void TTimer_dlg::Help_btnClick()
     const QString file =
         platform::joinFolder(platform::fromModuleString(record().ProgramFolder),
                              platform::Localisation::instance().current().helpFile);
-    platform::ui().showHelp(platform::nativePath(file));
+    platform::ui().showHelpTopic(platform::nativePath(file), HelpContext);
 }

@@ -20,6 +20,8 @@
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <memory>
@@ -878,14 +880,56 @@ private slots:
         QVERIFY(!c.store.IsOpen());
     }
 
+    // Help opens the dialog's own topic in the current language and follows a switch.
     void help()
     {
         Clock c;
         QVERIFY(c.show());
         c.press(c.dlg.Help_btn);
-        QCOMPARE(c.ui.helpShown.size(), 1);
-        QVERIFY2(c.ui.helpShown[0].endsWith(QStringLiteral("tsdesk/bin/help.hlp")),
-                 qPrintable(c.ui.helpShown[0]));
+        QVERIFY(c.ui.helpShown.isEmpty()); // not the contents page
+        QVERIFY(c.ui.messages.isEmpty());
+        QTextBrowser *viewer = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "HelpViewer" && w->isVisible())
+                viewer = qobject_cast<QTextBrowser *>(w);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->source().fragment(), QStringLiteral("521"));
+        QVERIFY2(viewer->source().toLocalFile().endsWith(QStringLiteral("tsdesk/bin/help.hlp")),
+                 qPrintable(viewer->source().toString()));
+        QVERIFY(viewer->toPlainText().contains(QStringLiteral("Time clock")));
+        QVERIFY(viewer->document()->toHtml().contains(QStringLiteral("name=\"521\"")));
+
+        QVERIFY(platform::Localisation::instance().setCurrent(platform::Localisation::French));
+        QVERIFY2(viewer->source().toLocalFile().endsWith(QStringLiteral("tsdesk/bin/helpfr.hlp")),
+                 qPrintable(viewer->source().toString()));
+        QCOMPARE(viewer->source().fragment(), QStringLiteral("521"));
+        QVERIFY(viewer->toPlainText().contains(
+            QString::fromUtf8("feuille de temps de l'employ\xc3\xa9")));
+
+        QTest::keyClick(viewer, Qt::Key_Escape);
+        QVERIFY(!viewer->isVisible());
+        QVERIFY(c.dlg.isVisible()); // Esc was the viewer's, not the dialog's
+
+        // Opened in French, it shows the French file at once.
+        c.press(c.dlg.Help_btn);
+        QTextBrowser *again = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "HelpViewer" && w->isVisible())
+                again = qobject_cast<QTextBrowser *>(w);
+        QVERIFY(again);
+        QVERIFY(again->source().toLocalFile().endsWith(QStringLiteral("helpfr.hlp")));
+        again->close();
+    }
+
+    void helpFileMissing()
+    {
+        Clock c;
+        QVERIFY(c.show());
+        QVERIFY(QFile::remove(QDir(c.installation.programFolder()).filePath("help.hlp")));
+        c.press(c.dlg.Help_btn);
+        QCOMPARE(c.ui.messages.size(), 1);
+        QVERIFY2(c.ui.messages[0].startsWith(QStringLiteral("Cannot open the help file")),
+                 qPrintable(c.ui.messages[0]));
     }
 };
 
