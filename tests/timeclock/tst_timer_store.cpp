@@ -724,8 +724,8 @@ private slots:
         other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         other.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + QStringLiteral("/timer_booker"),
                     {c.dataFolder, c.code, QStringLiteral("E0001"), QStringLiteral("1"),
-                     QStringLiteral("0.25"), QStringLiteral("80.00"),
-                     QStringLiteral("--tell-edit")});
+                     QStringLiteral("0.25"), QStringLiteral("80.00"), QStringLiteral("--tell-edit"),
+                     QStringLiteral("--lock-wait=200")});
         auto nextLine = [&other] {
             while (!other.canReadLine())
                 if (!other.waitForReadyRead(10000))
