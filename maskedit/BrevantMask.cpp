@@ -398,6 +398,8 @@ void TBrevantCustomMaskEdit::AlignSegmentRight(int cursor, int literalOffset)
     if (literalOffset > display.size() || cursor > literalOffset)
         return;
     const QString typed = display.mid(segmentStart, cursor - segmentStart);
+    if (typed.isEmpty())
+        return; // nothing typed here yet: the digits already there stay
     const QString segment =
         QString(literalOffset - segmentStart - typed.size(), m_blankChar) + typed;
     replaceAll(display.left(segmentStart) + segment + display.mid(literalOffset));

@@ -218,6 +218,12 @@ void TestBrevantMask::deleteKeys_data()
         << phone << "(555)123-4567" << 5 << int(Qt::Key_Backspace) << "(55_)123-4567" << 3;
     QTest::newRow("delete") << phone << "(555)123-4567" << 1 << int(Qt::Key_Delete)
                             << "(_55)123-4567" << 1;
+    // The point jumps the literal; filling from the right, what lies before the cursor in
+    // the segment moves against it.
+    QTest::newRow("point at the first slot keeps the digits")
+        << amount << "1250" << 0 << int(Qt::Key_Period) << "12.50" << 3;
+    QTest::newRow("point after one place moves it right")
+        << amount << "1250" << 1 << int(Qt::Key_Period) << "01.50" << 3;
 }
 
 void TestBrevantMask::deleteKeys()

@@ -744,7 +744,10 @@ private slots:
         QVERIFY2(hours->fontMetrics().horizontalAdvance(hours->DisplayText()) <= room,
                  qPrintable(QString::number(room)));
         QCOMPARE(hours->pos(), QPoint(96, 184));
+        QCOMPARE(hours->height(), 21);
         QVERIFY(hours->width() >= 33);
+        QCOMPARE(hours->EditMask(), QStringLiteral("!99.99;0;0"));
+        QCOMPARE(hours->MaxLength(), 5);
     }
 
     // The store refuses a blank employee without an error: nothing is booked and the
