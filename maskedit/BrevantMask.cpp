@@ -369,8 +369,11 @@ void TBrevantCustomMaskEdit::TypeChar(QChar c, QChar trail)
         const MaskCharKind kind = ClassifyMaskChar(m_editMask, pos);
         if (kind == MaskCharKind::RequiredSlot || kind == MaskCharKind::OptionalSlot) {
             const int literal = FindLiteralAfter(m_editMask, pos, c);
-            if (literal != -1)
+            if (literal != -1) {
+                if (DirectivesAt(m_editMask, pos) & dirFillFromRight)
+                    AlignSegmentRight(start, DisplayPosCount(m_editMask, literal) - 1);
                 ShowCursorAt(DisplayPosCount(m_editMask, literal));
+            }
         }
         return;
     }
@@ -382,6 +385,24 @@ void TBrevantCustomMaskEdit::TypeChar(QChar c, QChar trail)
     }
     selection(start, end);
     StepForward(start, 0);
+}
+
+void TBrevantCustomMaskEdit::AlignSegmentRight(int cursor, int literalOffset)
+{
+    // The segment runs from the literal before the cursor to the one jumped to; what was
+    // typed into it so far moves against that literal, so "1." in "!99.99" reads 01.
+    int segmentStart = cursor;
+    while (segmentStart > 0 && !IsLiteralAt(m_editMask, segmentStart - 1))
+        --segmentStart;
+    const QString display = text();
+    if (literalOffset > display.size() || cursor > literalOffset)
+        return;
+    const QString typed = display.mid(segmentStart, cursor - segmentStart);
+    if (typed.isEmpty())
+        return; // nothing typed here yet: the digits already there stay
+    const QString segment =
+        QString(literalOffset - segmentStart - typed.size(), m_blankChar) + typed;
+    replaceAll(display.left(segmentStart) + segment + display.mid(literalOffset));
 }
 
 void TBrevantCustomMaskEdit::CutToClipboard()

@@ -115,6 +115,7 @@ private:
     void MoveByArrow(int key, Qt::KeyboardModifiers shift);
     void MoveToEnd(int key, Qt::KeyboardModifiers shift);
     void DeleteAtCursor(int key);
+    void AlignSegmentRight(int cursor, int literalOffset);
     void TextChangedByProgram();
 
     void selection(int &start, int &end) const;

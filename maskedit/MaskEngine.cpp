@@ -71,12 +71,33 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// QChar leaves a letter alone when its full case mapping is more than one character; a
+// slot holds one, so those take Unicode's simple mapping instead.
+QChar simpleUpper(QChar c)
+{
+    const char16_t u = c.unicode();
+    // Greek small letters with ypogegrammeni: the capital with prosgegrammeni.
+    if ((u >= 0x1F80 && u <= 0x1F87) || (u >= 0x1F90 && u <= 0x1F97) ||
+        (u >= 0x1FA0 && u <= 0x1FA7))
+        return QChar(char16_t(u + 8));
+    if (u == 0x1FB3 || u == 0x1FC3 || u == 0x1FF3)
+        return QChar(char16_t(u + 9));
+    return c.toUpper();
+}
+
+QChar simpleLower(QChar c)
+{
+    if (c.unicode() == 0x130) // capital I with dot above
+        return QChar(u'i');
+    return c.toLower();
+}
+
 void convertCase(QChar &c, MaskDirectives directives)
 {
     if (directives & dirUpper)
-        c = c.toUpper();
+        c = simpleUpper(c);
     else if (directives & dirLower)
-        c = c.toLower();
+        c = simpleLower(c);
 }
 
 // A pair needs two equal slot letters and must not overlap a pair already shown.

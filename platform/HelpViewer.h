@@ -4,8 +4,10 @@
 
 namespace platform {
 
-// The help viewer: one window showing a help file's contents page. Help files are
-// HTML fragments; a missing or unreadable file is reported in the viewer's own message.
-void showHelpViewer(const QString &nativeFile);
+// The help viewer: one window showing a help file. Help files are HTML fragments; a topic
+// is the anchor named by its number (<a name="521">), 0 the contents page at the top. The
+// window shows the current language's help file from the same folder and follows a
+// language switch; Esc closes it. A missing or unreadable file is reported as a message.
+void showHelpViewer(const QString &nativeFile, int topic = 0);
 
 } // namespace platform

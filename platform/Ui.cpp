@@ -41,6 +41,11 @@ void Ui::showHelp(const QString &nativeFile)
     showHelpViewer(nativeFile);
 }
 
+void Ui::showHelpTopic(const QString &nativeFile, int topic)
+{
+    showHelpViewer(nativeFile, topic);
+}
+
 Ui &ui()
 {
     return g_ui ? *g_ui : g_widgetUi;

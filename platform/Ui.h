@@ -25,6 +25,8 @@ public:
                                  const QString &filter) = 0;
     // Opens the contents page of a help file (native path) in the help viewer.
     virtual void showHelp(const QString &nativeFile);
+    // Opens one topic of a help file (native path) in the help viewer.
+    virtual void showHelpTopic(const QString &nativeFile, int topic);
 };
 
 // The process's seam: the real implementation unless a test installed another.

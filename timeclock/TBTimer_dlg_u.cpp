@@ -1,5 +1,6 @@
 #include "TBTimer_dlg_u.h"
 
+#include "TimeEntryRules.h"
 #include "Timer_dm_u.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -18,10 +19,13 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 TTimer_dlg *Timer_dlg = nullptr;
@@ -29,12 +33,6 @@ TTimer_dlg *Timer_dlg = nullptr;
 int ClockSeconds = 0;
 int ClockMinutes = 0;
 int ClockHours = 0;
-
-double QuarterHours(int hours, int minutes)
-{
-    const double total = hours + (minutes > 0 ? (minutes / 15 + 1) * 0.25 : 0.0);
-    return total > 0 ? total : 0.25;
-}
 
 namespace {
 
@@ -86,6 +84,25 @@ QIcon searchGlyph()
     icon.addPixmap(QPixmap::fromImage(strip.copy(0, 0, 16, 16)), QIcon::Normal);
     icon.addPixmap(QPixmap::fromImage(strip.copy(16, 0, 16, 16)), QIcon::Disabled);
     return icon;
+}
+
+// Widens a field to the right until its whole display text shows; the designed width
+// assumed a narrower system font.
+void fitWidthToText(maskedit::TBrevantMaskEdit *field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
+    const QRect contents =
+        field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const QMargins margins = field->textMargins();
+    // QLineEdit keeps two pixels clear on either side of its text.
+    const int chrome = field->width() - contents.width() + margins.left() + margins.right() + 4;
+    const int needed = field->fontMetrics().horizontalAdvance(field->DisplayText()) + chrome;
+    if (needed > field->width())
+        field->resize(needed, field->height());
 }
 
 void setLabel(QLabel *label, const QString &text)
@@ -241,6 +258,7 @@ TTimer_dlg::TTimer_dlg(QWidget *parent) : QDialog(parent)
     Label6 = label("Label6", 16, 192);
     DBEHours = codeField("DBEHours", 96, 184, 33, 5);
     DBEHours->SetEditMask(QStringLiteral("!99.99;0;0"));
+    fitWidthToText(DBEHours);
 
     OKBtn = button("OKBtn", 7);
     CancelBtn = button("CancelBtn", 87);
@@ -453,8 +471,15 @@ void TTimer_dlg::End_btnClick()
     if (Timer1->isActive())
         Timer1Timer(); // up to the moment of the click, not the last tick
     Timer1->stop();
-    const double hours = QuarterHours(ClockHours, ClockMinutes);
-    DBEHours->SetDisplayText(withDecimalSeparator(QString::number(hours, 'g', 12)));
+    const double hours = TimeEntryRules::QuarterHours(ClockHours, ClockMinutes);
+    // Through the mask, so that what is shown and the places typed over agree.
+    const QString value = TimeEntryRules::HoursFieldValue(hours);
+    DBEHours->SetText(value);
+    if (value.isEmpty())
+        platform::ui().message(
+            trText("%1 hours do not fit in one entry; type the hours to book (at most %2).")
+                .arg(withDecimalSeparator(QString::number(hours, 'f', 2)),
+                     withDecimalSeparator(QString::number(TimeEntryRules::MaxHours, 'f', 2))));
     DBEEmployee->setEnabled(true);
     Employee_Search->setEnabled(true);
     m_step = NoCode;
@@ -626,8 +651,7 @@ void TTimer_dlg::typedTaskRate()
 {
     // A task without a rate of its own leaves the employee's, also when a shorter task
     // number matched on the way and showed its rate.
-    const double rate = store().Table5Tbtask_rate->asFloat();
-    showRate(rate != 0 ? rate : m_employeeRate);
+    showRate(TimeEntryRules::TypedTaskRate(store().Table5Tbtask_rate->asFloat(), m_employeeRate));
 }
 
 void TTimer_dlg::DBETaskChange()
@@ -785,12 +809,10 @@ void TTimer_dlg::Task_SearchClick()
     }
     taskFound();
     DBEHours->setFocus();
-    // A task of type 1 is billed at the employee's rate, with rate type 2 plus its own.
-    const double rate = store().Table5Tbtask_rate->asFloat();
-    if (store().Table5Tbtask_type->asInteger() != 1)
-        showRate(rate);
-    else if (store().Table5Tbtask_rate_type->asInteger() == 2)
-        showRate(rate + m_employeeRate);
+    if (const std::optional<double> rate = TimeEntryRules::PickedTaskRate(
+            store().Table5Tbtask_type->asInteger(), store().Table5Tbtask_rate_type->asInteger(),
+            store().Table5Tbtask_rate->asFloat(), m_employeeRate))
+        showRate(*rate);
 }
 
 // ---- the buttons at the bottom -----------------------------------------------------------
@@ -804,10 +826,15 @@ void TTimer_dlg::OKBtnClick()
     }
     if (m_step != TaskKnown)
         return;
-    // The hours as shown: End puts them there without the mask's formatting.
-    if (!store().RecordEntry(DBEEmployee->text(), DBEClient->text(), DBEFile->text(),
-                             DBETask->text(), DBEHours->DisplayText(), DBERate->text()))
-        return; // refused by the store, nothing booked: the entry stays on screen
+    // The hours as shown; the mask's point is a plain literal, the store reads the
+    // program's decimal separator.
+    const QString hours = TimeEntryRules::HoursFromDisplay(
+        DBEHours->DisplayText(),
+        platform::Localisation::instance().programFormat().decimalSeparator);
+    // Refused without an error (a blank employee) or booked, the dialog starts afresh; an
+    // error leaves the entry on screen for the user to correct.
+    store().RecordEntry(DBEEmployee->text(), DBEClient->text(), DBEFile->text(), DBETask->text(),
+                        hours, DBERate->text());
     resetDialog();
 }
 
@@ -834,5 +861,5 @@ void TTimer_dlg::Help_btnClick()
     const QString file =
         platform::joinFolder(platform::fromModuleString(record().ProgramFolder),
                              platform::Localisation::instance().current().helpFile);
-    platform::ui().showHelp(platform::nativePath(file));
+    platform::ui().showHelpTopic(platform::nativePath(file), HelpContext);
 }

@@ -28,10 +28,6 @@ extern int ClockSeconds;
 extern int ClockMinutes;
 extern int ClockHours;
 
-// Decimal hours for a timed piece of work: every quarter hour begun counts, a full quarter
-// begins the next one, seconds are ignored and nothing is less than a quarter.
-double QuarterHours(int hours, int minutes);
-
 // Times a piece of work and books it, rounded up to quarter hours, through the time-sheet
 // store. Codes are filled in order (employee, client, file, task): each field opens only
 // when the one before holds a known code.

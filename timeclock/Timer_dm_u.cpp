@@ -1,5 +1,6 @@
 #include "Timer_dm_u.h"
 
+#include "TimeEntryRules.h"
 #include "TimerSchemas.h"
 
 #include "data/Schemas.h"
@@ -38,13 +39,39 @@ int wholeNumberOrZero(const QString &text)
     return ok ? value : 0;
 }
 
+QString trText(const char *english)
+{
+    return platform::tr2("Timer_dm", QString::fromLatin1(english));
+}
+
 // With the current decimal separator; blanks around the number are accepted.
+bool readDecimal(const QString &text, double *value)
+{
+    return platform::Localisation::instance().parseDecimal(text, value) && std::isfinite(*value);
+}
+
 double decimalNumber(const QString &text)
 {
     double value = 0;
-    if (!platform::Localisation::instance().parseDecimal(text, &value) || !std::isfinite(value))
+    if (!readDecimal(text, &value))
         throw platform::ConversionError(
-            QStringLiteral("'%1' is not a valid floating point value.").arg(text));
+            trText("'%1' is not a valid floating point value.").arg(text));
+    return value;
+}
+
+// What the time field can hold; anything else would be booked as a time nobody typed.
+double entryHours(const QString &text)
+{
+    double value = 0;
+    if (!readDecimal(text, &value) || !TimeEntryRules::HoursInRange(value)) {
+        const QChar separator = platform::Localisation::instance().programFormat().decimalSeparator;
+        auto shown = [separator](double hours) {
+            return QString::number(hours, 'f', 2).replace(u'.', separator);
+        };
+        throw platform::ConversionError(
+            trText("The time '%1' is not a number of hours from %2 to %3; nothing was booked.")
+                .arg(text, shown(TimeEntryRules::MinHours), shown(TimeEntryRules::MaxHours)));
+    }
     return value;
 }
 
@@ -143,6 +170,7 @@ void TTimer_dm::Open(const QString &dataFolder, const QString &companyCode)
 {
     if (IsOpen())
         Close();
+    m_openedFolder = {dataFolder, companyCode};
     Database1.params() = {QStringLiteral("path=") + dataFolder + companyCode};
     try {
         // Opening the first cursor connects.
@@ -164,6 +192,7 @@ void TTimer_dm::Open(const QString &dataFolder, const QString &companyCode)
 
 void TTimer_dm::Close()
 {
+    m_reopenFolder.reset();
     for (platform::Table *table :
          {&Table1, &Table2, &Table3, &Table4, &Table5, &Table6, &Table7, &HeaderCheck})
         table->close();
@@ -235,8 +264,12 @@ TTimer_dm::Totals TTimer_dm::openHeader(const QString &employee, const QString &
 bool TTimer_dm::RecordEntry(const QString &employee, const QString &client, const QString &file,
                             const QString &task, const QString &hours, const QString &rate)
 {
+    reopenAfterFailure();
     const QString code = employee.trimmed();
     const QDate today = platform::today(); // one day for both rows, also at midnight
+    // Read before anything begins: a text that is no number leaves nothing to undo.
+    const double hoursValue = entryHours(hours);
+    const double rateValue = decimalNumber(rate.trimmed());
     try {
         const Totals before = openHeader(employee, code);
         Table1Tbtmph_employee->setValue(code);
@@ -247,8 +280,8 @@ bool TTimer_dm::RecordEntry(const QString &employee, const QString &client, cons
         Table2Tbtmpd_task->setValue(wholeNumberOrZero(task.trimmed()));
         Table2Tbtmpd_client->setValue(client.trimmed());
         Table2Tbtmpd_file->setValue(wholeNumberOrZero(file.trimmed()));
-        Table2Tbtmpd_hours->setValue(decimalNumber(hours));
-        Table2Tbtmpd_rate->setValue(decimalNumber(rate.trimmed()));
+        Table2Tbtmpd_hours->setValue(hoursValue);
+        Table2Tbtmpd_rate->setValue(rateValue);
         const double entryHours = Table2Tbtmpd_hours->asFloat();
         const double entryPay = entryHours * Table2Tbtmpd_rate->asFloat();
         Table2Tbtmpd_total_pay->setValue(entryPay);
@@ -287,35 +320,57 @@ void TTimer_dm::rollBackEntry() noexcept
         }
     } catch (...) {
         // Closing the connection is the one sure way left to drop the transaction; the
-        // dialog opens the store again at its next activation.
+        // store opens again on the same folder for the next entry.
         try {
             Close();
+            m_reopenFolder = m_openedFolder;
+            reopenAfterFailure();
         } catch (...) {
+            // Still closed: the next call tries again and reports what stops it.
         }
     }
 }
 
+void TTimer_dm::reopenAfterFailure()
+{
+    if (IsOpen() || !m_reopenFolder)
+        return;
+    const std::pair<QString, QString> target = *m_reopenFolder;
+    try {
+        Open(target.first, target.second);
+    } catch (...) {
+        m_reopenFolder = target; // Open closed what it had begun; try again next time
+        throw;
+    }
+    m_reopenFolder.reset();
+}
+
 bool TTimer_dm::FindEmployee(const QString &code)
 {
+    reopenAfterFailure();
     return Table4.findKey({code});
 }
 
 bool TTimer_dm::FindClient(const QString &code)
 {
+    reopenAfterFailure();
     return Table6.findKey({code});
 }
 
 bool TTimer_dm::FindTask(const QString &task)
 {
+    reopenAfterFailure();
     return Table5.findKey({task});
 }
 
 bool TTimer_dm::FindTask(int task)
 {
+    reopenAfterFailure();
     return Table5.findKey({task});
 }
 
 bool TTimer_dm::FindFile(const QString &client, const QString &file)
 {
+    reopenAfterFailure();
     return Table7.findKey({client, file});
 }

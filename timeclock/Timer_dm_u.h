@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 // The time-sheet store behind the time clock: its own connection "Timerdata" to the current
 // company's folder, the cursors the dialog looks its codes up in, and the rule that one time
 // entry (the employee's header totals and a new detail row) commits whole or not at all.
@@ -27,9 +30,11 @@ public:
 
     // Books one entry from the dialog's texts in one transaction: a detail row and the
     // employee's header totals. Returns false, with nothing written, when the header refuses
-    // the employee code (empty or beginning with a blank). Raises ConversionError for hours
-    // or a rate that is not a decimal number and EngineError for the engine's failures,
-    // "Record locked by another user." among them; the entry has been rolled back by then.
+    // the employee code (empty or beginning with a blank). Raises ConversionError, before
+    // anything is written, for hours that are not a number from 0.01 to 99.99 or a rate that
+    // is not a decimal number, and EngineError for the engine's failures, "Record locked by
+    // another user." among them; the entry has been rolled back by then and the store is
+    // ready for the next one.
     bool RecordEntry(const QString &employee, const QString &client, const QString &file,
                      const QString &task, const QString &hours, const QString &rate);
 
@@ -108,6 +113,11 @@ private:
     };
     Totals openHeader(const QString &employee, const QString &code);
     void rollBackEntry() noexcept;
+    // Opens the store again when a failed entry had to close it, on the folder it had.
+    void reopenAfterFailure();
+
+    std::optional<std::pair<QString, QString>> m_openedFolder; // data folder, company code
+    std::optional<std::pair<QString, QString>> m_reopenFolder;
 
     // Reads the header's totals inside an entry's transaction, where no other workstation
     // can change them any more (Table1's edit buffer was read before the transaction began).

@@ -127,13 +127,27 @@ void TestBrevantMask::typing_data()
     QTest::newRow("amount: 1") << amount << "1"
                                << "10.00"
                                << "1   " << 1;
+    // Filling from the right, the full stop also moves what was typed against it.
     QTest::newRow("amount: full stop jumps the literal") << amount << "1."
-                                                         << "10.00"
-                                                         << "1   " << 3;
-    // The blank is '0', so the zeros of 10.50 read back as spaces.
+                                                         << "01.00"
+                                                         << "1  " << 3;
+    // The blank is '0', so the zeros of 01.50 read back as spaces.
     QTest::newRow("amount: 1.5") << amount << "1.5"
-                                 << "10.50"
-                                 << "1 5 " << 4;
+                                 << "01.50"
+                                 << "15 " << 4;
+    QTest::newRow("amount: 12.5") << amount << "12.5"
+                                  << "12.50"
+                                  << "125 " << 4;
+    QTest::newRow("amount: .5") << amount << ".5"
+                                << "00.50"
+                                << "5 " << 4;
+    QTest::newRow("amount: digits only") << amount << "0150"
+                                         << "01.50"
+                                         << "15 " << 5;
+    QTest::newRow("left-filled mask keeps the digits where typed") << "99.99;0;0"
+                                                                   << "1.5"
+                                                                   << "10.50"
+                                                                   << "1 5" << 4;
     QTest::newRow("case conversion") << ">LL<ll;0;*"
                                      << "abCD"
                                      << "ABcd"
@@ -205,6 +219,12 @@ void TestBrevantMask::deleteKeys_data()
         << phone << "(555)123-4567" << 5 << int(Qt::Key_Backspace) << "(55_)123-4567" << 3;
     QTest::newRow("delete") << phone << "(555)123-4567" << 1 << int(Qt::Key_Delete)
                             << "(_55)123-4567" << 1;
+    // The point jumps the literal; filling from the right, what lies before the cursor in
+    // the segment moves against it.
+    QTest::newRow("point at the first slot keeps the digits")
+        << amount << "1250" << 0 << int(Qt::Key_Period) << "12.50" << 3;
+    QTest::newRow("point after one place moves it right")
+        << amount << "1250" << 1 << int(Qt::Key_Period) << "01.50" << 3;
 }
 
 void TestBrevantMask::deleteKeys()

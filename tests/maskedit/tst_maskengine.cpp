@@ -53,6 +53,7 @@ private slots:
     void align();
     void accept_data();
     void accept();
+    void greekWithIotaSubscript();
     void findLiteralAfter_data();
     void findLiteralAfter();
     void requiredSlots_data();
@@ -389,6 +390,15 @@ void TestMaskEngine::accept_data()
     QTest::newRow("upper") << upperLower << "****" << QChar(u'a') << 2 << true << QChar(u'A');
     QTest::newRow("lower") << upperLower << "****" << QChar(u'B') << 5 << true << QChar(u'b');
     QTest::newRow("digit at L") << upperLower << "****" << QChar(u'1') << 2 << false << QChar(u'1');
+    // Letters whose full case mapping is two characters still take the one-character one.
+    QTest::newRow("dotted capital I lowered") << "<L"
+                                              << " " << QChar(0x130) << 2 << true << QChar(u'i');
+    QTest::newRow("alpha with prosgegrammeni lowered")
+        << "<L"
+        << " " << QChar(0x1FBC) << 2 << true << QChar(0x1FB3);
+    QTest::newRow("sharp s has no single capital")
+        << ">L"
+        << " " << QChar(0xDF) << 2 << true << QChar(0xDF);
     QTest::newRow("accented letter") << "L"
                                      << " " << QChar(0xC9) << 1 << true << QChar(0xC9);
     QTest::newRow("digit at A") << "A"
@@ -435,6 +445,25 @@ void TestMaskEngine::accept()
     QChar c = typed;
     QCOMPARE(AcceptCharAt(mask, display, c, pos), accepted);
     QCOMPARE(c, stored);
+}
+
+void TestMaskEngine::greekWithIotaSubscript()
+{
+    // The 27 small letters with ypogegrammeni; each capital is the same letter with
+    // prosgegrammeni, and lowering it gives the small letter back.
+    QList<std::pair<char16_t, char16_t>> pairs;
+    for (char16_t first : {0x1F80, 0x1F90, 0x1FA0})
+        for (char16_t c = first; c < first + 8; ++c)
+            pairs.append({c, char16_t(c + 8)});
+    pairs.append({{0x1FB3, 0x1FBC}, {0x1FC3, 0x1FCC}, {0x1FF3, 0x1FFC}});
+    QCOMPARE(pairs.size(), 27);
+    for (auto [small, capital] : pairs) {
+        QChar c(small);
+        QVERIFY(AcceptCharAt(QStringLiteral(">L"), QStringLiteral(" "), c, 2));
+        QCOMPARE(c, QChar(capital));
+        QVERIFY(AcceptCharAt(QStringLiteral("<c"), QStringLiteral(" "), c, 2));
+        QCOMPARE(c, QChar(small));
+    }
 }
 
 void TestMaskEngine::findLiteralAfter_data()

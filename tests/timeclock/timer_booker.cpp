@@ -3,6 +3,7 @@
 // entries for one employee and prints one line per entry: "ok", "refused" or the error.
 // With --tell-edit it also prints "editing" once the header row is in edit or insert
 // state, before its transaction begins, so that a test can order the two workstations.
+// --lock-wait=MS shortens how long it waits for a header row held elsewhere.
 #include "platform/Error.h"
 #include "timeclock/Timer_dm_u.h"
 
@@ -14,15 +15,20 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 7 && argc != 8) {
+    QStringList args = app.arguments();
+    const QStringList options = args.mid(7);
+    args = args.mid(0, 7);
+    if (args.size() != 7) {
         std::fprintf(stderr, "usage: timer_booker dataFolder company employee count hours rate"
-                             " [--tell-edit]\n");
+                             " [--tell-edit] [--lock-wait=MS]\n");
         return 2;
     }
-    const QStringList args = app.arguments();
     TTimer_dm store;
     store.Open(args[1], args[2]);
-    if (args.size() == 8 && args[7] == QLatin1String("--tell-edit")) {
+    for (const QString &option : options)
+        if (option.startsWith(QLatin1String("--lock-wait=")))
+            store.Table1.setLockWait(option.section(u'=', 1).toInt());
+    if (options.contains(QLatin1String("--tell-edit"))) {
         store.DataSource1.onStateChange = [&store, begin = store.DataSource1.onStateChange] {
             const platform::Table::State state = store.Table1.state();
             if (state == platform::Table::State::Edit || state == platform::Table::State::Insert) {

@@ -17,8 +17,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <memory>
@@ -46,6 +50,17 @@ void setEmployeeRate(const QString &code, double rate)
     QVERIFY(emp.findKey({code}));
     emp.edit();
     emp.fieldByName(QStringLiteral("Emp_MR_19C")).setValue(rate);
+    emp.post();
+}
+
+void addEmployee(const QString &code, const QString &name)
+{
+    Table emp(QStringLiteral("Emp"));
+    openTable(emp, schemas::emp());
+    emp.append();
+    emp.fieldByName(QStringLiteral("Emp_Code")).setValue(code);
+    emp.fieldByName(QStringLiteral("Emp_Name")).setValue(name);
+    emp.fieldByName(QStringLiteral("Emp_MR_19C")).setValue(30.0);
     emp.post();
 }
 
@@ -209,30 +224,6 @@ private slots:
         platform::Localisation::instance().setCurrent(platform::Localisation::English);
     }
 
-    void quarterHours_data()
-    {
-        QTest::addColumn<int>("hours");
-        QTest::addColumn<int>("minutes");
-        QTest::addColumn<double>("expected");
-        const struct
-        {
-            int hours, minutes;
-            double expected;
-        } rows[] = {{0, 0, 0.25},  {0, 1, 0.25},  {0, 14, 0.25}, {0, 15, 0.5},     {0, 16, 0.5},
-                    {0, 29, 0.5},  {0, 30, 0.75}, {0, 44, 0.75}, {0, 45, 1.0},     {0, 59, 1.0},
-                    {1, 0, 1.0},   {1, 1, 1.25},  {1, 15, 1.5},  {1, 59, 2.0},     {2, 0, 2.0},
-                    {7, 30, 7.75}, {99, 45, 100}, {100, 0, 100}, {123, 14, 123.25}};
-        for (const auto &r : rows)
-            QTest::addRow("%d:%02d", r.hours, r.minutes) << r.hours << r.minutes << r.expected;
-    }
-    void quarterHours()
-    {
-        QFETCH(int, hours);
-        QFETCH(int, minutes);
-        QFETCH(double, expected);
-        QCOMPARE(QuarterHours(hours, minutes), expected);
-    }
-
     void layout_data()
     {
         QTest::addColumn<QString>("control");
@@ -251,9 +242,9 @@ private slots:
             {"DBEClient", {72, 88, 57, 21}, 15},   {"Client_Search", {132, 88, 21, 21}, -1},
             {"DBEFile", {104, 112, 25, 21}, 2},    {"File_Search", {132, 112, 21, 21}, -1},
             {"DBETask", {104, 136, 25, 21}, 3},    {"Task_Search", {132, 136, 21, 21}, -1},
-            {"DBERate", {84, 160, 45, 21}, 0},     {"DBEHours", {96, 184, 33, 21}, 5},
-            {"OKBtn", {7, 244, 75, 25}, -1},       {"CancelBtn", {87, 244, 75, 25}, -1},
-            {"Exit_btn", {166, 244, 75, 25}, -1},  {"Help_btn", {246, 244, 75, 25}, -1}};
+            {"DBERate", {84, 160, 45, 21}, 0},     {"OKBtn", {7, 244, 75, 25}, -1},
+            {"CancelBtn", {87, 244, 75, 25}, -1},  {"Exit_btn", {166, 244, 75, 25}, -1},
+            {"Help_btn", {246, 244, 75, 25}, -1}};
         for (const auto &r : rows)
             QTest::newRow(r.name) << QString::fromLatin1(r.name) << r.place << r.maxLength;
     }
@@ -392,19 +383,22 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("hours");
         QTest::newRow("20 s") << 20 << "00:00:20"
-                              << "0.25";
+                              << "00.25";
         QTest::newRow("14 min 59 s") << 14 * 60 + 59 << "00:14:59"
-                                     << "0.25";
+                                     << "00.25";
         QTest::newRow("15 min") << 15 * 60 << "00:15:00"
-                                << "0.5";
+                                << "00.50";
         QTest::newRow("44 min 1 s") << 44 * 60 + 1 << "00:44:01"
-                                    << "0.75";
+                                    << "00.75";
         QTest::newRow("45 min") << 45 * 60 << "00:45:00"
-                                << "1";
+                                << "01.00";
         QTest::newRow("2 h") << 2 * 3600 << "02:00:00"
-                             << "2";
+                             << "02.00";
+        QTest::newRow("99 h 44 min") << 99 * 3600 + 44 * 60 << "99:44:00"
+                                     << "99.75";
+        // Too long for the field: it stays empty and the user is told why.
         QTest::newRow("123 h 5 s") << 123 * 3600 + 5 << "23:00:05"
-                                   << ""; // too long for the field
+                                   << "00.00";
     }
     void clock()
     {
@@ -423,8 +417,8 @@ private slots:
         QCOMPARE(ClockHours * 3600 + ClockMinutes * 60 + ClockSeconds, seconds);
         c.dlg.End_btn->click();
         QVERIFY(!c.dlg.Timer1->isActive());
-        if (!hours.isEmpty())
-            QCOMPARE(c.dlg.DBEHours->DisplayText(), hours);
+        QCOMPARE(c.dlg.DBEHours->DisplayText(), hours);
+        QCOMPARE(c.ui.messages.size(), hours == "00.00" ? 1 : 0);
         QVERIFY(!c.dlg.Start_btn->isEnabled() && !c.dlg.End_btn->isEnabled());
         QVERIFY(c.dlg.DBEEmployee->isEnabled() && c.dlg.Employee_Search->isEnabled());
         QVERIFY(!c.dlg.DBEClient->isEnabled());
@@ -439,7 +433,7 @@ private slots:
         // No tick since Start: End still takes the time elapsed.
         c.time(29 * 60 + 59);
         QCOMPARE(c.clock(), QStringLiteral("00:29:59"));
-        QCOMPARE(c.dlg.DBEHours->DisplayText(), QStringLiteral("0,5"));
+        QCOMPARE(c.dlg.DBEHours->DisplayText(), QStringLiteral("00.50"));
     }
 
     void typedCodesOpenTheNextField()
@@ -681,6 +675,111 @@ private slots:
         QCOMPARE(details().size(), 1);
     }
 
+    // Start, End, the four codes, Tab to the hours, Ctrl+A, Delete, new hours typed, OK.
+    void typedHoursAreBooked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("hours");
+        QTest::addColumn<QChar>("separator"); // the program's decimal separator
+        QTest::newRow("1.50") << "1.50"
+                              << "01.50" << 1.5 << QChar(u'.');
+        QTest::newRow("9 twice") << "99"
+                                 << "99.00" << 99.0 << QChar(u'.');
+        QTest::newRow("digits only") << "0175"
+                                     << "01.75" << 1.75 << QChar(u'.');
+        QTest::newRow("decimal comma") << "1.50"
+                                       << "01.50" << 1.5 << QChar(u',');
+    }
+    void typedHoursAreBooked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, hours);
+        QFETCH(QChar, separator);
+        Clock c;
+        platform::Localisation::instance().programFormat().decimalSeparator = separator;
+        QVERIFY(c.show());
+        c.time(20);
+        QCOMPARE(c.dlg.DBEHours->DisplayText(), QStringLiteral("00.25"));
+        QCOMPARE(c.dlg.DBEHours->Text(), QStringLiteral("25"));
+        c.type(c.dlg.DBEEmployee, QStringLiteral("E0001"));
+        c.tab();
+        c.type(c.dlg.DBEClient, QStringLiteral("C00001"));
+        c.tab();
+        c.type(c.dlg.DBEFile, QStringLiteral("1"));
+        c.tab();
+        c.type(c.dlg.DBETask, QStringLiteral("1"));
+        for (int i = 0; i < 3 && QApplication::focusWidget() != c.dlg.DBEHours; ++i)
+            c.tab();
+        QCOMPARE(QApplication::focusWidget(), c.dlg.DBEHours);
+        QTest::keyClick(c.dlg.DBEHours, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c.dlg.DBEHours, Qt::Key_Delete);
+        QTest::keyClicks(c.dlg.DBEHours, typed);
+        QCOMPARE(c.dlg.DBEHours->DisplayText(), shown);
+        c.press(c.dlg.OKBtn);
+        QVERIFY2(c.ui.messages.isEmpty(), qPrintable(c.ui.messages.join(u'\n')));
+        const QList<QVariantMap> rows = details();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("Tbtmpd_hours").toDouble(), hours);
+        QCOMPARE(rows[0].value("Tbtmpd_total_pay").toDouble(),
+                 hours * rows[0].value("Tbtmpd_rate").toDouble());
+    }
+
+    void hoursFieldShowsAllOfItsText()
+    {
+        TTimer_dlg dlg(nullptr);
+        TBrevantMaskEdit *hours = dlg.DBEHours;
+        QCOMPARE(hours->DisplayText(), QStringLiteral("00.00"));
+        QStyleOptionFrame option;
+        option.initFrom(hours);
+        option.lineWidth =
+            hours->hasFrame()
+                ? hours->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, hours)
+                : 0;
+        const QMargins margins = hours->textMargins();
+        // QLineEdit keeps two pixels clear on either side of its text.
+        const int room =
+            hours->style()->subElementRect(QStyle::SE_LineEditContents, &option, hours).width() -
+            margins.left() - margins.right() - 4;
+        QVERIFY2(hours->fontMetrics().horizontalAdvance(hours->DisplayText()) <= room,
+                 qPrintable(QString::number(room)));
+        QCOMPARE(hours->pos(), QPoint(96, 184));
+        QCOMPARE(hours->height(), 21);
+        QVERIFY(hours->width() >= 33);
+        QCOMPARE(hours->EditMask(), QStringLiteral("!99.99;0;0"));
+        QCOMPARE(hours->MaxLength(), 5);
+    }
+
+    // The store refuses a blank employee without an error: nothing is booked and the
+    // dialog starts afresh as after a booking.
+    void blankEmployeeRefusedResets()
+    {
+        Clock c;
+        addEmployee(QStringLiteral("  "), QStringLiteral("Nobody"));
+        QVERIFY(c.show());
+        c.time(20 * 60);
+        c.type(c.dlg.DBEEmployee, QStringLiteral("  "));
+        c.tab();
+        QCOMPARE(c.dlg.LblEmployee->text(), QStringLiteral("Nobody"));
+        c.type(c.dlg.DBEClient, QStringLiteral("C00001"));
+        c.tab();
+        c.type(c.dlg.DBEFile, QStringLiteral("1"));
+        c.tab();
+        c.type(c.dlg.DBETask, QStringLiteral("1"));
+        c.tab();
+        QVERIFY(c.dlg.DBEHours->isEnabled());
+        c.press(c.dlg.OKBtn);
+        QVERIFY(c.ui.messages.isEmpty());
+        QVERIFY(details().isEmpty());
+        for (TBrevantMaskEdit *e : c.codeFields())
+            QVERIFY2(e->Text().trimmed().isEmpty(), qPrintable(e->objectName()));
+        for (QLabel *l : {c.dlg.LblEmployee, c.dlg.lblClient, c.dlg.lblFile, c.dlg.lblTask})
+            QVERIFY(l->text().isEmpty());
+        verifyIdle(c);
+        QCOMPARE(QApplication::focusWidget(), c.dlg.Start_btn);
+    }
+
     void okRefusesAnEmptyField_data()
     {
         QTest::addColumn<QString>("field");
@@ -785,14 +884,56 @@ private slots:
         QVERIFY(!c.store.IsOpen());
     }
 
+    // Help opens the dialog's own topic in the current language and follows a switch.
     void help()
     {
         Clock c;
         QVERIFY(c.show());
         c.press(c.dlg.Help_btn);
-        QCOMPARE(c.ui.helpShown.size(), 1);
-        QVERIFY2(c.ui.helpShown[0].endsWith(QStringLiteral("tsdesk/bin/help.hlp")),
-                 qPrintable(c.ui.helpShown[0]));
+        QVERIFY(c.ui.helpShown.isEmpty()); // not the contents page
+        QVERIFY(c.ui.messages.isEmpty());
+        QTextBrowser *viewer = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "HelpViewer" && w->isVisible())
+                viewer = qobject_cast<QTextBrowser *>(w);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->source().fragment(), QStringLiteral("521"));
+        QVERIFY2(viewer->source().toLocalFile().endsWith(QStringLiteral("tsdesk/bin/help.hlp")),
+                 qPrintable(viewer->source().toString()));
+        QVERIFY(viewer->toPlainText().contains(QStringLiteral("Time clock")));
+        QVERIFY(viewer->document()->toHtml().contains(QStringLiteral("name=\"521\"")));
+
+        QVERIFY(platform::Localisation::instance().setCurrent(platform::Localisation::French));
+        QVERIFY2(viewer->source().toLocalFile().endsWith(QStringLiteral("tsdesk/bin/helpfr.hlp")),
+                 qPrintable(viewer->source().toString()));
+        QCOMPARE(viewer->source().fragment(), QStringLiteral("521"));
+        QVERIFY(viewer->toPlainText().contains(
+            QString::fromUtf8("feuille de temps de l'employ\xc3\xa9")));
+
+        QTest::keyClick(viewer, Qt::Key_Escape);
+        QVERIFY(!viewer->isVisible());
+        QVERIFY(c.dlg.isVisible()); // Esc was the viewer's, not the dialog's
+
+        // Opened in French, it shows the French file at once.
+        c.press(c.dlg.Help_btn);
+        QTextBrowser *again = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "HelpViewer" && w->isVisible())
+                again = qobject_cast<QTextBrowser *>(w);
+        QVERIFY(again);
+        QVERIFY(again->source().toLocalFile().endsWith(QStringLiteral("helpfr.hlp")));
+        again->close();
+    }
+
+    void helpFileMissing()
+    {
+        Clock c;
+        QVERIFY(c.show());
+        QVERIFY(QFile::remove(QDir(c.installation.programFolder()).filePath("help.hlp")));
+        c.press(c.dlg.Help_btn);
+        QCOMPARE(c.ui.messages.size(), 1);
+        QVERIFY2(c.ui.messages[0].startsWith(QStringLiteral("Cannot open the help file")),
+                 qPrintable(c.ui.messages[0]));
     }
 };
 

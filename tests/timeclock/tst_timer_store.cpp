@@ -459,9 +459,9 @@ private slots:
         QTest::newRow("hours not finite") << false << "nan"
                                           << "50" << true;
         // A rule of the header file refuses the post after the detail row was written.
-        QTest::newRow("header post fails, new header") << false << "200"
+        QTest::newRow("header post fails, new header") << false << "60"
                                                        << "50" << false;
-        QTest::newRow("header post fails, existing header") << true << "200"
+        QTest::newRow("header post fails, existing header") << true << "60"
                                                             << "50" << false;
     }
     void failedEntryCommitsNothing()
@@ -471,12 +471,11 @@ private slots:
         QFETCH(QString, rate);
         QFETCH(bool, conversion);
         Company c;
-        execSql(
-            c.nativeFile("tbtmph.db"),
-            "CREATE TRIGGER refuse_insert BEFORE INSERT ON tbtmph "
-            "WHEN NEW.Tbtmph_total_hrs > 100 BEGIN SELECT RAISE(ABORT, 'over 100 hours'); END;"
-            "CREATE TRIGGER refuse_update BEFORE UPDATE ON tbtmph "
-            "WHEN NEW.Tbtmph_total_hrs > 100 BEGIN SELECT RAISE(ABORT, 'over 100 hours'); END;");
+        execSql(c.nativeFile("tbtmph.db"),
+                "CREATE TRIGGER refuse_insert BEFORE INSERT ON tbtmph "
+                "WHEN NEW.Tbtmph_total_hrs > 50 BEGIN SELECT RAISE(ABORT, 'over 50 hours'); END;"
+                "CREATE TRIGGER refuse_update BEFORE UPDATE ON tbtmph "
+                "WHEN NEW.Tbtmph_total_hrs > 50 BEGIN SELECT RAISE(ABORT, 'over 50 hours'); END;");
         TTimer_dm store;
         store.Open(c.dataFolder, c.code);
         if (existingHeader)
@@ -488,7 +487,7 @@ private slots:
             QVERIFY2(conversion, qPrintable(e.message()));
         } catch (const platform::EngineError &e) {
             QVERIFY2(!conversion, qPrintable(e.message()));
-            QVERIFY2(e.message().contains("over 100 hours"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("over 50 hours"), qPrintable(e.message()));
         }
         verifyAtRest(store);
         const int before = existingHeader ? 1 : 0;
@@ -499,6 +498,83 @@ private slots:
         QCOMPARE(details(c).size(), before + 1);
         QCOMPARE(details(c).last()["Tbtmpd_incr"].toInt(), before + 1);
         QCOMPARE(headers(c)[0]["Tbtmph_total_hrs"].toDouble(), before + 2.0);
+    }
+
+    // The time field holds 0.01 to 99.99 hours; anything else is refused before a row is
+    // written, in the user's language.
+    void hoursOutOfRange_data()
+    {
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<bool>("booked");
+        QTest::newRow("zero") << "0" << false;
+        QTest::newRow("empty field as shown") << "00.00" << false;
+        QTest::newRow("below a hundredth") << "0.004" << false;
+        QTest::newRow("smallest") << "0.01" << true;
+        QTest::newRow("largest") << "99.99" << true;
+        QTest::newRow("100") << "100" << false;
+        QTest::newRow("as typed over an unformatted field") << "10250" << false;
+        QTest::newRow("negative") << "-1.5" << false;
+        QTest::newRow("infinite") << "inf" << false;
+    }
+    void hoursOutOfRange()
+    {
+        QFETCH(QString, hours);
+        QFETCH(bool, booked);
+        Company c;
+        TTimer_dm store;
+        store.Open(c.dataFolder, c.code);
+        for (int language : {platform::Localisation::English, platform::Localisation::French}) {
+            QVERIFY(platform::Localisation::instance().setCurrent(language));
+            const bool french = language == platform::Localisation::French;
+            platform::Localisation::instance().programFormat().decimalSeparator =
+                french ? u',' : u'.';
+            const QString typed = QString(hours).replace(
+                u'.', platform::Localisation::instance().programFormat().decimalSeparator);
+            try {
+                QCOMPARE(book(store, "E0001", typed, QStringLiteral("50")), true);
+                QVERIFY2(booked, "booked");
+            } catch (const platform::ConversionError &e) {
+                QVERIFY2(!booked, qPrintable(e.message()));
+                const QString expected =
+                    !french
+                        ? QStringLiteral("The time '%1' is not a number of hours from 0.01 to "
+                                         "99.99; nothing was booked.")
+                        : QString::fromUtf8("Le temps '%1' n'est pas un nombre d'heures de 0,01 "
+                                            "\xc3\xa0 99,99; rien n'a \xc3\xa9t\xc3\xa9 "
+                                            "inscrit.");
+                QCOMPARE(e.message(), expected.arg(typed));
+            }
+            verifyAtRest(store);
+        }
+        platform::Localisation::instance().setCurrent(platform::Localisation::English);
+        QCOMPARE(details(c).size(), booked ? 2 : 0);
+        QCOMPARE(headers(c).size(), booked ? 1 : 0);
+    }
+
+    // A failed entry whose rollback fails too closes the connection to drop what is left;
+    // the next entry finds the store open on the same folder.
+    void storeReadyAfterAFailedRollback()
+    {
+        Company c;
+        execSql(c.nativeFile("tbtmph.db"),
+                "CREATE TRIGGER refuse_update BEFORE UPDATE ON tbtmph "
+                "WHEN NEW.Tbtmph_total_hrs > 50 BEGIN SELECT RAISE(ABORT, 'over 50 hours'); END;");
+        TTimer_dm store;
+        store.Open(c.dataFolder, c.code);
+        QVERIFY(book(store, "E0001", "1"));
+        const auto cancelled = store.Table1.afterCancel;
+        store.Table1.afterCancel = [cancelled](Table &t) {
+            cancelled(t);
+            throw platform::EngineError(QStringLiteral("The table file is in use"));
+        };
+        QVERIFY_THROWS_EXCEPTION(platform::EngineError, book(store, "E0001", "60"));
+        store.Table1.afterCancel = cancelled;
+        QVERIFY(store.IsOpen());
+        QCOMPARE(store.Database1.params(), QStringList{"path=e:\\tsdesk\\data1"});
+        verifyAtRest(store);
+        QVERIFY(book(store, "E0001", "2"));
+        QCOMPARE(headers(c)[0]["Tbtmph_total_hrs"].toDouble(), 3.0);
+        QCOMPARE(details(c).size(), 2);
     }
 
     // Another program keeps reading the header file for longer than the engine waits to
@@ -649,8 +725,8 @@ private slots:
         other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         other.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + QStringLiteral("/timer_booker"),
                     {c.dataFolder, c.code, QStringLiteral("E0001"), QStringLiteral("1"),
-                     QStringLiteral("0.25"), QStringLiteral("80.00"),
-                     QStringLiteral("--tell-edit")});
+                     QStringLiteral("0.25"), QStringLiteral("80.00"), QStringLiteral("--tell-edit"),
+                     QStringLiteral("--lock-wait=200")});
         auto nextLine = [&other] {
             while (!other.canReadLine())
                 if (!other.waitForReadyRead(10000))
