@@ -27,7 +27,8 @@ public:
     {
         if (dialog.objectName() != QLatin1String("PasswordDlg"))
             return QDialog::Rejected;
-        dialog.findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("KIVU")); // as the field upper-cases it
+        dialog.findChild<QLineEdit *>(QStringLiteral("Password"))
+            ->setText(QStringLiteral("KIVU")); // as the field upper-cases it
         return QDialog::Accepted;
     }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
