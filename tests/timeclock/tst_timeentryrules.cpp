@@ -1,4 +1,5 @@
 // The arithmetic of a time entry, without a window or a table.
+#include "TestMain.h"
 #include "timeclock/TimeEntryRules.h"
 
 #include <QTest>
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestTimeEntryRules)
+TESS_TEST_APPLESS_MAIN(TestTimeEntryRules)
 #include "tst_timeentryrules.moc"
