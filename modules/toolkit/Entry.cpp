@@ -1,0 +1,118 @@
+#include "Entry.h"
+
+#include "platform/Error.h"
+#include "platform/Localisation.h"
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDirIterator>
+#include <QEvent>
+#include <QSet>
+#include <QWidget>
+
+#include <exception>
+
+namespace toolkit {
+
+namespace {
+
+Session g_session;
+
+void loadOwnTranslations()
+{
+    // The desktop read every translation resource before this library was loaded.
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    QDirIterator it(QStringLiteral(":/i18n/toolkit"), {QStringLiteral("*.fr.tsv")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        platform::Localisation::instance().loadTranslations(it.next());
+}
+
+int overrideCursorDepth()
+{
+    // QApplication keeps a stack but shows only its top; count by popping a copy.
+    int depth = 0;
+    QList<QCursor> popped;
+    while (QApplication::overrideCursor()) {
+        popped.prepend(*QApplication::overrideCursor());
+        QApplication::restoreOverrideCursor();
+        ++depth;
+    }
+    for (const QCursor &c : popped)
+        QApplication::setOverrideCursor(c);
+    return depth;
+}
+
+// Puts the application back as the option found it.
+class StateGuard
+{
+public:
+    StateGuard() : m_cursors(overrideCursorDepth())
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            m_windows.insert(w);
+    }
+    ~StateGuard()
+    {
+        // Widgets whose code lives in the module must go before its library is unloaded.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!m_windows.contains(w) && w->windowType() != Qt::ToolTip)
+                delete w;
+        for (int depth = overrideCursorDepth(); depth > m_cursors; --depth)
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    int m_cursors;
+    QSet<QWidget *> m_windows;
+};
+
+} // namespace
+
+const Session &session()
+{
+    return g_session;
+}
+
+QString tr(const char *context, const QString &english)
+{
+    return platform::Localisation::instance().translate(context, english, g_session.languageId);
+}
+
+int32_t runOption(const TLinkSection &link, const std::function<bool(const Session &)> &option)
+{
+    int32_t result = 1;
+    try {
+        loadOwnTranslations();
+        g_session = sessionFrom(link);
+        if (g_session.userName.isEmpty()) {
+            g_session = Session();
+            return 0;
+        }
+        StateGuard guard;
+        try {
+            result = option(g_session) ? 1 : 0;
+        } catch (const platform::Abort &) {
+        } catch (const platform::Error &e) {
+            platform::ui().message(e.message());
+        } catch (const std::exception &e) {
+            platform::ui().message(
+                tr("Toolkit", QStringLiteral("The option stopped on an error: %1"))
+                    .arg(QString::fromUtf8(e.what())));
+        } catch (...) {
+            platform::ui().message(
+                tr("Toolkit", QStringLiteral("The option stopped on an unknown error.")));
+        }
+    } catch (...) {
+        // Even the error box failed; the desktop must still get its answer.
+    }
+    g_session = Session();
+    return result;
+}
+
+} // namespace toolkit
