@@ -19,6 +19,32 @@ namespace {
 
 Session g_session;
 
+// A text whose characters live in the caller's own memory: a literal of the module points
+// into its library, which leaves the process when the call ends.
+QString detached(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
+
+// The desktop's seam, handed every text as a copy of its own.
+class DetachingUi final : public platform::Ui
+{
+public:
+    explicit DetachingUi(platform::Ui &host) : m_host(host) {}
+    void message(const QString &text) override { m_host.message(detached(text)); }
+    int execDialog(QDialog &dialog) override { return m_host.execDialog(dialog); }
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override
+    {
+        return m_host.openFileName(parent, detached(caption), detached(folder),
+                                   detached(filter));
+    }
+    void showHelp(const QString &nativeFile) override { m_host.showHelp(detached(nativeFile)); }
+
+private:
+    platform::Ui &m_host;
+};
+
 void loadOwnTranslations()
 {
     // The desktop read every translation resource before this library was loaded.
@@ -95,6 +121,14 @@ int32_t runOption(const TLinkSection &link, const std::function<bool(const Sessi
             return 0;
         }
         StateGuard guard;
+        platform::Ui &host = platform::ui();
+        DetachingUi detaching(host);
+        platform::setUi(&detaching);
+        struct Restore
+        {
+            platform::Ui &host;
+            ~Restore() { platform::setUi(&host); }
+        } restore{host};
         try {
             result = option(g_session) ? 1 : 0;
         } catch (const platform::Abort &) {

@@ -151,6 +151,14 @@ void MaintenanceWindow::buildForm()
                 edit->SetMaxLength(field->def().size);
             if (f.secret)
                 edit->setEchoMode(QLineEdit::Password);
+            if (f.upperCase)
+                connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+                    if (text.toUpper() == text)
+                        return;
+                    const int cursor = edit->cursorPosition();
+                    edit->setText(text.toUpper());
+                    edit->setCursorPosition(cursor);
+                });
             connect(edit, &QLineEdit::textEdited, this, [this] { markEdited(); });
             editor = edit;
         }
@@ -293,8 +301,10 @@ bool MaintenanceWindow::beginEdit()
     try {
         m_table.edit();
     } catch (...) {
-        // The row stays as stored; what the user typed is put back.
+        // The row stays as stored; what the user typed is put back, and the form stays
+        // closed until a row is chosen again, so each key does not bring the message back.
         showCurrentRow();
+        m_form->setEnabled(false);
         throw;
     }
     m_inserting = false;
@@ -314,12 +324,12 @@ void MaintenanceWindow::newRow()
     if (m_editing)
         cancelEdit();
     m_loading = true;
+    m_inserting = true;
     for (const FieldLayout &f : m_layout.fields)
         setEditorText(f.field.isEmpty() ? f.caption : f.field, QString());
     if (clearExtra)
         clearExtra();
     m_loading = false;
-    m_inserting = true;
     m_form->setEnabled(true);
     setEditing(true);
     if (!m_editors.isEmpty())

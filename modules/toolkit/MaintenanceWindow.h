@@ -40,6 +40,12 @@ struct FieldLayout
         inGrid = false;
         return *this;
     }
+    // Letters become capitals as they are typed, as in the desktop's password dialogs.
+    FieldLayout &capitals()
+    {
+        upperCase = true;
+        return *this;
+    }
     FieldLayout &withChoices(QList<QPair<QVariant, QString>> list)
     {
         choices = std::move(list);
@@ -52,6 +58,7 @@ struct FieldLayout
     QString mask; // edit mask of the masked edit, empty for none
     bool inGrid = true;
     bool secret = false;
+    bool upperCase = false;
     QList<QPair<QVariant, QString>> choices; // stored value, English caption: a choice box
 };
 

@@ -4,6 +4,7 @@
 #include "toolkit/Entry.h"
 #include "toolkit/MaintenanceWindow.h"
 #include "toolkit/Rights.h"
+#include "toolkit/RightsTree.h"
 
 #include "data/Schemas.h"
 #include "launcher/Catalogue.h"
@@ -38,63 +39,6 @@ void openUsers(platform::Table &t, const QString &dataFolder, bool readOnly)
     t.setReadOnly(readOnly);
     t.open();
 }
-
-// The rights as a tree: module, group, option; module and group items check all or none.
-class RightsTree
-{
-public:
-    explicit RightsTree(QWidget *parent) : m_tree(new QTreeWidget(parent))
-    {
-        m_tree->setObjectName(QStringLiteral("Rights"));
-        m_tree->setHeaderLabel(tx(QStringLiteral("Rights")));
-        static const char *const groups[] = {"Edit", "Transactions", "Reports", "Procedures"};
-        const bool french = toolkit::session().french();
-        for (const ModuleEntry &module : catalogue::modules()) {
-            auto *moduleItem =
-                new QTreeWidgetItem(m_tree, {tx(QString::fromLatin1(module.english))});
-            moduleItem->setData(0, Qt::UserRole + 1, QString::fromLatin1(module.prefix));
-            moduleItem->setFlags(moduleItem->flags() | Qt::ItemIsUserCheckable |
-                                 Qt::ItemIsAutoTristate);
-            for (int group = 0; group < 4; ++group) {
-                const QList<OptionEntry> options = catalogue::optionsOf(module.tag, group);
-                if (options.isEmpty())
-                    continue;
-                auto *groupItem =
-                    new QTreeWidgetItem(moduleItem, {tx(QString::fromLatin1(groups[group]))});
-                groupItem->setFlags(groupItem->flags() | Qt::ItemIsUserCheckable |
-                                    Qt::ItemIsAutoTristate);
-                for (const OptionEntry &o : options) {
-                    auto *item =
-                        new QTreeWidgetItem(groupItem, {(french ? o.french : o.english) +
-                                                        QStringLiteral(" (") + o.code + u')'});
-                    item->setData(0, Qt::UserRole, o.rightBit());
-                    item->setData(0, Qt::UserRole + 1, o.code);
-                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                    item->setCheckState(0, Qt::Unchecked);
-                    m_options << item;
-                }
-            }
-        }
-    }
-    QTreeWidget *widget() const { return m_tree; }
-    void show(const toolkit::RightsBlock &block)
-    {
-        for (QTreeWidgetItem *item : m_options)
-            item->setCheckState(0, block.has(item->data(0, Qt::UserRole).toInt()) ? Qt::Checked
-                                                                                  : Qt::Unchecked);
-    }
-    // Bits of options the catalogue does not know are kept as they were stored.
-    toolkit::RightsBlock block(toolkit::RightsBlock base) const
-    {
-        for (QTreeWidgetItem *item : m_options)
-            base.set(item->data(0, Qt::UserRole).toInt(), item->checkState(0) == Qt::Checked);
-        return base;
-    }
-
-private:
-    QTreeWidget *m_tree;
-    QList<QTreeWidgetItem *> m_options;
-};
 
 void removeDesktopRows(const QString &dataFolder, const QString &userCode,
                        const QString &newCode = {})
@@ -133,7 +77,7 @@ bool run(const toolkit::Session &session)
     layout.fields = {
         {QStringLiteral("User_code"), QStringLiteral("Code"), true},
         {QStringLiteral("User_name"), QStringLiteral("Name"), true},
-        toolkit::FieldLayout({}, QStringLiteral("Password")).secretValue(),
+        toolkit::FieldLayout({}, QStringLiteral("Password")).secretValue().capitals(),
         toolkit::FieldLayout(QStringLiteral("User_language"), QStringLiteral("Language"), true)
             .withChoices({{platform::Localisation::English, QStringLiteral("English")},
                           {platform::Localisation::French, QStringLiteral("French")}}),
@@ -141,7 +85,7 @@ bool run(const toolkit::Session &session)
             .withMask(QStringLiteral("09999;0; ")),
     };
     toolkit::MaintenanceWindow window(users, layout);
-    RightsTree rights(&window);
+    toolkit::RightsTree rights(&window, Context);
     window.addFormWidget(rights.widget());
     toolkit::RightsBlock stored;
     bool filling = false;
