@@ -36,8 +36,7 @@ public:
     QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override
     {
-        return m_host.openFileName(parent, detached(caption), detached(folder),
-                                   detached(filter));
+        return m_host.openFileName(parent, detached(caption), detached(folder), detached(filter));
     }
     void showHelp(const QString &nativeFile) override { m_host.showHelp(detached(nativeFile)); }
 

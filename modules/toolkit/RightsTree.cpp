@@ -17,16 +17,19 @@ RightsTree::RightsTree(QWidget *parent, const char *context) : m_tree(new QTreeW
     const bool french = session().french();
     for (const ModuleEntry &module : catalogue::modules()) {
         auto *moduleItem = new QTreeWidgetItem(m_tree, {tx(QString::fromLatin1(module.english))});
-        moduleItem->setFlags(moduleItem->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+        moduleItem->setFlags(moduleItem->flags() | Qt::ItemIsUserCheckable |
+                             Qt::ItemIsAutoTristate);
         for (int group = 0; group < 4; ++group) {
             const QList<OptionEntry> options = catalogue::optionsOf(module.tag, group);
             if (options.isEmpty())
                 continue;
-            auto *groupItem = new QTreeWidgetItem(moduleItem, {tx(QString::fromLatin1(groups[group]))});
-            groupItem->setFlags(groupItem->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+            auto *groupItem =
+                new QTreeWidgetItem(moduleItem, {tx(QString::fromLatin1(groups[group]))});
+            groupItem->setFlags(groupItem->flags() | Qt::ItemIsUserCheckable |
+                                Qt::ItemIsAutoTristate);
             for (const OptionEntry &o : options) {
-                auto *item = new QTreeWidgetItem(
-                    groupItem, {(french ? o.french : o.english) + QStringLiteral(" (") + o.code + u')'});
+                auto *item = new QTreeWidgetItem(groupItem, {(french ? o.french : o.english) +
+                                                             QStringLiteral(" (") + o.code + u')'});
                 item->setData(0, Qt::UserRole, o.rightBit());
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(0, Qt::Unchecked);

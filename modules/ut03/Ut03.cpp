@@ -156,6 +156,7 @@ bool run(const toolkit::Session &session)
     window.afterKeyChange = [&](const QVariant &oldKey, const QVariant &newKey) {
         removeDesktopRows(session.dataFolder, oldKey.toString(), newKey.toString());
     };
+    window.reload(); // again, now that the hooks show the rights
     platform::ui().execDialog(window);
     if (window.editing())
         window.cancelEdit();
