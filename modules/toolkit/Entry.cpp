@@ -109,13 +109,14 @@ QString tr(const char *context, const QString &english)
     return platform::Localisation::instance().translate(context, english, g_session.languageId);
 }
 
-int32_t runOption(const TLinkSection &link, const std::function<bool(const Session &)> &option)
+int32_t runOption(const TLinkSection &link, const std::function<bool(const Session &)> &option,
+                  bool beforeLogin)
 {
     int32_t result = 1;
     try {
         loadOwnTranslations();
         g_session = sessionFrom(link);
-        if (g_session.userName.isEmpty()) {
+        if (g_session.userName.isEmpty() && !beforeLogin) {
             g_session = Session();
             return 0;
         }

@@ -18,7 +18,9 @@ QString tr(const char *context, const QString &english);
 // follow its language, and nothing the option leaves crosses back into the desktop: an
 // error is shown here, windows it left open are destroyed, its cursors are put back.
 // `option` returns false to refuse the call (the desktop then says "Access denied...").
-// A call without a logged-in user is refused.
-int32_t runOption(const TLinkSection &link, const std::function<bool(const Session &)> &option);
+// A call without a logged-in user is refused unless `beforeLogin` (the first company is
+// made before anyone logs in).
+int32_t runOption(const TLinkSection &link, const std::function<bool(const Session &)> &option,
+                  bool beforeLogin = false);
 
 } // namespace toolkit

@@ -412,7 +412,11 @@ bool MaintenanceWindow::deleteRow()
     try {
         if (beforeDelete)
             beforeDelete(m_table);
-        if (!confirm(this, toolkit::tr("Maintenance", QStringLiteral("Delete %1?")).arg(name)))
+        const bool confirmed =
+            confirmDelete
+                ? confirmDelete(name)
+                : confirm(this, toolkit::tr("Maintenance", QStringLiteral("Delete %1?")).arg(name));
+        if (!confirmed)
             return false;
         // The row may have moved while the question was open.
         if (!m_table.locate(m_layout.keyField, key))

@@ -46,6 +46,11 @@ struct FieldLayout
         upperCase = true;
         return *this;
     }
+    FieldLayout &formOnly()
+    {
+        inGrid = false;
+        return *this;
+    }
     FieldLayout &withChoices(QList<QPair<QVariant, QString>> list)
     {
         choices = std::move(list);
@@ -115,6 +120,8 @@ public:
     std::function<void(bool inserting)> validate;                      // before the write
     std::function<void(platform::Table &, bool inserting)> writeExtra; // inside the write
     std::function<void(platform::Table &)> beforeDelete;               // the row is current
+    // Asks before a row goes; a Yes/No question unless set. `name` is the row's name.
+    std::function<bool(const QString &name)> confirmDelete;
     std::function<void(const QVariant &key)> afterDelete;
     std::function<void(const QVariant &oldKey, const QVariant &newKey)> afterKeyChange;
 

@@ -1,5 +1,6 @@
 // Maintenance of users, run as the desktop runs it: logged in, through RunOption.
 #include "Fixtures.h"
+#include "ModuleFixture.h"
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
@@ -23,31 +24,6 @@
 
 namespace {
 
-ScriptedUi::Answer typing(const char *dialog, const QString &text)
-{
-    return {QString::fromLatin1(dialog), QDialog::Accepted, [text](QDialog &d) {
-                auto *edit = d.findChild<QLineEdit *>(QStringLiteral("Password"));
-                edit->clear();
-                QTest::keyClicks(edit, text);
-            }};
-}
-
-void click(QDialog &d, const char *button)
-{
-    QPushButton *b = d.findChild<QPushButton *>(QString::fromLatin1(button));
-    QVERIFY2(b, button);
-    b->click();
-}
-
-void type(QDialog &d, const char *editor, const QString &text)
-{
-    auto *edit = d.findChild<QLineEdit *>(QString::fromLatin1(editor));
-    QVERIFY2(edit, editor);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
-
 QTreeWidgetItem *child(QTreeWidgetItem *parent, const QString &text)
 {
     for (int i = 0; i < parent->childCount(); ++i)
@@ -63,17 +39,6 @@ QTreeWidgetItem *rightsItem(QDialog &d, const QString &module, const QString &gr
         if (tree->topLevelItem(i)->text(0) == module)
             return group.isEmpty() ? tree->topLevelItem(i) : child(tree->topLevelItem(i), group);
     return nullptr;
-}
-
-void selectRow(QDialog &d, const QString &code)
-{
-    auto *grid = d.findChild<QTableWidget *>(QStringLiteral("Grid"));
-    for (int row = 0; row < grid->rowCount(); ++row)
-        if (grid->item(row, 0)->text() == code) {
-            grid->setCurrentCell(row, 0);
-            return;
-        }
-    QFAIL(qPrintable(code));
 }
 
 struct UserRow
@@ -124,18 +89,7 @@ class TestUt03 : public QObject
     std::unique_ptr<TempInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
 
-    // A program start and a login, as a user makes them.
-    void login(const QString &password)
-    {
-        if (LogoAppForm)
-            destroyApplicationObjects();
-        resetSession();
-        platform::Localisation::instance().reset();
-        createApplicationObjects();
-        m_ui->queueDialog(typing("PasswordDlg", password));
-        LogoAppForm->FormActivate();
-        QCOMPARE(m_ui->pendingAnswers(), 0);
-    }
+    void login(const QString &password) { loginAs(*m_ui, password); }
 
     void addSecondAdministrator()
     {
@@ -158,19 +112,7 @@ private slots:
     {
         m_install = std::make_unique<TempInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
-        platform::Registry().write("tsdesk", "customer", "y");
-        platform::Registry().write("tsdesk", "showtips", "N");
-        {
-            // The installation's administrator, with a personal password already set.
-            platform::Table t;
-            t.setDatabaseName(m_install->dataFolder());
-            schemas::declare(t, schemas::user());
-            t.open();
-            QVERIFY(t.locate("User_code", "ADMIN"));
-            t.edit();
-            t.fieldByName("User_password").setValue(platform::hashPassword("KIVU"));
-            t.post();
-        }
+        setAdministratorPassword(*m_install);
         login("kivu");
     }
     void cleanup()
