@@ -19,13 +19,6 @@ namespace {
 
 Session g_session;
 
-// A text whose characters live in the caller's own memory: a literal of the module points
-// into its library, which leaves the process when the call ends.
-QString detached(const QString &text)
-{
-    return QString(text.constData(), text.size());
-}
-
 // The desktop's seam, handed every text as a copy of its own.
 class DetachingUi final : public platform::Ui
 {
@@ -98,6 +91,11 @@ private:
 };
 
 } // namespace
+
+QString detached(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
 
 const Session &session()
 {

@@ -11,6 +11,11 @@ namespace toolkit {
 // The session of the call in progress (empty between calls).
 const Session &session();
 
+// A copy of `text` in memory of its own. A module's literals live in its library, which
+// leaves the process when the call ends: whatever outlives the call (a setting Qt caches, a
+// text handed to the desktop) must be a copy.
+QString detached(const QString &text);
+
 // A module text in the session's language; `context` is the window or list it belongs to.
 QString tr(const char *context, const QString &english);
 

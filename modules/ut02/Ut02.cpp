@@ -103,10 +103,15 @@ bool run(const toolkit::Session &)
                     .arg(symbol));
             continue;
         }
-        registry.write(settings, QStringLiteral("intl"), intlBox->currentData().toString());
-        registry.write(settings, QStringLiteral("DateFmt"), date);
-        registry.write(settings, QStringLiteral("CurrSmbl"), symbol);
-        registry.write(settings, QStringLiteral("CurrAlign"), alignBox->currentData().toString());
+        // Qt keeps the settings it has written in a cache that outlives this library.
+        auto write = [&](const char *name, const QString &value) {
+            registry.write(toolkit::detached(settings),
+                           toolkit::detached(QString::fromLatin1(name)), toolkit::detached(value));
+        };
+        write("intl", intlBox->currentData().toString());
+        write("DateFmt", date);
+        write("CurrSmbl", symbol);
+        write("CurrAlign", alignBox->currentData().toString());
         break;
     }
     return true;
