@@ -450,6 +450,16 @@ void MaintenanceWindow::keyPressEvent(QKeyEvent *event)
         platform::guarded([this] { save(); });
         return;
     }
+    // In the grid, Insert starts a new row and Delete removes the current one, as in the
+    // desktop's own lists.
+    if (m_grid->hasFocus() && event->key() == Qt::Key_Insert) {
+        platform::guarded([this] { newRow(); });
+        return;
+    }
+    if (m_grid->hasFocus() && event->key() == Qt::Key_Delete) {
+        platform::guarded([this] { deleteRow(); });
+        return;
+    }
     if (enter && m_grid->hasFocus() && m_form->isEnabled() && !m_editors.isEmpty()) {
         m_editors.first()->setFocus();
         return;

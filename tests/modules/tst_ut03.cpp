@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
@@ -90,6 +91,23 @@ class TestUt03 : public QObject
     std::unique_ptr<ScriptedUi> m_ui;
 
     void login(const QString &password) { loginAs(*m_ui, password); }
+
+    void addUser(const QString &code, const QString &name, const QString &password,
+                 const QByteArray &rights = QByteArray(200, '\0'))
+    {
+        platform::Table t;
+        t.setDatabaseName(m_install->dataFolder());
+        schemas::declare(t, schemas::user());
+        t.open();
+        t.append();
+        t.fieldByName("User_password").setValue(platform::hashPassword(password));
+        t.fieldByName("User_code").setValue(code);
+        t.fieldByName("User_name").setValue(name);
+        t.fieldByName("User_language").setValue(0);
+        t.fieldByName("User_company").setValue(1);
+        t.fieldByName("User_security").setValue(rights);
+        t.post();
+    }
 
     void addSecondAdministrator()
     {
@@ -286,6 +304,69 @@ private slots:
         QVERIFY2(m_ui->messages[0].contains("user.db", Qt::CaseInsensitive),
                  qPrintable(m_ui->messages[0]));
         QVERIFY(LogoAppForm->isEnabled());
+    }
+
+    void typeToSearch_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("key") << "bo"
+                             << "BOB";
+        QTest::newRow("name") << "zo"
+                              << "U7";
+        QTest::newRow("key before name") << "a"
+                                         << "ADMIN";
+        QTest::newRow("nothing matches") << "q"
+                                         << "ADMIN";
+    }
+    void typeToSearch()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, code);
+        addSecondAdministrator();
+        addUser("U7", "Zoe", "SEVEN");
+        QString current;
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [&](QDialog &d) {
+                               auto *grid = d.findChild<QTableWidget *>("Grid");
+                               selectRow(d, "ADMIN");
+                               QTest::keyClicks(grid, typed);
+                               current = grid->item(grid->currentRow(), 0)->text();
+                               current = QString(current.constData(), current.size());
+                           }});
+        LogoAppForm->RunOption("ut03");
+        QCOMPARE(current, code);
+    }
+
+    void keyboardOnly()
+    {
+        // Insert in the grid starts a user, Tab walks the form, Enter saves; Delete in the
+        // grid asks before it removes.
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
+                               d.show();
+                               QApplication::setActiveWindow(&d);
+                               auto *grid = d.findChild<QTableWidget *>("Grid");
+                               grid->setFocus();
+                               auto focus = [] { return QApplication::focusWidget(); };
+                               QTest::keyClick(grid, Qt::Key_Insert);
+                               QCOMPARE(focus()->objectName(), QStringLiteral("User_code"));
+                               QTest::keyClicks(focus(), "KEY");
+                               QTest::keyClick(focus(), Qt::Key_Tab);
+                               QTest::keyClicks(focus(), "Kay");
+                               QTest::keyClick(focus(), Qt::Key_Tab);
+                               QTest::keyClicks(focus(), "pw9");
+                               QTest::keyClick(focus(), Qt::Key_Return);
+                               QVERIFY(grid->isEnabled()); // saved, back to browsing
+                               selectRow(d, "KEY");
+                               grid->setFocus();
+                               QTest::keyClick(grid, Qt::Key_Delete);
+                           }});
+        m_ui->queueDialog({"Confirm", QDialog::Rejected, {}});
+        LogoAppForm->RunOption("ut03");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(m_ui->messages, QStringList());
+        const auto rows = users(m_install->dataFolder());
+        QCOMPARE(rows.value("KEY").name, QStringLiteral("Kay"));
+        QVERIFY(platform::verifyPassword(rows.value("KEY").passwordHash, "PW9"));
     }
 
     void loadedAndUnloadedAHundredTimes()
