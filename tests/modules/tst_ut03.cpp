@@ -262,6 +262,40 @@ private slots:
         QCOMPARE(owners, QStringList{"ADMIN"});
     }
 
+    void aRenamedUserKeepsTheirDesktop()
+    {
+        addSecondAdministrator();
+        {
+            platform::Table t;
+            t.setDatabaseName(m_install->dataFolder());
+            schemas::declare(t, schemas::desktop());
+            t.open();
+            for (const char *owner : {"BOB", "ADMIN"}) {
+                t.append();
+                t.fieldByName("Desktop_user").setValue(owner);
+                t.fieldByName("Desktop_ComponentIndex").setValue(1);
+                t.post();
+            }
+        }
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
+                               selectRow(d, "BOB");
+                               type(d, "User_code", "ROBERT");
+                               click(d, "Save");
+                           }});
+        LogoAppForm->RunOption("ut03");
+        QCOMPARE(m_ui->messages, QStringList());
+        QVERIFY(users(m_install->dataFolder()).contains("ROBERT"));
+        platform::Table t;
+        t.setDatabaseName(m_install->dataFolder());
+        schemas::declare(t, schemas::desktop());
+        t.open();
+        QStringList owners;
+        for (t.first(); !t.eof(); t.next())
+            owners << t.fieldByName("Desktop_user").asString();
+        owners.sort();
+        QCOMPARE(owners, (QStringList{"ADMIN", "ROBERT"}));
+    }
+
     void aRowHeldElsewhereIsNotOverwritten()
     {
         platform::Table other;
