@@ -124,6 +124,15 @@ bool run(const toolkit::Session &session)
                         others.fieldByName(QStringLiteral("User_password")).asString(), typed))
                     throw platform::Error(
                         tx(QStringLiteral("This password is already used by another user.")));
+        // The login takes the user's company: it must be one that exists.
+        platform::Table comp;
+        comp.setDatabaseName(session.dataFolder);
+        schemas::declare(comp, schemas::comp(), {QStringLiteral("Comp_Code")});
+        comp.setReadOnly(true);
+        comp.open();
+        const QString company = window.editorText(QStringLiteral("User_company"));
+        if (!comp.locate(QStringLiteral("Comp_Code"), company.toInt()))
+            throw platform::Error(tx(QStringLiteral("There is no company %1.")).arg(company));
         const int bit = administratorBit();
         if (!inserting && stored.has(bit) && !rights.block(stored).has(bit) &&
             !anotherAdministrator(session.dataFolder, code))

@@ -186,6 +186,18 @@ private slots:
         QVERIFY(!users(m_install->dataFolder()).contains("DAN"));
     }
 
+    void aUserBelongsToACompanyThatExists()
+    {
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
+                               selectRow(d, "ADMIN");
+                               type(d, "User_company", "9");
+                               click(d, "Save");
+                               click(d, "Cancel");
+                           }});
+        LogoAppForm->RunOption("ut03");
+        QCOMPARE(m_ui->messages, QStringList{"There is no company 9."});
+    }
+
     void lastAdministrator_data()
     {
         QTest::addColumn<bool>("second");
