@@ -79,7 +79,8 @@ bool run(const toolkit::Session &session)
         {QStringLiteral("User_name"), QStringLiteral("Name"), true},
         toolkit::FieldLayout({}, QStringLiteral("Password")).secretValue().capitals(),
         toolkit::FieldLayout(QStringLiteral("User_language"), QStringLiteral("Language"), true)
-            .withChoices({{platform::Localisation::English, QStringLiteral("English")},
+            .withChoices({{0, QStringLiteral("The desktop's language")},
+                          {platform::Localisation::English, QStringLiteral("English")},
                           {platform::Localisation::French, QStringLiteral("French")}}),
         toolkit::FieldLayout(QStringLiteral("User_company"), QStringLiteral("Company"), true)
             .withMask(QStringLiteral("09999;0; ")),

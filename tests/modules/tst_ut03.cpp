@@ -171,6 +171,23 @@ private slots:
             QVERIFY2(!findMenuItem(*LogoAppForm, code)->isEnabled(), code);
     }
 
+    void aSaveKeepsWhatItDidNotTouch()
+    {
+        const UserRow before = users(m_install->dataFolder())["ADMIN"];
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
+                               selectRow(d, "ADMIN");
+                               type(d, "User_name", "Admin");
+                               click(d, "Save");
+                           }});
+        LogoAppForm->RunOption("ut03");
+        QCOMPARE(m_ui->messages, QStringList());
+        const UserRow after = users(m_install->dataFolder())["ADMIN"];
+        QCOMPARE(after.name, QStringLiteral("Admin"));
+        QCOMPARE(after.language, 0); // the desktop's language, not English
+        QCOMPARE(after.passwordHash, before.passwordHash);
+        QCOMPARE(after.rights, before.rights); // bits of no option included
+    }
+
     void passwordsStayUnique()
     {
         m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
