@@ -195,9 +195,16 @@ QString MaintenanceWindow::editorText(const QString &field) const
 void MaintenanceWindow::setEditorText(const QString &field, const QString &text)
 {
     QWidget *w = editor(field);
-    if (auto *box = qobject_cast<QComboBox *>(w))
-        box->setCurrentIndex(qMax(0, box->findData(text)));
-    else if (auto *edit = dynamic_cast<maskedit::TBrevantMaskEdit *>(w))
+    if (auto *box = qobject_cast<QComboBox *>(w)) {
+        int index = box->findData(text);
+        // A stored value the choices do not know is shown and kept as it is, never replaced
+        // by the first choice behind the user's back.
+        if (index < 0 && !text.isEmpty()) {
+            box->addItem(text, text);
+            index = box->count() - 1;
+        }
+        box->setCurrentIndex(qMax(0, index));
+    } else if (auto *edit = dynamic_cast<maskedit::TBrevantMaskEdit *>(w))
         edit->SetText(text);
 }
 

@@ -171,8 +171,25 @@ private slots:
             QVERIFY2(!findMenuItem(*LogoAppForm, code)->isEnabled(), code);
     }
 
+    void aSaveKeepsWhatItDidNotTouch_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("the desktop's") << 0;
+        QTest::newRow("one the window does not know") << 5;
+    }
     void aSaveKeepsWhatItDidNotTouch()
     {
+        QFETCH(int, language);
+        {
+            platform::Table t;
+            t.setDatabaseName(m_install->dataFolder());
+            schemas::declare(t, schemas::user());
+            t.open();
+            QVERIFY(t.locate("User_code", "ADMIN"));
+            t.edit();
+            t.fieldByName("User_language").setValue(language);
+            t.post();
+        }
         const UserRow before = users(m_install->dataFolder())["ADMIN"];
         m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
                                selectRow(d, "ADMIN");
@@ -183,7 +200,7 @@ private slots:
         QCOMPARE(m_ui->messages, QStringList());
         const UserRow after = users(m_install->dataFolder())["ADMIN"];
         QCOMPARE(after.name, QStringLiteral("Admin"));
-        QCOMPARE(after.language, 0); // the desktop's language, not English
+        QCOMPARE(after.language, language); // not English, the first choice
         QCOMPARE(after.passwordHash, before.passwordHash);
         QCOMPARE(after.rights, before.rights); // bits of no option included
     }
