@@ -15,7 +15,7 @@ namespace {
 
 void BM_BareLibraryCall(benchmark::State &state)
 {
-    platform::LibraryLoader loader;
+    platform::LibraryLoader loader(testDoubleFolder());
     for (auto _ : state) {
         platform::LibraryHandle handle = loader.load(QStringLiteral("gl03.dll"));
         auto show = loader.resolve<TShowDllForm>(handle, TESS_EXPORT_SHOW_DLL_FORM);
@@ -56,6 +56,7 @@ int main(int argc, char **argv)
     TempInstallation install;
     ScriptedUi ui;
     createApplicationObjects();
+    LogoAppForm->libraryLoader().setProgramFolder(testDoubleFolder());
     LogoAppForm->show();
     Co_DataModule->Co_Table.setDatabaseName(install.dataFolder());
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Fixtures.h"
 #include "platform/Localisation.h"
+#include "shell/LogoMain.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
 
@@ -11,4 +13,5 @@ inline void startDesktop()
     resetSession();
     platform::Localisation::instance().reset();
     createApplicationObjects();
+    LogoAppForm->libraryLoader().setProgramFolder(testDoubleFolder());
 }

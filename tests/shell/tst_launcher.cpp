@@ -274,8 +274,14 @@ private slots:
         QFETCH(QString, caption);
         platform::Registry().write("Settings", "intl", "Y");
         setModule(result.constData());
-        if (!libraryPresent)
+        if (!libraryPresent) {
+            // Found first in the program folder and not loadable: the real ut02.dll beside
+            // the program stays out of reach.
+            QFile broken(m_install->path() + "/ut02.dll");
+            QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("not a library\n") > 0);
+            broken.close();
             LogoAppForm->libraryLoader().setProgramFolder(m_install->path());
+        }
         LogoAppForm->RunOption("ut02");
         QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(), caption);
         QCOMPARE(findMenuItem(*LogoAppForm, "gl16p")->text(), caption);

@@ -12,6 +12,12 @@
 #include <functional>
 #include <memory>
 
+// Where the option-library test double lies, under option file names (gl03.dll ...).
+inline QString testDoubleFolder()
+{
+    return QStringLiteral(TESS_TESTDOUBLE_DIR);
+}
+
 // A private home for one test: XDG folders in a temporary directory, so the registry
 // file and the drive folders are the test's own. Restores the environment on destruction.
 class TempHome

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "platform/Table.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace maskedit {
+class TBrevantMaskEdit;
+}
+
+namespace toolkit {
+
+// One field of a maintenance window: how it is edited and whether the grid shows it.
+struct FieldLayout
+{
+    FieldLayout(QString fieldName, QString englishCaption, bool isRequired = false)
+        : field(std::move(fieldName)), caption(std::move(englishCaption)), required(isRequired)
+    {
+    }
+    FieldLayout &withMask(QString editMask)
+    {
+        mask = std::move(editMask);
+        return *this;
+    }
+    // Typed blind, never loaded from the row and not in the grid.
+    FieldLayout &secretValue()
+    {
+        secret = true;
+        inGrid = false;
+        return *this;
+    }
+    // Letters become capitals as they are typed, as in the desktop's password dialogs.
+    FieldLayout &capitals()
+    {
+        upperCase = true;
+        return *this;
+    }
+    FieldLayout &formOnly()
+    {
+        inGrid = false;
+        return *this;
+    }
+    FieldLayout &withChoices(QList<QPair<QVariant, QString>> list)
+    {
+        choices = std::move(list);
+        return *this;
+    }
+
+    QString field;   // the table's field; empty for a value the window's hooks handle
+    QString caption; // English
+    bool required = false;
+    QString mask; // edit mask of the masked edit, empty for none
+    bool inGrid = true;
+    bool secret = false;
+    bool upperCase = false;
+    QList<QPair<QVariant, QString>> choices; // stored value, English caption: a choice box
+};
+
+struct MaintenanceLayout
+{
+    const char *context = "Maintenance"; // translation context of the window's texts
+    QString objectName;
+    QString caption; // English
+    QString keyField;
+    QString nameField;
+    QList<FieldLayout> fields;
+};
+
+// A browse grid over a table and an edit form of its declared fields. Editing a row takes
+// its record lock as soon as the first field changes, so a second workstation meets the
+// lock's message rather than overwriting; Save posts, Cancel gives the row back.
+class MaintenanceWindow : public QDialog
+{
+public:
+    // `table` is open, read-write, and outlives the window.
+    MaintenanceWindow(platform::Table &table, MaintenanceLayout layout, QWidget *parent = nullptr);
+
+    platform::Table &table() { return m_table; }
+    QTableWidget *grid() const { return m_grid; }
+    // The editor of a field of the layout (a TBrevantMaskEdit or a QComboBox).
+    QWidget *editor(const QString &fieldOrCaption) const;
+    QString editorText(const QString &field) const;
+    void setEditorText(const QString &field, const QString &text);
+    QPushButton *button(const QString &name) const; // New, Save, Cancel, Delete, Close
+
+    bool editing() const { return m_editing; }
+    bool inserting() const { return m_inserting; }
+
+    // Reloads the grid from the table and selects the row with this key (or the first).
+    void reload(const QVariant &key = {});
+    void selectKey(const QVariant &key);
+    // The key of the row the grid shows as current.
+    QVariant currentKey() const;
+
+    void newRow();
+    // False when the row was not written (a message has been shown).
+    bool save();
+    void cancelEdit();
+    bool deleteRow();
+
+    // A panel the window's form shows below the fields (e.g. a rights tree).
+    void addFormWidget(QWidget *widget);
+    // Call when a widget of the window's own changes the row being edited.
+    void markEdited();
+
+    // Hooks. Each may raise platform::Error, whose text is shown and which stops the action.
+    std::function<void()> loadExtra;                                   // the current row was shown
+    std::function<void()> clearExtra;                                  // a new row is started
+    std::function<void(bool inserting)> validate;                      // before the write
+    std::function<void(platform::Table &, bool inserting)> writeExtra; // inside the write
+    std::function<void(platform::Table &)> beforeDelete;               // the row is current
+    // Asks before a row goes; a Yes/No question unless set. `name` is the row's name.
+    std::function<bool(const QString &name)> confirmDelete;
+    std::function<void(const QVariant &key)> afterDelete;
+    std::function<void(const QVariant &oldKey, const QVariant &newKey)> afterKeyChange;
+
+protected:
+    void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildForm();
+    void showCurrentRow();
+    void setEditing(bool on);
+    bool beginEdit();
+    void fillRow(int row);
+    QString tx(const QString &english) const;
+    QString displayOf(const FieldLayout &f, const QVariant &value) const;
+
+    platform::Table &m_table;
+    MaintenanceLayout m_layout;
+    QTableWidget *m_grid = nullptr;
+    QLabel *m_status = nullptr;
+    QWidget *m_form = nullptr;
+    QList<QWidget *> m_editors; // parallel to m_layout.fields
+    QList<QPushButton *> m_buttons;
+    QList<int> m_gridColumns; // field indexes shown in the grid
+    bool m_editing = false;
+    bool m_inserting = false;
+    bool m_loading = false;
+};
+
+} // namespace toolkit

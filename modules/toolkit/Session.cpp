@@ -1,0 +1,29 @@
+#include "Session.h"
+
+#include "platform/Localisation.h"
+#include "platform/ModuleString.h"
+
+namespace toolkit {
+
+bool Session::french() const
+{
+    return languageId == platform::Localisation::French;
+}
+
+Session sessionFrom(const TLinkSection &link)
+{
+    Session s;
+    s.userName = platform::fromModuleString(link.UserName);
+    s.companyCode = platform::fromModuleString(link.CompanyCode);
+    s.companyName = platform::fromModuleString(link.CompanyName);
+    s.languageId = int(link.LanguageId);
+    s.customerFlag = platform::fromModuleString(link.CustomerFlag);
+    s.programFolder = platform::fromModuleString(link.ProgramFolder);
+    s.dataFolder = platform::fromModuleString(link.DataFolder);
+    s.sessionId = int(link.SessionId);
+    s.userDetail = int(link.UserDetail);
+    s.callContext = platform::fromModuleString(link.CallContext);
+    return s;
+}
+
+} // namespace toolkit

@@ -1,0 +1,195 @@
+// Maintenance of users: names, passwords, language and the rights to every option.
+#include "Ut03.h"
+
+#include "toolkit/Entry.h"
+#include "toolkit/MaintenanceWindow.h"
+#include "toolkit/Rights.h"
+#include "toolkit/RightsTree.h"
+
+#include "data/Schemas.h"
+#include "launcher/Catalogue.h"
+#include "platform/Error.h"
+#include "platform/Localisation.h"
+#include "platform/Passwords.h"
+#include "platform/Table.h"
+#include "platform/Ui.h"
+
+#include <QTreeWidget>
+
+namespace ut03 {
+
+namespace {
+
+const char *const Context = "ut03";
+
+QString tx(const QString &english)
+{
+    return toolkit::tr(Context, english);
+}
+
+int administratorBit()
+{
+    return catalogue::find(QString::fromLatin1(AdministratorOption))->rightBit();
+}
+
+void openUsers(platform::Table &t, const QString &dataFolder, bool readOnly)
+{
+    t.setDatabaseName(dataFolder);
+    schemas::declare(t, schemas::user());
+    t.setReadOnly(readOnly);
+    t.open();
+}
+
+void removeDesktopRows(const QString &dataFolder, const QString &userCode,
+                       const QString &newCode = {})
+{
+    platform::Table desktop;
+    desktop.setDatabaseName(dataFolder);
+    schemas::declare(desktop, schemas::desktop());
+    desktop.open();
+    platform::Field &owner = desktop.fieldByName(QStringLiteral("Desktop_user"));
+    desktop.first();
+    while (!desktop.eof()) {
+        if (owner.asString() != userCode) {
+            desktop.next();
+        } else if (newCode.isEmpty()) {
+            desktop.deleteRecord();
+        } else {
+            desktop.edit();
+            owner.setValue(newCode);
+            desktop.post();
+            desktop.next();
+        }
+    }
+}
+
+bool run(const toolkit::Session &session)
+{
+    platform::Table users(QStringLiteral("User_table"));
+    openUsers(users, session.dataFolder, false);
+
+    toolkit::MaintenanceLayout layout;
+    layout.context = Context;
+    layout.objectName = QStringLiteral("ut03");
+    layout.caption = QStringLiteral("Maintenance of users");
+    layout.keyField = QStringLiteral("User_code");
+    layout.nameField = QStringLiteral("User_name");
+    layout.fields = {
+        {QStringLiteral("User_code"), QStringLiteral("Code"), true},
+        {QStringLiteral("User_name"), QStringLiteral("Name"), true},
+        toolkit::FieldLayout({}, QStringLiteral("Password")).secretValue().capitals(),
+        toolkit::FieldLayout(QStringLiteral("User_language"), QStringLiteral("Language"), true)
+            .withChoices({{0, QStringLiteral("The desktop's language")},
+                          {platform::Localisation::English, QStringLiteral("English")},
+                          {platform::Localisation::French, QStringLiteral("French")}}),
+        toolkit::FieldLayout(QStringLiteral("User_company"), QStringLiteral("Company"), true)
+            .withMask(QStringLiteral("09999;0; ")),
+    };
+    toolkit::MaintenanceWindow window(users, layout);
+    toolkit::RightsTree rights(&window, Context);
+    window.addFormWidget(rights.widget());
+    toolkit::RightsBlock stored;
+    bool filling = false;
+    auto showBlock = [&](const toolkit::RightsBlock &block) {
+        filling = true;
+        rights.show(block);
+        filling = false;
+    };
+    QObject::connect(rights.widget(), &QTreeWidget::itemChanged, &window, [&] {
+        if (!filling)
+            window.markEdited();
+    });
+
+    window.loadExtra = [&] {
+        stored = toolkit::RightsBlock(users.fieldByName(QStringLiteral("User_security")).asBytes());
+        showBlock(stored);
+    };
+    window.clearExtra = [&] {
+        stored = toolkit::RightsBlock();
+        showBlock(stored);
+        if (window.inserting())
+            window.setEditorText(QStringLiteral("User_company"), session.companyCode);
+    };
+    window.validate = [&](bool inserting) {
+        const QString typed = window.editorText(QStringLiteral("Password"));
+        if (inserting && typed.isEmpty())
+            throw platform::Error(tx(QStringLiteral("A new user needs a password.")));
+        const QString code = inserting ? QString() : window.currentKey().toString();
+        platform::Table others;
+        openUsers(others, session.dataFolder, true);
+        // Passwords are the login's key: no two users may share one.
+        if (!typed.isEmpty())
+            for (others.first(); !others.eof(); others.next())
+                if (others.fieldByName(QStringLiteral("User_code")).asString() != code &&
+                    platform::verifyPassword(
+                        others.fieldByName(QStringLiteral("User_password")).asString(), typed))
+                    throw platform::Error(
+                        tx(QStringLiteral("This password is already used by another user.")));
+        // The login takes the user's company: it must be one that exists.
+        platform::Table comp;
+        comp.setDatabaseName(session.dataFolder);
+        schemas::declare(comp, schemas::comp(), {QStringLiteral("Comp_Code")});
+        comp.setReadOnly(true);
+        comp.open();
+        const QString company = window.editorText(QStringLiteral("User_company"));
+        if (!comp.locate(QStringLiteral("Comp_Code"), company.toInt()))
+            throw platform::Error(tx(QStringLiteral("There is no company %1.")).arg(company));
+        const int bit = administratorBit();
+        if (!inserting && stored.has(bit) && !rights.block(stored).has(bit) &&
+            !anotherAdministrator(session.dataFolder, code))
+            throw platform::Error(
+                tx(QStringLiteral(
+                       "%1 is the last user with the right to maintain users; the right stays."))
+                    .arg(window.editorText(QStringLiteral("User_name"))));
+    };
+    window.writeExtra = [&](platform::Table &t, bool) {
+        const QString typed = window.editorText(QStringLiteral("Password"));
+        if (!typed.isEmpty())
+            t.fieldByName(QStringLiteral("User_password")).setValue(platform::hashPassword(typed));
+        t.fieldByName(QStringLiteral("User_security")).setValue(rights.block(stored).bytes());
+        if (t.fieldByName(QStringLiteral("User_detail")).isNull())
+            t.fieldByName(QStringLiteral("User_detail")).setValue(0);
+    };
+    window.beforeDelete = [&](platform::Table &t) {
+        const QString code = t.fieldByName(QStringLiteral("User_code")).asString();
+        if (toolkit::RightsBlock(t.fieldByName(QStringLiteral("User_security")).asBytes())
+                .has(administratorBit()) &&
+            !anotherAdministrator(session.dataFolder, code))
+            throw platform::Error(
+                tx(QStringLiteral("%1 is the last user with the right to maintain users and "
+                                  "cannot be removed."))
+                    .arg(t.fieldByName(QStringLiteral("User_name")).asString()));
+    };
+    window.afterDelete = [&](const QVariant &key) {
+        removeDesktopRows(session.dataFolder, key.toString());
+    };
+    window.afterKeyChange = [&](const QVariant &oldKey, const QVariant &newKey) {
+        removeDesktopRows(session.dataFolder, oldKey.toString(), newKey.toString());
+    };
+    window.reload(); // again, now that the hooks show the rights
+    platform::ui().execDialog(window);
+    if (window.editing())
+        window.cancelEdit();
+    return true;
+}
+
+} // namespace
+
+bool anotherAdministrator(const QString &dataFolder, const QString &exceptCode)
+{
+    platform::Table t;
+    openUsers(t, dataFolder, true);
+    for (t.first(); !t.eof(); t.next())
+        if (t.fieldByName(QStringLiteral("User_code")).asString() != exceptCode &&
+            toolkit::RightsBlock(t.fieldByName(QStringLiteral("User_security")).asBytes())
+                .has(administratorBit()))
+            return true;
+    return false;
+}
+
+} // namespace ut03
+
+int32_t ShowDllForm(TLinkSection Link)
+{
+    return toolkit::runOption(Link, ut03::run);
+}

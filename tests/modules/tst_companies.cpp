@@ -1,0 +1,211 @@
+// Maintenance of companies and the first company, run as the desktop runs them.
+#include "Fixtures.h"
+#include "ModuleFixture.h"
+
+#include "data/DataModules.h"
+#include "data/Schemas.h"
+#include "platform/NativePath.h"
+#include "platform/Passwords.h"
+#include "platform/Table.h"
+#include "shell/LogoMain.h"
+#include "shell/Session.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+struct CompanyRow
+{
+    QString name;
+    QString password;
+};
+
+QMap<int, CompanyRow> companies(const QString &folder)
+{
+    platform::Table t;
+    t.setDatabaseName(folder);
+    schemas::declare(t, schemas::comp());
+    t.open();
+    QMap<int, CompanyRow> out;
+    for (t.first(); !t.eof(); t.next())
+        out.insert(
+            t.fieldByName("Comp_Code").asInteger(),
+            {t.fieldByName("Comp_Name").asString(), t.fieldByName("Comp_Passwd").asString()});
+    return out;
+}
+
+ScriptedUi::Answer newCompany(const QString &number, const QString &name, const QString &password)
+{
+    return {"mcomP", QDialog::Rejected, [=](QDialog &d) {
+                click(d, "New");
+                type(d, "Comp_Code", number);
+                type(d, "Comp_Name", name);
+                type(d, "Password", password);
+                click(d, "Save");
+            }};
+}
+
+} // namespace
+
+class TestCompanies : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ScriptedUi> m_ui;
+
+private slots:
+    void init()
+    {
+        m_install = std::make_unique<TempInstallation>();
+        m_ui = std::make_unique<ScriptedUi>();
+        setAdministratorPassword(*m_install);
+        loginAs(*m_ui, "kivu");
+    }
+    void cleanup()
+    {
+        destroyApplicationObjects();
+        m_ui.reset();
+        m_install.reset();
+    }
+
+    void aNewCompanyIsOpenedByTheDesktop()
+    {
+        m_ui->queueDialog(newCompany("2", "Deux inc.", "s3cret"));
+        LogoAppForm->RunOption("mcomP");
+        QCOMPARE(m_ui->messages, QStringList());
+        const auto rows = companies(m_install->dataFolder());
+        QCOMPARE(rows.value(2).name, QStringLiteral("Deux inc."));
+        QVERIFY(platform::verifyPassword(rows.value(2).password, "s3cret")); // no case change
+        QVERIFY(!rows.value(2).password.contains("s3cret"));
+        const QDir folder(m_install->dataFolder() + "2");
+        for (const char *file : {"ctrl.DB", "glm.DB", "cli.DB", "sup.db", "emp.DB"})
+            QVERIFY2(folder.exists(file), file);
+
+        // The company box is refilled after the option; choosing the company asks for its
+        // password, then the desktop works in its folder.
+        const int index = LogoAppForm->CompanyBox->findText("Deux inc.");
+        QVERIFY(index >= 0);
+        m_ui->queueDialog({"CompPasswd_frm", QDialog::Accepted, [](QDialog &d) {
+                               d.findChild<QLineEdit *>("Password")->setText("s3cret");
+                           }});
+        LogoAppForm->CompanyBox->setCurrentIndex(index);
+        LogoAppForm->CompanyBox1Change();
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
+        platform::Table &clients = Ar_DataModule->Ar_Table;
+        clients.open();
+        QVERIFY(clients.isEmpty());
+        QVERIFY(m_ui->messages.isEmpty());
+    }
+
+    void companyNumbers_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("taken") << "1"
+                               << "Number 1 already exists.";
+        QTest::newRow("zero") << "0"
+                              << "The number of a company is a whole number above 0.";
+    }
+    void companyNumbers()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, message);
+        const auto before = companies(m_install->dataFolder());
+        m_ui->queueDialog({"mcomP", QDialog::Rejected, [=](QDialog &d) {
+                               click(d, "New");
+                               type(d, "Comp_Code", number);
+                               type(d, "Comp_Name", "Other");
+                               click(d, "Save");
+                               click(d, "Cancel");
+                           }});
+        LogoAppForm->RunOption("mcomP");
+        QCOMPARE(m_ui->messages, QStringList{message});
+        QCOMPARE(companies(m_install->dataFolder()).keys(), before.keys());
+    }
+
+    void passwordCleared()
+    {
+        m_ui->queueDialog(newCompany("3", "Trois", "key"));
+        m_ui->queueDialog({"mcomP", QDialog::Rejected, [](QDialog &d) {
+                               selectRow(d, "3");
+                               auto *remove = d.findChild<QComboBox *>("Remove the password");
+                               remove->setCurrentIndex(1);
+                               emit remove->activated(1);
+                               click(d, "Save");
+                           }});
+        LogoAppForm->RunOption("mcomP");
+        QVERIFY(!companies(m_install->dataFolder()).value(3).password.isEmpty());
+        LogoAppForm->RunOption("mcomP");
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(companies(m_install->dataFolder()).value(3).password, QString());
+    }
+
+    void removalAsksForTheNameAndKeepsTheFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("name retyped") << "Quatre" << true;
+        QTest::newRow("another text") << "quatre" << false;
+    }
+    void removalAsksForTheNameAndKeepsTheFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, removed);
+        m_ui->queueDialog(newCompany("4", "Quatre", {}));
+        LogoAppForm->RunOption("mcomP");
+        m_ui->queueDialog({"mcomP", QDialog::Rejected, [](QDialog &d) {
+                               selectRow(d, "4");
+                               click(d, "Delete");
+                           }});
+        m_ui->queueDialog({"ConfirmByTyping", QDialog::Accepted, [typed](QDialog &d) {
+                               d.findChild<QLineEdit *>("Typed")->setText(typed);
+                           }});
+        LogoAppForm->RunOption("mcomP");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(!companies(m_install->dataFolder()).contains(4), removed);
+        QVERIFY(QDir(m_install->dataFolder() + "4").exists("cli.DB"));
+        QCOMPARE(LogoAppForm->CompanyBox->findText("Quatre") < 0, removed);
+    }
+
+    void theCompanyInUseStays()
+    {
+        m_ui->queueDialog({"mcomP", QDialog::Rejected, [](QDialog &d) {
+                               selectRow(d, "1");
+                               click(d, "Delete");
+                           }});
+        LogoAppForm->RunOption("mcomP");
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY(m_ui->messages[0].endsWith("is the company in use and cannot be removed."));
+        QVERIFY(companies(m_install->dataFolder()).contains(1));
+    }
+
+    void firstCompanyAtLogin()
+    {
+        destroyApplicationObjects();
+        QFile::remove(m_install->dataFolder() + "/comp.db");
+        QFile::remove(m_install->dataFolder() + "/comp.db.lck");
+        platform::Table::createTable(m_install->dataFolder(), schemas::comp());
+        QDir(m_install->dataFolder() + "1").removeRecursively();
+        m_ui->queueDialog(
+            {"creco", QDialog::Accepted, [](QDialog &d) { type(d, "Comp_Name", "Premier"); }});
+        loginAs(*m_ui, "kivu");
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(companies(m_install->dataFolder()).value(1).name, QStringLiteral("Premier"));
+        QVERIFY(QDir(m_install->dataFolder() + "1").exists("glm.DB"));
+        QCOMPARE(linkText(LinkSection.CompanyName), QStringLiteral("Premier"));
+
+        // With a company in place, the first-company option refuses to run.
+        LogoAppForm->RunOption("creco");
+        QCOMPARE(m_ui->messages, QStringList{"Access denied..."});
+        QCOMPARE(companies(m_install->dataFolder()).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestCompanies)
+#include "tst_companies.moc"

@@ -1,0 +1,145 @@
+// The printed lists of users and companies, run as the desktop runs them.
+#include "Fixtures.h"
+#include "ModuleFixture.h"
+
+#include "toolkit/PrintedList.h"
+
+#include "data/Schemas.h"
+#include "platform/Passwords.h"
+#include "platform/Table.h"
+#include "shell/LogoMain.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QTest>
+
+class TestLists : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ScriptedUi> m_ui;
+
+    // Runs the option and returns the rows of the list it showed.
+    QList<QStringList> listOf(const char *code, const std::function<void(QDialog &)> &also = {})
+    {
+        QList<QStringList> rows;
+        m_ui->queueDialog({QString::fromLatin1(code), QDialog::Rejected, [&](QDialog &d) {
+                               auto *list = dynamic_cast<toolkit::PrintedList *>(&d);
+                               QVERIFY(list);
+                               // Copies: the module's literals leave with its library.
+                               for (const QStringList &row : list->rows()) {
+                                   QStringList copy;
+                                   for (const QString &cell : row)
+                                       copy << QString(cell.constData(), cell.size());
+                                   rows << copy;
+                               }
+                               if (also)
+                                   also(d);
+                           }});
+        LogoAppForm->RunOption(code);
+        return rows;
+    }
+
+private slots:
+    void init()
+    {
+        m_install = std::make_unique<TempInstallation>();
+        m_ui = std::make_unique<ScriptedUi>();
+        setAdministratorPassword(*m_install);
+        loginAs(*m_ui, "kivu");
+    }
+    void cleanup()
+    {
+        destroyApplicationObjects();
+        m_ui.reset();
+        m_install.reset();
+    }
+
+    void usersWithTheirRights()
+    {
+        platform::Table t;
+        t.setDatabaseName(m_install->dataFolder());
+        schemas::declare(t, schemas::user());
+        t.open();
+        t.append();
+        t.fieldByName("User_password").setValue(platform::hashPassword("X1"));
+        t.fieldByName("User_code").setValue("EVE");
+        t.fieldByName("User_name").setValue("Eve");
+        t.fieldByName("User_language").setValue(21062);
+        t.fieldByName("User_company").setValue(1);
+        QByteArray rights(200, '\0');
+        rights[13] = char(0x06); // ar01, ar091
+        t.fieldByName("User_security").setValue(rights);
+        t.post();
+        t.close();
+
+        const QList<QStringList> rows = listOf("ut06");
+        QCOMPARE(rows.size(), 2);
+        // Modules in the module box's order: gl, ar, ap, tb, sys, pa.
+        QCOMPARE(rows[0], (QStringList{"ADMIN", "Administrator", "The desktop's", "All", "All",
+                                       "All", "All", "All", "All"}));
+        QCOMPARE(rows[1], (QStringList{"EVE", "Eve", "French", "None", "2 of 12", "None", "None",
+                                       "None", "None"}));
+    }
+
+    void companiesAndTheirPasswords()
+    {
+        platform::Table t;
+        t.setDatabaseName(m_install->dataFolder());
+        schemas::declare(t, schemas::comp());
+        t.open();
+        t.append();
+        t.fieldByName("Comp_Code").setValue(7);
+        t.fieldByName("Comp_Name").setValue("Sept");
+        t.fieldByName("Comp_Passwd").setValue(platform::hashPassword("k"));
+        t.post();
+        t.close();
+        const QList<QStringList> rows = listOf("ut07");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1], (QStringList{"7", "Sept", "e:\\tsdesk\\data7", "Yes"}));
+        QCOMPARE(rows[0].last(), QStringLiteral("No"));
+    }
+
+    void exportedAsPdf()
+    {
+        const QString file = m_install->path() + "/companies.pdf";
+        listOf("ut07", [this, file](QDialog &d) {
+            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
+                                   static_cast<QFileDialog &>(chooser).selectFile(file);
+                               }});
+            d.findChild<QPushButton *>("Pdf")->click();
+        });
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QFile pdf(file);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QVERIFY(pdf.size() > 1000);
+    }
+
+    void printedOnTheDesktopsPrinter()
+    {
+        // A printer the desktop's box offers but the system cannot reach: the list names it.
+        FixedPrinters printers({"Front desk", "Office laser"});
+        loginAs(*m_ui, "kivu"); // the printer box is filled at start
+        LogoAppForm->ComboBox1->setCurrentIndex(1);
+        LogoAppForm->ComboBoxChange();
+        listOf("ut06", [](QDialog &d) { d.findChild<QPushButton *>("Print")->click(); });
+        QCOMPARE(m_ui->messages, QStringList{"The printer \"Office laser\" is not available."});
+    }
+
+    void frenchList()
+    {
+        LinkSection.LanguageId = 21062;
+        QString title;
+        const QList<QStringList> rows = listOf("ut07", [&title](QDialog &d) {
+            title = QString(d.windowTitle().constData(), d.windowTitle().size());
+        });
+        QCOMPARE(title, QStringLiteral("Liste des compagnies"));
+        QCOMPARE(rows[0].last(), QStringLiteral("Non"));
+    }
+};
+
+QTEST_MAIN(TestLists)
+#include "tst_lists.moc"

@@ -1,0 +1,132 @@
+// Maintenance of parameters: the values it accepts, and the desktop after it has run.
+#include "Fixtures.h"
+#include "ModuleFixture.h"
+
+#include "shell/Menus.h"
+#include "ut02/Parameters.h"
+
+#include <QComboBox>
+#include <QTest>
+
+namespace {
+
+ScriptedUi::Answer parameters(const QString &intl, const QString &date, const QString &symbol,
+                              const QString &align, int result = QDialog::Accepted)
+{
+    return {"ut02", result, [=](QDialog &d) {
+                auto pick = [&d](const char *name, const QString &value) {
+                    auto *box = d.findChild<QComboBox *>(name);
+                    box->setCurrentIndex(box->findData(value));
+                };
+                pick("intl", intl);
+                pick("CurrAlign", align);
+                d.findChild<QComboBox *>("DateFmt")->setCurrentText(date);
+                d.findChild<QComboBox *>("CurrSmbl")->setCurrentText(symbol);
+            }};
+}
+
+} // namespace
+
+class TestParameters : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ScriptedUi> m_ui;
+
+    QString setting(const char *name)
+    {
+        return platform::Registry().read("Settings", name, "<missing>");
+    }
+
+private slots:
+    void init()
+    {
+        m_install = std::make_unique<TempInstallation>();
+        m_ui = std::make_unique<ScriptedUi>();
+        setAdministratorPassword(*m_install);
+        loginAs(*m_ui, "kivu");
+    }
+    void cleanup()
+    {
+        destroyApplicationObjects();
+        m_ui.reset();
+        m_install.reset();
+    }
+
+    void dateFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("default") << "DD/MM/YYYY" << true;
+        QTest::newRow("iso") << "YYYY-MM-DD" << true;
+        QTest::newRow("short, dots") << "D.M.YY" << true;
+        QTest::newRow("month name") << "DD MMM YYYY" << true;
+        QTest::newRow("two days") << "DD/DD/YYYY" << false;
+        QTest::newRow("no year") << "DD/MM" << false;
+        QTest::newRow("mixed separators") << "DD/MM-YYYY" << false;
+        QTest::newRow("no separator") << "DDMMYYYY" << false;
+        QTest::newRow("three-letter year") << "DD/MM/YYY" << false;
+        QTest::newRow("other letters") << "DD/MM/AAAA" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void dateFormats()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, valid);
+        QCOMPARE(ut02::validDateFormat(format), valid);
+    }
+
+    void currencySymbols_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("dollar") << "$" << true;
+        QTest::newRow("euro") << "\u20ac" << true;
+        QTest::newRow("seven") << "ABCDEFG" << true;
+        QTest::newRow("eight") << "ABCDEFGH" << false;
+        QTest::newRow("digit") << "$1" << false;
+        QTest::newRow("minus") << "-" << false;
+        QTest::newRow("blank inside") << "C $" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void currencySymbols()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(bool, valid);
+        QCOMPARE(ut02::validCurrencySymbol(symbol), valid);
+    }
+
+    void writtenThenTheCaptionsFollow()
+    {
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(),
+                 QStringLiteral("GST/HST and QST report"));
+        m_ui->queueDialog(parameters("Y", "yyyy-mm-dd", "\u20ac", "R"));
+        LogoAppForm->RunOption("ut02");
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(setting("intl"), QStringLiteral("Y"));
+        QCOMPARE(setting("DateFmt"), QStringLiteral("YYYY-MM-DD"));
+        QCOMPARE(setting("CurrSmbl"), QStringLiteral("\u20ac"));
+        QCOMPARE(setting("CurrAlign"), QStringLiteral("R"));
+        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(),
+                 QStringLiteral("Tax 1 and Tax 2 report"));
+        QCOMPARE(findMenuItem(*LogoAppForm, "ap10p")->text(),
+                 QStringLiteral("Print and update checks"));
+    }
+
+    void aWrongValueIsNeverWritten()
+    {
+        m_ui->queueDialog(parameters("Y", "DD/DD/YYYY", "$", "L"));
+        m_ui->queueDialog(parameters("Y", "DD/MM/YYYY", "12", "L"));
+        m_ui->queueDialog({"ut02", QDialog::Rejected, {}});
+        LogoAppForm->RunOption("ut02");
+        QCOMPARE(m_ui->messages.size(), 2);
+        QVERIFY(m_ui->messages[0].startsWith("\"DD/DD/YYYY\" is not a date format"));
+        QVERIFY(m_ui->messages[1].startsWith("\"12\" is not a currency symbol"));
+        for (const char *name : {"intl", "DateFmt", "CurrSmbl", "CurrAlign"})
+            QCOMPARE(setting(name), QStringLiteral("<missing>"));
+    }
+};
+
+QTEST_MAIN(TestParameters)
+#include "tst_parameters.moc"
