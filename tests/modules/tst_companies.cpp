@@ -1,6 +1,7 @@
 // Maintenance of companies and the first company, run as the desktop runs them.
 #include "Fixtures.h"
 #include "ModuleFixture.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
@@ -207,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCompanies)
+TESS_TEST_MAIN(TestCompanies)
 #include "tst_companies.moc"

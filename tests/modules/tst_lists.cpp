@@ -1,6 +1,7 @@
 // The printed lists of users and companies, run as the desktop runs them.
 #include "Fixtures.h"
 #include "ModuleFixture.h"
+#include "TestMain.h"
 
 #include "toolkit/PrintedList.h"
 
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLists)
+TESS_TEST_MAIN(TestLists)
 #include "tst_lists.moc"

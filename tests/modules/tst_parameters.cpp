@@ -1,6 +1,7 @@
 // Maintenance of parameters: the values it accepts, and the desktop after it has run.
 #include "Fixtures.h"
 #include "ModuleFixture.h"
+#include "TestMain.h"
 
 #include "shell/Menus.h"
 #include "ut02/Parameters.h"
@@ -128,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestParameters)
+TESS_TEST_MAIN(TestParameters)
 #include "tst_parameters.moc"

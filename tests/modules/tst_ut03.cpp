@@ -1,6 +1,7 @@
 // Maintenance of users, run as the desktop runs it: logged in, through RunOption.
 #include "Fixtures.h"
 #include "ModuleFixture.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
@@ -468,5 +469,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUt03)
+TESS_TEST_MAIN(TestUt03)
 #include "tst_ut03.moc"
