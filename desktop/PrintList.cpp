@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace desktop {
 
 namespace {
@@ -212,15 +214,27 @@ QList<ListPrintout::Page> ListPrintout::layOut(const QSizeF &size) const
                 }
             continue;
         }
-        // Narrowed all alike when even the needed widths are more than the page has.
-        const QList<qreal> natural = naturalWidths(s);
-        const qreal sum = total(natural);
-        const qreal fit = sum > width ? width / sum : 1.0;
+        // When even the needed widths are more than the page has, the widest columns give
+        // way, down to a common width, so that short codes and numbers stay whole.
+        QList<qreal> natural = naturalWidths(s);
+        if (total(natural) > width) {
+            QList<qreal> sorted = natural;
+            std::sort(sorted.begin(), sorted.end());
+            qreal cap = 0, below = 0;
+            for (qsizetype i = 0; i < sorted.size(); ++i) {
+                cap = (width - below) / qreal(sorted.size() - i);
+                if (cap <= sorted[i])
+                    break;
+                below += sorted[i];
+            }
+            for (qreal &w : natural)
+                w = qMin(w, cap);
+        }
         QList<QPair<qreal, qreal>> columns; // left, width
         qreal x = left;
         for (qreal w : natural) {
-            columns.append({x, w * fit});
-            x += w * fit;
+            columns.append({x, w});
+            x += w;
         }
         const QFontMetricsF titleMetrics(fontFor(ColumnTitle));
         auto titles = [&] {
