@@ -2,6 +2,7 @@
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
 
+#include <QApplication>
 #include <QTest>
 
 // Icons and wallpaper painted for a screen with more pixels per logical pixel: the widget is
@@ -81,6 +82,23 @@ private slots:
         const QImage disabled = render(icon, 2);
         QCOMPARE(disabled.pixel(39, 10), behind);
         QCOMPARE(disabled.pixel(104, 10), behind);
+    }
+
+    // The screen itself at 200 %: what the window shows of an icon is the glyph drawn there.
+    void onADoubleDensityScreen()
+    {
+        TWallpaper wall;
+        wall.resize(200, 120);
+        TTransparentButton *icon = desktop::createBuiltInIcons(&wall).value(0);
+        QCOMPARE(wall.devicePixelRatioF(), 2.0);
+        const QImage shown = wall.grab().toImage();
+        QCOMPARE(shown.size(), QSize(400, 240));
+        const QImage hi = desktop::builtInGlyph(icon->objectName(), 2);
+        const QPoint at = (icon->pos() + QPoint(20, 2)) * 2;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (hi.pixel(x, y) != key && shown.pixel(at + QPoint(x, y)) != hi.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("device pixel %1, %2").arg(x).arg(y)));
     }
 
     // Round shapes drawn with four times the pixels are not the one-to-one glyph blown up.
@@ -172,5 +190,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHighDensity)
+int main(int argc, char **argv)
+{
+    // As a user sets it for a 200 % screen; the renderings into images above set their own.
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    TestHighDensity test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_highdensity.moc"
