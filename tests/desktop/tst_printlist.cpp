@@ -184,7 +184,8 @@ private slots:
     }
 
     // Every part starts a page of its own; a note line wider than the page is wrapped, not
-    // cut; columns wider than the page are narrowed to it and their texts shortened.
+    // cut; columns wider than the page are narrowed to it, the widest first, and their
+    // texts shortened.
     void partsNotesAndWideColumns()
     {
         desktop::PrintSection note;
@@ -194,6 +195,7 @@ private slots:
         desktop::PrintSection wide = numbered(2);
         wide.widths = {2000, 2000};
         wide.rows[0][1] = QStringLiteral("a very long name ").repeated(40);
+        wide.rows[1][0] = QStringLiteral("CODE-000001");
         const desktop::ListPrintout printout(QStringLiteral("Acme"), QDate(2026, 1, 2),
                                              {note, wide});
         QCOMPARE(printout.pageCount(a4), 2);
@@ -212,6 +214,7 @@ private slots:
         for (const desktop::ListPrintout::Item &item : pages[1])
             QVERIFY2(item.box.right() <= a4.width() - 20, qPrintable(item.text));
         QVERIFY(!second.contains(wide.rows[0][1]));
+        QVERIFY(second.contains(QStringLiteral("CODE-000001"))); // the long name gave way
         QVERIFY(std::any_of(second.begin(), second.end(), [](const QString &t) {
             return t.startsWith(QStringLiteral("a very long")) && t.endsWith(QChar(0x2026));
         }));
