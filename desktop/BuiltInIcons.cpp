@@ -133,19 +133,39 @@ void drawGlyph(QPainter &p, const QString &name)
 
 } // namespace
 
-QImage builtInGlyph(const QString &iconName)
+QImage builtInGlyph(const QString &iconName, qreal ratio)
 {
     if (!designOf(iconName))
         return {};
-    QImage image(32, 32, QImage::Format_RGB32);
+    ratio = qMax<qreal>(1.0, ratio);
+    const int side = qRound(32 * ratio);
+    QImage image(side, side, QImage::Format_RGB32);
     image.fill(transparentKey);
     QPainter p(&image);
+    // No smoothing at any size: an edge pixel blended with the key colour would be neither
+    // transparent nor the glyph's own colour.
     p.setRenderHint(QPainter::Antialiasing, false);
+    if (ratio != 1.0)
+        p.scale(ratio, ratio);
     drawGlyph(p, iconName);
     p.end();
     image.setPixelColor(0, 0, transparentKey);
-    image.setPixelColor(0, 31, transparentKey);
+    image.setPixelColor(0, side - 1, transparentKey);
+    image.setDevicePixelRatio(ratio);
     return image;
+}
+
+QImage builtInGlyphAt(const QImage &glyph, qreal ratio)
+{
+    if (glyph.size() != QSize(32, 32))
+        return {};
+    const QImage plain = glyph.convertToFormat(QImage::Format_RGB32);
+    for (const Design &d : designs) {
+        const QString name = QLatin1String(d.name);
+        if (builtInGlyph(name) == plain)
+            return builtInGlyph(name, ratio);
+    }
+    return {};
 }
 
 void retranslateBuiltInIcon(TTransparentButton *icon)

@@ -1,5 +1,7 @@
 #include "TransBtn.h"
 
+#include "BuiltInIcons.h"
+
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
@@ -184,6 +186,7 @@ QImage masked(const QImage &picture)
     QImage out = picture.convertToFormat(QImage::Format_ARGB32);
     if (out.isNull())
         return out;
+    out.setDevicePixelRatio(picture.devicePixelRatio());
     const QRgb key = out.pixel(0, out.height() - 1) & 0xffffffu;
     for (int y = 0; y < out.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
@@ -583,6 +586,7 @@ void TTransparentButton::GlyphChanged()
 void TTransparentButton::BuildImages()
 {
     m_images.clear();
+    m_ratioImages.clear();
     m_grayPicture = QImage();
     m_disabledPicture = QImage();
     const int cellWidth = m_glyph.width() / m_numGlyphs;
@@ -1059,7 +1063,34 @@ void TTransparentButton::paintGlyph(QPainter &painter, const QRect &glyphRect)
         at += QPoint(1, 1);
     if (!m_transparent)
         painter.fillRect(QRect(at, entry.size()), desktop::SystemColors::of(palette()).face);
-    painter.drawImage(at, entry);
+    const qreal ratio = platform::paintRatio(painter);
+    if (ratio <= 1.0)
+        painter.drawImage(at, entry);
+    else
+        painter.drawImage(QRect(at, entry.size()), imagesAt(ratio).value(index, entry));
+}
+
+const QList<QImage> &TTransparentButton::imagesAt(qreal ratio)
+{
+    if (ratio == m_imagesRatio && m_ratioImages.size() == m_images.size())
+        return m_ratioImages;
+    m_ratioImages.clear();
+    m_imagesRatio = ratio;
+    const qsizetype cells = m_images.size() - 2;
+    // A glyph we draw ourselves is drawn again with the pixels there are; a loaded one is
+    // enlarged smoothly, after its transparent colour was taken out, so that the edges
+    // fade to what lies behind rather than to that colour.
+    const QImage drawn = cells == 1 ? desktop::builtInGlyphAt(m_glyph, ratio) : QImage();
+    if (!drawn.isNull()) {
+        QImage gray = grayed(drawn);
+        gray.setDevicePixelRatio(ratio);
+        m_ratioImages = {masked(drawn), masked(gray),
+                         platform::scaledToRatio(m_images.last(), ratio)};
+        return m_ratioImages;
+    }
+    for (const QImage &image : std::as_const(m_images))
+        m_ratioImages.append(platform::scaledToRatio(image, ratio));
+    return m_ratioImages;
 }
 
 void TTransparentButton::paintCaption(QPainter &painter, const QRect &glyphRect)

@@ -157,6 +157,7 @@ private:
     void rightPress(const QPoint &globalAt);
     void paintFrame(QPainter &painter);
     void paintGlyph(QPainter &painter, const QRect &glyphRect);
+    const QList<QImage> &imagesAt(qreal ratio);
     void paintCaption(QPainter &painter, const QRect &glyphRect);
     void changed(); // schedules a repaint
     void regrabAccelerator();
@@ -178,6 +179,9 @@ private:
     quint32 m_borderWidth = 1;
     quint8 m_numGlyphs = 1;
     QList<QImage> m_images;
+    // m_images for the pixel ratio last painted at, when above 1.
+    QList<QImage> m_ratioImages;
+    qreal m_imagesRatio = 1.0;
     TFrameStyle m_frameStyle = TFrameStyle::fsRegular;
     bool m_hover = false;
     bool m_wordWrap = true;

@@ -178,6 +178,7 @@ void TWallpaper::setWallpaper(const QImage &picture)
 void TWallpaper::pictureChanged()
 {
     m_tile = repeated(m_picture);
+    m_ratioTile = QImage();
     update();
 }
 
@@ -322,9 +323,19 @@ void TWallpaper::paintEvent(QPaintEvent *e)
     const qint64 lastI = qMin<qint64>(nx, (exposed.right() - inner.left()) / tw);
     const qint64 firstJ = qMax<qint64>(0, (exposed.top() - inner.top()) / th);
     const qint64 lastJ = qMin<qint64>(ny, (exposed.bottom() - inner.top()) / th);
+    // On a high-density device the tile keeps its logical size and gets the device's
+    // pixels by smooth enlargement, wrapped so that neighbouring tiles meet without a seam.
+    const qreal ratio = platform::paintRatio(p);
+    if (ratio > 1.0 && m_ratioTile.devicePixelRatio() != ratio)
+        m_ratioTile = platform::scaledToRatio(m_tile, ratio, true);
     for (qint64 i = firstI; i <= lastI; ++i)
-        for (qint64 j = firstJ; j <= lastJ; ++j)
-            p.drawImage(QPoint(int(inner.left() + i * tw), int(inner.top() + j * th)), m_tile);
+        for (qint64 j = firstJ; j <= lastJ; ++j) {
+            const QPoint at(int(inner.left() + i * tw), int(inner.top() + j * th));
+            if (ratio > 1.0)
+                p.drawImage(QRect(at, m_tile.size()), m_ratioTile);
+            else
+                p.drawImage(at, m_tile);
+        }
 }
 
 void TWallpaper::contextMenuEvent(QContextMenuEvent *event)

@@ -56,4 +56,5 @@ private:
     QImage m_picture;
     mutable QByteArray m_pictureData; // the file the picture came from, or its encoding
     QImage m_tile;                    // m_picture repeated to a size worth one draw call
+    QImage m_ratioTile;               // m_tile for the pixel ratio last painted at, above 1
 };

@@ -1,6 +1,8 @@
 #include "Bitmap.h"
 
 #include <QFile>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QtEndian>
 
 #include <fcntl.h>
@@ -338,6 +340,47 @@ QByteArray encodeWindowsBitmap(const QImage &source)
         }
     }
     return out;
+}
+
+qreal paintRatio(QPainter &painter)
+{
+    // device() is the widget even while its painting is redirected into an image.
+    const QPaintEngine *engine = painter.paintEngine();
+    const QPaintDevice *target = engine ? engine->paintDevice() : nullptr;
+    if (!target)
+        target = painter.device();
+    return target ? target->devicePixelRatio() : 1.0;
+}
+
+QImage scaledToRatio(const QImage &picture, qreal ratio, bool tile)
+{
+    if (picture.isNull() || ratio <= 1.0)
+        return picture;
+    const int w = picture.width(), h = picture.height();
+    const QSize size(qMax(1, qRound(w * ratio)), qMax(1, qRound(h * ratio)));
+    // Smooth scaling blends with what lies beyond an edge: for a tile that is its other
+    // side, so it is scaled with a border of its own opposite edges, cut off afterwards.
+    const int pad = tile ? 2 : 0;
+    QImage source = picture.convertToFormat(
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (pad) {
+        QImage padded(w + 2 * pad, h + 2 * pad, source.format());
+        for (int y = 0; y < padded.height(); ++y) {
+            const auto *from =
+                reinterpret_cast<const QRgb *>(source.constScanLine(((y - pad) % h + h) % h));
+            auto *to = reinterpret_cast<QRgb *>(padded.scanLine(y));
+            for (int x = 0; x < padded.width(); ++x)
+                to[x] = from[((x - pad) % w + w) % w];
+        }
+        source = padded;
+    }
+    const QSize paddedSize(size.width() + qRound(2 * pad * ratio),
+                           size.height() + qRound(2 * pad * ratio));
+    QImage scaled = source.scaled(paddedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (pad)
+        scaled = scaled.copy(QRect(QPoint(qRound(pad * ratio), qRound(pad * ratio)), size));
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+class QPainter;
+
 namespace platform {
 
 // Windows device-independent bitmap files ("BM"): core, info and V2 to V5 headers;
@@ -27,5 +29,15 @@ QImage loadWindowsBitmap(const QString &nativeFile, QByteArray *fileData = nullp
 
 // A bottom-up 24-bit bitmap file of `image` (empty for a null image).
 QByteArray encodeWindowsBitmap(const QImage &image);
+
+// The device pixel ratio a painter's pixels end up at: the window's on screen, the target
+// image's when a widget is rendered into one.
+qreal paintRatio(QPainter &painter);
+
+// `picture` with `ratio` times its pixels, smoothly scaled and marked with that ratio, so
+// that it draws in its old logical size with the detail the device can show. A ratio of
+// 1 (or less) returns the picture untouched. A `tile` wraps: each edge blends with the
+// opposite one, so that tiles meet without a seam. Transparency is kept.
+QImage scaledToRatio(const QImage &picture, qreal ratio, bool tile = false);
 
 } // namespace platform

@@ -29,12 +29,22 @@ public:
     {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     }
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    }
 };
 
 WidgetUi g_widgetUi;
 Ui *g_ui = nullptr;
 
 } // namespace
+
+QString Ui::saveFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+    return {};
+}
 
 void Ui::showHelp(const QString &nativeFile)
 {

@@ -23,6 +23,10 @@ public:
     // A file-open dialog; an empty result means cancelled.
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                                  const QString &filter) = 0;
+    // A file-save dialog; an empty result means cancelled. Doubles that script no saving
+    // cancel.
+    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                 const QString &filter);
     // Opens the contents page of a help file (native path) in the help viewer.
     virtual void showHelp(const QString &nativeFile);
     // Opens one topic of a help file (native path) in the help viewer.

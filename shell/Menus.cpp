@@ -2,9 +2,12 @@
 
 #include "LogoMain.h"
 
+#include "desktop/PrintList.h"
 #include "launcher/Catalogue.h"
 #include "platform/Localisation.h"
+#include "platform/Ui.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -169,7 +172,12 @@ void buildPanelPopups(TLogoAppForm &form)
     QObject::connect(
         frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Reduce2", QStringLiteral("Reduce")),
         &QAction::triggered, &form, &TLogoAppForm::Reduce2Click);
-    // Printing the note has never had an action.
-    frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "PrintThingsToDo",
-              QStringLiteral("Print list"));
+    QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "PrintThingsToDo",
+                               QStringLiteral("Print list")),
+                     &QAction::triggered, &form, [&form] {
+                         platform::guarded([&form] {
+                             desktop::printList(*form.Panels, form.CompanyBox->currentText(),
+                                                &form);
+                         });
+                     });
 }

@@ -421,6 +421,54 @@ private slots:
         QVERIFY2(bytesRead() - before < 1024 * 1024,
                  qPrintable(QString::number(bytesRead() - before)));
     }
+
+    void scaledToRatio_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("one to one") << 1.0 << QSize(10, 6);
+        QTest::newRow("below one") << 0.5 << QSize(10, 6);
+        QTest::newRow("150 %") << 1.5 << QSize(15, 9);
+        QTest::newRow("200 %") << 2.0 << QSize(20, 12);
+    }
+    // The picture gets the device's pixels and keeps its logical size; fully transparent
+    // parts stay fully transparent, opaque ones opaque.
+    void scaledToRatio()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, size);
+        QImage picture(10, 6, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 5; x < 10; ++x)
+                picture.setPixel(x, y, qRgb(200, 10, 10));
+        const QImage scaled = platform::scaledToRatio(picture, ratio);
+        QCOMPARE(scaled.size(), size);
+        if (ratio <= 1) {
+            QCOMPARE(scaled, picture);
+            return;
+        }
+        QCOMPARE(scaled.devicePixelRatio(), ratio);
+        QCOMPARE(scaled.deviceIndependentSize(), QSizeF(10, 6));
+        QCOMPARE(qAlpha(scaled.pixel(0, 0)), 0);
+        QCOMPARE(scaled.pixel(size.width() - 1, 0), qRgb(200, 10, 10));
+    }
+
+    // A tile wraps: its left edge blends with its right one as the next tile's would.
+    void scaledTileWraps()
+    {
+        QImage picture(8, 4, QImage::Format_RGB32);
+        picture.fill(qRgb(0, 0, 0));
+        for (int y = 0; y < 4; ++y)
+            picture.setPixel(7, y, qRgb(255, 255, 255));
+        const QImage tile = platform::scaledToRatio(picture, 2, true);
+        const QImage plain = platform::scaledToRatio(picture, 2, false);
+        QCOMPARE(tile.size(), QSize(16, 8));
+        QCOMPARE(qRed(plain.pixel(0, 3)), 0);
+        QVERIFY(qRed(tile.pixel(0, 3)) > 0);
+        QCOMPARE(tile.pixel(0, 3), tile.pixel(13, 3)); // mirror of the blend on the right
+        QCOMPARE(tile.pixel(5, 3), qRgb(0, 0, 0));
+    }
 };
 
 TESS_TEST_GUILESS_MAIN(TestBitmap)

@@ -68,6 +68,12 @@ public:
     void message(const QString &text) override;
     int execDialog(QDialog &dialog) override;
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override;
+    // Answered from the same queue as the open dialog.
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override
+    {
+        return openFileName(parent, caption, folder, filter);
+    }
     void showHelp(const QString &nativeFile) override { helpShown << nativeFile; }
     QStringList helpShown;
 
