@@ -1,6 +1,7 @@
 // "Print list": the pages of the note and the open lists, as a PDF and in the preview.
 #include "CompanyFixture.h"
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "desktop/ListPanels.h"
 #include "desktop/PrintList.h"
@@ -352,5 +353,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintList)
+TESS_TEST_MAIN(TestPrintList)
 #include "tst_printlist.moc"
