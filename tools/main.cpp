@@ -1,10 +1,33 @@
 #include "Setup.h"
+#include "import/Importer.h"
 
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
+
+namespace {
+
+int runImport(const QString &source, const SetupOptions &setup, QTextStream &out, QTextStream &err)
+{
+    if (QLocale::system().language() == QLocale::French)
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+    ImportOptions options;
+    options.sourceFolder = source;
+    options.programFolder = setup.programFolder;
+    options.dataFolder = setup.dataFolder;
+    try {
+        out << importInstallation(options).text();
+    } catch (const platform::Error &e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -38,7 +61,12 @@ int main(int argc, char *argv[])
                                    QStringLiteral("Replace an existing installation."));
     const QCommandLineOption ifMissing({QStringLiteral("if-missing")},
                                        QStringLiteral("Do nothing when an installation exists."));
-    parser.addOptions({program, data, sessions, sample, size, force, ifMissing});
+    const QCommandLineOption import(
+        {QStringLiteral("import")},
+        QStringLiteral("Create the installation from the Paradox table files of an old data "
+                       "folder and its company folders."),
+        QStringLiteral("folder"));
+    parser.addOptions({program, data, sessions, sample, size, force, ifMissing, import});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -62,6 +90,8 @@ int main(int argc, char *argv[])
         out << "An installation already exists; nothing to do.\n";
         return 0;
     }
+    if (parser.isSet(import))
+        return runImport(parser.value(import), options, out, err);
     try {
         const SetupReport report = createInstallation(options);
         out << "Created:\n";
