@@ -7,9 +7,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 // pxlib's header declares C functions without saying so.
 extern "C" {
 #include <paradox.h>
+
+// pxlib's own stream and blob-file functions, exported by the library but left out of its
+// header; used to open a blob file for reading (see openBlobFile).
+pxstream_t *px_stream_new_file(pxdoc_t *pxdoc, int mode, int close, FILE *fp);
+size_t px_mb_read(pxblob_t *blob, pxstream_t *stream, size_t len, void *buffer);
+int px_mb_seek(pxblob_t *blob, pxstream_t *stream, long offset, int whence);
+long px_mb_tell(pxblob_t *blob, pxstream_t *stream);
+size_t px_mb_write(pxblob_t *blob, pxstream_t *stream, size_t len, void *buffer);
+mbhead_t *get_mb_head(pxblob_t *blob, pxstream_t *stream);
 }
 
 namespace paradox {
@@ -33,6 +46,32 @@ void recordError(pxdoc_t *, int type, const char *message, void *data)
         *last = QString::fromLocal8Bit(message).trimmed();
 }
 
+// PX_set_blob_file in pxlib 0.6.8 overruns a stack buffer while it lists the blocks of the
+// blob file, a list only writing needs; this opens the file as it does, without the list.
+bool openBlobFile(pxdoc_t *px, const QString &path)
+{
+    FILE *fp = fopen(QFile::encodeName(path).constData(), "rb");
+    if (!fp)
+        return false;
+    pxblob_t *blob = PX_new_blob(px);
+    if (!blob) {
+        fclose(fp);
+        return false;
+    }
+    blob->mb_stream = px_stream_new_file(px, pxfFileRead, px_true, fp);
+    if (!blob->mb_stream) {
+        fclose(fp);
+        return false;
+    }
+    blob->mb_name = PX_strdup(px, QFile::encodeName(path).constData());
+    blob->read = px_mb_read;
+    blob->seek = px_mb_seek;
+    blob->tell = px_mb_tell;
+    blob->write = px_mb_write;
+    blob->mb_head = get_mb_head(blob, blob->mb_stream);
+    return blob->mb_head != nullptr;
+}
+
 class Library
 {
 public:
@@ -45,6 +84,7 @@ public:
 struct TableFile::Doc
 {
     pxdoc_t *px = nullptr;
+    FILE *fp = nullptr;
     bool opened = false;
     QString lastError;
     QString path;
@@ -56,6 +96,8 @@ struct TableFile::Doc
                 PX_close(px);
             PX_delete(px);
         }
+        if (fp)
+            fclose(fp);
     }
 
     [[noreturn]] void fail(const QString &what)
@@ -75,7 +117,12 @@ TableFile::TableFile(const QString &path) : m_doc(std::make_unique<Doc>())
     if (!m_doc->px)
         throw ReadError(tr("out of memory"));
     m_doc->px->errorhandler_user_data = &m_doc->lastError;
-    if (PX_open_file(m_doc->px, QFile::encodeName(path).constData()) < 0)
+    // Read only: the old files are never changed, and may lie on a read-only medium.
+    m_doc->fp = fopen(QFile::encodeName(path).constData(), "rb");
+    if (!m_doc->fp)
+        m_doc->fail(
+            tr("the file cannot be opened: %1").arg(QString::fromLocal8Bit(strerror(errno))));
+    if (PX_open_fp(m_doc->px, m_doc->fp) < 0)
         m_doc->fail(tr("not a readable table file"));
     m_doc->opened = true;
     const pxhead_t *head = m_doc->px->px_head;
@@ -97,7 +144,7 @@ TableFile::TableFile(const QString &path) : m_doc(std::make_unique<Doc>())
     if (blobs) {
         const QFileInfo info(path);
         const QString mb = findFile(info.absolutePath(), info.completeBaseName() + ".mb");
-        if (!mb.isEmpty() && PX_set_blob_file(m_doc->px, QFile::encodeName(mb).constData()) < 0)
+        if (!mb.isEmpty() && !openBlobFile(m_doc->px, mb))
             m_doc->fail(tr("its blob file %1 cannot be read").arg(mb));
     }
 
@@ -130,12 +177,26 @@ QVariantList TableFile::row(int row)
     pxval_t **values = PX_retrieve_record(px, row);
     if (!values)
         m_doc->fail(tr("row %1 cannot be read").arg(row + 1));
+    // pxlib reads an empty number as zero (and an empty long integer as its smallest value);
+    // the format leaves every byte of an empty fixed-size field zero.
+    QByteArray raw(PX_get_recordsize(px), '\0');
+    const bool haveRaw = PX_get_record(px, row, raw.data()) != nullptr;
     QVariantList out;
     out.reserve(m_fields.size());
+    int offset = 0;
     for (int i = 0; i < m_fields.size(); ++i) {
         pxval_t *v = values[i];
         QVariant value;
-        if (v && !v->isnull) {
+        const int type = m_fields[i].type;
+        const bool fixed = type == pxfShort || type == pxfLong || type == pxfAutoInc ||
+                           type == pxfLogical || type == pxfDate || type == pxfCurrency ||
+                           type == pxfNumber || type == pxfTime || type == pxfTimestamp;
+        const bool empty =
+            fixed && haveRaw && offset + m_fields[i].size <= raw.size() &&
+            std::all_of(raw.cbegin() + offset, raw.cbegin() + offset + m_fields[i].size,
+                        [](char c) { return c == 0; });
+        offset += m_fields[i].size;
+        if (v && !v->isnull && !empty) {
             switch (m_fields[i].type) {
             case pxfShort:
             case pxfLong:
