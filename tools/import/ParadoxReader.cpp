@@ -31,6 +31,8 @@ namespace {
 
 // pxlib dates count days from 1 January of year 1; its calendar helper wants day numbers.
 constexpr long sdnOffset = 1721425;
+// Table files begin with a header of whole 2 kB blocks.
+constexpr qint64 minimumHeader = 0x800;
 
 QString tr(const char *english)
 {
@@ -117,6 +119,9 @@ TableFile::TableFile(const QString &path) : m_doc(std::make_unique<Doc>())
     if (!m_doc->px)
         throw ReadError(tr("out of memory"));
     m_doc->px->errorhandler_user_data = &m_doc->lastError;
+    // pxlib reads a shorter file's header from uninitialised memory.
+    if (QFileInfo(path).size() < minimumHeader)
+        m_doc->fail(tr("the file is too short to be a table file"));
     // Read only: the old files are never changed, and may lie on a read-only medium.
     m_doc->fp = fopen(QFile::encodeName(path).constData(), "rb");
     if (!m_doc->fp)
