@@ -282,6 +282,9 @@ private slots:
         }
 
         {
+            platform::Table session;
+            openTable(session, data, schemas::session());
+            QCOMPARE(session.recordCount(), 2); // as the office had them
             platform::Table comp;
             openTable(comp, data, schemas::comp());
             QCOMPARE(comp.recordCount(), 1);
@@ -355,9 +358,7 @@ private slots:
         platform::Localisation::instance().setCurrent(platform::Localisation::French);
         const QString french = report.text();
         platform::Localisation::instance().reset();
-        QVERIFY2(french.contains("data/user.db : 2 lignes") ||
-                     french.contains("data/user.db: 2 lignes"),
-                 qPrintable(french));
+        QVERIFY2(french.contains("data/user.db: 2 lignes"), qPrintable(french));
         QVERIFY(french.contains("Mots de passe convertis : 3"));
         QVERIFY(french.contains("Tables refusées"));
     }
@@ -411,6 +412,12 @@ private slots:
         QVERIFY(refused && refused->found);
         QVERIFY(!refused->refusal.isEmpty());
         QVERIFY(report.text().contains("data1/cli.DB: " + refused->refusal));
+
+        // The old folder had no session rows; without one nobody could log in.
+        platform::Table session;
+        openTable(session, home.drive('e') + "/tsdesk/data", schemas::session());
+        QCOMPARE(session.recordCount(), 10);
+        QVERIFY(report.text().contains("data/session.DB: no file; 10 free rows made"));
 
         const QString data1 = home.drive('e') + "/tsdesk/data1";
         platform::Table clients1;

@@ -38,6 +38,8 @@ QList<platform::TableSchema> companySchemas()
             schemas::tbtmpd(), schemas::tbtask(), schemas::tbdos()};
 }
 
+constexpr int freeSessions = 10;
+
 bool isNumeric(platform::FieldType type)
 {
     using platform::FieldType;
@@ -158,6 +160,24 @@ public:
         *passwords += converted;
     }
 
+    // Free session rows, one per instance that may run at a time.
+    void addSessions(int count)
+    {
+        platform::Table table(schemas::session().fileName);
+        table.setDatabaseName(m_database.databaseName());
+        schemas::declare(table, schemas::session());
+        table.open();
+        m_database.startTransaction();
+        for (int id = 1; id <= count; ++id) {
+            table.append();
+            table.fieldByName(QStringLiteral("Session_id")).setValue(id);
+            table.fieldByName(QStringLiteral("Session_lock")).setValue(false);
+            table.post();
+        }
+        table.close();
+        m_database.commit();
+    }
+
 private:
     // Texts are cp1252 in these files; bytes and blobs stay as stored.
     static QVariant converted_(const platform::FieldDef &def, const QVariant &value)
@@ -251,6 +271,11 @@ void Import::importFolder(const QString &source, const QString &staged, const QS
         if (essential && !result.refusal.isEmpty())
             throw platform::Error(tr("%1 cannot be imported: %2; nothing was imported.")
                                       .arg(schema.fileName, result.refusal));
+        // Without a session row nobody could log in; the set-up program makes ten.
+        if (common && schema.fileName == schemas::session().fileName && result.rows == 0) {
+            writer.addSessions(freeSessions);
+            result.rowsAdded = freeSessions;
+        }
         m_report.tables << result;
     }
 }
@@ -334,12 +359,18 @@ QString ImportReport::text() const
     for (const TableImport &table : tables) {
         const QString name = table.folder + u'/' + table.fileName;
         QString line = QStringLiteral("  ") + name + QStringLiteral(": ");
+        const QString added = t("%1 free rows made").arg(table.rowsAdded);
         if (!table.found)
-            line += t("no file; left empty");
+            line += t("no file") + QStringLiteral("; ") +
+                    (table.rowsAdded > 0 ? added : t("left empty"));
         else if (!table.refusal.isEmpty())
-            line += t("refused; left empty");
-        else
-            line += t("%1 rows").arg(table.rows);
+            line += t("refused") + QStringLiteral("; ") +
+                    (table.rowsAdded > 0 ? added : t("left empty"));
+        else {
+            line += table.rows == 1 ? t("1 row") : t("%1 rows").arg(table.rows);
+            if (table.rowsAdded > 0)
+                line += QStringLiteral("; ") + added;
+        }
         out += line + u'\n';
         if (!table.missingFields.isEmpty())
             out += QStringLiteral("    ") +

@@ -19,7 +19,8 @@ struct TableImport
     QString folder;   // the new folder's name ("data", "data1")
     QString fileName; // user.db, cli.DB ...
     bool found = false;
-    int rows = 0;
+    int rows = 0;              // rows read from the file
+    int rowsAdded = 0;         // rows made for a table that must not be empty (free sessions)
     QStringList missingFields; // declared fields the file lacks, left empty
     QString refusal;           // why the file was not imported (its table is left empty)
 };
