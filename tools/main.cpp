@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTextStream>
 
 namespace {
@@ -66,7 +67,8 @@ int main(int argc, char *argv[])
         QStringLiteral("Create the installation from the Paradox table files of an old data "
                        "folder and its company folders."),
         QStringLiteral("folder"));
-    parser.addOptions({program, data, sessions, sample, size, force, ifMissing, import});
+    parser.addOptions({program, data, sessions, sample, size, force, ifMissing});
+    parser.addOption(import);
     parser.process(app);
 
     QTextStream out(stdout);

@@ -131,7 +131,7 @@ public:
                     else if (def.required)
                         value = def.type == platform::FieldType::Logical ? QVariant(false)
                                                                          : QVariant(0);
-                    value = converted_(def, value);
+                    value = decoded(def, value);
                     if (isPasswordField(def.name) && value.isValid()) {
                         const QString clear = value.toString();
                         if (def.name.compare(QLatin1String("User_password"), Qt::CaseInsensitive) ==
@@ -180,7 +180,7 @@ public:
 
 private:
     // Texts are cp1252 in these files; bytes and blobs stay as stored.
-    static QVariant converted_(const platform::FieldDef &def, const QVariant &value)
+    static QVariant decoded(const platform::FieldDef &def, const QVariant &value)
     {
         using platform::FieldType;
         if ((def.type == FieldType::Text || def.type == FieldType::Memo) &&
