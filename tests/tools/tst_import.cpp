@@ -335,6 +335,15 @@ private slots:
             QCOMPARE(sup.recordCount(), 0);
         }
 
+        for (const QString &path :
+             {data, data + "/user.db", data + "/tessellan.ini", data1, data1 + "/cli.DB"}) {
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup |
+                                              QFile::ExeGroup | QFile::ReadOther |
+                                              QFile::WriteOther | QFile::ExeOther;
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            QVERIFY2(!(QFile::permissions(path) & others), qPrintable(path));
+        }
+
         QCOMPARE(report.passwordsConverted, 3);
         const TableImport *comp = tableIn(report, "data", "comp.db");
         QVERIFY(comp);

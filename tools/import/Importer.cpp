@@ -14,6 +14,7 @@
 #include "timeclock/TimerSchemas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -52,6 +53,13 @@ bool holdsFiles(const QString &folder)
 {
     return !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                                  QDir::System);
+}
+
+void makePrivate(const QString &folder)
+{
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        QFile::setPermissions(entry.filePath(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // The entry of `parent` named `name` without regard to case, or empty.
@@ -326,6 +334,10 @@ ImportReport Import::run()
         importFolder(findFolder(sourceParent, sourceName + QString::number(code)),
                      moves.back().staged, QFileInfo(target).fileName(), companySchemas(), false);
     }
+
+    // The tables hold password hashes and the office's accounts: private to their owner.
+    for (const Move &m : std::as_const(moves))
+        makePrivate(m.staged);
 
     QStringList moved;
     auto undo = [&] {
