@@ -1,11 +1,35 @@
 #include "Setup.h"
+#include "import/Importer.h"
 
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 #include "platform/NativePath.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTextStream>
+
+namespace {
+
+int runImport(const QString &source, const SetupOptions &setup, QTextStream &out, QTextStream &err)
+{
+    if (QLocale::system().language() == QLocale::French)
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+    ImportOptions options;
+    options.sourceFolder = source;
+    options.programFolder = setup.programFolder;
+    options.dataFolder = setup.dataFolder;
+    try {
+        out << importInstallation(options).text();
+    } catch (const platform::Error &e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -47,6 +71,12 @@ int main(int argc, char *argv[])
                        "others). Without it the installation is private to you."),
         QStringLiteral("name"));
     parser.addOptions({program, data, sessions, sample, size, force, ifMissing, group});
+    const QCommandLineOption import(
+        {QStringLiteral("import")},
+        QStringLiteral("Create the installation from the Paradox table files of an old data "
+                       "folder and its company folders."),
+        QStringLiteral("folder"));
+    parser.addOption(import);
     parser.process(app);
 
     QTextStream out(stdout);
@@ -72,6 +102,8 @@ int main(int argc, char *argv[])
         out << "An installation already exists; nothing to do.\n";
         return 0;
     }
+    if (parser.isSet(import))
+        return runImport(parser.value(import), options, out, err);
     if (state == InstallationState::Incomplete)
         out << "The installation in " << platform::nativePath(options.dataFolder)
             << " was left unfinished by an interrupted set-up; building it again.\n";

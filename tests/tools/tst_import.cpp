@@ -1,0 +1,498 @@
+// Bringing an old installation over from its Paradox table files: what is read, how it is
+// stored, what is refused, and that nothing is left behind when the import fails.
+#include "Fixtures.h"
+
+#include "data/DataModules.h"
+#include "data/Installation.h"
+#include "data/Schemas.h"
+#include "desktop/ComponentStream.h"
+#include "desktop/DesktopStore.h"
+#include "desktop/TransBtn.h"
+#include "platform/Error.h"
+#include "platform/Localisation.h"
+#include "platform/Passwords.h"
+#include "platform/Table.h"
+#include "timeclock/TimerSchemas.h"
+#include "tools/Setup.h"
+#include "tools/import/Importer.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+extern "C" {
+#include <paradox.h>
+}
+
+namespace {
+
+struct PxField
+{
+    const char *name;
+    char type;
+    int length; // bytes in the record
+};
+
+QByteArray cp1252(const QString &text)
+{
+    return desktop::encodeStreamText(text); // cp1252 for every French text
+}
+
+// Writes a table file (and its blob file when a field needs one) with pxlib, as the old
+// engine left them. A row holds per field: bytes for texts and blobs, a number, a date, a
+// bool, or nothing for a null.
+void writeTable(const QString &path, const QList<PxField> &fields, const QList<QVariantList> &rows)
+{
+    pxdoc_t *px = PX_new();
+    const int n = int(fields.size());
+    auto *defs = static_cast<pxfield_t *>(px->malloc(px, n * sizeof(pxfield_t), "fields"));
+    bool blobs = false;
+    for (int i = 0; i < n; ++i) {
+        defs[i].px_fname = PX_strdup(px, fields[i].name);
+        defs[i].px_ftype = fields[i].type;
+        defs[i].px_flen = fields[i].length;
+        defs[i].px_fdc = 0;
+        blobs = blobs || fields[i].type == pxfMemoBLOb || fields[i].type == pxfBLOb;
+    }
+    QVERIFY(PX_create_file(px, defs, n, QFile::encodeName(path).constData(),
+                           pxfFileTypNonIndexDB) == 0);
+    if (blobs) {
+        const QString mb = path.left(path.lastIndexOf(u'.')) + QStringLiteral(".MB");
+        QVERIFY(PX_set_blob_file(px, QFile::encodeName(mb).constData()) == 0);
+    }
+    // Records are built field by field with pxlib's own encoders; a field left zero is null.
+    QByteArray record(PX_get_recordsize(px), '\0');
+    for (const QVariantList &row : rows) {
+        record.fill('\0');
+        int offset = 0;
+        for (int i = 0; i < n; ++i) {
+            const PxField &f = fields[i];
+            char *at = record.data() + offset;
+            offset += f.length;
+            const QVariant &value = row.value(i);
+            if (!value.isValid())
+                continue;
+            QByteArray bytes = value.toByteArray();
+            switch (f.type) {
+            case pxfDate: {
+                const QDate date = value.toDate();
+                PX_put_data_long(
+                    px, at, 4,
+                    int(PX_GregorianToSdn(date.year(), date.month(), date.day()) - 1721425));
+                break;
+            }
+            case pxfCurrency:
+            case pxfNumber:
+                PX_put_data_double(px, at, 8, value.toDouble());
+                break;
+            case pxfShort:
+                PX_put_data_short(px, at, 2, short(value.toInt()));
+                break;
+            case pxfLong:
+            case pxfAutoInc:
+                PX_put_data_long(px, at, 4, value.toInt());
+                break;
+            case pxfLogical:
+                PX_put_data_byte(px, at, 1, value.toBool() ? 1 : 0);
+                break;
+            case pxfAlpha:
+                bytes.append('\0');
+                PX_put_data_alpha(px, at, f.length, bytes.data());
+                break;
+            case pxfBytes:
+                bytes.resize(f.length, '\0');
+                PX_put_data_bytes(px, at, f.length, bytes.data());
+                break;
+            default:
+                QVERIFY(PX_put_data_blob(px, at, f.length, bytes.data(), int(bytes.size())) >= 0);
+                break;
+            }
+        }
+        QVERIFY(PX_put_record(px, record.data()) >= 0);
+    }
+    PX_close(px);
+    PX_delete(px);
+}
+
+QVariant d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
+
+const QList<PxField> userFields{{"User_password", pxfAlpha, 10}, {"User_code", pxfAlpha, 10},
+                                {"User_name", pxfAlpha, 30},     {"User_detail", pxfShort, 2},
+                                {"User_language", pxfShort, 2},  {"User_company", pxfShort, 2},
+                                {"User_printer", pxfAlpha, 128}, {"User_security", pxfBytes, 200}};
+
+// The smallest old installation: one user and company 1, in `old` (the old data folder).
+void writeUsersAndCompanies(const QString &old, const QByteArray &password = "MOTDEPASSE")
+{
+    QDir().mkpath(old);
+    writeTable(old + "/USER.DB", userFields,
+               {{password, "MARIE", cp1252(u"Marie Bélanger"_qs), 1, 21062, 1, "Accueil",
+                 QByteArray(200, char(0x0f))}});
+    writeTable(old + "/comp.db",
+               {{"Comp_Code", pxfLong, 4},
+                {"Comp_Name", pxfAlpha, 60},
+                {"Comp_city", pxfAlpha, 40},
+                {"Comp_Passwd", pxfAlpha, 10}},
+               {{1, cp1252(u"Les Services Comptables Lévis"_qs), cp1252(u"Québec"_qs), "Tresor"}});
+}
+
+platform::Table &openTable(platform::Table &t, const QString &folder,
+                           const platform::TableSchema &schema)
+{
+    t.setDatabaseName(folder);
+    schemas::declare(t, schema);
+    t.setReadOnly(true);
+    t.open();
+    return t;
+}
+
+const TableImport *tableIn(const ImportReport &report, const QString &folder, const QString &file)
+{
+    for (const TableImport &t : report.tables)
+        if (t.folder == folder && t.fileName == file)
+            return &t;
+    return nullptr;
+}
+
+} // namespace
+
+class TestImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void importsAnInstallation()
+    {
+        TempHome home;
+        const QString old = home.path() + "/old/DATA";
+        writeUsersAndCompanies(old);
+        // A second user still on the factory password, typed in lower case long ago.
+        writeTable(old + "/user.db", userFields,
+                   {{"MOTDEPASSE", "MARIE", cp1252(u"Marie Bélanger"_qs), 1, 21062, 1, "Accueil",
+                     QByteArray(200, char(0x0f))},
+                    {"kivu", "ADMIN", "Administrateur", 0, 0, 1, {}, {}}});
+        QFile::remove(old + "/USER.DB");
+        writeTable(old + "/session.DB",
+                   {{"Session_id", pxfLong, 4}, {"Session_lock", pxfLogical, 1}},
+                   {{1, false}, {2, false}});
+
+        TTransparentButton saved;
+        saved.setObjectName("ClientBtn");
+        saved.setCaption(u"Clients à facturer, été"_qs);
+        saved.setGeometry(40, 72, 89, 89);
+        const QByteArray stream = desktop::writeComponentStream(saved);
+        QVERIFY(stream.contains(char(0xe0))); // the stream holds cp1252, as old rows do
+        writeTable(old + "/Desktop.db",
+                   {{"Desktop_user", pxfAlpha, 10},
+                    {"Desktop_index", pxfAutoInc, 4},
+                    {"Desktop_ComponentIndex", pxfLong, 4},
+                    {"Desktop_Component_type", pxfLong, 4},
+                    {"Desktop_Component", pxfBLOb, 250}},
+                   {{"MARIE", 1, 3, 1, stream}, {"MARIE", 2, 1, 7, {}}, {"ADMIN", 3, 0, 9, {}}});
+
+        const QString company = home.path() + "/old/data1";
+        QDir().mkpath(company);
+        const QByteArray longComment =
+            cp1252(u"Payé en retard deux fois; préfère le français. "_qs).repeated(8);
+        writeTable(
+            company + "/cli.DB",
+            {{"Cli_code", pxfAlpha, 10},
+             {"Cli_name", pxfAlpha, 60},
+             {"Cli_city", pxfAlpha, 40},
+             {"Cli_date_created", pxfDate, 4},
+             {"Cli_tax_fed", pxfLogical, 1},
+             {"Cli_terms", pxfLong, 4},
+             {"Cli_discount", pxfNumber, 8},
+             {"Cli_current_bal", pxfCurrency, 8},
+             {"Cli_comments", pxfMemoBLOb, 60}},
+            {{"C00001", cp1252(u"Société Générale de Montréal"_qs), cp1252(u"Trois-Rivières"_qs),
+              d(1998, 2, 28), true, 30, 2.5, 1234.56, longComment},
+             {"C00002",
+              cp1252(u"Bœuf & Œufs — Épicerie"_qs),
+              {},
+              {},
+              false,
+              {},
+              {},
+              -7.25,
+              cp1252(u"Court"_qs)}});
+        writeTable(company + "/tbtmph.db",
+                   {{"Tbtmph_employee", pxfAlpha, 10},
+                    {"Tbtmph_date_from", pxfDate, 4},
+                    {"Tbtmph_date_to", pxfDate, 4},
+                    {"Tbtmph_total_pay", pxfCurrency, 8},
+                    {"Tbtmph_total_hrs", pxfNumber, 8}},
+                   {{"E0001", d(1999, 12, 27), d(2000, 1, 2), 412.5, 7.5}});
+        writeTable(company + "/tbtmpd.db",
+                   {{"Tbtmpd_employee", pxfAlpha, 10},
+                    {"Tbtmpd_incr", pxfAutoInc, 4},
+                    {"Tbtmpd_task", pxfLong, 4},
+                    {"Tbtmpd_date", pxfDate, 4},
+                    {"Tbtmpd_client", pxfAlpha, 8},
+                    {"Tbtmpd_hours", pxfNumber, 8},
+                    {"Tbtmpd_rate", pxfCurrency, 8},
+                    {"Tbtmpd_memo", pxfMemoBLOb, 60}},
+                   {{"E0001", 4, 1, d(1999, 12, 31), "C00001", 5.0, 55.0,
+                     cp1252(u"Fin d'année, réconciliation"_qs)},
+                    {"E0001", 9, 2, d(2000, 1, 2), "C00002", 2.5, 55.0, {}}});
+        // Fails half-way: the second supplier has no code, so no supplier is kept.
+        writeTable(company + "/SUP.DB", {{"Sup_code", pxfAlpha, 10}, {"Sup_name", pxfAlpha, 60}},
+                   {{"F001", "Papeterie"}, {{}, "Sans code"}});
+
+        ImportOptions options;
+        options.sourceFolder = old;
+        const ImportReport report = importInstallation(options);
+        const QString data = home.drive('e') + "/tsdesk/data";
+        const QString data1 = data + "1";
+
+        // Logging in: the login presents the typed text upper-cased.
+        {
+            TUserDataModule users;
+            users.User_table.setDatabaseName("e:\\tsdesk\\data");
+            users.Desktop_table.setDatabaseName("e:\\tsdesk\\data");
+            users.User_table.setReadOnly(true);
+            users.User_table.open();
+            users.Desktop_table.open();
+            QVERIFY(!users.findByPassword("motdepasse"));
+            QVERIFY(users.findByPassword(QStringLiteral("motdepasse").toUpper()));
+            QCOMPARE(users.User_tableUser_code->asString(), QStringLiteral("MARIE"));
+            QCOMPARE(users.User_tableUser_name->asString(), u"Marie Bélanger"_qs);
+            QCOMPARE(users.User_tableUser_language->asInteger(), 21062);
+            QCOMPARE(users.User_tableUser_security->asBytes(), QByteArray(200, char(0x0f)));
+            QVERIFY(!users.User_tableUser_password->asString().contains("MOTDEPASSE"));
+
+            DesktopStore store(users);
+            const QList<DesktopRow> rows = store.rows();
+            QCOMPARE(rows.size(), 2);
+            QCOMPARE(rows[0], (DesktopRow{1, 3, stream}));
+            QCOMPARE(rows[1], (DesktopRow{7, 1, {}}));
+            TTransparentButton restored;
+            desktop::readComponentStream(rows[0].blob, restored);
+            QCOMPARE(restored.objectName(), QStringLiteral("ClientBtn"));
+            QCOMPARE(restored.Caption(), u"Clients à facturer, été"_qs);
+            QCOMPARE(restored.geometry(), QRect(40, 72, 89, 89));
+
+            // The factory row is known by its hash, so the first login asks for a password.
+            QVERIFY(users.findByPassword("KIVU"));
+            QCOMPARE(factoryPasswordHash("e:\\tsdesk\\data"),
+                     users.User_tableUser_password->asString());
+        }
+
+        {
+            platform::Table session;
+            openTable(session, data, schemas::session());
+            QCOMPARE(session.recordCount(), 2); // as the office had them
+            platform::Table comp;
+            openTable(comp, data, schemas::comp());
+            QCOMPARE(comp.recordCount(), 1);
+            QCOMPARE(comp.fieldByName("Comp_Name").asString(), u"Les Services Comptables Lévis"_qs);
+            QCOMPARE(comp.fieldByName("Comp_city").asString(), u"Québec"_qs);
+            const QString stored = comp.fieldByName("Comp_Passwd").asString();
+            QVERIFY(platform::verifyPassword(stored, "Tresor")); // typed as is
+            QVERIFY(!platform::verifyPassword(stored, "TRESOR"));
+        }
+        {
+            platform::Table cli;
+            openTable(cli, data1, schemas::cli());
+            QCOMPARE(cli.recordCount(), 2);
+            QVERIFY(cli.findKey({"C00001"}));
+            QCOMPARE(cli.fieldByName("Cli_name").asString(), u"Société Générale de Montréal"_qs);
+            QCOMPARE(cli.fieldByName("Cli_city").asString(), u"Trois-Rivières"_qs);
+            QCOMPARE(cli.fieldByName("Cli_date_created").asDate(), QDate(1998, 2, 28));
+            QCOMPARE(cli.fieldByName("Cli_tax_fed").asBoolean(), true);
+            QCOMPARE(cli.fieldByName("Cli_terms").asInteger(), 30);
+            QCOMPARE(cli.fieldByName("Cli_discount").value().toDouble(), 2.5);
+            QCOMPARE(cli.fieldByName("Cli_current_bal").value().toDouble(), 1234.56);
+            QCOMPARE(cli.fieldByName("Cli_comments").asString(),
+                     u"Payé en retard deux fois; préfère le français. "_qs.repeated(8));
+            QVERIFY(cli.fieldByName("Cli_adr1").isNull()); // not in the file
+            QVERIFY(cli.findKey({"C00002"}));
+            QCOMPARE(cli.fieldByName("Cli_name").asString(), u"Bœuf & Œufs — Épicerie"_qs);
+            QVERIFY(cli.fieldByName("Cli_date_created").isNull());
+            QVERIFY(cli.fieldByName("Cli_terms").isNull());
+            QCOMPARE(cli.fieldByName("Cli_tax_fed").asBoolean(), false);
+            QCOMPARE(cli.fieldByName("Cli_current_bal").value().toDouble(), -7.25);
+        }
+        {
+            platform::Table detail;
+            openTable(detail, data1, schemas::tbtmpd());
+            QCOMPARE(detail.recordCount(), 2);
+            QVERIFY(detail.findKey({"E0001", 4}));
+            QCOMPARE(detail.fieldByName("Tbtmpd_date").asDate(), QDate(1999, 12, 31));
+            QCOMPARE(detail.fieldByName("Tbtmpd_memo").asString(),
+                     u"Fin d'année, réconciliation"_qs);
+            QVERIFY(detail.findKey({"E0001", 9}));
+            QCOMPARE(detail.fieldByName("Tbtmpd_hours").value().toDouble(), 2.5);
+            platform::Table header;
+            openTable(header, data1, schemas::tbtmph());
+            QCOMPARE(header.recordCount(), 1);
+            QCOMPARE(header.fieldByName("Tbtmph_total_pay").value().toDouble(), 412.5);
+            platform::Table sup;
+            openTable(sup, data1, schemas::sup());
+            QCOMPARE(sup.recordCount(), 0);
+        }
+
+        for (const QString &path :
+             {data, data + "/user.db", data + "/tessellan.ini", data1, data1 + "/cli.DB"}) {
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup |
+                                              QFile::ExeGroup | QFile::ReadOther |
+                                              QFile::WriteOther | QFile::ExeOther;
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            QVERIFY2(!(QFile::permissions(path) & others), qPrintable(path));
+        }
+
+        QCOMPARE(report.passwordsConverted, 3);
+        const TableImport *comp = tableIn(report, "data", "comp.db");
+        QVERIFY(comp);
+        QCOMPARE(comp->rows, 1);
+        QVERIFY(comp->missingFields.contains("Comp_Adr1"));
+        QVERIFY(!comp->missingFields.contains("Comp_city"));
+        const TableImport *sup = tableIn(report, "data1", "sup.db");
+        QVERIFY(sup && sup->found && !sup->refusal.isEmpty());
+        QVERIFY2(sup->refusal.contains("Sup_code"), qPrintable(sup->refusal));
+        const TableImport *emp = tableIn(report, "data1", "emp.DB");
+        QVERIFY(emp && !emp->found);
+        QCOMPARE(tableIn(report, "data1", "tbtmpd.db")->rows, 2);
+
+        const QString english = report.text();
+        QVERIFY2(english.contains("data/user.db: 2 rows"), qPrintable(english));
+        QVERIFY(english.contains("data1/emp.DB: no file; left empty"));
+        QVERIFY(english.contains("Comp_Adr1"));
+        QVERIFY(english.contains("Passwords converted: 3"));
+        for (const char *secret : {"MOTDEPASSE", "kivu", "Tresor"})
+            QVERIFY(!english.contains(secret, Qt::CaseInsensitive));
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+        const QString french = report.text();
+        platform::Localisation::instance().reset();
+        QVERIFY2(french.contains("data/user.db: 2 lignes"), qPrintable(french));
+        QVERIFY(french.contains("Mots de passe convertis : 3"));
+        QVERIFY(french.contains("Tables refusées"));
+    }
+
+    void damagedFileIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::newRow("not a table") << QByteArray("garbage");
+        QTest::newRow("empty file") << QByteArray("empty");
+        QTest::newRow("truncated") << QByteArray("truncated");
+        QTest::newRow("blob file missing") << QByteArray("no blob file");
+    }
+
+    void damagedFileIsRefused()
+    {
+        QFETCH(QByteArray, damage);
+        TempHome home;
+        const QString old = home.path() + "/old/data";
+        writeUsersAndCompanies(old);
+        const QString company = old + "1";
+        QDir().mkpath(company);
+        writeTable(company + "/emp.DB", {{"Emp_Code", pxfAlpha, 12}, {"Emp_Name", pxfAlpha, 40}},
+                   {{"E0001", cp1252(u"Hélène Côté"_qs)}});
+        QList<QVariantList> clients;
+        for (int i = 0; i < 400; ++i)
+            clients.append({QByteArray("C") + QByteArray::number(i), "Client",
+                            QByteArray("A note longer than the part the record holds")});
+        const QString cli = company + "/cli.DB";
+        writeTable(cli,
+                   {{"Cli_code", pxfAlpha, 10},
+                    {"Cli_name", pxfAlpha, 60},
+                    {"Cli_comments", pxfMemoBLOb, 20}},
+                   clients);
+        QFile file(cli);
+        if (damage == "garbage") {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        } else if (damage == "empty") {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (damage == "truncated") {
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            QVERIFY(QFile::remove(company + "/cli.MB"));
+        }
+        file.close();
+
+        ImportOptions options;
+        options.sourceFolder = old;
+        const ImportReport report = importInstallation(options);
+        const TableImport *refused = tableIn(report, "data1", "cli.DB");
+        QVERIFY(refused && refused->found);
+        QVERIFY(!refused->refusal.isEmpty());
+        QVERIFY(report.text().contains("data1/cli.DB: " + refused->refusal));
+
+        // The old folder had no session rows; without one nobody could log in.
+        platform::Table session;
+        openTable(session, home.drive('e') + "/tsdesk/data", schemas::session());
+        QCOMPARE(session.recordCount(), 10);
+        QVERIFY(report.text().contains("data/session.DB: no file; 10 free rows made"));
+
+        const QString data1 = home.drive('e') + "/tsdesk/data1";
+        platform::Table clients1;
+        openTable(clients1, data1, schemas::cli());
+        QCOMPARE(clients1.recordCount(), 0);
+        platform::Table emp;
+        openTable(emp, data1, schemas::emp());
+        QCOMPARE(emp.recordCount(), 1);
+        QCOMPARE(emp.fieldByName("Emp_Name").asString(), u"Hélène Côté"_qs);
+    }
+
+    void failedImportLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("users damaged") << "users damaged";
+        QTest::newRow("no users") << "no users";
+        QTest::newRow("program folder unwritable") << "program folder";
+    }
+
+    void failedImportLeavesNothing()
+    {
+        QFETCH(QString, fault);
+        TempHome home;
+        const QString old = home.path() + "/old/data";
+        writeUsersAndCompanies(old);
+        QDir().mkpath(old + "1");
+        if (fault == "users damaged") {
+            QFile f(old + "/USER.DB");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a table");
+        } else if (fault == "no users") {
+            QVERIFY(QFile::remove(old + "/USER.DB"));
+        }
+        ImportOptions options;
+        options.sourceFolder = old;
+        if (fault == "program folder") {
+            // A file where the program folder should be.
+            const QString bin = home.drive('e') + "/tsdesk/bin";
+            QDir().mkpath(home.drive('e') + "/tsdesk");
+            QFile blocker(bin);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QVERIFY_THROWS_EXCEPTION(platform::Error, importInstallation(options));
+        SetupOptions setup;
+        QVERIFY(!installationExists(setup));
+        const QDir parent(home.drive('e') + "/tsdesk");
+        QCOMPARE(parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    void refusesAnExistingInstallation()
+    {
+        TempHome home;
+        createInstallation(SetupOptions());
+        const QString old = home.path() + "/old/data";
+        writeUsersAndCompanies(old);
+        ImportOptions options;
+        options.sourceFolder = old;
+        QVERIFY_THROWS_EXCEPTION(platform::Error, importInstallation(options));
+        TUserDataModule users;
+        users.User_table.setDatabaseName("e:\\tsdesk\\data");
+        users.User_table.setReadOnly(true);
+        users.User_table.open();
+        QCOMPARE(users.User_table.recordCount(), 1);
+        QVERIFY(!users.findByPassword("MOTDEPASSE"));
+    }
+};
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"
