@@ -1,6 +1,7 @@
 // Bringing an old installation over from its Paradox table files: what is read, how it is
 // stored, what is refused, and that nothing is left behind when the import fails.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "data/DataModules.h"
 #include "data/Installation.h"
@@ -494,5 +495,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImport)
+TESS_TEST_MAIN(TestImport)
 #include "tst_import.moc"
