@@ -407,8 +407,6 @@ void TLogoAppForm::FormCreate()
     if (!Wallpaper1->loadFromFile(platform::nativePath(picture)))
         platform::ui().message(Error_Messages.value(0));
 
-    platform::Table::setNetworkControlFolder(linkText(LinkSection.DataFolder));
-
     if (flagIs(PayrollFlag, 'y')) {
         EmployeeBtn->setVisible(true);
     } else {
