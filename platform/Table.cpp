@@ -740,7 +740,7 @@ struct Table::Impl final : StatementHolder
         return store->insert(values);
     }
 
-    void writeUpdate()
+    RowKey writeUpdate()
     {
         QList<StoredTable::Assignment> values;
         for (int i = 0; i < data.size(); ++i) {
@@ -748,9 +748,11 @@ struct Table::Impl final : StatementHolder
                 values.append({shape.columns[i], buffer[i], false});
         }
         if (values.isEmpty())
-            return;
-        if (!store->update(editRow, values))
+            return editRow;
+        const std::optional<RowKey> row = store->update(editRow, values);
+        if (!row)
             failWith(engineText("The record has been deleted by another user."));
+        return *row;
     }
 
     void post(bool quietAbort)
@@ -780,11 +782,11 @@ struct Table::Impl final : StatementHolder
         if (q->m_state == State::Insert) {
             row = writeInsert();
         } else {
-            writeUpdate();
-            row = editRow;
+            row = writeUpdate();
             if (conn->inTransaction()) {
                 StoredTable *held = store.get();
-                conn->releaseAtEnd(this, [held, row] { held->unlock(row); });
+                const RowKey locked = editRow;
+                conn->releaseAtEnd(this, [held, locked] { held->unlock(locked); });
             } else {
                 store->unlock(editRow);
             }

@@ -90,8 +90,9 @@ public:
         bool autoIncrement = false; // take the next number instead of value
     };
     virtual RowKey insert(const QList<Assignment> &values) = 0;
-    // False when the row no longer exists.
-    virtual bool update(const RowKey &key, const QList<Assignment> &values) = 0;
+    // The row's key after the update (a key made of the row's values may change with them);
+    // nothing when the row no longer exists.
+    virtual std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) = 0;
     virtual void remove(const RowKey &key) = 0;
 
     // Record locks other processes see; false if someone else keeps the row for waitMs.

@@ -340,10 +340,10 @@ RowKey SqliteTable::insert(const QList<Assignment> &values)
     return key;
 }
 
-bool SqliteTable::update(const RowKey &key, const QList<Assignment> &values)
+std::optional<RowKey> SqliteTable::update(const RowKey &key, const QList<Assignment> &values)
 {
     if (values.isEmpty())
-        return true;
+        return key;
     OneShot statement(prepareOnce(updateSql(sqliteDialect(), m_sql, values)));
     int index = 1;
     for (const Assignment &value : values)
@@ -352,7 +352,9 @@ bool SqliteTable::update(const RowKey &key, const QList<Assignment> &values)
     const Connection::WriteTurn turn(m_connection);
     if (sqlite3_step(statement.get()) != SQLITE_DONE)
         fail();
-    return sqlite3_changes(m_connection.handle()) > 0;
+    if (sqlite3_changes(m_connection.handle()) == 0)
+        return std::nullopt;
+    return key;
 }
 
 void SqliteTable::remove(const RowKey &key)

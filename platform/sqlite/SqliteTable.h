@@ -32,7 +32,7 @@ public:
                                  const QVariant &value) override;
     int count(const QVariantList &filter) override;
     RowKey insert(const QList<Assignment> &values) override;
-    bool update(const RowKey &key, const QList<Assignment> &values) override;
+    std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) override;
     void remove(const RowKey &key) override;
     bool lock(const RowKey &key, int waitMs) override;
     void unlock(const RowKey &key) override;
