@@ -58,13 +58,12 @@ QVariant toInteger(const FieldDef &def, const QVariant &value, const QString &di
     const qint64 high = def.type == FieldType::Int16 ? std::numeric_limits<qint16>::max()
                                                      : std::numeric_limits<qint32>::max();
     if (number < low || number > high) {
-        throw EngineError(
-            engineText("Value %1 is out of range for %2 field '%3' (%4 to %5).\nTable: %6")
-                .arg(number)
-                .arg(typeName(def.type), def.name)
-                .arg(low)
-                .arg(high)
-                .arg(displayPath));
+        throw EngineError(engineText("Value %1 is out of range for %2 field '%3' (%4 to %5).")
+                              .arg(number)
+                              .arg(typeName(def.type), def.name)
+                              .arg(low)
+                              .arg(high) +
+                          tableLine(displayPath));
     }
     return QVariant(int(number));
 }

@@ -33,7 +33,7 @@ QByteArray selectHead(const SqlDialect &dialect, const SqlShape &shape)
 
 [[noreturn]] void createFail(const QString &text, const QString &displayPath)
 {
-    throw EngineError(text + engineText("\nTable: ") + displayPath);
+    throw EngineError(text + tableLine(displayPath));
 }
 
 } // namespace

@@ -24,6 +24,7 @@ using Internal::RowPosition;
 using Internal::Segment;
 using Internal::StatementHolder;
 using Internal::StoredTable;
+using Internal::tableLine;
 
 namespace {
 
@@ -31,11 +32,6 @@ QHash<QString, Database *> &aliasRegistry()
 {
     static QHash<QString, Database *> registry;
     return registry;
-}
-
-QString tableLine(const QString &displayPath)
-{
-    return engineText("\nTable: ") + displayPath;
 }
 
 // The file as messages name it: in the folder text's own form.

@@ -92,4 +92,9 @@ QString engineText(const char *english)
     return tr2("Table", QString::fromUtf8(english));
 }
 
+QString tableLine(const QString &displayPath)
+{
+    return u'\n' + engineText("Table: %1").arg(displayPath);
+}
+
 } // namespace platform::Internal

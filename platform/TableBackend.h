@@ -184,5 +184,7 @@ namespace platform::Internal {
 
 // An engine message in the current language (English when no French is known).
 QString engineText(const char *english);
+// The line a message ends with to name the table file.
+QString tableLine(const QString &displayPath);
 
 } // namespace platform::Internal

@@ -51,11 +51,12 @@ void RecordLock::openFile()
             const int slash = int(m_displayPath.lastIndexOf(u'\\'));
             const QString folderText = slash >= 0 ? m_displayPath.left(slash) : folder;
             throw AccessError(engineText("The data folder %1 cannot be written: the lock file "
-                                         "%2 cannot be created (%3).\nTable: %4")
-                                  .arg(folderLabel(folderText), m_lockPath, reason, m_displayPath));
+                                         "%2 cannot be created (%3).")
+                                  .arg(folderLabel(folderText), m_lockPath, reason) +
+                              tableLine(m_displayPath));
         }
-        throw EngineError(engineText("Cannot open the lock file %1 (%2).\nTable: %3")
-                              .arg(m_lockPath, reason, m_displayPath));
+        throw EngineError(engineText("Cannot open the lock file %1 (%2).").arg(m_lockPath, reason) +
+                          tableLine(m_displayPath));
     }
 }
 
@@ -70,8 +71,9 @@ bool RecordLock::tryLock(qint64 row)
         return true;
     if (errno == EAGAIN || errno == EACCES)
         return false;
-    throw EngineError(engineText("Cannot lock a record (%1).\nTable: %2")
-                          .arg(QString::fromLocal8Bit(std::strerror(errno)), m_displayPath));
+    throw EngineError(
+        engineText("Cannot lock a record (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))) +
+        tableLine(m_displayPath));
 }
 
 bool RecordLock::acquire(qint64 row, int waitMs)

@@ -167,7 +167,7 @@ QString engineMessage(int rc, const QString &detail, const QString &displayPath)
         break;
     }
     if (!displayPath.isEmpty())
-        text += engineText("\nTable: ") + displayPath;
+        text += tableLine(displayPath);
     return text;
 }
 
@@ -321,9 +321,8 @@ QString Connection::attach(const QString &nativeFile, const QString &displayPath
     const int limit = sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, -1);
     if (m_attached.size() >= limit) {
         throw EngineError(
-            engineText("Too many table files are open in one folder (at most %1).\nTable: %2")
-                .arg(limit)
-                .arg(displayPath));
+            engineText("Too many table files are open in one folder (at most %1).").arg(limit) +
+            tableLine(displayPath));
     }
     const QString schema = QStringLiteral("t%1").arg(++m_nextSchema);
     // mode=rw never creates a missing file; a write-protected file opens read-only.

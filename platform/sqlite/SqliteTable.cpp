@@ -131,7 +131,7 @@ QString SqliteTable::tableName(const QString &stem)
     if (rc != SQLITE_DONE)
         fail();
     throw EngineError(engineText("The table file holds no table named '%1'.").arg(stem) +
-                      engineText("\nTable: ") + m_displayPath);
+                      tableLine(m_displayPath));
 }
 
 QList<ColumnInfo> SqliteTable::columns(const QString &table)
@@ -169,9 +169,9 @@ QStringList SqliteTable::indexColumns(const QString &table, const QString &wante
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         fail();
-    const QString tableLine = engineText("\nTable: ") + m_displayPath;
+    const QString line = tableLine(m_displayPath);
     if (index.isEmpty())
-        throw EngineError(engineText("Index '%1' not found.").arg(wanted) + tableLine);
+        throw EngineError(engineText("Index '%1' not found.").arg(wanted) + line);
     OneShot info(prepareOnce("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno"));
     bindText(info.get(), 1, index);
     bindText(info.get(), 2, m_schema);
@@ -179,7 +179,7 @@ QStringList SqliteTable::indexColumns(const QString &table, const QString &wante
     while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
         if (sqlite3_column_type(info.get(), 0) == SQLITE_NULL)
             throw EngineError(engineText("Index '%1' is built on an expression.").arg(index) +
-                              tableLine);
+                              line);
         names.append(textColumn(info.get(), 0));
     }
     if (rc != SQLITE_DONE)
@@ -381,13 +381,13 @@ void SqliteTable::unlock(const RowKey &key)
 std::unique_ptr<StoredTable> Connection::openTable(const QString &fileName,
                                                    const QString &displayPath)
 {
-    const QString tableLine = engineText("\nTable: ") + displayPath;
+    const QString line = tableLine(displayPath);
     const QString nativeFile = nativePath(displayPath);
     const QFileInfo info(nativeFile);
     if (!info.exists())
-        throw EngineError(engineText("The table file does not exist.") + tableLine);
+        throw EngineError(engineText("The table file does not exist.") + line);
     if (!info.isFile())
-        throw EngineError(engineText("Cannot open the table file.") + tableLine);
+        throw EngineError(engineText("Cannot open the table file.") + line);
     Q_UNUSED(fileName);
     const QString schema = attach(nativeFile, displayPath);
     return std::make_unique<SqliteTable>(*this, schema, nativeFile, displayPath);
@@ -405,8 +405,9 @@ public:
     {
         const QString native = nativePath(folderText);
         if (!QFileInfo(native).isDir()) {
-            throw EngineError(engineText("The folder %1 does not exist.\nDatabase: %2")
-                                  .arg(folderLabel(folderText), label));
+            throw EngineError(
+                engineText("The folder %1 does not exist.").arg(folderLabel(folderText)) + u'\n' +
+                engineText("Database: %1").arg(label));
         }
         return std::make_unique<Connection>(folderText, native, true);
     }
@@ -425,11 +426,11 @@ public:
     void createTable(const QString &folder, const TableSchema &schema,
                      const QString &displayPath) override
     {
-        const QString tableLine = engineText("\nTable: ") + displayPath;
+        const QString line = tableLine(displayPath);
         const QString nativeFolder = nativePath(folder);
         if (!QFileInfo(nativeFolder).isDir()) {
             throw EngineError(engineText("The folder %1 does not exist.").arg(folderLabel(folder)) +
-                              tableLine);
+                              line);
         }
         const QString table = QFileInfo(schema.fileName).completeBaseName();
         const QList<QByteArray> statements = createSql(sqliteDialect(), schema, table, displayPath);
@@ -439,17 +440,17 @@ public:
         // overwritten.
         if (QFileInfo::exists(nativeFile))
             throw EngineError(engineText("The table file already exists or cannot be created.") +
-                              tableLine);
+                              line);
         QFile file(nativeFile);
         if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
             if (file.error() == QFileDevice::PermissionsError ||
                 !QFileInfo(nativeFolder).isWritable()) {
                 throw AccessError(
                     engineText("The data folder %1 cannot be written.").arg(folderLabel(folder)) +
-                    tableLine);
+                    line);
             }
             throw EngineError(engineText("The table file already exists or cannot be created.") +
-                              tableLine);
+                              line);
         }
         file.close();
 
