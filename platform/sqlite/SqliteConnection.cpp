@@ -450,6 +450,19 @@ void Connection::exec(const QByteArray &sql, const QString &displayPath)
 
 void Connection::fail(int rc, const QString &displayPath) const
 {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) {
+        // A write refused by the folder's permissions (no journal can be made beside the
+        // file) is the installation's fault, and the folder is what to name.
+        if (!QFileInfo(m_nativeFolder).isWritable() || rc == SQLITE_READONLY_DIRECTORY) {
+            throw AccessError(
+                engineText("The data folder %1 cannot be written.").arg(folderLabel(folderText())) +
+                tableLine(displayPath));
+        }
+        if (primary != SQLITE_CANTOPEN)
+            throw AccessError(
+                engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
+    }
     throw EngineError(engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
 }
 
