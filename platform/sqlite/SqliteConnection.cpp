@@ -33,11 +33,14 @@ QString queueFileName()
 
 } // namespace
 
-// The folder's write queue: a blocking lock on a file beside the tables. The kernel hands a
-// contended lock to the waiters in turn, where SQLite's busy handler lets whoever polls at
-// the right moment win, so a steady committer could starve the others. One queue per
-// folder and process, shared by its connections: a second connection of this process waits
-// for the first through SQLite's own busy handler, as before, and never on itself.
+// The folder's write queue, taken before a write transaction and held to its end. Writers
+// wait in the kernel instead of polling SQLite's busy handler, where whoever retries at the
+// right moment wins and a steady committer starves the rest. A blocking lock alone is no
+// queue either: its holder can let go and take it again before a woken waiter runs, so a
+// writer passes a turnstile first (byte 0), which a waiter holds while it waits for the
+// queue (byte 1): one who just wrote cannot overtake it. One queue per folder and process,
+// shared by the process's connections: a second connection of this process waits for the
+// first through SQLite's busy handler, as before, and never on itself.
 class WriteQueue final
 {
 public:
@@ -71,26 +74,34 @@ public:
             if (m_fd < 0)
                 return;
         }
-        struct flock lock = {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_len = 1;
-        while (::fcntl(m_fd, F_OFD_SETLKW, &lock) != 0 && errno == EINTR) {
-        }
+        lock(Turnstile, F_WRLCK);
+        lock(Queue, F_WRLCK);
+        lock(Turnstile, F_UNLCK);
     }
 
     void leave()
     {
         if (m_holders == 0 || --m_holders > 0 || m_fd < 0)
             return;
-        struct flock lock = {};
-        lock.l_type = F_UNLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_len = 1;
-        ::fcntl(m_fd, F_OFD_SETLK, &lock);
+        lock(Queue, F_UNLCK);
     }
 
 private:
+    static constexpr off_t Turnstile = 0;
+    static constexpr off_t Queue = 1;
+
+    void lock(off_t byte, short type)
+    {
+        struct flock lock = {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = byte;
+        lock.l_len = 1;
+        while (::fcntl(m_fd, type == F_UNLCK ? F_OFD_SETLK : F_OFD_SETLKW, &lock) != 0 &&
+               errno == EINTR) {
+        }
+    }
+
     QString m_path;
     int m_fd = -1;
     int m_holders = 0;
@@ -402,8 +413,8 @@ void Connection::commit()
     // A failed commit leaves the transaction open: its locks and its turn stay until the
     // rollback.
     exec("COMMIT", folderText());
-    leaveQueue();
     runReleases();
+    leaveQueue();
     detachIdle();
 }
 
@@ -413,13 +424,13 @@ void Connection::rollback()
     try {
         exec("ROLLBACK", folderText());
     } catch (...) {
+        runReleases();
         if (!inTransaction())
             leaveQueue();
-        runReleases();
         throw;
     }
-    leaveQueue();
     runReleases();
+    leaveQueue();
     detachIdle();
 }
 

@@ -61,6 +61,31 @@ int holdLock(const QString &folder, int sessionId)
     return 0;
 }
 
+// The second process of the queue test: commits back to back, each transaction held for
+// `holdMs`, until it is killed.
+int commitBackToBack(const QString &folder, int holdMs)
+{
+    Database database;
+    database.setDatabaseName(QStringLiteral("hogdb"));
+    database.params() = {QStringLiteral("path=") + folder};
+    Table table;
+    fixture::declare(table, QStringLiteral("hogdb"), sessions());
+    table.open();
+    bool told = false;
+    for (int round = 0;; ++round) {
+        database.startTransaction();
+        table.insert();
+        table.fieldByName(QStringLiteral("Session_id")).setValue(1000 + round);
+        table.post();
+        if (!told) {
+            std::cout << "writing" << std::endl;
+            told = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        database.commit();
+    }
+}
+
 QString errorOf(const std::function<void()> &action)
 {
     try {
@@ -645,6 +670,49 @@ private slots:
         }
     }
 
+    // Another workstation committing back to back: a writer waiting for the file gets its
+    // turn after the transaction in progress instead of polling for a free moment that
+    // hardly ever comes, until its wait runs out.
+    void waitingWriterGetsItsTurn()
+    {
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), sessions());
+        QProcess hog;
+        hog.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--commit-back-to-back"), dir.path(), QStringLiteral("50")});
+        QVERIFY(hog.waitForStarted());
+        QVERIFY(hog.waitForReadyRead(10000));
+        QCOMPARE(hog.readLine().trimmed(), QByteArray("writing"));
+
+        Database database;
+        database.setDatabaseName(QStringLiteral("turndb"));
+        database.params() = {QStringLiteral("path=") + dir.path()};
+        // Ten transactions of the other: plenty for a turn, hopeless for a free moment.
+        database.setBusyTimeout(500);
+        Table table;
+        fixture::declare(table, QStringLiteral("turndb"), sessions());
+        table.open();
+        QStringList errors;
+        for (int entry = 1; entry <= 3; ++entry) {
+            errors.append(errorOf([&] {
+                database.startTransaction();
+                table.insert();
+                table.fieldByName(QStringLiteral("Session_id")).setValue(entry);
+                table.post();
+                database.commit();
+            }));
+            if (database.inTransaction())
+                database.rollback();
+        }
+        hog.kill();
+        QVERIFY(hog.waitForFinished());
+        QCOMPARE(errors, QStringList(3));
+        QCOMPARE(fixture::scalar(dir.filePath(QStringLiteral("session.DB")),
+                                 "SELECT count(*) FROM session WHERE Session_id <= 3")
+                     .toInt(),
+                 3);
+    }
+
     void lockHeldByAnotherProcess()
     {
         QTemporaryDir dir;
@@ -695,6 +763,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--hold-lock") == 0)
         return holdLock(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 4 && qstrcmp(argv[1], "--commit-back-to-back") == 0)
+        return commitBackToBack(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     TestTableEdit test;
     return QTest::qExec(&test, argc, argv);
 }
