@@ -8,7 +8,7 @@
 // before) a key are a short chain of segments, each of them one range of the index:
 // "leading key fields equal, next field beyond the bound". Rows with null key fields sort
 // first; a segment never compares with null (which matches nothing in SQL), so no row is
-// lost or repeated around nulls, and every segment is a plain index range for SQLite.
+// lost or repeated around nulls, and every segment is a plain index range for a SQL backend.
 
 namespace platform::Internal {
 
