@@ -83,6 +83,8 @@ int TCo_DataModule::takeSessionRow()
     for (Session_table.first(); !Session_table.eof(); Session_table.next()) {
         try {
             Session_table.edit();
+        } catch (const platform::AccessError &) {
+            throw; // a data folder we may not write is no session held elsewhere
         } catch (const platform::EngineError &) {
             continue; // held by another running instance
         }

@@ -26,6 +26,14 @@ public:
     using Error::Error;
 };
 
+// The data folder, or a table or lock file in it, cannot be written or created: the
+// installation's permissions are at fault, never another user's lock or session.
+class AccessError : public EngineError
+{
+public:
+    using EngineError::EngineError;
+};
+
 // A text that does not read as the number a field or a caller expects.
 class ConversionError : public Error
 {

@@ -1,8 +1,7 @@
 #include "FieldValue.h"
 
 #include "Error.h"
-
-#include <sqlite3.h>
+#include "TableBackend.h"
 
 #include <limits>
 
@@ -14,12 +13,12 @@ QString typeName(FieldType type)
 {
     switch (type) {
     case FieldType::Int16:
-        return QStringLiteral("short integer");
+        return engineText("short integer");
     case FieldType::Int32:
     case FieldType::AutoInc:
-        return QStringLiteral("integer");
+        return engineText("integer");
     default:
-        return QStringLiteral("value");
+        return engineText("value");
     }
 }
 
@@ -34,7 +33,7 @@ QVariant toInteger(const FieldDef &def, const QVariant &value, const QString &di
         bool ok = false;
         number = text.toLongLong(&ok);
         if (!ok)
-            throw ConversionError(QStringLiteral("'%1' is not a valid integer value.").arg(text));
+            throw ConversionError(engineText("'%1' is not a valid integer value.").arg(text));
         break;
     }
     case QMetaType::Double:
@@ -49,7 +48,7 @@ QVariant toInteger(const FieldDef &def, const QVariant &value, const QString &di
         number = value.toLongLong(&ok);
         if (!ok) {
             throw ConversionError(
-                QStringLiteral("'%1' is not a valid integer value.").arg(value.toString()));
+                engineText("'%1' is not a valid integer value.").arg(value.toString()));
         }
         break;
     }
@@ -59,13 +58,12 @@ QVariant toInteger(const FieldDef &def, const QVariant &value, const QString &di
     const qint64 high = def.type == FieldType::Int16 ? std::numeric_limits<qint16>::max()
                                                      : std::numeric_limits<qint32>::max();
     if (number < low || number > high) {
-        throw EngineError(
-            QStringLiteral("Value %1 is out of range for %2 field '%3' (%4 to %5).\nTable: %6")
-                .arg(number)
-                .arg(typeName(def.type), def.name)
-                .arg(low)
-                .arg(high)
-                .arg(displayPath));
+        throw EngineError(engineText("Value %1 is out of range for %2 field '%3' (%4 to %5).")
+                              .arg(number)
+                              .arg(typeName(def.type), def.name)
+                              .arg(low)
+                              .arg(high) +
+                          tableLine(displayPath));
     }
     return QVariant(int(number));
 }
@@ -80,7 +78,7 @@ QVariant toFloat(const QVariant &value)
         const double number = text.toDouble(&ok);
         if (!ok) {
             throw ConversionError(
-                QStringLiteral("'%1' is not a valid floating point value.").arg(text));
+                engineText("'%1' is not a valid floating point value.").arg(text));
         }
         return QVariant(number);
     }
@@ -88,7 +86,7 @@ QVariant toFloat(const QVariant &value)
     const double number = value.toDouble(&ok);
     if (!ok) {
         throw ConversionError(
-            QStringLiteral("'%1' is not a valid floating point value.").arg(value.toString()));
+            engineText("'%1' is not a valid floating point value.").arg(value.toString()));
     }
     return QVariant(number);
 }
@@ -104,7 +102,7 @@ bool textAsBoolean(const QString &text)
         if (first == u'F' || first == u'N')
             return false;
     }
-    throw ConversionError(QStringLiteral("'%1' is not a valid boolean value.").arg(text));
+    throw ConversionError(engineText("'%1' is not a valid boolean value.").arg(text));
 }
 
 QVariant toLogical(const QVariant &value)
@@ -120,7 +118,7 @@ QVariant toLogical(const QVariant &value)
     const qint64 number = value.toLongLong(&ok);
     if (!ok)
         throw ConversionError(
-            QStringLiteral("'%1' is not a valid boolean value.").arg(value.toString()));
+            engineText("'%1' is not a valid boolean value.").arg(value.toString()));
     return QVariant(number != 0);
 }
 
@@ -139,49 +137,11 @@ QVariant toDate(const QVariant &value)
         return QVariant();
     const QDate date = QDate::fromString(text, Qt::ISODate);
     if (!date.isValid())
-        throw ConversionError(QStringLiteral("'%1' is not a valid date.").arg(text));
+        throw ConversionError(engineText("'%1' is not a valid date.").arg(text));
     return QVariant(date);
 }
 
 } // namespace
-
-QByteArray storageType(FieldType type)
-{
-    switch (type) {
-    case FieldType::Text:
-    case FieldType::Memo:
-    case FieldType::Date:
-        return "TEXT";
-    case FieldType::Int32:
-    case FieldType::Int16:
-    case FieldType::Logical:
-    case FieldType::AutoInc:
-        return "INTEGER";
-    case FieldType::Money:
-    case FieldType::Float:
-        return "REAL";
-    case FieldType::Bytes:
-    case FieldType::Blob:
-        return "BLOB";
-    }
-    return "BLOB";
-}
-
-QByteArray affinityOf(const QString &declaredType)
-{
-    const QString type = declaredType.toUpper();
-    if (type.contains(QLatin1String("INT")))
-        return "INTEGER";
-    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
-        type.contains(QLatin1String("TEXT")))
-        return "TEXT";
-    if (type.isEmpty() || type.contains(QLatin1String("BLOB")))
-        return "BLOB";
-    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
-        type.contains(QLatin1String("DOUB")))
-        return "REAL";
-    return "NUMERIC";
-}
 
 QString cutToCharacters(const QString &text, int size)
 {
@@ -236,53 +196,6 @@ QVariant toFieldValue(const FieldDef &def, const QVariant &value, const QString 
     return QVariant();
 }
 
-QVariant readField(sqlite3_stmt *statement, int column, FieldType type)
-{
-    const int stored = sqlite3_column_type(statement, column);
-    if (stored == SQLITE_NULL)
-        return QVariant();
-    switch (type) {
-    case FieldType::Text:
-    case FieldType::Memo: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
-    }
-    case FieldType::Int32:
-    case FieldType::Int16:
-    case FieldType::AutoInc:
-        if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT)
-            return QVariant(int(sqlite3_column_int64(statement, column)));
-        break;
-    case FieldType::Logical:
-        if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT)
-            return QVariant(sqlite3_column_int64(statement, column) != 0);
-        break;
-    case FieldType::Date:
-        if (stored == SQLITE_TEXT) {
-            const auto *text =
-                reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-            const QDate date = QDate::fromString(
-                QString::fromLatin1(text, sqlite3_column_bytes(statement, column)), Qt::ISODate);
-            if (date.isValid())
-                return QVariant(date);
-        }
-        break;
-    case FieldType::Money:
-    case FieldType::Float:
-        if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT)
-            return QVariant(sqlite3_column_double(statement, column));
-        break;
-    case FieldType::Bytes:
-    case FieldType::Blob: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
-    }
-    }
-    // Written by another program in a form the field does not use: keep it as it reads.
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
-}
-
 QString valueAsString(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -317,7 +230,7 @@ qint32 valueAsInteger(const QVariant &value)
         bool ok = false;
         const qint32 number = text.trimmed().toInt(&ok);
         if (!ok)
-            throw ConversionError(QStringLiteral("'%1' is not a valid integer value.").arg(text));
+            throw ConversionError(engineText("'%1' is not a valid integer value.").arg(text));
         return number;
     }
     }
@@ -339,7 +252,7 @@ double valueAsFloat(const QVariant &value)
         const double number = text.trimmed().toDouble(&ok);
         if (!ok) {
             throw ConversionError(
-                QStringLiteral("'%1' is not a valid floating point value.").arg(text));
+                engineText("'%1' is not a valid floating point value.").arg(text));
         }
         return number;
     }

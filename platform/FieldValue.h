@@ -7,18 +7,11 @@
 #include <QString>
 #include <QVariant>
 
-struct sqlite3_stmt;
-
 // How field values look inside the engine and how they are stored. A field's value form is
 // QString (text, memo), int (integers), bool (logical), QDate, double (money, float) or
 // QByteArray (bytes, blob); an invalid QVariant is null.
 
 namespace platform::Internal {
-
-// The column type a field is created with and the affinity it needs when a file is opened.
-QByteArray storageType(FieldType type);
-// SQLite's affinity for a declared column type, named like storageType().
-QByteArray affinityOf(const QString &declaredType);
 
 // The first `size` characters (code points, not bytes or UTF-16 units) of text.
 QString cutToCharacters(const QString &text, int size);
@@ -27,9 +20,6 @@ QString cutToCharacters(const QString &text, int size);
 // bytes padded or cut to size, integers range-checked. An empty text or blob is null, as
 // the old engine kept it.
 QVariant toFieldValue(const FieldDef &def, const QVariant &value, const QString &displayPath);
-
-// A stored column in the value form of a field of type `type`.
-QVariant readField(sqlite3_stmt *statement, int column, FieldType type);
 
 QString valueAsString(const QVariant &value);
 qint32 valueAsInteger(const QVariant &value);

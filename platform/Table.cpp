@@ -3,28 +3,28 @@
 #include "Error.h"
 #include "FieldValue.h"
 #include "NativePath.h"
-#include "RecordLock.h"
-#include "SqliteConnection.h"
+#include "TableBackend.h"
 #include "TableCursor.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTimer>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 
 namespace platform {
 
 using Internal::Chain;
-using Internal::Connection;
-using Internal::RecordLock;
+using Internal::engineText;
+using Internal::FolderConnection;
+using Internal::RowCursor;
+using Internal::RowKey;
 using Internal::RowPosition;
 using Internal::Segment;
 using Internal::StatementHolder;
+using Internal::StoredTable;
+using Internal::tableLine;
 
 namespace {
 
@@ -32,17 +32,6 @@ QHash<QString, Database *> &aliasRegistry()
 {
     static QHash<QString, Database *> registry;
     return registry;
-}
-
-QString &networkFolder()
-{
-    static QString folder;
-    return folder;
-}
-
-QString tableLine(const QString &displayPath)
-{
-    return QStringLiteral("\nTable: ") + displayPath;
 }
 
 // The file as messages name it: in the folder text's own form.
@@ -100,20 +89,6 @@ private:
     }
 };
 
-// Finalizes a statement prepared for one use when it goes out of scope.
-class OneShot
-{
-public:
-    explicit OneShot(sqlite3_stmt *statement) : m_statement(statement) {}
-    ~OneShot() { sqlite3_finalize(m_statement); }
-    OneShot(const OneShot &) = delete;
-    OneShot &operator=(const OneShot &) = delete;
-    sqlite3_stmt *get() const { return m_statement; }
-
-private:
-    sqlite3_stmt *m_statement;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -141,33 +116,25 @@ struct Table::Impl final : StatementHolder
 
     // Bound when open
     Database *database = nullptr;
-    Connection *conn = nullptr;
-    std::shared_ptr<Connection> folderConnection;
+    FolderConnection *conn = nullptr;
+    std::shared_ptr<FolderConnection> folderConnection;
     QString displayPath;
-    QString schema;
-    Internal::CursorShape shape;
-    QList<QByteArray> columnSql; // per data field
-    QList<int> keyField;         // data field of each key column, or -1
-    QList<int> filterField;      // data field of each detail column, or -1
+    std::unique_ptr<StoredTable> store;
+    Internal::TableShape shape;
+    QList<int> keyField;    // data field of each key column, or -1
+    QList<int> filterField; // data field of each detail column, or -1
     QVariantList filterValues;
     bool filterOpen = true; // false while the master has no row
-    std::unique_ptr<RecordLock> lock;
 
-    // Columns the cursor statements read, in the order they were first asked for; a field
-    // joins when it is first read, so a scan reads only what its caller looks at.
+    // Columns the cursors read, in the order they were first asked for; a field joins when
+    // it is first read, so a scan reads only what its caller looks at.
     QList<int> projection;
     QList<int> projectionIndex; // per data field, or -1
-    QList<QByteArray> projectionSql;
-
-    QHash<quint64, sqlite3_stmt *> pool;  // idle cursor statements by shape
-    sqlite3_stmt *rowStatement = nullptr; // one row by row id: rowid, keys, data fields
-    sqlite3_stmt *countStatement = nullptr;
 
     // Cursor
     Source source = Source::None;
-    sqlite3_stmt *statement = nullptr;
-    quint64 statementKey = 0;
-    int statementColumns = 0; // projection entries the live statement reads
+    std::unique_ptr<RowCursor> statement;
+    int statementColumns = 0; // projection entries the live cursor reads
     Chain chain;
     int chainNext = 0;
     bool chainForward = true;
@@ -184,8 +151,8 @@ struct Table::Impl final : StatementHolder
     // Edit buffer
     QVariantList buffer;
     QList<bool> modified;
-    qint64 editRow = 0;
-    QList<std::pair<QByteArray, QVariant>> insertExtras;
+    RowKey editRow;
+    QList<std::pair<QString, QVariant>> insertExtras;
 
     // -- helpers ------------------------------------------------------------------------
 
@@ -197,19 +164,19 @@ struct Table::Impl final : StatementHolder
     void requireActive() const
     {
         if (q->m_state == State::Inactive)
-            failWith(QStringLiteral("Cannot perform this operation on a closed table."));
+            failWith(engineText("Cannot perform this operation on a closed table."));
     }
 
     void requireInactive() const
     {
         if (q->m_state != State::Inactive)
-            failWith(QStringLiteral("Cannot perform this operation on an open table."));
+            failWith(engineText("Cannot perform this operation on an open table."));
     }
 
     void requireWritable() const
     {
         if (q->m_readOnly)
-            failWith(QStringLiteral("Cannot modify a table opened read-only."));
+            failWith(engineText("Cannot modify a table opened read-only."));
     }
 
     bool editing() const { return q->m_state == State::Edit || q->m_state == State::Insert; }
@@ -226,64 +193,14 @@ struct Table::Impl final : StatementHolder
         }
     }
 
-    [[noreturn]] void sqlFail() const
+    // -- cursors ------------------------------------------------------------------------
+
+    std::unique_ptr<RowCursor> openCursor(const Segment &segment)
     {
-        conn->fail(sqlite3_extended_errcode(conn->handle()), displayPath);
+        return store->cursor(segment, filterValues, projection);
     }
 
-    // -- statements ---------------------------------------------------------------------
-
-    sqlite3_stmt *acquire(const Segment &segment, quint64 &key)
-    {
-        key = quint64(segment.shape()) | quint64(projection.size()) << 32;
-        if (sqlite3_stmt *idle = pool.take(key))
-            return idle;
-        return conn->prepare(Internal::segmentSql(shape, projectionSql, segment), displayPath,
-                             true);
-    }
-
-    void giveBack(sqlite3_stmt *stmt, quint64 key)
-    {
-        sqlite3_reset(stmt);
-        if (pool.contains(key))
-            sqlite3_finalize(stmt);
-        else
-            pool.insert(key, stmt);
-    }
-
-    void bindSegment(sqlite3_stmt *stmt, const Segment &segment)
-    {
-        int index = 1;
-        for (const QVariant &value : std::as_const(filterValues))
-            Internal::bindValue(stmt, index++, value);
-        for (const QVariant &value : segment.values)
-            Internal::bindValue(stmt, index++, value);
-    }
-
-    void dropStatement()
-    {
-        if (!statement)
-            return;
-        giveBack(statement, statementKey);
-        statement = nullptr;
-    }
-
-    void clearPool()
-    {
-        for (sqlite3_stmt *stmt : std::as_const(pool))
-            sqlite3_finalize(stmt);
-        pool.clear();
-    }
-
-    void finalizeAll()
-    {
-        dropStatement();
-        clearPool();
-        sqlite3_finalize(rowStatement);
-        rowStatement = nullptr;
-        sqlite3_finalize(countStatement);
-        countStatement = nullptr;
-    }
+    void dropStatement() { statement.reset(); }
 
     // Lets go of the live statement, keeping the current row readable from a snapshot.
     void releaseStatement() override
@@ -295,8 +212,7 @@ struct Table::Impl final : StatementHolder
             parked = livePosition();
             for (int i = 0; i < statementColumns; ++i) {
                 const int field = projection[i];
-                cache[field] = Internal::readField(statement, 1 + int(shape.keys.size()) + i,
-                                                   data[field]->def().type);
+                cache[field] = statement->column(i);
                 cacheGeneration[field] = rowGeneration;
             }
             source = Source::Parked;
@@ -317,18 +233,15 @@ struct Table::Impl final : StatementHolder
     RowPosition livePosition() const
     {
         RowPosition position;
-        position.row = sqlite3_column_int64(statement, 0);
+        position.row = statement->key();
         for (int i = 0; i < shape.keys.size(); ++i)
-            position.keys.append(Internal::columnValue(statement, 1 + i));
+            position.keys.append(statement->keyValue(i));
         return position;
     }
 
     RowPosition position() const { return source == Source::Live ? livePosition() : parked; }
 
-    qint64 currentRow() const
-    {
-        return source == Source::Live ? sqlite3_column_int64(statement, 0) : parked.row;
-    }
+    RowKey currentRow() const { return source == Source::Live ? statement->key() : parked.row; }
 
     // Steps the chain to its next row; false when the chain is used up.
     bool stepChain()
@@ -339,21 +252,22 @@ struct Table::Impl final : StatementHolder
             if (!statement) {
                 if (chainNext >= chain.size())
                     return false;
-                const Segment &segment = chain[chainNext++];
-                statement = acquire(segment, statementKey);
+                statement = openCursor(chain[chainNext++]);
                 statementColumns = int(projection.size());
-                bindSegment(statement, segment);
             }
-            const int rc = sqlite3_step(statement);
-            if (rc == SQLITE_ROW) {
+            bool row = false;
+            try {
+                row = statement->next();
+            } catch (...) {
+                dropStatement();
+                throw;
+            }
+            if (row) {
                 source = Source::Live;
                 ++rowGeneration;
                 return true;
             }
-            const int error = sqlite3_extended_errcode(conn->handle());
             dropStatement();
-            if (rc != SQLITE_DONE)
-                conn->fail(error, displayPath);
         }
     }
 
@@ -367,37 +281,18 @@ struct Table::Impl final : StatementHolder
         return stepChain();
     }
 
-    // Reads one row by row id; false if it no longer exists.
-    bool readRow(qint64 row, RowPosition *position, QVariantList *values)
+    // Reads one row by key; false if it no longer exists.
+    bool readRow(const RowKey &row, RowPosition *position, QVariantList *values)
     {
-        sqlite3_reset(rowStatement);
-        sqlite3_bind_int64(rowStatement, 1, row);
-        const int rc = sqlite3_step(rowStatement);
-        if (rc != SQLITE_ROW) {
-            sqlite3_reset(rowStatement);
-            if (rc != SQLITE_DONE)
-                sqlFail();
+        if (!store->readRow(row, position ? &position->keys : nullptr, values))
             return false;
-        }
-        const int keyCount = int(shape.keys.size());
-        if (position) {
+        if (position)
             position->row = row;
-            position->keys.clear();
-            for (int i = 0; i < keyCount; ++i)
-                position->keys.append(Internal::columnValue(rowStatement, 1 + i));
-        }
-        if (values) {
-            values->clear();
-            for (int i = 0; i < data.size(); ++i)
-                values->append(
-                    Internal::readField(rowStatement, 1 + keyCount + i, data[i]->def().type));
-        }
-        sqlite3_reset(rowStatement);
         return true;
     }
 
     // Stays on `row` after its statement has moved past it.
-    void parkAt(qint64 row)
+    void parkAt(const RowKey &row)
     {
         QVariantList values;
         if (!readRow(row, &parked, &values)) {
@@ -427,9 +322,8 @@ struct Table::Impl final : StatementHolder
             return;
         projectionIndex[field] = int(projection.size());
         projection.append(field);
-        projectionSql.append(columnSql[field]);
-        // Statements of the old column list are not asked for again.
-        clearPool();
+        // Cursors of the old column list are not asked for again.
+        store->dropCursors();
     }
 
     QVariant cachedValue(int field)
@@ -460,8 +354,7 @@ struct Table::Impl final : StatementHolder
         case Source::Live: {
             const int index = projectionIndex[field.m_column];
             if (index >= 0 && index < statementColumns)
-                return Internal::readField(statement, 1 + int(shape.keys.size()) + index,
-                                           field.m_def.type);
+                return statement->column(index);
             want(field.m_column);
             return cachedValue(field.m_column);
         }
@@ -476,7 +369,7 @@ struct Table::Impl final : StatementHolder
     {
         if (field.m_calculated) {
             if (!inCalc) {
-                failWith(QStringLiteral("Field '%1' can only be set while fields are calculated.")
+                failWith(engineText("Field '%1' can only be set while fields are calculated.")
                              .arg(field.name()));
             }
             calcValues[field.m_column] = Internal::toFieldValue(field.m_def, newValue, displayPath);
@@ -484,7 +377,7 @@ struct Table::Impl final : StatementHolder
         }
         requireActive();
         if (!editing())
-            failWith(QStringLiteral("The table is not in edit or insert mode."));
+            failWith(engineText("The table is not in edit or insert mode."));
         buffer[field.m_column] = Internal::toFieldValue(field.m_def, newValue, displayPath);
         modified[field.m_column] = true;
         calculate();
@@ -577,7 +470,7 @@ struct Table::Impl final : StatementHolder
         for (const QString &name : std::as_const(masterFields)) {
             Field *field = masterTable->findField(name);
             if (!field) {
-                failWith(QStringLiteral("Master field '%1' not found in '%2'.")
+                failWith(engineText("Master field '%1' not found in '%2'.")
                              .arg(name, masterTable->m_tableName));
             }
             const QVariant value = field->value();
@@ -633,7 +526,7 @@ struct Table::Impl final : StatementHolder
         arrived(false);
     }
 
-    void repositionOnRow(qint64 row, const RowPosition &fallback)
+    void repositionOnRow(const RowKey &row, const RowPosition &fallback)
     {
         RowPosition at;
         if (readRow(row, &at, nullptr))
@@ -668,7 +561,7 @@ struct Table::Impl final : StatementHolder
         bool moved = false;
         if (source == Source::Live && chainForward == forward &&
             statementColumns == projection.size()) {
-            const qint64 row = sqlite3_column_int64(statement, 0);
+            const RowKey row = statement->key();
             try {
                 moved = stepChain();
             } catch (...) {
@@ -703,7 +596,7 @@ struct Table::Impl final : StatementHolder
         requireActive();
         checkBrowseMode();
         if (values.size() > shape.keys.size()) {
-            failWith(QStringLiteral("findKey was given %1 values for an index of %2 fields.")
+            failWith(engineText("findKey was given %1 values for an index of %2 fields.")
                          .arg(values.size())
                          .arg(shape.keys.size()));
         }
@@ -713,20 +606,11 @@ struct Table::Impl final : StatementHolder
         if (!filterOpen)
             return false;
         Chain found = Internal::chainFromPrefix(prefix);
-        quint64 key = 0;
-        sqlite3_stmt *probe = acquire(found.first(), key);
-        bindSegment(probe, found.first());
-        const int rc = sqlite3_step(probe);
-        if (rc != SQLITE_ROW) {
-            const int error = sqlite3_extended_errcode(conn->handle());
-            giveBack(probe, key);
-            if (rc != SQLITE_DONE)
-                conn->fail(error, displayPath);
+        std::unique_ptr<RowCursor> probe = openCursor(found.first());
+        if (!probe->next())
             return false;
-        }
         dropStatement();
-        statement = probe;
-        statementKey = key;
+        statement = std::move(probe);
         statementColumns = int(projection.size());
         chain = std::move(found);
         chainNext = 1;
@@ -744,32 +628,15 @@ struct Table::Impl final : StatementHolder
         checkBrowseMode();
         Field &field = q->fieldByName(fieldName);
         if (field.m_calculated)
-            failWith(QStringLiteral("Cannot locate on calculated field '%1'.").arg(field.name()));
+            failWith(engineText("Cannot locate on calculated field '%1'.").arg(field.name()));
         if (!filterOpen)
             return false;
         const QVariant value = Internal::toFieldValue(field.m_def, wanted, displayPath);
-        QByteArray sql = "SELECT rowid FROM " + shape.from + " WHERE 1";
-        int index = 1;
-        for (const QByteArray &column : std::as_const(shape.filter))
-            sql += " AND " + column + " = ?" + QByteArray::number(index++);
-        sql += " AND " + columnSql[field.m_column] + " IS ?" + QByteArray::number(index);
-        sql += " ORDER BY ";
-        for (const QByteArray &key : std::as_const(shape.keys))
-            sql += key + ", ";
-        sql += "rowid LIMIT 1";
-        OneShot query(conn->prepare(sql, displayPath, false));
-        index = 1;
-        for (const QVariant &filterValue : std::as_const(filterValues))
-            Internal::bindValue(query.get(), index++, filterValue);
-        Internal::bindValue(query.get(), index, value);
-        const int rc = sqlite3_step(query.get());
-        if (rc == SQLITE_DONE)
+        const std::optional<RowKey> row = store->locate(filterValues, field.m_column, value);
+        if (!row)
             return false;
-        if (rc != SQLITE_ROW)
-            sqlFail();
-        const qint64 row = sqlite3_column_int64(query.get(), 0);
         RowPosition at;
-        if (!readRow(row, &at, nullptr))
+        if (!readRow(*row, &at, nullptr))
             return false;
         if (!startChain(Internal::chainAfter(at, true), true))
             return false;
@@ -780,10 +647,10 @@ struct Table::Impl final : StatementHolder
 
     // -- editing ------------------------------------------------------------------------
 
-    void lockRow(qint64 row)
+    void lockRow(const RowKey &row)
     {
-        if (!lock->acquire(row, q->m_lockWait))
-            failWith(QStringLiteral("Record locked by another user."));
+        if (!store->lock(row, q->m_lockWait))
+            failWith(engineText("Record locked by another user."));
     }
 
     void edit()
@@ -796,19 +663,19 @@ struct Table::Impl final : StatementHolder
             insert();
             return;
         }
-        const qint64 row = currentRow();
+        const RowKey row = currentRow();
         lockRow(row);
         QVariantList values;
         bool exists = false;
         try {
             exists = readRow(row, nullptr, &values);
         } catch (...) {
-            lock->release(row);
+            store->unlock(row);
             throw;
         }
         if (!exists) {
-            lock->release(row);
-            failWith(QStringLiteral("The record has been deleted by another user."));
+            store->unlock(row);
+            failWith(engineText("The record has been deleted by another user."));
         }
         buffer = values;
         modified = QList<bool>(data.size(), false);
@@ -848,69 +715,40 @@ struct Table::Impl final : StatementHolder
         for (const Field *field : data) {
             if (field->def().required && field->def().type != FieldType::AutoInc &&
                 !buffer[field->m_column].isValid()) {
-                failWith(QStringLiteral("Field '%1' must have a value.").arg(field->name()));
+                failWith(engineText("Field '%1' must have a value.").arg(field->name()));
             }
         }
     }
 
-    qint64 writeInsert()
+    RowKey writeInsert()
     {
-        QByteArray columns;
-        QByteArray values;
-        QVariantList bound;
-        const auto add = [&](const QByteArray &column, const QByteArray &value) {
-            columns += (columns.isEmpty() ? "" : ", ") + column;
-            values += (values.isEmpty() ? "" : ", ") + value;
-        };
+        QList<StoredTable::Assignment> values;
         for (const Field *field : std::as_const(data)) {
             const QVariant &value = buffer[field->m_column];
-            const QByteArray &column = columnSql[field->m_column];
-            if (value.isValid()) {
-                bound.append(value);
-                add(column, "?" + QByteArray::number(bound.size()));
-            } else if (field->def().type == FieldType::AutoInc) {
-                add(column,
-                    "(SELECT coalesce(max(" + column + "), 0) + 1 FROM " + shape.from + ")");
-            }
+            const QString &column = shape.columns[field->m_column];
+            if (value.isValid())
+                values.append({column, value, false});
+            else if (field->def().type == FieldType::AutoInc)
+                values.append({column, QVariant(), true});
         }
-        for (const auto &[column, value] : std::as_const(insertExtras)) {
-            bound.append(value);
-            add(column, "?" + QByteArray::number(bound.size()));
-        }
-        const QByteArray sql = columns.isEmpty() ? "INSERT INTO " + shape.from + " DEFAULT VALUES"
-                                                 : "INSERT INTO " + shape.from + " (" + columns +
-                                                       ") VALUES (" + values + ")";
-        OneShot statement(conn->prepare(sql, displayPath, false));
-        for (int i = 0; i < bound.size(); ++i)
-            Internal::bindValue(statement.get(), i + 1, bound[i]);
-        if (sqlite3_step(statement.get()) != SQLITE_DONE)
-            sqlFail();
-        return sqlite3_last_insert_rowid(conn->handle());
+        for (const auto &[column, value] : std::as_const(insertExtras))
+            values.append({column, value, false});
+        return store->insert(values);
     }
 
-    void writeUpdate()
+    RowKey writeUpdate()
     {
-        QByteArray assignments;
-        QVariantList bound;
+        QList<StoredTable::Assignment> values;
         for (int i = 0; i < data.size(); ++i) {
-            if (!modified[i])
-                continue;
-            bound.append(buffer[i]);
-            assignments += (assignments.isEmpty() ? "" : ", ") + columnSql[i] + " = ?" +
-                           QByteArray::number(bound.size());
+            if (modified[i])
+                values.append({shape.columns[i], buffer[i], false});
         }
-        if (bound.isEmpty())
-            return;
-        const QByteArray sql = "UPDATE " + shape.from + " SET " + assignments + " WHERE rowid = ?" +
-                               QByteArray::number(bound.size() + 1);
-        OneShot statement(conn->prepare(sql, displayPath, false));
-        for (int i = 0; i < bound.size(); ++i)
-            Internal::bindValue(statement.get(), i + 1, bound[i]);
-        sqlite3_bind_int64(statement.get(), int(bound.size()) + 1, editRow);
-        if (sqlite3_step(statement.get()) != SQLITE_DONE)
-            sqlFail();
-        if (sqlite3_changes(conn->handle()) == 0)
-            failWith(QStringLiteral("The record has been deleted by another user."));
+        if (values.isEmpty())
+            return editRow;
+        const std::optional<RowKey> row = store->update(editRow, values);
+        if (!row)
+            failWith(engineText("The record has been deleted by another user."));
+        return *row;
     }
 
     void post(bool quietAbort)
@@ -933,20 +771,20 @@ struct Table::Impl final : StatementHolder
         }
         checkRequired();
         // No reader of ours stays inside a statement across a write to its file.
-        Connection::releaseStatements(this);
+        Internal::releaseStatements(this);
         releaseStatement();
         const RowPosition before = source == Source::None ? RowPosition{} : position();
-        qint64 row = 0;
+        RowKey row;
         if (q->m_state == State::Insert) {
             row = writeInsert();
         } else {
-            writeUpdate();
-            row = editRow;
+            row = writeUpdate();
             if (conn->inTransaction()) {
-                RecordLock *held = lock.get();
-                conn->releaseAtEnd(this, [held, row] { held->release(row); });
+                StoredTable *held = store.get();
+                const RowKey locked = editRow;
+                conn->releaseAtEnd(this, [held, locked] { held->unlock(locked); });
             } else {
-                lock->release(editRow);
+                store->unlock(editRow);
             }
         }
         buffer.clear();
@@ -963,7 +801,7 @@ struct Table::Impl final : StatementHolder
         if (!editing())
             return;
         if (q->m_state == State::Edit)
-            lock->release(editRow);
+            store->unlock(editRow);
         buffer.clear();
         insertExtras.clear();
         setState(State::Browse);
@@ -986,26 +824,22 @@ struct Table::Impl final : StatementHolder
             return;
         }
         if (source == Source::None)
-            failWith(QStringLiteral("Cannot delete from an empty table."));
+            failWith(engineText("Cannot delete from an empty table."));
         const bool held = q->m_state == State::Edit;
-        const qint64 row = held ? editRow : currentRow();
+        const RowKey row = held ? editRow : currentRow();
         if (!held)
             lockRow(row);
         const RowPosition at = position();
         try {
-            Connection::releaseStatements(this);
+            Internal::releaseStatements(this);
             releaseStatement();
-            OneShot statement(conn->prepare("DELETE FROM " + shape.from + " WHERE rowid = ?1",
-                                            displayPath, false));
-            sqlite3_bind_int64(statement.get(), 1, row);
-            if (sqlite3_step(statement.get()) != SQLITE_DONE)
-                sqlFail();
+            store->remove(row);
         } catch (...) {
             if (!held)
-                lock->release(row);
+                store->unlock(row);
             throw;
         }
-        lock->release(row);
+        store->unlock(row);
         buffer.clear();
         setState(State::Browse);
         reposition(at, false);
@@ -1031,141 +865,30 @@ struct Table::Impl final : StatementHolder
         requireActive();
         if (!filterOpen)
             return 0;
-        if (!countStatement) {
-            QByteArray sql = "SELECT count(*) FROM " + shape.from + " WHERE 1";
-            int index = 1;
-            for (const QByteArray &column : std::as_const(shape.filter))
-                sql += " AND " + column + " = ?" + QByteArray::number(index++);
-            countStatement = conn->prepare(sql, displayPath, true);
-        }
-        for (int i = 0; i < filterValues.size(); ++i)
-            Internal::bindValue(countStatement, i + 1, filterValues[i]);
-        const int rc = sqlite3_step(countStatement);
-        const int count = rc == SQLITE_ROW ? sqlite3_column_int(countStatement, 0) : 0;
-        sqlite3_reset(countStatement);
-        if (rc != SQLITE_ROW)
-            sqlFail();
-        return count;
+        return store->count(filterValues);
     }
 
     // -- opening and closing ------------------------------------------------------------
 
-    struct ColumnInfo
-    {
-        QString name;
-        QString type;
-        int primaryOrder = 0;
-    };
+    using ColumnInfo = Internal::ColumnInfo;
 
-    QString findTableName(const QString &stem)
+    QString findTableName()
     {
-        OneShot query(conn->prepare("SELECT name FROM " + Internal::quoted(schema) +
-                                        ".sqlite_schema WHERE type = 'table' AND name = ?1 "
-                                        "COLLATE NOCASE",
-                                    displayPath, false));
-        const QByteArray name = stem.toUtf8();
-        sqlite3_bind_text(query.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(query.get()) != SQLITE_ROW)
-            failWith(QStringLiteral("The table file holds no table named '%1'.").arg(stem));
-        return QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(query.get(), 0)));
-    }
-
-    QList<ColumnInfo> columnsOf(const QString &table)
-    {
-        OneShot query(conn->prepare("SELECT name, type, pk FROM pragma_table_info(?1, ?2)",
-                                    displayPath, false));
-        const QByteArray tableUtf8 = table.toUtf8();
-        const QByteArray schemaUtf8 = schema.toUtf8();
-        sqlite3_bind_text(query.get(), 1, tableUtf8.constData(), int(tableUtf8.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_text(query.get(), 2, schemaUtf8.constData(), int(schemaUtf8.size()),
-                          SQLITE_TRANSIENT);
-        QList<ColumnInfo> columns;
-        while (sqlite3_step(query.get()) == SQLITE_ROW) {
-            ColumnInfo info;
-            info.name = QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(query.get(), 0)));
-            info.type = QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(query.get(), 1)));
-            info.primaryOrder = sqlite3_column_int(query.get(), 2);
-            columns.append(info);
-        }
-        return columns;
-    }
-
-    QStringList indexColumns(const QString &table, const QString &wanted)
-    {
-        OneShot list(
-            conn->prepare("SELECT name FROM pragma_index_list(?1, ?2)", displayPath, false));
-        const QByteArray tableUtf8 = table.toUtf8();
-        const QByteArray schemaUtf8 = schema.toUtf8();
-        sqlite3_bind_text(list.get(), 1, tableUtf8.constData(), int(tableUtf8.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_text(list.get(), 2, schemaUtf8.constData(), int(schemaUtf8.size()),
-                          SQLITE_TRANSIENT);
-        QString index;
-        while (sqlite3_step(list.get()) == SQLITE_ROW) {
-            const QString name = QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(list.get(), 0)));
-            if (name.compare(wanted, Qt::CaseInsensitive) == 0) {
-                index = name;
-                break;
-            }
-        }
-        if (index.isEmpty())
-            failWith(QStringLiteral("Index '%1' not found.").arg(wanted));
-        OneShot info(conn->prepare("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno",
-                                   displayPath, false));
-        const QByteArray indexUtf8 = index.toUtf8();
-        sqlite3_bind_text(info.get(), 1, indexUtf8.constData(), int(indexUtf8.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_text(info.get(), 2, schemaUtf8.constData(), int(schemaUtf8.size()),
-                          SQLITE_TRANSIENT);
-        QStringList names;
-        while (sqlite3_step(info.get()) == SQLITE_ROW) {
-            if (sqlite3_column_type(info.get(), 0) == SQLITE_NULL)
-                failWith(QStringLiteral("Index '%1' is built on an expression.").arg(index));
-            names.append(QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 0))));
-        }
-        return names;
-    }
-
-    static bool compatible(FieldType type, const QByteArray &affinity)
-    {
-        switch (type) {
-        case FieldType::Text:
-        case FieldType::Memo:
-        case FieldType::Date:
-            return affinity == "TEXT";
-        case FieldType::Int32:
-        case FieldType::Int16:
-        case FieldType::Logical:
-        case FieldType::AutoInc:
-            return affinity == "INTEGER" || affinity == "NUMERIC";
-        case FieldType::Money:
-        case FieldType::Float:
-            return affinity == "REAL" || affinity == "NUMERIC" || affinity == "INTEGER";
-        case FieldType::Bytes:
-        case FieldType::Blob:
-            return true;
-        }
-        return false;
+        return store->tableName(QFileInfo(q->m_tableName).completeBaseName());
     }
 
     // Column names of the file for the given names, as the file spells them.
-    QList<QByteArray> resolveColumns(const QList<ColumnInfo> &columns, const QStringList &names,
-                                     QList<int> *fields)
+    QStringList resolveColumns(const QList<ColumnInfo> &columns, const QStringList &names,
+                               QList<int> *fields)
     {
-        QList<QByteArray> resolved;
+        QStringList resolved;
         for (const QString &name : names) {
             const auto it = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo &c) {
                 return c.name.compare(name, Qt::CaseInsensitive) == 0;
             });
             if (it == columns.end())
-                failWith(QStringLiteral("Field '%1' not found.").arg(name));
-            resolved.append(Internal::quoted(it->name));
+                failWith(engineText("Field '%1' not found.").arg(name));
+            resolved.append(it->name);
             if (fields) {
                 Field *field = q->findField(name);
                 fields->append(field && !field->m_calculated ? field->m_column : -1);
@@ -1180,7 +903,7 @@ struct Table::Impl final : StatementHolder
         if (!indexFieldNames.isEmpty()) {
             names = splitFieldList(indexFieldNames);
         } else if (!indexName.isEmpty()) {
-            names = indexColumns(table, indexName);
+            names = store->indexColumns(table, indexName);
         } else {
             QList<ColumnInfo> primary;
             for (const ColumnInfo &column : columns) {
@@ -1204,25 +927,13 @@ struct Table::Impl final : StatementHolder
         if (!master)
             return;
         if (masterFields.size() != detailFields.size() || masterFields.isEmpty()) {
-            failWith(QStringLiteral("The master fields '%1' do not match the detail fields '%2'.")
+            failWith(engineText("The master fields '%1' do not match the detail fields '%2'.")
                          .arg(masterFields.join(u';'), detailFields.join(u';')));
         }
         shape.filter = resolveColumns(columns, detailFields, &filterField);
     }
 
-    void prepareRowStatement()
-    {
-        QByteArray sql = "SELECT rowid";
-        for (const QByteArray &key : std::as_const(shape.keys))
-            sql += ", " + key;
-        for (const QByteArray &column : std::as_const(columnSql))
-            sql += ", " + column;
-        sql += " FROM " + shape.from + " WHERE rowid = ?1";
-        sqlite3_finalize(rowStatement);
-        rowStatement = conn->prepare(sql, displayPath, true);
-    }
-
-    Connection &connect()
+    FolderConnection &connect()
     {
         if (Database *db = Database::findByAlias(q->m_databaseName)) {
             if (!db->connected())
@@ -1231,7 +942,7 @@ struct Table::Impl final : StatementHolder
             db->m_tables.append(q);
             return db->connection();
         }
-        folderConnection = Connection::forFolder(q->m_databaseName);
+        folderConnection = Internal::backendFor(q->m_databaseName).shared(q->m_databaseName);
         return *folderConnection;
     }
 
@@ -1250,29 +961,19 @@ struct Table::Impl final : StatementHolder
             return;
         displayPath.clear();
         if (q->m_tableName.isEmpty())
-            failWith(QStringLiteral("No table file name is set for '%1'.").arg(q->m_name));
+            failWith(engineText("No table file name is set for '%1'.").arg(q->m_name));
         conn = &connect();
         try {
             displayPath = displayFile(conn->folderText(), q->m_tableName);
-            const QString nativeFile = nativePath(displayPath);
-            const QFileInfo info(nativeFile);
-            if (!info.exists())
-                failWith(QStringLiteral("The table file does not exist."));
-            if (!info.isFile())
-                failWith(QStringLiteral("Cannot open the table file."));
-            schema = conn->attach(nativeFile, displayPath);
-            try {
-                bind(nativeFile);
-            } catch (...) {
-                finalizeAll();
-                conn->detach(schema);
-                throw;
-            }
+            store = conn->openTable(q->m_tableName, displayPath);
+            bind();
         } catch (...) {
+            statement.reset();
+            store.reset();
             disconnect();
             throw;
         }
-        Connection::addHolder(this);
+        Internal::addHolder(this);
         source = Source::None;
         eof = bof = true;
         setState(State::Browse);
@@ -1282,39 +983,36 @@ struct Table::Impl final : StatementHolder
         arrived(true);
     }
 
-    void bind(const QString &nativeFile)
+    void bind()
     {
-        const QString table = findTableName(QFileInfo(q->m_tableName).completeBaseName());
-        const QList<ColumnInfo> columns = columnsOf(table);
-        shape.from = Internal::quoted(schema) + '.' + Internal::quoted(table);
-        columnSql.clear();
+        const QString table = findTableName();
+        const QList<ColumnInfo> columns = store->columns(table);
+        shape.table = table;
+        shape.columns.clear();
+        shape.types.clear();
         for (Field *field : std::as_const(data)) {
             const auto it = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo &c) {
                 return c.name.compare(field->name(), Qt::CaseInsensitive) == 0;
             });
             if (it == columns.end())
-                failWith(QStringLiteral("Field '%1' not found.").arg(field->name()));
-            const QByteArray affinity = Internal::affinityOf(it->type);
-            if (!compatible(field->def().type, affinity)) {
-                failWith(QStringLiteral("Field '%1' has the wrong type in the table file "
-                                        "(%2, expected %3).")
-                             .arg(field->name(), it->type,
-                                  QString::fromLatin1(Internal::storageType(field->def().type))));
+                failWith(engineText("Field '%1' not found.").arg(field->name()));
+            if (!store->fits(field->def().type, it->type)) {
+                failWith(engineText("Field '%1' has the wrong type in the table file "
+                                    "(%2, expected %3).")
+                             .arg(field->name(), it->type, store->typeName(field->def().type)));
             }
-            columnSql.append(Internal::quoted(it->name));
+            shape.columns.append(it->name);
+            shape.types.append(field->def().type);
         }
         bindKeys(columns, table);
         bindFilter(columns);
         resetProjection();
-        prepareRowStatement();
-        lock = std::make_unique<RecordLock>(nativeFile + QStringLiteral(".lck"), displayPath);
+        store->bind(shape);
     }
 
     void resetProjection()
     {
-        clearPool();
         projection.clear();
-        projectionSql.clear();
         projectionIndex = QList<int>(data.size(), -1);
         cache = QVariantList(data.size());
         cacheGeneration = QList<quint32>(data.size(), 0);
@@ -1326,14 +1024,13 @@ struct Table::Impl final : StatementHolder
         if (q->m_state == State::Inactive)
             return;
         if (q->m_state == State::Edit)
-            lock->release(editRow);
+            store->unlock(editRow);
         conn->forgetReleases(this);
-        lock.reset();
-        finalizeAll();
+        dropStatement();
+        store.reset();
         IdleRelease::forget(this);
         releaseScheduled = false;
-        Connection::removeHolder(this);
-        conn->detach(schema);
+        Internal::removeHolder(this);
         disconnect();
         source = Source::None;
         buffer.clear();
@@ -1354,17 +1051,14 @@ struct Table::Impl final : StatementHolder
         if (q->m_state == State::Inactive)
             return;
         checkBrowseMode();
-        const qint64 row = source == Source::None ? 0 : currentRow();
+        const RowKey row = source == Source::None ? RowKey() : currentRow();
         const bool hadRow = source != Source::None;
         releaseStatement();
-        const QString table = findTableName(QFileInfo(q->m_tableName).completeBaseName());
-        const QList<ColumnInfo> columns = columnsOf(table);
+        const QString table = findTableName();
+        const QList<ColumnInfo> columns = store->columns(table);
         bindKeys(columns, table);
         bindFilter(columns);
-        clearPool();
-        prepareRowStatement();
-        sqlite3_finalize(countStatement);
-        countStatement = nullptr;
+        store->bind(shape);
         tellListeners([](const DataSource::Listener &l) {
             if (l.layoutChanged)
                 l.layoutChanged();
@@ -1424,13 +1118,9 @@ void Database::open()
     const QString folderText = folder();
     const QString label = m_alias.isEmpty() ? m_name : m_alias;
     if (folderText.isEmpty())
-        throw EngineError(QStringLiteral("Database '%1' has no path parameter.").arg(label));
-    const QString native = nativePath(folderText);
-    if (!QFileInfo(native).isDir()) {
-        throw EngineError(
-            QStringLiteral("The folder %1 does not exist.\nDatabase: %2").arg(folderText, label));
-    }
-    m_connection = std::make_unique<Internal::Connection>(folderText, native, true);
+        throw EngineError(engineText("Database '%1' has no path parameter.").arg(label));
+    m_connection = Internal::backendFor(folderText).connect(folderText, label);
+    m_connection->setBusyTimeout(m_busyTimeout);
 }
 
 void Database::close()
@@ -1451,10 +1141,10 @@ void Database::startTransaction()
 {
     const QString label = m_alias.isEmpty() ? m_name : m_alias;
     if (!m_connection)
-        throw EngineError(QStringLiteral("Database '%1' is not connected.").arg(label));
+        throw EngineError(engineText("Database '%1' is not connected.").arg(label));
     if (m_connection->inTransaction()) {
         throw EngineError(
-            QStringLiteral("A transaction is already active on database '%1'.").arg(label));
+            engineText("A transaction is already active on database '%1'.").arg(label));
     }
     m_connection->begin();
 }
@@ -1462,7 +1152,7 @@ void Database::startTransaction()
 void Database::commit()
 {
     if (!inTransaction()) {
-        throw EngineError(QStringLiteral("No transaction is active on database '%1'.")
+        throw EngineError(engineText("No transaction is active on database '%1'.")
                               .arg(m_alias.isEmpty() ? m_name : m_alias));
     }
     m_connection->commit();
@@ -1471,7 +1161,7 @@ void Database::commit()
 void Database::rollback()
 {
     if (!inTransaction()) {
-        throw EngineError(QStringLiteral("No transaction is active on database '%1'.")
+        throw EngineError(engineText("No transaction is active on database '%1'.")
                               .arg(m_alias.isEmpty() ? m_name : m_alias));
     }
     m_connection->rollback();
@@ -1489,7 +1179,14 @@ Database *Database::findByAlias(const QString &alias)
     return aliasRegistry().value(alias.toLower());
 }
 
-Internal::Connection &Database::connection()
+void Database::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = milliseconds;
+    if (m_connection)
+        m_connection->setBusyTimeout(milliseconds);
+}
+
+Internal::FolderConnection &Database::connection()
 {
     if (!m_connection)
         open();
@@ -1637,7 +1334,7 @@ Field &Table::addField(const FieldDef &def)
 {
     d->requireInactive();
     if (findField(def.name))
-        d->failWith(QStringLiteral("Duplicate field name '%1'.").arg(def.name));
+        d->failWith(engineText("Duplicate field name '%1'.").arg(def.name));
     auto field = std::unique_ptr<Field>(new Field(this, def, false));
     field->m_column = int(d->data.size());
     d->data.append(field.get());
@@ -1650,7 +1347,7 @@ Field &Table::addCalcField(const FieldDef &def)
 {
     d->requireInactive();
     if (findField(def.name))
-        d->failWith(QStringLiteral("Duplicate field name '%1'.").arg(def.name));
+        d->failWith(engineText("Duplicate field name '%1'.").arg(def.name));
     auto field = std::unique_ptr<Field>(new Field(this, def, true));
     field->m_column = int(d->calc.size());
     d->calc.append(field.get());
@@ -1752,7 +1449,7 @@ Field &Table::fieldByName(const QString &name)
 {
     if (Field *field = findField(name))
         return *field;
-    d->failWith(QStringLiteral("Field '%1' not found.").arg(name));
+    d->failWith(engineText("Field '%1' not found.").arg(name));
 }
 
 Field *Table::findField(const QString &name)
@@ -1767,7 +1464,7 @@ Field *Table::findField(const QString &name)
 Field &Table::field(int index)
 {
     if (index < 0 || index >= d->all.size())
-        d->failWith(QStringLiteral("Field index %1 out of range.").arg(index));
+        d->failWith(engineText("Field index %1 out of range.").arg(index));
     return *d->all[index];
 }
 
@@ -1818,143 +1515,18 @@ void Table::refresh()
 
 void Table::releaseCursors()
 {
-    Connection::releaseStatements();
-}
-
-void Table::setNetworkControlFolder(const QString &folder)
-{
-    networkFolder() = folder;
-}
-
-QString Table::networkControlFolder()
-{
-    return networkFolder();
+    Internal::releaseStatements();
 }
 
 // ---------------------------------------------------------------------------------------
 // Creating table files
 
-namespace {
-
-[[noreturn]] void createFail(const QString &text, const QString &displayPath)
-{
-    throw EngineError(text + tableLine(displayPath));
-}
-
-QByteArray createSql(const TableSchema &schema, const QString &table, const QString &displayPath)
-{
-    QStringList seen;
-    QByteArray columns;
-    for (const FieldDef &field : schema.fields) {
-        if (field.name.isEmpty())
-            createFail(QStringLiteral("A field has no name."), displayPath);
-        if (seen.contains(field.name, Qt::CaseInsensitive))
-            createFail(QStringLiteral("Duplicate field name '%1'.").arg(field.name), displayPath);
-        if (field.type == FieldType::Text && field.size <= 0)
-            createFail(QStringLiteral("Text field '%1' has no size.").arg(field.name), displayPath);
-        if (field.type == FieldType::Bytes && field.size <= 0)
-            createFail(QStringLiteral("Bytes field '%1' has no size.").arg(field.name),
-                       displayPath);
-        seen.append(field.name);
-        columns += (columns.isEmpty() ? "" : ", ") + Internal::quoted(field.name) + ' ' +
-                   Internal::storageType(field.type);
-    }
-    if (columns.isEmpty())
-        createFail(QStringLiteral("The table has no fields."), displayPath);
-    int primaries = 0;
-    for (const IndexDef &index : schema.indexes) {
-        if (index.fields.isEmpty())
-            createFail(QStringLiteral("Index '%1' has no fields.").arg(index.name), displayPath);
-        for (const QString &name : index.fields) {
-            if (!seen.contains(name, Qt::CaseInsensitive)) {
-                createFail(QStringLiteral("Index '%1' names the unknown field '%2'.")
-                               .arg(index.name, name),
-                           displayPath);
-            }
-        }
-        if (!index.primary)
-            continue;
-        if (++primaries > 1)
-            createFail(QStringLiteral("The table has more than one primary index."), displayPath);
-        QByteArray key;
-        for (const QString &name : index.fields)
-            key += (key.isEmpty() ? "" : ", ") + Internal::quoted(name);
-        columns += ", PRIMARY KEY (" + key + ")";
-    }
-    return "CREATE TABLE " + Internal::quoted(table) + " (" + columns + ")";
-}
-
-QList<QByteArray> indexSql(const TableSchema &schema, const QString &table)
-{
-    QList<QByteArray> statements;
-    QStringList leading;
-    for (const IndexDef &index : schema.indexes)
-        leading.append(index.fields.first());
-    for (const IndexDef &index : schema.indexes) {
-        if (index.primary)
-            continue;
-        QByteArray fields;
-        for (const QString &name : index.fields)
-            fields += (fields.isEmpty() ? "" : ", ") + Internal::quoted(name);
-        const QString name =
-            index.name.isEmpty() ? table + u'_' + index.fields.join(u'_') : index.name;
-        statements.append(QByteArray(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                          Internal::quoted(name) + " ON " + Internal::quoted(table) + " (" +
-                          fields + ")");
-    }
-    // An autoincrement field is numbered from its largest value: an index keeps that cheap.
-    for (const FieldDef &field : schema.fields) {
-        if (field.type != FieldType::AutoInc || leading.contains(field.name, Qt::CaseInsensitive))
-            continue;
-        statements.append("CREATE UNIQUE INDEX " +
-                          Internal::quoted(table + u'_' + field.name + QStringLiteral("_auto")) +
-                          " ON " + Internal::quoted(table) + " (" + Internal::quoted(field.name) +
-                          ")");
-    }
-    return statements;
-}
-
-} // namespace
-
 void Table::createTable(const QString &folder, const TableSchema &schema)
 {
     const QString displayPath = displayFile(folder, schema.fileName);
     if (schema.fileName.isEmpty())
-        createFail(QStringLiteral("No table file name is given."), displayPath);
-    const QString nativeFolder = nativePath(folder);
-    if (!QFileInfo(nativeFolder).isDir())
-        createFail(QStringLiteral("The folder %1 does not exist.").arg(folder), displayPath);
-    const QString table = QFileInfo(schema.fileName).completeBaseName();
-    const QByteArray create = createSql(schema, table, displayPath);
-    const QList<QByteArray> indexes = indexSql(schema, table);
-
-    const QString nativeFile = nativePath(displayPath);
-    QFile file(nativeFile);
-    // Exclusive creation: an existing file, under any case of its name, is never overwritten.
-    if (QFileInfo::exists(nativeFile) || !file.open(QIODevice::NewOnly | QIODevice::WriteOnly))
-        createFail(QStringLiteral("The table file already exists or cannot be created."),
-                   displayPath);
-    file.close();
-
-    sqlite3 *db = nullptr;
-    const QByteArray path = nativeFile.toUtf8();
-    int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    QString error;
-    if (rc == SQLITE_OK) {
-        QByteArray script = "BEGIN; " + create + "; ";
-        for (const QByteArray &statement : indexes)
-            script += statement + "; ";
-        script += "COMMIT;";
-        rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
-    }
-    if (rc != SQLITE_OK)
-        error = Internal::engineMessage(sqlite3_extended_errcode(db),
-                                        QString::fromUtf8(sqlite3_errmsg(db)), displayPath);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) {
-        QFile::remove(nativeFile);
-        throw EngineError(error);
-    }
+        throw EngineError(engineText("No table file name is given.") + tableLine(displayPath));
+    Internal::backendFor(folder).createTable(folder, schema, displayPath);
 }
 
 } // namespace platform

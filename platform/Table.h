@@ -12,16 +12,16 @@
 #include <functional>
 #include <memory>
 
-// The desktop table engine. Nothing in this interface names the storage behind it:
-// today every table file is one SQLite database, later a PostgreSQL schema may stand in.
+// The desktop table engine. Nothing in this interface names the storage behind it: the
+// dataset here drives a backend (TableBackend.h); today every table file is one SQLite
+// database, later a PostgreSQL schema may stand in.
 
 namespace platform {
 
 class Table;
 
 namespace Internal {
-class Connection;
-class Cursor;
+class FolderConnection;
 } // namespace Internal
 
 // A database connection (alias) whose one parameter is "path=" + folder (Windows form).
@@ -56,16 +56,22 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // How long a write waits for another program's commit before it reports the table file
+    // in use (5 s unless set).
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return m_busyTimeout; }
+
     static Database *findByAlias(const QString &alias);
 
 private:
     friend class Table;
-    Internal::Connection &connection();
+    Internal::FolderConnection &connection();
 
     QString m_name;
     QString m_alias;
     QStringList m_params;
-    std::unique_ptr<Internal::Connection> m_connection;
+    int m_busyTimeout = 5000;
+    std::unique_ptr<Internal::FolderConnection> m_connection;
     QList<Table *> m_tables;
 };
 
@@ -218,15 +224,10 @@ public:
     std::function<void(Table &)> afterCancel;
     std::function<void(Table &)> afterScroll;
 
-    // Creates the table file in the folder (Windows form or native): one SQLite file named
+    // Creates the table file in the folder (Windows form or native): one table file named
     // exactly schema.fileName holding one table named after its stem. Raises EngineError
-    // when the file already exists.
+    // when the file already exists, AccessError when the folder cannot be written.
     static void createTable(const QString &folder, const TableSchema &schema);
-
-    // The folder the engine keeps its shared lock files in (the network control folder).
-    // Recorded only: record locks live in lock files beside each table file.
-    static void setNetworkControlFolder(const QString &folder);
-    static QString networkControlFolder();
 
 private:
     friend class Field;

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QByteArray>
 #include <QList>
 #include <QVariant>
 
-// The cursor of a table walks its rows in the order (index fields..., row id). Any position in
+// The cursor of a table walks its rows in the order (index fields..., row key). Any position in
 // that order can be left and found again from the row's key alone: the rows after (or
 // before) a key are a short chain of segments, each of them one range of the index:
 // "leading key fields equal, next field beyond the bound". Rows with null key fields sort
 // first; a segment never compares with null (which matches nothing in SQL), so no row is
-// lost or repeated around nulls, and every segment is a plain index range for SQLite.
+// lost or repeated around nulls, and every segment is a plain index range for a SQL backend.
 
 namespace platform::Internal {
 
@@ -21,9 +20,9 @@ struct Segment
         NotNull,   // key[equal] IS NOT NULL (after a null key)
         Before,    // key[equal] < value
         IsNull,    // key[equal] IS NULL (before every value)
-        RowAfter,  // whole key equal, row id > value
-        RowFrom,   // whole key equal, row id >= value
-        RowBefore, // whole key equal, row id < value
+        RowAfter,  // whole key equal, row key > value
+        RowFrom,   // whole key equal, row key >= value
+        RowBefore, // whole key equal, row key < value
     };
     bool forward = true;
     int equal = 0; // leading key fields matched with IS
@@ -39,7 +38,7 @@ using Chain = QList<Segment>;
 // Where a row stands in cursor order.
 struct RowPosition
 {
-    qint64 row = 0;
+    QVariant row; // the backend's row key
     QVariantList keys;
 };
 
@@ -50,16 +49,5 @@ Chain chainAfter(const RowPosition &position, bool inclusive);
 Chain chainBefore(const RowPosition &position);
 // Rows whose leading key fields equal prefix, then every row after them.
 Chain chainFromPrefix(const QVariantList &prefix);
-
-// What a cursor statement reads: row id, key fields, then the selected columns.
-struct CursorShape
-{
-    QByteArray from;          // "schema"."table"
-    QList<QByteArray> keys;   // quoted key columns
-    QList<QByteArray> filter; // quoted columns that must equal the master's values
-};
-
-QByteArray segmentSql(const CursorShape &shape, const QList<QByteArray> &columns,
-                      const Segment &segment);
 
 } // namespace platform::Internal

@@ -1,4 +1,5 @@
 // The data modules against table files made by the set-up program.
+#include "../platform/Unprivileged.h"
 #include "Fixtures.h"
 #include "TestMain.h"
 
@@ -103,6 +104,28 @@ private slots:
         QCOMPARE(gl.Gl_Tableglm_type_desc->asString(), QStringLiteral("Passif"));
         platform::Localisation::instance().reset();
         QVERIFY_THROWS_EXCEPTION(platform::EngineError, ar.Ar_Table.edit());
+    }
+
+    // 0 means every session row is held by another instance; a data folder that cannot be
+    // written must say so instead.
+    void readOnlyDataFolderIsNotEverySessionInUse()
+    {
+        TempInstallation install;
+        const auto take = [] {
+            TCo_DataModule co;
+            try {
+                return QString::number(co.takeSessionRow());
+            } catch (const platform::AccessError &e) {
+                return e.message();
+            }
+        };
+        unprivileged::readOnly(install.path());
+        const QString readOnly = unprivileged::inChild(take);
+        unprivileged::writable(install.path());
+        QVERIFY2(readOnly.startsWith(QStringLiteral("The data folder \\tsdesk\\data (") +
+                                     install.dataFolder() + QStringLiteral(") cannot be written")),
+                 qPrintable(readOnly));
+        QCOMPARE(take(), QStringLiteral("1"));
     }
 
     void desktopRowsOfOtherUsersStayHidden()

@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "Unprivileged.h"
 
 #include "platform/Error.h"
 
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -57,6 +59,31 @@ int holdLock(const QString &folder, int sessionId)
     std::cout << "held" << std::endl;
     std::getchar(); // never returns: the test kills this process
     return 0;
+}
+
+// The second process of the queue test: commits back to back, each transaction held for
+// `holdMs`, until it is killed.
+int commitBackToBack(const QString &folder, int holdMs)
+{
+    Database database;
+    database.setDatabaseName(QStringLiteral("hogdb"));
+    database.params() = {QStringLiteral("path=") + folder};
+    Table table;
+    fixture::declare(table, QStringLiteral("hogdb"), sessions());
+    table.open();
+    bool told = false;
+    for (int round = 0;; ++round) {
+        database.startTransaction();
+        table.insert();
+        table.fieldByName(QStringLiteral("Session_id")).setValue(1000 + round);
+        table.post();
+        if (!told) {
+            std::cout << "writing" << std::endl;
+            told = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        database.commit();
+    }
 }
 
 QString errorOf(const std::function<void()> &action)
@@ -401,18 +428,19 @@ private slots:
         openUsers(table);
         table.edit();
         table.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral("Ann"));
-        std::thread finish([other] {
+        // Ours can only get through once the other has committed: the flag is raised before.
+        std::atomic<bool> committing = false;
+        std::thread finish([other, &committing] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            committing = true;
             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
         });
-        QElapsedTimer waited;
-        waited.start();
         const QString error = errorOf([&] { table.post(); });
-        const qint64 elapsed = waited.elapsed();
+        const bool waited = committing;
         finish.join();
         sqlite3_close(other);
         QCOMPARE(error, QString());
-        QVERIFY(elapsed >= 250);
+        QVERIFY(waited);
         const QList<QVariantList> rows =
             fixture::query(m_file, "SELECT User_code, User_name FROM user");
         QCOMPARE(rows, (QList<QVariantList>{{QStringLiteral("9"), QStringLiteral("Ann")}}));
@@ -430,15 +458,14 @@ private slots:
         Database database;
         database.setDatabaseName(QStringLiteral("menumydb"));
         database.params() = {QStringLiteral("path=") + m_dir.path()};
+        // No waiting at all: a reader still in the way fails the post at once.
+        database.setBusyTimeout(0);
         Table writer;
         fixture::declare(writer, QStringLiteral("menumydb"), users());
         writer.open();
         writer.edit();
         writer.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral("Ann"));
-        QElapsedTimer waited;
-        waited.start();
-        writer.post();
-        QVERIFY(waited.elapsed() < 1000);
+        QCOMPARE(errorOf([&] { writer.post(); }), QString());
         QCOMPARE(reader.fieldByName(QStringLiteral("User_password")).asString(),
                  QStringLiteral("B"));
         reader.prior();
@@ -599,6 +626,93 @@ private slots:
     }
 
     // The session row of a running instance: held by another process until it dies.
+    // A data folder that cannot be written is no row held by another user: the edit that
+    // needs a lock file says which folder, and says it as a fault of access.
+    void readOnlyFolderIsNotALockedRow()
+    {
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), sessions());
+        fixture::query(dir.filePath(QStringLiteral("session.DB")),
+                       "INSERT INTO session (Session_id) VALUES (1)");
+        unprivileged::readOnly(dir.path());
+        const QString result = unprivileged::inChild([&] {
+            Table table;
+            fixture::declare(table, dir.path(), sessions());
+            table.open();
+            const auto attempt = [](const std::function<void()> &action) {
+                try {
+                    action();
+                } catch (const platform::AccessError &e) {
+                    return e.message();
+                } catch (const EngineError &e) {
+                    return QStringLiteral("other error: ") + e.message();
+                }
+                return QStringLiteral("no error");
+            };
+            const QString edit = attempt([&] { table.edit(); });
+            const QString insert = attempt([&] {
+                table.insert();
+                table.fieldByName(QStringLiteral("Session_id")).setValue(2);
+                table.post();
+            });
+            return edit + u'|' + insert;
+        });
+        unprivileged::writable(dir.path());
+        const QStringList errors = result.split(u'|');
+        QCOMPARE(errors.size(), 2);
+        for (const QString &error : errors) {
+            QVERIFY2(error.startsWith(QStringLiteral("The data folder ") + dir.path() +
+                                      QStringLiteral(" cannot be written")),
+                     qPrintable(error));
+            QVERIFY2(error.endsWith(QStringLiteral("\nTable: ") + dir.path() +
+                                    QStringLiteral("/session.DB")),
+                     qPrintable(error));
+        }
+    }
+
+    // Another workstation committing back to back: a writer waiting for the file gets its
+    // turn after the transaction in progress instead of polling for a free moment that
+    // hardly ever comes, until its wait runs out.
+    void waitingWriterGetsItsTurn()
+    {
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), sessions());
+        QProcess hog;
+        hog.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--commit-back-to-back"), dir.path(), QStringLiteral("50")});
+        QVERIFY(hog.waitForStarted());
+        QVERIFY(hog.waitForReadyRead(10000));
+        QCOMPARE(hog.readLine().trimmed(), QByteArray("writing"));
+
+        Database database;
+        database.setDatabaseName(QStringLiteral("turndb"));
+        database.params() = {QStringLiteral("path=") + dir.path()};
+        // Ten transactions of the other: plenty for a turn, hopeless for a free moment.
+        database.setBusyTimeout(500);
+        Table table;
+        fixture::declare(table, QStringLiteral("turndb"), sessions());
+        table.open();
+        QStringList errors;
+        for (int entry = 1; entry <= 3; ++entry) {
+            errors.append(errorOf([&] {
+                database.startTransaction();
+                table.insert();
+                table.fieldByName(QStringLiteral("Session_id")).setValue(entry);
+                table.post();
+                database.commit();
+            }));
+            if (database.inTransaction())
+                database.rollback();
+        }
+        hog.kill();
+        QVERIFY(hog.waitForFinished());
+        QCOMPARE(errors, QStringList(3));
+        QCOMPARE(fixture::scalar(dir.filePath(QStringLiteral("session.DB")),
+                                 "SELECT count(*) FROM session WHERE Session_id <= 3")
+                     .toInt(),
+                 3);
+    }
+
     void lockHeldByAnotherProcess()
     {
         QTemporaryDir dir;
@@ -649,6 +763,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--hold-lock") == 0)
         return holdLock(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 4 && qstrcmp(argv[1], "--commit-back-to-back") == 0)
+        return commitBackToBack(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     TestTableEdit test;
     return QTest::qExec(&test, argc, argv);
 }

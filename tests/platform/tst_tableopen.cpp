@@ -2,14 +2,18 @@
 #include "TestMain.h"
 
 #include "platform/Error.h"
+#include "platform/Localisation.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+using platform::Database;
 using platform::EngineError;
 using platform::FieldType;
+using platform::Localisation;
 using platform::Table;
 using platform::TableSchema;
 
@@ -223,6 +227,102 @@ private slots:
                                        "WHERE name = 'Cli_code'")
                      .toInt(),
                  1);
+    }
+
+    // Another program holds the file in the middle of its write while a table opens: the
+    // schema cannot be read for now, which is "in use", not a missing table or field.
+    void busySchemaIsReportedAsInUse_data()
+    {
+        QTest::addColumn<bool>("alreadyAttached");
+        QTest::newRow("file attached by an open table") << true;
+        QTest::newRow("first table of the file") << false;
+    }
+
+    void busySchemaIsReportedAsInUse()
+    {
+        QFETCH(bool, alreadyAttached);
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), clients());
+        const QString path = dir.filePath(QStringLiteral("cli.DB"));
+        Database database;
+        database.setDatabaseName(QStringLiteral("busydb"));
+        database.params() = {QStringLiteral("path=") + dir.path()};
+        database.setBusyTimeout(100);
+        Table first;
+        if (alreadyAttached) {
+            fixture::declare(first, QStringLiteral("busydb"), clients());
+            first.open();
+            Table::releaseCursors();
+        }
+
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO cli (Cli_code) VALUES ('X')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        Table second;
+        fixture::declare(second, QStringLiteral("busydb"), clients());
+        const QString error = errorOf([&] { second.open(); });
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        QCOMPARE(error, QStringLiteral("The table file is in use by another program; try "
+                                       "again.\nTable: ") +
+                            path);
+        QVERIFY(!second.active());
+        second.open();
+        QVERIFY(second.active());
+    }
+
+    // Messages name a folder in its Windows form and add where it really is; they follow
+    // the current language, number conversion included.
+    void messagesFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("missingFolder"); // %1 the folder, %2 its native path
+        QTest::addColumn<QString>("notANumber");
+        QTest::newRow("English") << Localisation::English
+                                 << "The folder %1 (%2) does not exist.\nDatabase: menudata"
+                                 << "'abc' is not a valid integer value.";
+        QTest::newRow("French") << Localisation::French
+                                << "Le dossier %1 (%2) n'existe pas.\nBase de données : menudata"
+                                << "'abc' n'est pas une valeur entière valide.";
+    }
+
+    void messagesFollowTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, missingFolder);
+        QFETCH(QString, notANumber);
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        Localisation::instance().setCurrent(language);
+        const QString folder = QStringLiteral("e:\\tsdesk\\data9");
+
+        Database database;
+        database.setDatabaseName(QStringLiteral("menudata"));
+        database.params() = {QStringLiteral("path=") + folder};
+        Table table;
+        fixture::declare(table, QStringLiteral("menudata"), clients());
+        const QString error = errorOf([&] { table.open(); });
+
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), clients());
+        Table numbers;
+        fixture::declare(numbers, dir.path(), clients());
+        numbers.open();
+        numbers.insert();
+        QString conversion;
+        try {
+            numbers.fieldByName(QStringLiteral("Cli_terms")).setValue(QStringLiteral("abc"));
+        } catch (const platform::ConversionError &e) {
+            conversion = e.message();
+        }
+        numbers.cancel();
+        Localisation::instance().setCurrent(Localisation::English);
+
+        QCOMPARE(error, missingFolder.arg(folder, platform::nativePath(folder)));
+        QCOMPARE(conversion, notANumber);
     }
 
     // Folder texts keep their Windows form; the drive maps through the data folder.

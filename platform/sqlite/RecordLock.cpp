@@ -1,6 +1,10 @@
 #include "RecordLock.h"
 
-#include "Error.h"
+#include "platform/Error.h"
+#include "platform/NativePath.h"
+#include "platform/TableBackend.h"
+
+#include <QFileInfo>
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -39,9 +43,20 @@ void RecordLock::openFile()
     const QByteArray path = m_lockPath.toLocal8Bit();
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0) {
-        throw EngineError(
-            QStringLiteral("Cannot open the lock file %1 (%2).\nTable: %3")
-                .arg(m_lockPath, QString::fromLocal8Bit(std::strerror(errno)), m_displayPath));
+        const int error = errno;
+        const QString reason = QString::fromLocal8Bit(std::strerror(error));
+        // A folder or file we may not write is the installation's fault, not another user's.
+        if (error == EACCES || error == EPERM || error == EROFS) {
+            const QString folder = QFileInfo(m_displayPath).path();
+            const int slash = int(m_displayPath.lastIndexOf(u'\\'));
+            const QString folderText = slash >= 0 ? m_displayPath.left(slash) : folder;
+            throw AccessError(engineText("The data folder %1 cannot be written: the lock file "
+                                         "%2 cannot be created (%3).")
+                                  .arg(folderLabel(folderText), m_lockPath, reason) +
+                              tableLine(m_displayPath));
+        }
+        throw EngineError(engineText("Cannot open the lock file %1 (%2).").arg(m_lockPath, reason) +
+                          tableLine(m_displayPath));
     }
 }
 
@@ -56,8 +71,9 @@ bool RecordLock::tryLock(qint64 row)
         return true;
     if (errno == EAGAIN || errno == EACCES)
         return false;
-    throw EngineError(QStringLiteral("Cannot lock a record (%1).\nTable: %2")
-                          .arg(QString::fromLocal8Bit(std::strerror(errno)), m_displayPath));
+    throw EngineError(
+        engineText("Cannot lock a record (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))) +
+        tableLine(m_displayPath));
 }
 
 bool RecordLock::acquire(qint64 row, int waitMs)

@@ -1,13 +1,18 @@
 #include "SqliteConnection.h"
 
-#include "Error.h"
-#include "NativePath.h"
+#include "platform/Error.h"
+#include "platform/NativePath.h"
+#include "platform/SqlText.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform::Internal {
 
@@ -21,13 +26,117 @@ QString commitFileName()
     return QStringLiteral(".tessellan.db");
 }
 
+QString queueFileName()
+{
+    return QStringLiteral(".tessellan.queue");
+}
+
 } // namespace
 
-QByteArray quoted(const QString &identifier)
+// The folder's write queue, taken before a write transaction and held to its end. Writers
+// wait in the kernel instead of polling SQLite's busy handler, where whoever retries at the
+// right moment wins and a steady committer starves the rest. A blocking lock alone is no
+// queue either: its holder can let go and take it again before a woken waiter runs, so a
+// writer passes a turnstile first (byte 0), which a waiter holds while it waits for the
+// queue (byte 1): one who just wrote cannot overtake it. One queue per folder and process,
+// shared by the process's connections: a second connection of this process waits for the
+// first through SQLite's busy handler, as before, and never on itself.
+class WriteQueue final
 {
-    QByteArray text = identifier.toUtf8();
-    text.replace('"', "\"\"");
-    return '"' + text + '"';
+public:
+    static std::shared_ptr<WriteQueue> forFolder(const QString &nativeFolder)
+    {
+        static QHash<QString, std::weak_ptr<WriteQueue>> queues;
+        if (auto existing = queues.value(nativeFolder).lock())
+            return existing;
+        auto queue = std::make_shared<WriteQueue>(nativeFolder + u'/' + queueFileName());
+        queues.insert(nativeFolder, queue);
+        return queue;
+    }
+
+    explicit WriteQueue(QString path) : m_path(std::move(path)) {}
+    ~WriteQueue()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WriteQueue(const WriteQueue &) = delete;
+    WriteQueue &operator=(const WriteQueue &) = delete;
+
+    void enter()
+    {
+        if (m_holders++ > 0)
+            return;
+        if (m_fd < 0) {
+            const QByteArray path = m_path.toLocal8Bit();
+            m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            // A folder we may not write: the write itself reports it.
+            if (m_fd < 0)
+                return;
+        }
+        lock(Turnstile, F_WRLCK);
+        lock(Queue, F_WRLCK);
+        lock(Turnstile, F_UNLCK);
+    }
+
+    void leave()
+    {
+        if (m_holders == 0 || --m_holders > 0 || m_fd < 0)
+            return;
+        lock(Queue, F_UNLCK);
+    }
+
+private:
+    static constexpr off_t Turnstile = 0;
+    static constexpr off_t Queue = 1;
+
+    void lock(off_t byte, short type)
+    {
+        struct flock lock = {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = byte;
+        lock.l_len = 1;
+        while (::fcntl(m_fd, type == F_UNLCK ? F_OFD_SETLK : F_OFD_SETLKW, &lock) != 0 &&
+               errno == EINTR) {
+        }
+    }
+
+    QString m_path;
+    int m_fd = -1;
+    int m_holders = 0;
+};
+
+namespace {
+
+QByteArray sqliteType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Date:
+        return "TEXT";
+    case FieldType::Int32:
+    case FieldType::Int16:
+    case FieldType::Logical:
+    case FieldType::AutoInc:
+        return "INTEGER";
+    case FieldType::Money:
+    case FieldType::Float:
+        return "REAL";
+    case FieldType::Bytes:
+    case FieldType::Blob:
+        return "BLOB";
+    }
+    return "BLOB";
+}
+
+} // namespace
+
+const SqlDialect &sqliteDialect()
+{
+    static const SqlDialect dialect{"rowid", &sqliteType, '?'};
+    return dialect;
 }
 
 QString engineMessage(int rc, const QString &detail, const QString &displayPath)
@@ -36,40 +145,40 @@ QString engineMessage(int rc, const QString &detail, const QString &displayPath)
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        text = QStringLiteral("The table file is in use by another program; try again.");
+        text = engineText("The table file is in use by another program; try again.");
         break;
     case SQLITE_READONLY:
-        text = QStringLiteral("The table file is read-only.");
+        text = engineText("The table file is read-only.");
         break;
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
-            text = QStringLiteral("Key violation.");
+            text = engineText("Key violation.");
         else
-            text = QStringLiteral("The row breaks a rule of the table file (%1).").arg(detail);
+            text = engineText("The row breaks a rule of the table file (%1).").arg(detail);
         break;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        text = QStringLiteral("The table file is damaged or is not a table file.");
+        text = engineText("The table file is damaged or is not a table file.");
         break;
     case SQLITE_CANTOPEN:
-        text = QStringLiteral("Cannot open the table file.");
+        text = engineText("Cannot open the table file.");
         break;
     case SQLITE_FULL:
-        text = QStringLiteral("The disk is full.");
+        text = engineText("The disk is full.");
         break;
     case SQLITE_IOERR:
-        text = QStringLiteral("Cannot read or write the table file.");
+        text = engineText("Cannot read or write the table file.");
         break;
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        text = QStringLiteral("Access to the table file is denied.");
+        text = engineText("Access to the table file is denied.");
         break;
     default:
-        text = QStringLiteral("Table engine error: %1.").arg(detail);
+        text = engineText("Table engine error: %1.").arg(detail);
         break;
     }
     if (!displayPath.isEmpty())
-        text += QStringLiteral("\nTable: ") + displayPath;
+        text += tableLine(displayPath);
     return text;
 }
 
@@ -136,7 +245,8 @@ QVariant columnValue(sqlite3_stmt *statement, int column)
 }
 
 Connection::Connection(QString folderText, QString nativeFolder, bool commitFile)
-    : m_folderText(std::move(folderText)), m_nativeFolder(std::move(nativeFolder))
+    : FolderConnection(std::move(folderText)), m_nativeFolder(std::move(nativeFolder)),
+      m_queue(WriteQueue::forFolder(m_nativeFolder))
 {
     // Each connection is used by one thread only, so SQLite's own mutexes are not needed.
     const int flags =
@@ -157,7 +267,7 @@ Connection::Connection(QString folderText, QString nativeFolder, bool commitFile
         const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw EngineError(engineMessage(rc, detail, m_folderText));
+        throw EngineError(engineMessage(rc, detail, FolderConnection::folderText()));
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
@@ -169,17 +279,41 @@ Connection::~Connection()
 {
     // Statements still open belong to tables that were not closed; SQLite closes them with us.
     sqlite3_close_v2(m_db);
+    while (m_queueDepth > 0)
+        leaveQueue();
 }
 
-std::shared_ptr<Connection> Connection::forFolder(const QString &folderText)
+void Connection::setBusyTimeout(int milliseconds)
 {
-    static QHash<QString, std::weak_ptr<Connection>> shared;
-    const QString native = nativePath(folderText);
-    if (auto existing = shared.value(native).lock())
-        return existing;
-    auto connection = std::make_shared<Connection>(folderText, native, false);
-    shared.insert(native, connection);
-    return connection;
+    sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+void Connection::enterQueue()
+{
+    m_queue->enter();
+    ++m_queueDepth;
+}
+
+void Connection::leaveQueue()
+{
+    if (m_queueDepth == 0)
+        return;
+    --m_queueDepth;
+    m_queue->leave();
+}
+
+Connection::WriteTurn::WriteTurn(Connection &connection)
+{
+    if (connection.inTransaction())
+        return;
+    m_connection = &connection;
+    connection.enterQueue();
+}
+
+Connection::WriteTurn::~WriteTurn()
+{
+    if (m_connection)
+        m_connection->leaveQueue();
 }
 
 QString Connection::attach(const QString &nativeFile, const QString &displayPath)
@@ -198,9 +332,8 @@ QString Connection::attach(const QString &nativeFile, const QString &displayPath
     const int limit = sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, -1);
     if (m_attached.size() >= limit) {
         throw EngineError(
-            QStringLiteral("Too many table files are open in one folder (at most %1).\nTable: %2")
-                .arg(limit)
-                .arg(displayPath));
+            engineText("Too many table files are open in one folder (at most %1).").arg(limit) +
+            tableLine(displayPath));
     }
     const QString schema = QStringLiteral("t%1").arg(++m_nextSchema);
     // mode=rw never creates a missing file; a write-protected file opens read-only.
@@ -265,15 +398,23 @@ void Connection::detachIdle()
 void Connection::begin()
 {
     releaseStatements();
-    exec("BEGIN IMMEDIATE", m_folderText);
+    enterQueue();
+    try {
+        exec("BEGIN IMMEDIATE", folderText());
+    } catch (...) {
+        leaveQueue();
+        throw;
+    }
 }
 
 void Connection::commit()
 {
     releaseStatements();
-    // A failed commit leaves the transaction open: its locks stay until the rollback.
-    exec("COMMIT", m_folderText);
+    // A failed commit leaves the transaction open: its locks and its turn stay until the
+    // rollback.
+    exec("COMMIT", folderText());
     runReleases();
+    leaveQueue();
     detachIdle();
 }
 
@@ -281,64 +422,21 @@ void Connection::rollback()
 {
     releaseStatements();
     try {
-        exec("ROLLBACK", m_folderText);
+        exec("ROLLBACK", folderText());
     } catch (...) {
         runReleases();
+        if (!inTransaction())
+            leaveQueue();
         throw;
     }
     runReleases();
+    leaveQueue();
     detachIdle();
-}
-
-void Connection::releaseAtEnd(const void *owner, std::function<void()> release)
-{
-    m_releases.append({owner, std::move(release)});
-}
-
-void Connection::forgetReleases(const void *owner)
-{
-    m_releases.removeIf([owner](const auto &entry) { return entry.first == owner; });
-}
-
-void Connection::runReleases()
-{
-    const auto releases = std::exchange(m_releases, {});
-    for (const auto &entry : releases)
-        entry.second();
 }
 
 bool Connection::inTransaction() const
 {
     return m_db && sqlite3_get_autocommit(m_db) == 0;
-}
-
-namespace {
-
-QList<StatementHolder *> &holders()
-{
-    static QList<StatementHolder *> list;
-    return list;
-}
-
-} // namespace
-
-void Connection::addHolder(StatementHolder *holder)
-{
-    holders().append(holder);
-}
-
-void Connection::removeHolder(StatementHolder *holder)
-{
-    holders().removeAll(holder);
-}
-
-void Connection::releaseStatements(StatementHolder *except)
-{
-    const QList<StatementHolder *> all = holders();
-    for (StatementHolder *holder : all) {
-        if (holder != except)
-            holder->releaseStatement();
-    }
 }
 
 sqlite3_stmt *Connection::prepare(const QByteArray &sql, const QString &displayPath,
@@ -363,7 +461,67 @@ void Connection::exec(const QByteArray &sql, const QString &displayPath)
 
 void Connection::fail(int rc, const QString &displayPath) const
 {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) {
+        // A write refused by the folder's permissions (no journal can be made beside the
+        // file) is the installation's fault, and the folder is what to name.
+        if (!QFileInfo(m_nativeFolder).isWritable() || rc == SQLITE_READONLY_DIRECTORY) {
+            throw AccessError(
+                engineText("The data folder %1 cannot be written.").arg(folderLabel(folderText())) +
+                tableLine(displayPath));
+        }
+        if (primary != SQLITE_CANTOPEN)
+            throw AccessError(
+                engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
+    }
     throw EngineError(engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
+}
+
+QVariant readField(sqlite3_stmt *statement, int column, FieldType type)
+{
+    const int stored = sqlite3_column_type(statement, column);
+    if (stored == SQLITE_NULL)
+        return QVariant();
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    case FieldType::Int32:
+    case FieldType::Int16:
+    case FieldType::AutoInc:
+        if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT)
+            return QVariant(int(sqlite3_column_int64(statement, column)));
+        break;
+    case FieldType::Logical:
+        if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_int64(statement, column) != 0);
+        break;
+    case FieldType::Date:
+        if (stored == SQLITE_TEXT) {
+            const auto *text =
+                reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+            const QDate date = QDate::fromString(
+                QString::fromLatin1(text, sqlite3_column_bytes(statement, column)), Qt::ISODate);
+            if (date.isValid())
+                return QVariant(date);
+        }
+        break;
+    case FieldType::Money:
+    case FieldType::Float:
+        if (stored == SQLITE_INTEGER || stored == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_double(statement, column));
+        break;
+    case FieldType::Bytes:
+    case FieldType::Blob: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+    }
+    }
+    // Written by another program in a form the field does not use: keep it as it reads.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
 }
 
 } // namespace platform::Internal

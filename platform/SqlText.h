@@ -1,0 +1,54 @@
+#pragma once
+
+#include "TableBackend.h"
+
+#include <QByteArray>
+#include <QList>
+
+// The statements of a SQL backend, built once from a table's shape. SQLite and PostgreSQL
+// both speak this SQL; a dialect gives only what differs between them.
+
+namespace platform::Internal {
+
+struct SqlDialect
+{
+    QByteArray rowKey;                      // the column that tells rows apart ("rowid")
+    QByteArray (*typeName)(FieldType type); // the column type a field is created with
+    char parameter = '?';                   // numbered parameters: ?1 or $1
+};
+
+// A quoted SQL identifier: names come from declarations, never from row values.
+QByteArray quoted(const QString &identifier);
+
+// The shape with every name quoted, the table under its schema.
+struct SqlShape
+{
+    QByteArray from; // "schema"."table"
+    QList<QByteArray> columns;
+    QList<QByteArray> keys;
+    QList<QByteArray> filter;
+};
+SqlShape sqlShape(const QString &schema, const TableShape &shape);
+
+// Row key, keys, then the projected columns of one segment. The parameters are the filter
+// values, then the segment's values.
+QByteArray segmentSql(const SqlDialect &dialect, const SqlShape &shape,
+                      const QList<int> &projection, const Segment &segment);
+// Row key, keys, then every column of one row; ?1 is the row key.
+QByteArray rowSql(const SqlDialect &dialect, const SqlShape &shape);
+// The first row key in cursor order with the filter and `column IS ?`.
+QByteArray locateSql(const SqlDialect &dialect, const SqlShape &shape, int column);
+QByteArray countSql(const SqlDialect &dialect, const SqlShape &shape);
+// ... RETURNING the row key; the parameters are the assigned values in order.
+QByteArray insertSql(const SqlDialect &dialect, const SqlShape &shape,
+                     const QList<StoredTable::Assignment> &values);
+// The assigned values, then the row key.
+QByteArray updateSql(const SqlDialect &dialect, const SqlShape &shape,
+                     const QList<StoredTable::Assignment> &values);
+QByteArray deleteSql(const SqlDialect &dialect, const SqlShape &shape);
+
+// CREATE TABLE, then its CREATE INDEX statements; raises EngineError for a faulty schema.
+QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema,
+                            const QString &table, const QString &displayPath);
+
+} // namespace platform::Internal

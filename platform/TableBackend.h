@@ -1,0 +1,190 @@
+#pragma once
+
+#include "TableCursor.h"
+#include "TableSchema.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The seam between the dataset (Table) and the storage behind it. The dataset keeps the
+// states, the edit buffer and the cursor's position; a backend reads and writes rows in the
+// order the dataset asks for. Only the engine and the backends include this header.
+
+namespace platform::Internal {
+
+// A row's identity. The dataset only hands it back: ordering and comparing it is the
+// backend's business (SQLite gives its rowid, a backend without one its primary key values).
+using RowKey = QVariant;
+
+struct ColumnInfo
+{
+    QString name; // as the storage spells it
+    QString type; // as the storage declares it
+    int primaryOrder = 0;
+};
+
+// The names a table is read with once the dataset has bound its fields.
+struct TableShape
+{
+    QString table;          // as the storage spells it
+    QStringList columns;    // per data field
+    QList<FieldType> types; // per data field
+    QStringList keys;       // columns that order the cursor
+    QStringList filter;     // columns that must equal the master's values
+};
+
+// The rows of one segment of a chain, in cursor order: (keys..., row key).
+class RowCursor
+{
+public:
+    virtual ~RowCursor() = default;
+    // Steps to the next row; false once the segment is used up.
+    virtual bool next() = 0;
+    virtual RowKey key() const = 0;
+    virtual QVariant keyValue(int index) const = 0;
+    // The index-th field of the projection the cursor was opened with, in its value form.
+    virtual QVariant column(int index) const = 0;
+};
+
+// One open table of a backend. Every call raises EngineError on a storage failure.
+class StoredTable
+{
+public:
+    virtual ~StoredTable() = default;
+
+    // Introspection. The table's own name for the file's stem ("holds no table" if none).
+    virtual QString tableName(const QString &stem) = 0;
+    virtual QList<ColumnInfo> columns(const QString &table) = 0;
+    virtual QStringList indexColumns(const QString &table, const QString &index) = 0;
+    // Whether a column declared `declared` can hold a field of `type`.
+    virtual bool fits(FieldType type, const QString &declared) const = 0;
+    virtual QString typeName(FieldType type) const = 0;
+
+    // The names every later call reads and writes with; cursors of an earlier shape go.
+    virtual void bind(const TableShape &shape) = 0;
+    // The dataset's projection started again: cursors of the old one are not asked for again.
+    virtual void dropCursors() = 0;
+
+    // A running read of one segment. filter holds the master's values, projection the data
+    // fields the cursor reads besides the keys.
+    virtual std::unique_ptr<RowCursor> cursor(const Segment &segment, const QVariantList &filter,
+                                              const QList<int> &projection) = 0;
+    // One row by key; false when it no longer exists.
+    virtual bool readRow(const RowKey &key, QVariantList *keys, QVariantList *values) = 0;
+    // The first row in cursor order whose data field equals value.
+    virtual std::optional<RowKey> locate(const QVariantList &filter, int field,
+                                         const QVariant &value) = 0;
+    virtual int count(const QVariantList &filter) = 0;
+
+    struct Assignment
+    {
+        QString column; // as the storage spells it
+        QVariant value;
+        bool autoIncrement = false; // take the next number instead of value
+    };
+    virtual RowKey insert(const QList<Assignment> &values) = 0;
+    // The row's key after the update (a key made of the row's values may change with them);
+    // nothing when the row no longer exists.
+    virtual std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) = 0;
+    virtual void remove(const RowKey &key) = 0;
+
+    // Record locks other processes see; false if someone else keeps the row for waitMs.
+    virtual bool lock(const RowKey &key, int waitMs) = 0;
+    virtual void unlock(const RowKey &key) = 0;
+};
+
+// One connection to a folder: the tables opened through it share its transaction.
+class FolderConnection
+{
+public:
+    explicit FolderConnection(QString folderText) : m_folderText(std::move(folderText)) {}
+    virtual ~FolderConnection() = default;
+    FolderConnection(const FolderConnection &) = delete;
+    FolderConnection &operator=(const FolderConnection &) = delete;
+
+    const QString &folderText() const { return m_folderText; }
+
+    // fileName is the table's file name (user.db), displayPath how messages name it.
+    virtual std::unique_ptr<StoredTable> openTable(const QString &fileName,
+                                                   const QString &displayPath) = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // How long a write waits for another process's commit before it reports "in use".
+    virtual void setBusyTimeout(int milliseconds) = 0;
+
+    // Record locks of rows written inside the transaction are let go only when it ends, so
+    // no other process reads a row that was changed here but not yet committed.
+    void releaseAtEnd(const void *owner, std::function<void()> release);
+    // The owner is closing (its locks go with it).
+    void forgetReleases(const void *owner);
+
+protected:
+    void runReleases();
+
+private:
+    QString m_folderText;
+    QList<QPair<const void *, std::function<void()>>> m_releases;
+};
+
+// A kind of storage: it claims the folder texts it serves.
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+    virtual bool serves(const QString &folderText) const = 0;
+    // A connection of its own for a Database component (label names it in messages).
+    virtual std::unique_ptr<FolderConnection> connect(const QString &folderText,
+                                                      const QString &label) = 0;
+    // The connection shared by every table opened by folder text on this folder.
+    virtual std::shared_ptr<FolderConnection> shared(const QString &folderText) = 0;
+    virtual void createTable(const QString &folderText, const TableSchema &schema,
+                             const QString &displayPath) = 0;
+};
+
+// Backends registered here are asked first, the latest first; SQLite serves the rest.
+void registerBackend(Backend *backend);
+void unregisterBackend(Backend *backend);
+Backend &backendFor(const QString &folderText);
+
+// Something that holds a read open and can let go of it on request, so that other processes
+// may write (a rollback journal lets no writer in while we read).
+class StatementHolder
+{
+public:
+    virtual void releaseStatement() = 0;
+
+protected:
+    ~StatementHolder() = default;
+};
+
+// Every cursor of the process, whatever its connection: before a write or a transaction
+// boundary all of them let go, since a reader on one connection would keep another
+// connection of this same thread from ever committing.
+void addHolder(StatementHolder *holder);
+void removeHolder(StatementHolder *holder);
+void releaseStatements(StatementHolder *except = nullptr);
+
+// The folder text as messages name it: its Windows form, then the native path.
+QString folderLabel(const QString &folderText);
+
+} // namespace platform::Internal
+
+namespace platform::Internal {
+
+// An engine message in the current language (English when no French is known).
+QString engineText(const char *english);
+// The line a message ends with to name the table file.
+QString tableLine(const QString &displayPath);
+
+} // namespace platform::Internal

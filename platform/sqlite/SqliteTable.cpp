@@ -1,0 +1,487 @@
+#include "SqliteTable.h"
+
+#include "platform/Error.h"
+#include "platform/NativePath.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+
+namespace platform::Internal {
+
+namespace {
+
+// Finalizes a statement prepared for one use when it goes out of scope.
+class OneShot
+{
+public:
+    explicit OneShot(sqlite3_stmt *statement) : m_statement(statement) {}
+    ~OneShot() { sqlite3_finalize(m_statement); }
+    OneShot(const OneShot &) = delete;
+    OneShot &operator=(const OneShot &) = delete;
+    sqlite3_stmt *get() const { return m_statement; }
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+QString textColumn(sqlite3_stmt *statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                             sqlite3_column_bytes(statement, column));
+}
+
+void bindText(sqlite3_stmt *statement, int index, const QString &text)
+{
+    bindValue(statement, index, QVariant(text));
+}
+
+// SQLite's affinity for a declared column type.
+QByteArray affinityOf(const QString &declaredType)
+{
+    const QString type = declaredType.toUpper();
+    if (type.contains(QLatin1String("INT")))
+        return "INTEGER";
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+        type.contains(QLatin1String("TEXT")))
+        return "TEXT";
+    if (type.isEmpty() || type.contains(QLatin1String("BLOB")))
+        return "BLOB";
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
+        type.contains(QLatin1String("DOUB")))
+        return "REAL";
+    return "NUMERIC";
+}
+
+class SqliteCursor final : public RowCursor
+{
+public:
+    SqliteCursor(SqliteTable &table, sqlite3_stmt *statement, quint64 key, QList<int> projection)
+        : m_table(table), m_statement(statement), m_key(key), m_projection(std::move(projection)),
+          m_keyCount(int(table.shape().keys.size()))
+    {
+    }
+    ~SqliteCursor() override { m_table.giveBack(m_statement, m_key); }
+
+    bool next() override
+    {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            m_table.fail();
+        return false;
+    }
+    RowKey key() const override { return QVariant(qint64(sqlite3_column_int64(m_statement, 0))); }
+    QVariant keyValue(int index) const override { return columnValue(m_statement, 1 + index); }
+    QVariant column(int index) const override
+    {
+        return readField(m_statement, 1 + m_keyCount + index,
+                         m_table.shape().types[m_projection[index]]);
+    }
+
+private:
+    SqliteTable &m_table;
+    sqlite3_stmt *m_statement;
+    quint64 m_key;
+    QList<int> m_projection;
+    int m_keyCount;
+};
+
+} // namespace
+
+SqliteTable::SqliteTable(Connection &connection, QString schema, const QString &nativeFile,
+                         QString displayPath)
+    : m_connection(connection), m_schema(std::move(schema)), m_displayPath(std::move(displayPath)),
+      m_lock(nativeFile + QStringLiteral(".lck"), m_displayPath)
+{
+}
+
+SqliteTable::~SqliteTable()
+{
+    finalizeAll();
+    m_lock.close();
+    m_connection.detach(m_schema);
+}
+
+void SqliteTable::fail() const
+{
+    m_connection.fail(sqlite3_extended_errcode(m_connection.handle()), m_displayPath);
+}
+
+sqlite3_stmt *SqliteTable::prepareOnce(const QByteArray &sql)
+{
+    return m_connection.prepare(sql, m_displayPath, false);
+}
+
+// A busy file is waited for and reported as in use, like any other read: only a table or
+// field that is really missing is reported as such.
+QString SqliteTable::tableName(const QString &stem)
+{
+    OneShot query(prepareOnce("SELECT name FROM " + quoted(m_schema) +
+                              ".sqlite_schema WHERE type = 'table' AND name = ?1 "
+                              "COLLATE NOCASE"));
+    bindText(query.get(), 1, stem);
+    const int rc = sqlite3_step(query.get());
+    if (rc == SQLITE_ROW)
+        return textColumn(query.get(), 0);
+    if (rc != SQLITE_DONE)
+        fail();
+    throw EngineError(engineText("The table file holds no table named '%1'.").arg(stem) +
+                      tableLine(m_displayPath));
+}
+
+QList<ColumnInfo> SqliteTable::columns(const QString &table)
+{
+    OneShot query(prepareOnce("SELECT name, type, pk FROM pragma_table_info(?1, ?2)"));
+    bindText(query.get(), 1, table);
+    bindText(query.get(), 2, m_schema);
+    QList<ColumnInfo> columns;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(query.get())) == SQLITE_ROW) {
+        ColumnInfo info;
+        info.name = textColumn(query.get(), 0);
+        info.type = textColumn(query.get(), 1);
+        info.primaryOrder = sqlite3_column_int(query.get(), 2);
+        columns.append(info);
+    }
+    if (rc != SQLITE_DONE)
+        fail();
+    return columns;
+}
+
+QStringList SqliteTable::indexColumns(const QString &table, const QString &wanted)
+{
+    OneShot list(prepareOnce("SELECT name FROM pragma_index_list(?1, ?2)"));
+    bindText(list.get(), 1, table);
+    bindText(list.get(), 2, m_schema);
+    QString index;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(list.get())) == SQLITE_ROW) {
+        const QString name = textColumn(list.get(), 0);
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) {
+            index = name;
+            break;
+        }
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail();
+    const QString line = tableLine(m_displayPath);
+    if (index.isEmpty())
+        throw EngineError(engineText("Index '%1' not found.").arg(wanted) + line);
+    OneShot info(prepareOnce("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno"));
+    bindText(info.get(), 1, index);
+    bindText(info.get(), 2, m_schema);
+    QStringList names;
+    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(info.get(), 0) == SQLITE_NULL)
+            throw EngineError(engineText("Index '%1' is built on an expression.").arg(index) +
+                              line);
+        names.append(textColumn(info.get(), 0));
+    }
+    if (rc != SQLITE_DONE)
+        fail();
+    return names;
+}
+
+bool SqliteTable::fits(FieldType type, const QString &declared) const
+{
+    const QByteArray affinity = affinityOf(declared);
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Date:
+        return affinity == "TEXT";
+    case FieldType::Int32:
+    case FieldType::Int16:
+    case FieldType::Logical:
+    case FieldType::AutoInc:
+        return affinity == "INTEGER" || affinity == "NUMERIC";
+    case FieldType::Money:
+    case FieldType::Float:
+        return affinity == "REAL" || affinity == "NUMERIC" || affinity == "INTEGER";
+    case FieldType::Bytes:
+    case FieldType::Blob:
+        return true;
+    }
+    return false;
+}
+
+QString SqliteTable::typeName(FieldType type) const
+{
+    return QString::fromLatin1(sqliteDialect().typeName(type));
+}
+
+void SqliteTable::bind(const TableShape &shape)
+{
+    finalizeAll();
+    m_shape = shape;
+    m_sql = sqlShape(m_schema, shape);
+    m_rowStatement = m_connection.prepare(rowSql(sqliteDialect(), m_sql), m_displayPath, true);
+}
+
+void SqliteTable::dropCursors()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_pool))
+        sqlite3_finalize(statement);
+    m_pool.clear();
+}
+
+void SqliteTable::finalizeAll()
+{
+    dropCursors();
+    sqlite3_finalize(m_rowStatement);
+    m_rowStatement = nullptr;
+    sqlite3_finalize(m_countStatement);
+    m_countStatement = nullptr;
+}
+
+std::unique_ptr<RowCursor> SqliteTable::cursor(const Segment &segment, const QVariantList &filter,
+                                               const QList<int> &projection)
+{
+    const quint64 key = quint64(segment.shape()) | quint64(projection.size()) << 32;
+    sqlite3_stmt *statement = m_pool.take(key);
+    if (!statement) {
+        statement = m_connection.prepare(segmentSql(sqliteDialect(), m_sql, projection, segment),
+                                         m_displayPath, true);
+    }
+    int index = 1;
+    for (const QVariant &value : filter)
+        bindValue(statement, index++, value);
+    for (const QVariant &value : segment.values)
+        bindValue(statement, index++, value);
+    return std::make_unique<SqliteCursor>(*this, statement, key, projection);
+}
+
+void SqliteTable::giveBack(sqlite3_stmt *statement, quint64 key)
+{
+    sqlite3_reset(statement);
+    if (m_pool.contains(key))
+        sqlite3_finalize(statement);
+    else
+        m_pool.insert(key, statement);
+}
+
+bool SqliteTable::readRow(const RowKey &key, QVariantList *keys, QVariantList *values)
+{
+    sqlite3_reset(m_rowStatement);
+    sqlite3_bind_int64(m_rowStatement, 1, key.toLongLong());
+    const int rc = sqlite3_step(m_rowStatement);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(m_rowStatement);
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+    const int keyCount = int(m_shape.keys.size());
+    if (keys) {
+        keys->clear();
+        for (int i = 0; i < keyCount; ++i)
+            keys->append(columnValue(m_rowStatement, 1 + i));
+    }
+    if (values) {
+        values->clear();
+        for (int i = 0; i < m_shape.types.size(); ++i)
+            values->append(readField(m_rowStatement, 1 + keyCount + i, m_shape.types[i]));
+    }
+    sqlite3_reset(m_rowStatement);
+    return true;
+}
+
+std::optional<RowKey> SqliteTable::locate(const QVariantList &filter, int field,
+                                          const QVariant &value)
+{
+    OneShot query(prepareOnce(locateSql(sqliteDialect(), m_sql, field)));
+    int index = 1;
+    for (const QVariant &filterValue : filter)
+        bindValue(query.get(), index++, filterValue);
+    bindValue(query.get(), index, value);
+    const int rc = sqlite3_step(query.get());
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    if (rc != SQLITE_ROW)
+        fail();
+    return RowKey(qint64(sqlite3_column_int64(query.get(), 0)));
+}
+
+int SqliteTable::count(const QVariantList &filter)
+{
+    if (!m_countStatement)
+        m_countStatement =
+            m_connection.prepare(countSql(sqliteDialect(), m_sql), m_displayPath, true);
+    for (int i = 0; i < filter.size(); ++i)
+        bindValue(m_countStatement, i + 1, filter[i]);
+    const int rc = sqlite3_step(m_countStatement);
+    const int count = rc == SQLITE_ROW ? sqlite3_column_int(m_countStatement, 0) : 0;
+    sqlite3_reset(m_countStatement);
+    if (rc != SQLITE_ROW)
+        fail();
+    return count;
+}
+
+RowKey SqliteTable::insert(const QList<Assignment> &values)
+{
+    OneShot statement(prepareOnce(insertSql(sqliteDialect(), m_sql, values)));
+    int index = 1;
+    for (const Assignment &value : values) {
+        if (!value.autoIncrement)
+            bindValue(statement.get(), index++, value.value);
+    }
+    const Connection::WriteTurn turn(m_connection);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW)
+        fail();
+    const RowKey key(qint64(sqlite3_column_int64(statement.get(), 0)));
+    // The statement commits (outside a transaction) when it runs to its end.
+    if (sqlite3_step(statement.get()) != SQLITE_DONE)
+        fail();
+    return key;
+}
+
+std::optional<RowKey> SqliteTable::update(const RowKey &key, const QList<Assignment> &values)
+{
+    if (values.isEmpty())
+        return key;
+    OneShot statement(prepareOnce(updateSql(sqliteDialect(), m_sql, values)));
+    int index = 1;
+    for (const Assignment &value : values)
+        bindValue(statement.get(), index++, value.value);
+    sqlite3_bind_int64(statement.get(), index, key.toLongLong());
+    const Connection::WriteTurn turn(m_connection);
+    if (sqlite3_step(statement.get()) != SQLITE_DONE)
+        fail();
+    if (sqlite3_changes(m_connection.handle()) == 0)
+        return std::nullopt;
+    return key;
+}
+
+void SqliteTable::remove(const RowKey &key)
+{
+    OneShot statement(prepareOnce(deleteSql(sqliteDialect(), m_sql)));
+    sqlite3_bind_int64(statement.get(), 1, key.toLongLong());
+    const Connection::WriteTurn turn(m_connection);
+    if (sqlite3_step(statement.get()) != SQLITE_DONE)
+        fail();
+}
+
+bool SqliteTable::lock(const RowKey &key, int waitMs)
+{
+    return m_lock.acquire(key.toLongLong(), waitMs);
+}
+
+void SqliteTable::unlock(const RowKey &key)
+{
+    m_lock.release(key.toLongLong());
+}
+
+// ---------------------------------------------------------------------------------------
+
+std::unique_ptr<StoredTable> Connection::openTable(const QString &fileName,
+                                                   const QString &displayPath)
+{
+    const QString line = tableLine(displayPath);
+    const QString nativeFile = nativePath(displayPath);
+    const QFileInfo info(nativeFile);
+    if (!info.exists())
+        throw EngineError(engineText("The table file does not exist.") + line);
+    if (!info.isFile())
+        throw EngineError(engineText("Cannot open the table file.") + line);
+    Q_UNUSED(fileName);
+    const QString schema = attach(nativeFile, displayPath);
+    return std::make_unique<SqliteTable>(*this, schema, nativeFile, displayPath);
+}
+
+namespace {
+
+class SqliteBackend final : public Backend
+{
+public:
+    bool serves(const QString &) const override { return true; }
+
+    std::unique_ptr<FolderConnection> connect(const QString &folderText,
+                                              const QString &label) override
+    {
+        const QString native = nativePath(folderText);
+        if (!QFileInfo(native).isDir()) {
+            throw EngineError(
+                engineText("The folder %1 does not exist.").arg(folderLabel(folderText)) + u'\n' +
+                engineText("Database: %1").arg(label));
+        }
+        return std::make_unique<Connection>(folderText, native, true);
+    }
+
+    std::shared_ptr<FolderConnection> shared(const QString &folderText) override
+    {
+        static QHash<QString, std::weak_ptr<Connection>> connections;
+        const QString native = nativePath(folderText);
+        if (auto existing = connections.value(native).lock())
+            return existing;
+        auto connection = std::make_shared<Connection>(folderText, native, false);
+        connections.insert(native, connection);
+        return connection;
+    }
+
+    void createTable(const QString &folder, const TableSchema &schema,
+                     const QString &displayPath) override
+    {
+        const QString line = tableLine(displayPath);
+        const QString nativeFolder = nativePath(folder);
+        if (!QFileInfo(nativeFolder).isDir()) {
+            throw EngineError(engineText("The folder %1 does not exist.").arg(folderLabel(folder)) +
+                              line);
+        }
+        const QString table = QFileInfo(schema.fileName).completeBaseName();
+        const QList<QByteArray> statements = createSql(sqliteDialect(), schema, table, displayPath);
+
+        const QString nativeFile = nativePath(displayPath);
+        // Exclusive creation: an existing file, under any case of its name, is never
+        // overwritten.
+        if (QFileInfo::exists(nativeFile))
+            throw EngineError(engineText("The table file already exists or cannot be created.") +
+                              line);
+        QFile file(nativeFile);
+        if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
+            if (file.error() == QFileDevice::PermissionsError ||
+                !QFileInfo(nativeFolder).isWritable()) {
+                throw AccessError(
+                    engineText("The data folder %1 cannot be written.").arg(folderLabel(folder)) +
+                    line);
+            }
+            throw EngineError(engineText("The table file already exists or cannot be created.") +
+                              line);
+        }
+        file.close();
+
+        sqlite3 *db = nullptr;
+        const QByteArray path = nativeFile.toUtf8();
+        int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        QString error;
+        if (rc == SQLITE_OK) {
+            QByteArray script = "BEGIN; ";
+            for (const QByteArray &statement : statements)
+                script += statement + "; ";
+            script += "COMMIT;";
+            rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
+        }
+        if (rc != SQLITE_OK)
+            error = engineMessage(sqlite3_extended_errcode(db),
+                                  QString::fromUtf8(sqlite3_errmsg(db)), displayPath);
+        sqlite3_close(db);
+        if (rc != SQLITE_OK) {
+            QFile::remove(nativeFile);
+            throw EngineError(error);
+        }
+    }
+};
+
+} // namespace
+
+Backend &sqliteBackend()
+{
+    static SqliteBackend backend;
+    return backend;
+}
+
+} // namespace platform::Internal

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "RecordLock.h"
+#include "SqliteConnection.h"
+
+#include "platform/SqlText.h"
+
+#include <QHash>
+
+namespace platform::Internal {
+
+// One table file attached to a folder's connection.
+class SqliteTable final : public StoredTable
+{
+public:
+    SqliteTable(Connection &connection, QString schema, const QString &nativeFile,
+                QString displayPath);
+    ~SqliteTable() override;
+
+    QString tableName(const QString &stem) override;
+    QList<ColumnInfo> columns(const QString &table) override;
+    QStringList indexColumns(const QString &table, const QString &index) override;
+    bool fits(FieldType type, const QString &declared) const override;
+    QString typeName(FieldType type) const override;
+
+    void bind(const TableShape &shape) override;
+    void dropCursors() override;
+    std::unique_ptr<RowCursor> cursor(const Segment &segment, const QVariantList &filter,
+                                      const QList<int> &projection) override;
+    bool readRow(const RowKey &key, QVariantList *keys, QVariantList *values) override;
+    std::optional<RowKey> locate(const QVariantList &filter, int field,
+                                 const QVariant &value) override;
+    int count(const QVariantList &filter) override;
+    RowKey insert(const QList<Assignment> &values) override;
+    std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) override;
+    void remove(const RowKey &key) override;
+    bool lock(const RowKey &key, int waitMs) override;
+    void unlock(const RowKey &key) override;
+
+    // A cursor hands its statement back for the next segment of the same shape.
+    void giveBack(sqlite3_stmt *statement, quint64 key);
+    [[noreturn]] void fail() const;
+    const TableShape &shape() const { return m_shape; }
+
+private:
+    void finalizeAll();
+    sqlite3_stmt *prepareOnce(const QByteArray &sql);
+
+    Connection &m_connection;
+    QString m_schema;
+    QString m_displayPath;
+    RecordLock m_lock;
+    TableShape m_shape;
+    SqlShape m_sql;
+    QHash<quint64, sqlite3_stmt *> m_pool; // idle cursor statements by shape
+    sqlite3_stmt *m_rowStatement = nullptr;
+    sqlite3_stmt *m_countStatement = nullptr;
+};
+
+} // namespace platform::Internal
