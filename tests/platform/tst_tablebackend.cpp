@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "TestMain.h"
 
 #include "platform/Error.h"
 #include "platform/TableBackend.h"
@@ -588,5 +589,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTableBackend)
+TESS_TEST_GUILESS_MAIN(TestTableBackend)
 #include "tst_tablebackend.moc"
