@@ -14,7 +14,13 @@
 
 #include "sdk/tessellan_sdk.h"
 
+#include "platform/LibraryLoader.h"
+#include "platform/NativePath.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
 
 namespace {
 
@@ -57,6 +63,9 @@ void createApplicationObjects()
     PropertiesDlg = new TPropertiesDlg(LogoAppForm);
     Timer_dlg = new TTimer_dlg(LogoAppForm);
     Timer_dlg->setSessionRecord(&LinkSection);
+    // Installed, the module libraries are not beside the program file.
+    LogoAppForm->libraryLoader().setProgramFolder(installedModuleFolder());
+    Timer_dlg->setLibraryFolder(installedModuleFolder());
     CompPasswd_frm = new TCompPasswd_frm(LogoAppForm);
     Get_password = new TGet_password(LogoAppForm);
     ReplaceDesktopDlg = new TReplaceDesktopDlg(LogoAppForm);
@@ -95,4 +104,42 @@ void destroyApplicationObjects()
     Gl_DataModule = nullptr;
     delete UserDataModule;
     UserDataModule = nullptr;
+}
+
+int printFolders(QTextStream &out)
+{
+    platform::Registry registry;
+    const RegistrySettings s = readRegistrySettings(registry, platform::Localisation::instance());
+    bool ok = true;
+    auto file = [&](const QString &folder, const QString &name) {
+        const bool found =
+            QFileInfo(platform::nativePath(platform::joinFolder(folder, name))).isFile();
+        out << "  " << name << (found ? ": found\n" : ": missing\n");
+        return found;
+    };
+    out << "Program folder: " << s.programFolder << " (" << platform::nativePath(s.programFolder)
+        << ")\n";
+    ok = file(s.programFolder, QStringLiteral("Exec32.bmp")) && ok;
+    for (const platform::Language &language : platform::Localisation::instance().languages())
+        file(s.programFolder, language.helpFile);
+    out << "Data folder: " << s.dataFolder << " (" << platform::nativePath(s.dataFolder) << ")\n";
+    file(s.dataFolder, QStringLiteral("user.db"));
+
+    platform::LibraryLoader loader(installedModuleFolder());
+    out << "Module libraries: " << loader.programFolder() << '\n';
+    // Name filters match without regard to case: GL03.DLL counts too.
+    const QFileInfoList libraries =
+        QDir(loader.programFolder())
+            .entryInfoList({QStringLiteral("*.dll")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &library : libraries) {
+        if (platform::LibraryHandle handle = loader.load(library.fileName())) {
+            out << "  " << library.fileName() << ": loads\n";
+            loader.unload(handle);
+        } else {
+            out << "  " << library.fileName() << ": " << loader.lastErrorText() << '\n';
+            ok = false;
+        }
+    }
+    out.flush();
+    return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QTextStream;
+
 // Creates every window and data module of the program, in the order the rest of the
 // program relies on, then applies the date and currency settings.
 void createApplicationObjects();
@@ -9,3 +11,8 @@ void destroyApplicationObjects();
 // Names the application. No display name is set: the window system would append it to
 // every window title.
 void nameApplication();
+
+// `tessellan --folders`: the program folder, data folder and module library folder this
+// program uses, and whether each module library there loads. Returns 0 when the wallpaper
+// picture is in the program folder and every module library loads, 1 otherwise.
+int printFolders(QTextStream &out);
