@@ -16,8 +16,10 @@
 
 #include "platform/LibraryLoader.h"
 #include "platform/NativePath.h"
+#include "platform/Ui.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -106,26 +108,52 @@ void destroyApplicationObjects()
     UserDataModule = nullptr;
 }
 
+namespace {
+
+// Shows nothing during `--folders`: what would have been shown is reported instead.
+class ReportingUi final : public platform::Ui
+{
+public:
+    void message(const QString &text) override { messages << text; }
+    int execDialog(QDialog &) override { return QDialog::Rejected; }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    void showHelp(const QString &) override {}
+    void showHelpTopic(const QString &, int) override {}
+
+    QStringList messages;
+};
+
+} // namespace
+
 int printFolders(QTextStream &out)
 {
-    platform::Registry registry;
-    const RegistrySettings s = readRegistrySettings(registry, platform::Localisation::instance());
-    bool ok = true;
+    ReportingUi reporting;
+    platform::setUi(&reporting);
+    // The start itself, up to the login: the main window reads the settings and loads its
+    // wallpaper from the program folder.
+    createApplicationObjects();
+    bool ok = reporting.messages.isEmpty();
+    for (const QString &message : std::as_const(reporting.messages))
+        out << "Message: " << message << '\n';
+
     auto file = [&](const QString &folder, const QString &name) {
         const bool found =
             QFileInfo(platform::nativePath(platform::joinFolder(folder, name))).isFile();
         out << "  " << name << (found ? ": found\n" : ": missing\n");
-        return found;
     };
-    out << "Program folder: " << s.programFolder << " (" << platform::nativePath(s.programFolder)
-        << ")\n";
-    ok = file(s.programFolder, QStringLiteral("Exec32.bmp")) && ok;
+    const QString program = linkText(LinkSection.ProgramFolder);
+    out << "Program folder: " << program << " (" << platform::nativePath(program) << ")\n";
+    file(program, QStringLiteral("Exec32.bmp"));
     for (const platform::Language &language : platform::Localisation::instance().languages())
-        file(s.programFolder, language.helpFile);
-    out << "Data folder: " << s.dataFolder << " (" << platform::nativePath(s.dataFolder) << ")\n";
-    file(s.dataFolder, QStringLiteral("user.db"));
+        file(program, language.helpFile);
+    const QString data = linkText(LinkSection.DataFolder);
+    out << "Data folder: " << data << " (" << platform::nativePath(data) << ")\n";
+    file(data, QStringLiteral("user.db"));
 
-    platform::LibraryLoader loader(installedModuleFolder());
+    platform::LibraryLoader &loader = LogoAppForm->libraryLoader();
     out << "Module libraries: " << loader.programFolder() << '\n';
     // Name filters match without regard to case: GL03.DLL counts too.
     const QFileInfoList libraries =
@@ -141,5 +169,7 @@ int printFolders(QTextStream &out)
         }
     }
     out.flush();
+    destroyApplicationObjects();
+    platform::setUi(nullptr);
     return ok ? 0 : 1;
 }

@@ -12,7 +12,8 @@ void destroyApplicationObjects();
 // every window title.
 void nameApplication();
 
-// `tessellan --folders`: the program folder, data folder and module library folder this
-// program uses, and whether each module library there loads. Returns 0 when the wallpaper
-// picture is in the program folder and every module library loads, 1 otherwise.
+// `tessellan --folders`: starts as far as the login (showing nothing), then prints the
+// program folder, data folder and module library folder it found, and whether each module
+// library there loads. Returns 0 when nothing would have been shown (the wallpaper loaded)
+// and every module library loads, 1 otherwise.
 int printFolders(QTextStream &out);
