@@ -25,9 +25,13 @@ function(tess_install_program)
 endfunction()
 
 # tess_install_library(<target>...): a shared or module library beside the module libraries;
-# each finds the others in its own folder.
+# each finds the others in its own folder. A static library is in the programs already.
 function(tess_install_library)
   foreach(target ${ARGN})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS ${target} LIBRARY DESTINATION ${TESS_INSTALL_MODULEDIR} NAMELINK_SKIP)
   endforeach()
