@@ -14,7 +14,15 @@
 
 #include "sdk/tessellan_sdk.h"
 
+#include "platform/LibraryLoader.h"
+#include "platform/NativePath.h"
+#include "platform/Ui.h"
+
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
 
 namespace {
 
@@ -57,6 +65,9 @@ void createApplicationObjects()
     PropertiesDlg = new TPropertiesDlg(LogoAppForm);
     Timer_dlg = new TTimer_dlg(LogoAppForm);
     Timer_dlg->setSessionRecord(&LinkSection);
+    // Installed, the module libraries are not beside the program file.
+    LogoAppForm->libraryLoader().setProgramFolder(installedModuleFolder());
+    Timer_dlg->setLibraryFolder(installedModuleFolder());
     CompPasswd_frm = new TCompPasswd_frm(LogoAppForm);
     Get_password = new TGet_password(LogoAppForm);
     ReplaceDesktopDlg = new TReplaceDesktopDlg(LogoAppForm);
@@ -95,4 +106,70 @@ void destroyApplicationObjects()
     Gl_DataModule = nullptr;
     delete UserDataModule;
     UserDataModule = nullptr;
+}
+
+namespace {
+
+// Shows nothing during `--folders`: what would have been shown is reported instead.
+class ReportingUi final : public platform::Ui
+{
+public:
+    void message(const QString &text) override { messages << text; }
+    int execDialog(QDialog &) override { return QDialog::Rejected; }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    void showHelp(const QString &) override {}
+    void showHelpTopic(const QString &, int) override {}
+
+    QStringList messages;
+};
+
+} // namespace
+
+int printFolders(QTextStream &out)
+{
+    ReportingUi reporting;
+    platform::setUi(&reporting);
+    // The start itself, up to the login: the main window reads the settings and loads its
+    // wallpaper from the program folder.
+    createApplicationObjects();
+    bool ok = reporting.messages.isEmpty();
+    for (const QString &message : std::as_const(reporting.messages))
+        out << "Message: " << message << '\n';
+
+    auto file = [&](const QString &folder, const QString &name) {
+        const bool found =
+            QFileInfo(platform::nativePath(platform::joinFolder(folder, name))).isFile();
+        out << "  " << name << (found ? ": found\n" : ": missing\n");
+    };
+    const QString program = linkText(LinkSection.ProgramFolder);
+    out << "Program folder: " << program << " (" << platform::nativePath(program) << ")\n";
+    file(program, QStringLiteral("Exec32.bmp"));
+    for (const platform::Language &language : platform::Localisation::instance().languages())
+        file(program, language.helpFile);
+    const QString data = linkText(LinkSection.DataFolder);
+    out << "Data folder: " << data << " (" << platform::nativePath(data) << ")\n";
+    file(data, QStringLiteral("user.db"));
+
+    platform::LibraryLoader &loader = LogoAppForm->libraryLoader();
+    out << "Module libraries: " << loader.programFolder() << '\n';
+    // Name filters match without regard to case: GL03.DLL counts too.
+    const QFileInfoList libraries =
+        QDir(loader.programFolder())
+            .entryInfoList({QStringLiteral("*.dll")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &library : libraries) {
+        if (platform::LibraryHandle handle = loader.load(library.fileName())) {
+            out << "  " << library.fileName() << ": loads\n";
+            loader.unload(handle);
+        } else {
+            out << "  " << library.fileName() << ": " << loader.lastErrorText() << '\n';
+            ok = false;
+        }
+    }
+    out.flush();
+    destroyApplicationObjects();
+    platform::setUi(nullptr);
+    return ok ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QTextStream;
+
 // Creates every window and data module of the program, in the order the rest of the
 // program relies on, then applies the date and currency settings.
 void createApplicationObjects();
@@ -9,3 +11,9 @@ void destroyApplicationObjects();
 // Names the application. No display name is set: the window system would append it to
 // every window title.
 void nameApplication();
+
+// `tessellan --folders`: starts as far as the login (showing nothing), then prints the
+// program folder, data folder and module library folder it found, and whether each module
+// library there loads. Returns 0 when nothing would have been shown (the wallpaper loaded)
+// and every module library loads, 1 otherwise.
+int printFolders(QTextStream &out);

@@ -3,15 +3,38 @@
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
 const QString tsdesk = QStringLiteral("tsdesk");
 const QString settings = QStringLiteral("Settings");
+
+QString besideProgram(const char *relative)
+{
+    if (!QCoreApplication::instance())
+        return {};
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' +
+                                           QString::fromUtf8(relative));
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
 } // namespace
 
+QString installedProgramFolder()
+{
+    return besideProgram(TESS_BIN_TO_PROGRAMDIR);
+}
+
+QString installedModuleFolder()
+{
+    return besideProgram(TESS_BIN_TO_MODULEDIR);
+}
+
 RegistrySettings readRegistrySettings(platform::Registry &registry,
-                                      const platform::Localisation &localisation)
+                                      const platform::Localisation &localisation,
+                                      const QString &installedFolder)
 {
     registry.open();
     RegistrySettings s;
@@ -24,8 +47,13 @@ RegistrySettings readRegistrySettings(platform::Registry &registry,
     for (const platform::Language &language : localisation.languages())
         known = known || language.id == id;
     s.languageId = ok && known ? id : platform::Localisation::English;
-    s.programFolder = registry.read(tsdesk, QStringLiteral("pgmdrive"), QStringLiteral("e:")) +
-                      QStringLiteral("\\tsdesk\\bin");
+    // The program folder of an installed program is read-only and shared by every user,
+    // so it cannot lie on a user's drive e: beside the data.
+    if (!installedFolder.isEmpty() && !registry.exists(tsdesk, QStringLiteral("pgmdrive")))
+        s.programFolder = installedFolder;
+    else
+        s.programFolder = registry.read(tsdesk, QStringLiteral("pgmdrive"), QStringLiteral("e:")) +
+                          QStringLiteral("\\tsdesk\\bin");
     s.dataFolder = registry.read(tsdesk, QStringLiteral("datadrive"), QStringLiteral("e:")) +
                    QStringLiteral("\\tsdesk\\data");
     s.payroll = registry.read(tsdesk, QStringLiteral("payroll"), QStringLiteral("n"));

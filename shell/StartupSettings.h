@@ -13,7 +13,7 @@ struct RegistrySettings
 {
     QString customer;
     int languageId = 10;
-    QString programFolder; // drive value + "\tsdesk\bin", nothing normalised
+    QString programFolder; // drive value + "\tsdesk\bin", nothing normalised (or installed)
     QString dataFolder;    // drive value + "\tsdesk\data"
     QString payroll;
     QString showTips;
@@ -21,10 +21,20 @@ struct RegistrySettings
     QString intl;
 };
 
+// The folders of an installed program, found from the program file's own folder
+// (<prefix>/bin): <prefix>/share/tessellan for the program folder, <prefix>/lib/tessellan
+// (or the multiarch lib folder) for the module libraries. Each is empty when it does not
+// exist, as in the build tree, where the module libraries lie beside the program.
+QString installedProgramFolder();
+QString installedModuleFolder();
+
 // Reads "software\brevant" (creating the key when missing). A "language" that is not a
-// whole number, or names no language of the runtime, reads as English (10).
+// whole number, or names no language of the runtime, reads as English (10). With no
+// "pgmdrive" value at all, an installed program's folder is `installedFolder` as it is (a
+// POSIX folder text); a "pgmdrive" value, even an empty one, keeps value + "\tsdesk\bin".
 RegistrySettings readRegistrySettings(platform::Registry &registry,
-                                      const platform::Localisation &localisation);
+                                      const platform::Localisation &localisation,
+                                      const QString &installedFolder = installedProgramFolder());
 
 // The main window placement of a "Form" value.
 struct FormPlacementValue

@@ -5,6 +5,7 @@
 #include "platform/VersionResource.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 // The program file's version resource, read back by GetFileVersion.
 __attribute__((section(TESS_VERSION_SECTION), used)) static const char versionResource[] =
@@ -15,6 +16,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     nameApplication();
+    if (app.arguments().contains(QStringLiteral("--folders"))) {
+        QTextStream out(stdout);
+        return printFolders(out);
+    }
     createApplicationObjects();
     connectSessionEnd(app);
     LogoAppForm->show();

@@ -488,7 +488,8 @@ SetupReport createInstallation(const SetupOptions &options)
             throw platform::Error(QStringLiteral("Cannot write in the folder %1").arg(data));
     }
 
-    report.created << writeProgramFiles(options.programFolder, access);
+    if (!options.programFolderInstalled)
+        report.created << writeProgramFiles(options.programFolder, access);
     report.created << createTables(options.dataFolder, commonSchemas(), replace, access);
 
     {
@@ -525,7 +526,8 @@ SetupReport createInstallation(const SetupOptions &options)
             fillCompany(folder, c.rows, unsigned(c.code));
         shareFolder(native(folder), companySchemas(), access);
     }
-    shareFolder(native(options.programFolder), {}, access);
+    if (!options.programFolderInstalled)
+        shareFolder(native(options.programFolder), {}, access);
     shareFolder(data, commonSchemas(), access);
 
     if (!QFile::remove(QDir(data).filePath(incompleteMark)))

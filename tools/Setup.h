@@ -17,6 +17,9 @@ struct SetupOptions
     // Empty: the installation is private to its owner (0600 files, 0700 folders). Otherwise
     // the group that shares it (setgid folders, 0660/2770, no world access).
     QString group;
+    // The program folder came with the installed program (read-only for users): it is
+    // neither written nor given to the group.
+    bool programFolderInstalled = false;
 };
 
 struct SetupReport

@@ -6,6 +6,8 @@
 #include "platform/NativePath.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTextStream>
@@ -19,6 +21,7 @@ int runImport(const QString &source, const SetupOptions &setup, QTextStream &out
     ImportOptions options;
     options.sourceFolder = source;
     options.programFolder = setup.programFolder;
+    options.programFolderInstalled = setup.programFolderInstalled;
     options.dataFolder = setup.dataFolder;
     try {
         out << importInstallation(options).text();
@@ -27,6 +30,15 @@ int runImport(const QString &source, const SetupOptions &setup, QTextStream &out
         return 1;
     }
     return 0;
+}
+
+// The program folder of an installed program (<prefix>/share/tessellan beside <prefix>/bin),
+// as a POSIX folder text; empty when running from the build tree.
+QString installedProgramFolder()
+{
+    const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                           QStringLiteral("/" TESS_BIN_TO_PROGRAMDIR));
+    return QFileInfo(folder).isDir() ? folder : QString();
 }
 
 } // namespace
@@ -45,9 +57,14 @@ int main(int argc, char *argv[])
         "common tables (users, companies, sessions, desktops) and one folder per company."));
     parser.addHelpOption();
     SetupOptions options;
-    const QCommandLineOption program({QStringLiteral("program-folder")},
-                                     QStringLiteral("Program folder (default e:\\tsdesk\\bin)."),
-                                     QStringLiteral("folder"), options.programFolder);
+    const QString installed = installedProgramFolder();
+    const QCommandLineOption program(
+        {QStringLiteral("program-folder")},
+        installed.isEmpty()
+            ? QStringLiteral("Program folder (default e:\\tsdesk\\bin).")
+            : QStringLiteral("Program folder (default: the installed %1, left as it is).")
+                  .arg(installed),
+        QStringLiteral("folder"), options.programFolder);
     const QCommandLineOption data({QStringLiteral("data-folder")},
                                   QStringLiteral("Data folder (default e:\\tsdesk\\data)."),
                                   QStringLiteral("folder"), options.dataFolder);
@@ -70,7 +87,12 @@ int main(int argc, char *argv[])
         QStringLiteral("Share the installation with the members of a group (no access for "
                        "others). Without it the installation is private to you."),
         QStringLiteral("name"));
-    parser.addOptions({program, data, sessions, sample, size, force, ifMissing, group});
+    const QCommandLineOption programFiles(
+        {QStringLiteral("write-program-files")},
+        QStringLiteral("Only write the program folder's pictures and help files into folder."),
+        QStringLiteral("folder"));
+    parser.addOptions(
+        {program, data, sessions, sample, size, force, ifMissing, group, programFiles});
     const QCommandLineOption import(
         {QStringLiteral("import")},
         QStringLiteral("Create the installation from the Paradox table files of an old data "
@@ -81,8 +103,22 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (parser.isSet(programFiles)) {
+        try {
+            for (const QString &file : writeProgramFiles(parser.value(programFiles)))
+                out << file << '\n';
+        } catch (const platform::Error &e) {
+            err << e.message() << '\n';
+            return 1;
+        }
+        return 0;
+    }
     bool ok = false;
     options.programFolder = parser.value(program);
+    if (!parser.isSet(program) && !installed.isEmpty()) {
+        options.programFolder = installed;
+        options.programFolderInstalled = true;
+    }
     options.dataFolder = parser.value(data);
     options.sessions = parser.value(sessions).toInt(&ok);
     if (!ok) {
@@ -110,6 +146,8 @@ int main(int argc, char *argv[])
     out.flush();
     try {
         const SetupReport report = createInstallation(options);
+        if (options.programFolderInstalled)
+            out << "Program folder (installed): " << options.programFolder << '\n';
         out << "Created:\n";
         for (const QString &file : report.created)
             out << "  " << file << '\n';

@@ -353,7 +353,9 @@ ImportReport Import::run()
         moved << m.target;
     }
     try {
-        m_report.created << moved << writeProgramFiles(m_options.programFolder);
+        m_report.created << moved;
+        if (!m_options.programFolderInstalled)
+            m_report.created << writeProgramFiles(m_options.programFolder);
     } catch (...) {
         undo();
         throw;

@@ -12,6 +12,8 @@ struct ImportOptions
     QString programFolder = QStringLiteral("e:\\tsdesk\\bin");
     QString dataFolder = QStringLiteral("e:\\tsdesk\\data");
     QString factoryPassword = QStringLiteral("kivu");
+    // An installed program folder is shared and read-only: the import leaves it as it is.
+    bool programFolderInstalled = false;
 };
 
 struct TableImport
