@@ -4,11 +4,15 @@
 //   TESS_TESTMODULE_RESULT    "raise", "terminate", or the number to return (default 1)
 //   TESS_TESTMODULE_MESSAGE   the text of the error raised
 //   TESS_TESTMODULE_LANGUAGE  a language id to make current
-//   TESS_TESTMODULE_COMPANY   "<native comp.db path>|<code>|<name>": adds a company
+//   TESS_TESTMODULE_COMPANY   "<native comp.db path>|<code>|<name>": adds a company, through
+//                             the table engine as every module library reaches its tables
+#include "platform/Error.h"
+#include "platform/Table.h"
 #include "sdk/tessellan_sdk.h"
 
+#include <QFileInfo>
+
 #include <dlfcn.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,21 +79,23 @@ void addCompany(const char *request)
     const size_t a = s.find('|'), b = s.find('|', a + 1);
     if (a == std::string::npos || b == std::string::npos)
         return;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(s.substr(0, a).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db,
-                               "INSERT INTO \"comp\" (\"Comp_Code\", \"Comp_Name\") VALUES (?, ?)",
-                               -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_int(st, 1, std::atoi(s.substr(a + 1, b - a - 1).c_str()));
-            const std::string name = s.substr(b + 1);
-            sqlite3_bind_text(st, 2, name.c_str(), int(name.size()), SQLITE_TRANSIENT);
-            sqlite3_step(st);
-        }
-        sqlite3_finalize(st);
+    const QFileInfo file(QString::fromStdString(s.substr(0, a)));
+    platform::Table comp;
+    comp.setDatabaseName(file.absolutePath());
+    comp.setTableName(file.fileName());
+    comp.addField({QStringLiteral("Comp_Code"), platform::FieldType::Int32, 0, true});
+    comp.addField({QStringLiteral("Comp_Name"), platform::FieldType::Text, 60, false});
+    try {
+        comp.open();
+        comp.append();
+        comp.fieldByName(QStringLiteral("Comp_Code"))
+            .setValue(std::atoi(s.substr(a + 1, b - a - 1).c_str()));
+        comp.fieldByName(QStringLiteral("Comp_Name"))
+            .setValue(QString::fromStdString(s.substr(b + 1)));
+        comp.post();
+    } catch (const platform::Error &e) {
+        std::fprintf(stderr, "testmodule: %s\n", qPrintable(e.message()));
     }
-    sqlite3_close(db);
 }
 
 [[noreturn]] void moduleTerminate()
