@@ -1,5 +1,7 @@
 #include "BrevantDBGrid.h"
 
+#include "DesktopAccessible.h"
+
 #include "platform/Localisation.h"
 #include "platform/Table.h"
 #include "platform/Ui.h"
@@ -46,6 +48,7 @@ TBrevantDBGrid::TBrevantDBGrid(QWidget *parent) : QAbstractScrollArea(parent)
     setFont(f);
     setProperty("fontColor", QStringLiteral("clBlack"));
     setFocusPolicy(Qt::StrongFocus);
+    desktop::installAccessibleFactory();
     setFrameShape(QFrame::Box);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
