@@ -24,7 +24,21 @@ QList<TTransparentButton *> reachableIcons(const QWidget *desktop)
     std::stable_sort(icons.begin(), icons.end(), [](const QWidget *a, const QWidget *b) {
         return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
     });
-    return icons;
+    // Icons placed by hand are rarely aligned: one starting less than half its height below
+    // the first of a row still belongs to that row.
+    QList<TTransparentButton *> ordered;
+    for (qsizetype start = 0; start < icons.size();) {
+        const QWidget *lead = icons[start];
+        qsizetype end = start + 1;
+        while (end < icons.size() && icons[end]->y() < lead->y() + lead->height() / 2)
+            ++end;
+        QList<TTransparentButton *> row = icons.mid(start, end - start);
+        std::stable_sort(row.begin(), row.end(),
+                         [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+        ordered += row;
+        start = end;
+    }
+    return ordered;
 }
 
 TTransparentButton *iconToward(const TTransparentButton *from, int arrowKey)
@@ -55,7 +69,8 @@ TTransparentButton *iconToward(const TTransparentButton *from, int arrowKey)
         default:
             return nullptr;
         }
-        if (along <= 0)
+        // Only what lies within 45 degrees of the arrow's way.
+        if (along <= 0 || qAbs(across) >= along)
             continue;
         // Straight ahead beats nearer but off to the side.
         const qint64 cost = along + 2 * qAbs(across);
