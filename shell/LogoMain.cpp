@@ -340,15 +340,26 @@ void TLogoAppForm::retranslateAccessibleNames()
     {
         QWidget *widget;
         const char *name;
-    } names[] = {{Wallpaper1, "Desktop"},
-                 {ModuleBox, "Module"},
-                 {ComboBox1, "Printer"},
-                 {CompanyBox, "Company"},
-                 {IntlLanguagesComboBox1, "Language"},
-                 {FindBox, "Find an option"},
+    } names[] = {{ModuleBox, "Module"},       {ComboBox1, "Printer"},
+                 {CompanyBox, "Company"},     {IntlLanguagesComboBox1, "Language"},
+                 {FindBox, "Find an option"}, {Wallpaper1, "Desktop"},
                  {StatusBar, "Status bar"}};
-    for (const auto &n : names)
-        n.widget->setAccessibleName(platform::tr2("Accessible", QString::fromLatin1(n.name)));
+    for (const auto &n : names) {
+        const QString name = platform::tr2("Accessible", QString::fromLatin1(n.name));
+        n.widget->setAccessibleName(name);
+        // On Linux a combo box reads its current entry as its name; what the box is for
+        // comes from the label it is the buddy of, which the panel has no room to show.
+        if (auto *box = qobject_cast<QComboBox *>(n.widget)) {
+            auto *label = Panel1->findChild<QLabel *>(box->objectName() + QStringLiteral("Label"));
+            if (!label) {
+                label = new QLabel(Panel1);
+                label->setObjectName(box->objectName() + QStringLiteral("Label"));
+                label->setBuddy(box);
+                label->hide();
+            }
+            label->setText(name);
+        }
+    }
     FindBox->setPlaceholderText(platform::tr2("Accessible", QStringLiteral("Find (Ctrl+K)")));
 }
 

@@ -49,12 +49,13 @@ TOptionFinderDlg::TOptionFinderDlg(QWidget *parent) : QDialog(parent)
     setTabOrder(OKBtn, CancelBtn);
 
     connect(FindEdit, &QLineEdit::textChanged, this, &TOptionFinderDlg::refresh);
-    connect(FindEdit, &QLineEdit::returnPressed, this, &TOptionFinderDlg::accept);
-    connect(Matches, &QTreeWidget::itemActivated, this, &TOptionFinderDlg::accept);
+    connect(Matches, &QTreeWidget::itemDoubleClicked, this, &TOptionFinderDlg::accept);
     connect(OKBtn, &QPushButton::clicked, this, &TOptionFinderDlg::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    // The list is walked from the field, so typing never has to stop.
+    // The list is walked from the field, so typing never has to stop; Enter in either
+    // chooses once, rather than also pressing the default button.
     FindEdit->installEventFilter(this);
+    Matches->installEventFilter(this);
     retranslate();
     connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged, this,
             &TOptionFinderDlg::retranslate);
@@ -76,6 +77,7 @@ void TOptionFinderDlg::retranslate()
 void TOptionFinderDlg::prepare(QList<launcher::FinderEntry> entries, const QString &typed)
 {
     m_finder.setEntries(std::move(entries));
+    setResult(QDialog::Rejected);
     const QSignalBlocker block(FindEdit);
     FindEdit->setText(typed);
     FindEdit->setFocus();
@@ -110,8 +112,14 @@ void TOptionFinderDlg::accept()
 
 bool TOptionFinderDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FindEdit && event->type() == QEvent::KeyPress) {
+    if ((watched == FindEdit || watched == Matches) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+        if (watched == Matches)
+            return QDialog::eventFilter(watched, event);
         switch (key->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:
