@@ -1022,6 +1022,8 @@ void TLogoAppForm::login()
     }
     m_desktop->markSaved();
     m_loggedIn = true;
+    // A keyboard user starts on the desktop's icons.
+    Keyboard->focusDesktop();
 }
 
 void TLogoAppForm::ApplyUserRights()
