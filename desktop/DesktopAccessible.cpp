@@ -62,9 +62,12 @@ public:
 class AccessibleGrid final : public QAccessibleWidget
 {
 public:
-    explicit AccessibleGrid(QWidget *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+    explicit AccessibleGrid(TBrevantDBGrid *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
     QString text(QAccessible::Text t) const override
     {
+        // The record the arrows are on, which is what a user moving through a list hears.
+        if (t == QAccessible::Value)
+            return static_cast<const TBrevantDBGrid *>(widget())->currentRowText();
         if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
             return platform::tr2(context,
                                  QStringLiteral("Insert runs the list's maintenance option; "
