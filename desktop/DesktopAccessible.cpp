@@ -6,6 +6,7 @@
 #include "platform/Localisation.h"
 
 #include <QAccessibleWidget>
+#include <QGroupBox>
 
 namespace desktop {
 
@@ -68,6 +69,10 @@ public:
         // The record the arrows are on, which is what a user moving through a list hears.
         if (t == QAccessible::Value)
             return static_cast<const TBrevantDBGrid *>(widget())->currentRowText();
+        // Named after its panel, whose caption a restored desktop may have changed.
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            if (const auto *panel = qobject_cast<const QGroupBox *>(widget()->parentWidget()))
+                return panel->title();
         if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
             return platform::tr2(context,
                                  QStringLiteral("Insert runs the list's maintenance option; "

@@ -783,11 +783,11 @@ void ListPanels::retranslate()
     for (int i = 0; i < 5; ++i) {
         TListPanel *p = panel(i);
         p->setTitle(platform::tr2(context, QLatin1String(panelDesigns[i].caption)));
-        // A screen reader names the list or the note by its panel.
-        p->content()->setAccessibleName(p->title());
         p->setAccessibleDescription(
             platform::tr2("Accessible", QStringLiteral("Escape returns to the desktop")));
     }
+    // The grids take their panel's caption as they are asked; the note is named here.
+    RichEdit1->setAccessibleName(ThingsToDoList->title());
     // Design captions follow the language; a title restored from elsewhere is kept.
     for (int g = 0; g < 4; ++g) {
         const QList<GridDesign> design = gridDesign(g);

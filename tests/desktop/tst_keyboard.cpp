@@ -279,13 +279,13 @@ private slots:
         struct Expect
         {
             int language;
-            const char *icon, *grid, *panel, *description;
+            const char *icon, *grid, *panel, *description, *note;
         };
         const Expect expected[] = {
             {platform::Localisation::English, "Client List", "List of clients", "List of clients",
-             "Escape returns to the desktop"},
+             "Escape returns to the desktop", "Things to do"},
             {platform::Localisation::French, "Liste des clients", "Liste des clients",
-             "Liste des clients", "\xc3\x89\x63hap revient au bureau"},
+             "Liste des clients", "\xc3\x89\x63hap revient au bureau", "A Faire"},
         };
         for (const Expect &e : expected) {
             platform::Localisation::instance().setCurrent(e.language);
@@ -296,7 +296,13 @@ private slots:
                      QString::fromUtf8(e.panel));
             QCOMPARE(iface(desk.panels->ClientList)->text(QAccessible::Description),
                      QString::fromUtf8(e.description));
+            QCOMPARE(iface(desk.panels->RichEdit1)->text(QAccessible::Name),
+                     QString::fromUtf8(e.note));
         }
+        // A caption a restored desktop gave the panel names its list too.
+        desk.panels->AccountsList->setTitle(QStringLiteral("Comptes 2026"));
+        QCOMPARE(iface(desk.panels->DBGrid3)->text(QAccessible::Name),
+                 QStringLiteral("Comptes 2026"));
     }
 
     void iconActions()
