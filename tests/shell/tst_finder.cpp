@@ -122,6 +122,25 @@ private slots:
         QCOMPARE(m_ui->messages, QStringList());
     }
 
+    void arrowsInTheFieldChooseAnotherMatch()
+    {
+        loggedIn();
+        m_ui->queueDialog({"OptionFinderDlg", QDialog::Accepted, [](QDialog &d) {
+                               auto *edit = d.findChild<QLineEdit *>("FindEdit");
+                               auto *list = d.findChild<QTreeWidget *>("Matches");
+                               QTest::keyClicks(edit, "maintenance of");
+                               QCOMPARE(list->topLevelItem(1)->text(0),
+                                        QStringLiteral("Maintenance of reports"));
+                               for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+                                   QTest::keyClick(edit, key);
+                               // The field keeps the focus and what was typed.
+                               QCOMPARE(edit->text(), QStringLiteral("maintenance of"));
+                               QTest::keyClick(edit, Qt::Key_Return);
+                           }});
+        LogoAppForm->showOptionFinder();
+        QCOMPARE(libraries(), QStringList{"gl18.dll"});
+    }
+
     void listsOnlyPermittedOptions()
     {
         loggedIn();
