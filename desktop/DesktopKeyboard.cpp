@@ -87,6 +87,9 @@ DesktopKeyboard::DesktopKeyboard(QWidget *window, QWidget *desktop, ListPanels &
     : QObject(window), m_window(window), m_desktop(desktop), m_panels(panels), m_bottom(bottomPanel)
 {
     window->installEventFilter(this);
+    // Ctrl+K must reach the finder before a text field takes it as "delete to the end of
+    // the line" and eats what the user wrote.
+    qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (auto *icon = qobject_cast<TTransparentButton *>(now))
             if (icon->parentWidget() == m_desktop)
@@ -159,10 +162,17 @@ void DesktopKeyboard::openContextMenu(QWidget *target)
 
 bool DesktopKeyboard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window || event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_K && mods == Qt::ControlModifier && openFinder &&
+        watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_window) {
+        openFinder();
+        return true;
+    }
+    if (watched != m_window)
+        return QObject::eventFilter(watched, event);
     QWidget *focus = QApplication::focusWidget();
     if (key->key() == Qt::Key_F6 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
         cycle(mods == Qt::NoModifier);
@@ -184,10 +194,6 @@ bool DesktopKeyboard::eventFilter(QObject *watched, QEvent *event)
         (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
          key->key() == Qt::Key_Down)) {
         focusDesktop();
-        return true;
-    }
-    if (key->key() == Qt::Key_K && mods == Qt::ControlModifier && openFinder) {
-        openFinder();
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 #include "Fixtures.h"
 #include "ShellFixture.h"
 
+#include "desktop/ListPanels.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
 #include "platform/Localisation.h"
@@ -15,11 +16,32 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
+
+namespace {
+
+// Takes every Ctrl+K it is shown, as a text field with X11 key bindings does.
+struct EatsCtrlK final : QObject
+{
+    int eaten = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(e);
+        if (key->key() != Qt::Key_K || key->modifiers() != Qt::ControlModifier)
+            return false;
+        ++eaten;
+        return true;
+    }
+};
+
+} // namespace
 
 class TestFinder : public QObject
 {
@@ -202,13 +224,22 @@ private slots:
         QTest::keyClick(icon, Qt::Key_K, Qt::ControlModifier);
         QCOMPARE(m_ui->dialogsShown, QStringList{"OptionFinderDlg"});
 
+        // In the note too, before the editor can take it: on X11 desktops a text field
+        // reads Ctrl+K as "cut to the end of the line" (the stand-in below eats it so).
+        EatsCtrlK editor;
+        LogoAppForm->Panels->RichEdit1->installEventFilter(&editor);
+        m_ui->queueDialog({"OptionFinderDlg", QDialog::Rejected, {}});
+        QTest::keyClick(LogoAppForm->Panels->RichEdit1, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(m_ui->dialogsShown.size(), 2);
+        QCOMPARE(editor.eaten, 0);
+
         // The first letter typed in the box goes on in the finder.
         m_ui->queueDialog({"OptionFinderDlg", QDialog::Rejected, [](QDialog &d) {
                                QCOMPARE(d.findChild<QLineEdit *>("FindEdit")->text(),
                                         QStringLiteral("t"));
                            }});
         QTest::keyClick(LogoAppForm->FindBox, Qt::Key_T);
-        QCOMPARE(m_ui->dialogsShown.size(), 2);
+        QCOMPARE(m_ui->dialogsShown.size(), 3);
         QCOMPARE(LogoAppForm->FindBox->text(), QString());
         QCOMPARE(m_ui->pendingAnswers(), 0);
     }
