@@ -1,9 +1,12 @@
 #include "BrevantDBGrid.h"
 
+#include "DesktopAccessible.h"
+
 #include "platform/Localisation.h"
 #include "platform/Table.h"
 #include "platform/Ui.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMenu>
@@ -46,6 +49,7 @@ TBrevantDBGrid::TBrevantDBGrid(QWidget *parent) : QAbstractScrollArea(parent)
     setFont(f);
     setProperty("fontColor", QStringLiteral("clBlack"));
     setFocusPolicy(Qt::StrongFocus);
+    desktop::installAccessibleFactory();
     setFrameShape(QFrame::Box);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -621,8 +625,10 @@ void TBrevantDBGrid::mousePressEvent(QMouseEvent *event)
         return;
     }
     const int row = rowAt(at.y());
-    if (row >= 0 && row != m_activeRow)
+    if (row >= 0 && row != m_activeRow) {
         moveBy(row - m_activeRow);
+        announceCurrentRow();
+    }
     if (OnMouseDown)
         OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
 }
@@ -695,6 +701,27 @@ void TBrevantDBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+    announceCurrentRow();
+}
+
+QString TBrevantDBGrid::currentRowText() const
+{
+    const int row = activeRow();
+    if (row < 0 || row >= int(displayedRows().size()))
+        return QString();
+    const QStringList &texts = displayedRows()[row];
+    QStringList parts;
+    for (int c = 0; c < int(m_columns.size()) && c < int(texts.size()); ++c)
+        parts << m_columns[c].TitleCaption + QStringLiteral(": ") + texts[c];
+    return parts.join(QStringLiteral(", "));
+}
+
+void TBrevantDBGrid::announceCurrentRow()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent changed(this, currentRowText());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TBrevantDBGrid::contextMenuEvent(QContextMenuEvent *event)

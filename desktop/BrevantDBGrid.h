@@ -91,6 +91,9 @@ public:
     // Moves the current record by `delta` rows (stops at either end); returns the rows moved.
     int moveBy(int delta);
 
+    // The current record as a screen reader says it: "title: text" for each column.
+    QString currentRowText() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -104,6 +107,8 @@ protected:
 
 private:
     void languageChanged();
+    // Tells assistive technology the current record changed.
+    void announceCurrentRow();
     void listen();
     void unlisten();
     void recordMoved();

@@ -780,8 +780,14 @@ void ListPanels::retranslate()
 {
     using platform::Localisation;
     const Localisation &l10n = Localisation::instance();
-    for (int i = 0; i < 5; ++i)
-        panel(i)->setTitle(platform::tr2(context, QLatin1String(panelDesigns[i].caption)));
+    for (int i = 0; i < 5; ++i) {
+        TListPanel *p = panel(i);
+        p->setTitle(platform::tr2(context, QLatin1String(panelDesigns[i].caption)));
+        p->setAccessibleDescription(
+            platform::tr2("Accessible", QStringLiteral("Escape returns to the desktop")));
+    }
+    // The grids take their panel's caption as they are asked; the note is named here.
+    RichEdit1->setAccessibleName(ThingsToDoList->title());
     // Design captions follow the language; a title restored from elsewhere is kept.
     for (int g = 0; g < 4; ++g) {
         const QList<GridDesign> design = gridDesign(g);

@@ -1,6 +1,8 @@
 #include "TransBtn.h"
 
 #include "BuiltInIcons.h"
+#include "DesktopAccessible.h"
+#include "DesktopKeyboard.h"
 
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
@@ -8,7 +10,9 @@
 #include "platform/Ui.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -342,6 +346,9 @@ TTransparentButton::TTransparentButton(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     // A right press opens PopUpMenu itself; the parent must not open its own as well.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // Reached by Tab, the arrows and F6 as well as by a click.
+    setFocusPolicy(Qt::StrongFocus);
+    desktop::installAccessibleFactory();
 }
 
 TTransparentButton::~TTransparentButton() = default;
@@ -679,6 +686,12 @@ bool TTransparentButton::event(QEvent *e)
             return true;
         }
         break;
+    case QEvent::Paint: {
+        const bool painted = QWidget::event(e);
+        if (hasFocus())
+            paintFocusFrame();
+        return painted;
+    }
     case QEvent::DynamicPropertyChange:
         // Font.Color and its kin are kept as dynamic properties.
         changed();
@@ -813,6 +826,92 @@ void TTransparentButton::rightPress(const QPoint &globalAt)
     // The press that closes the menu is consumed by it, not replayed onto the desktop.
     menu->setAttribute(Qt::WA_NoMouseReplay);
     menu->popup(globalAt);
+}
+
+void TTransparentButton::openPopupMenu()
+{
+    rightPress(mapToGlobal(rect().center()));
+}
+
+// -- keyboard ----------------------------------------------------------------------------
+
+void TTransparentButton::keyPressEvent(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (mods == Qt::NoModifier) {
+            if (TTransparentButton *next = desktop::iconToward(this, e->key()))
+                next->setFocus(Qt::TabFocusReason);
+            e->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // What a double click does: an icon opens its list, dialog or option.
+        if (mods == Qt::NoModifier && isEnabled()) {
+            e->accept();
+            if (OnDblClick)
+                platform::guarded([&] { OnDblClick(this); });
+            return;
+        }
+        break;
+    case Qt::Key_F10:
+        if (mods != Qt::ShiftModifier)
+            break;
+        [[fallthrough]];
+    case Qt::Key_Menu:
+        if (isEnabled() && PopupMenu) {
+            e->accept();
+            openPopupMenu();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool TTransparentButton::focusNextPrevChild(bool next)
+{
+    // Tab walks the desktop's icons in reading order and comes round again.
+    const QList<TTransparentButton *> icons = desktop::reachableIcons(parentWidget());
+    const int n = int(icons.size());
+    const int at = int(icons.indexOf(this));
+    if (n < 2 || at < 0)
+        return QWidget::focusNextPrevChild(next);
+    icons[(at + (next ? 1 : n - 1)) % n]->setFocus(next ? Qt::TabFocusReason
+                                                        : Qt::BacktabFocusReason);
+    return true;
+}
+
+void TTransparentButton::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TTransparentButton::focusOutEvent(QFocusEvent *e)
+{
+    QWidget::focusOutEvent(e);
+    update();
+}
+
+void TTransparentButton::paintFocusFrame()
+{
+    // Black dashes over white: visible on any wallpaper.
+    QPainter painter(this);
+    const QRect frame = rect().adjusted(1, 1, -2, -2);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(frame);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawRect(frame);
 }
 
 void TTransparentButton::mouseMoveEvent(QMouseEvent *e)

@@ -121,6 +121,8 @@ public:
     TNotifyEvent OnMouseExit;
 
     void Click();
+    // Opens PopupMenu as a right press in the middle of the icon would.
+    void openPopupMenu();
     // The accelerator of Caption: clicks and returns true when `key` is it.
     bool DialogChar(QChar key);
 
@@ -149,8 +151,13 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void paintFocusFrame();
     void GlyphChanged();
     void BuildImages();
     void leftPress(const QPoint &at, Qt::KeyboardModifiers shift);

@@ -4,16 +4,20 @@
 #include "Dialogs.h"
 #include "Login.h"
 #include "Menus.h"
+#include "OptionFinderDlg.h"
 #include "Session.h"
 #include "StartupSettings.h"
 
 #include "data/DataModules.h"
 #include "desktop/BuiltInIcons.h"
+#include "desktop/DesktopKeyboard.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/ListPanels.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
+#include "launcher/Catalogue.h"
+#include "launcher/OptionFinder.h"
 #include "launcher/OptionRunner.h"
 #include "launcher/UserSecurity.h"
 #include "platform/Error.h"
@@ -184,6 +188,25 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
             &TLogoAppForm::IntlLanguagesComboBoxChange);
     connect(ComboBox1, &QComboBox::activated, this, &TLogoAppForm::ComboBoxChange);
     ComboBox1->installEventFilter(this);
+    FindBox = new QLineEdit(Panel1);
+    FindBox->setObjectName(QStringLiteral("FindBox"));
+    FindBox->setFont(ModuleBox->font());
+    Panel1->installEventFilter(this);
+    placeFindBox();
+    // The first character typed opens the finder, which takes the rest.
+    connect(FindBox, &QLineEdit::textEdited, this, [this](const QString &text) {
+        FindBox->clear();
+        if (!text.isEmpty())
+            showOptionFinder(text);
+    });
+    connect(FindBox, &QLineEdit::returnPressed, this, [this] { showOptionFinder(); });
+    OptionFinderDlg = new TOptionFinderDlg(this);
+    OptionFinderDlg->moduleName = [](int tag) {
+        for (const ModuleEntry &m : catalogue::modules())
+            if (m.tag == tag)
+                return platform::tr2("ModuleBox", QString::fromLatin1(m.english));
+        return QString();
+    };
     connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged, this,
             &TLogoAppForm::retranslate);
 
@@ -227,6 +250,16 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     loadErrorMessages();
     fillModuleBox();
     fillLanguageBox();
+
+    // Clicking the bare desktop takes the focus there, where the arrows reach the icons.
+    Wallpaper1->setFocusPolicy(Qt::ClickFocus);
+    Keyboard = new desktop::DesktopKeyboard(this, Wallpaper1, *Panels, Panel1);
+    Keyboard->openFinder = [this] {
+        // Not before login: there is nothing the user may run yet.
+        if (Panel1->isVisibleTo(this))
+            showOptionFinder();
+    };
+    retranslateAccessibleNames();
 }
 
 TLogoAppForm::~TLogoAppForm()
@@ -271,6 +304,63 @@ void TLogoAppForm::fillPrinterBox()
     const QStringList names = platform::printers().installed();
     ComboBox1->addItems(names);
     ComboBox1->setCurrentIndex(names.indexOf(platform::currentPrinter()));
+}
+
+void TLogoAppForm::placeFindBox()
+{
+    // Right of the language box, at most 200 pixels wide; hidden where it would not fit.
+    const int right = Panel1->width() - 5;
+    const int left = qMax(741, right - 200);
+    FindBox->setGeometry(left, 4, right - left, 22);
+    FindBox->setVisible(right - left >= 60);
+}
+
+void TLogoAppForm::showOptionFinder(const QString &typed)
+{
+    platform::guarded([&] {
+        const QStringList permitted = ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList();
+        QList<launcher::FinderEntry> entries = launcher::OptionFinder::catalogueEntries(
+            platform::Localisation::instance().currentId(), permitted);
+        // The captions the menus show, variants included.
+        for (launcher::FinderEntry &e : entries)
+            if (const QAction *item = findMenuItem(*this, e.code))
+                e.caption = QString(item->text()).remove(u'&');
+        OptionFinderDlg->prepare(std::move(entries), typed);
+        if (platform::ui().execDialog(*OptionFinderDlg) != QDialog::Accepted)
+            return;
+        const QString code = OptionFinderDlg->chosenCode();
+        if (!code.isEmpty())
+            RunOption(code + u'S');
+    });
+}
+
+void TLogoAppForm::retranslateAccessibleNames()
+{
+    const struct
+    {
+        QWidget *widget;
+        const char *name;
+    } names[] = {{ModuleBox, "Module"},       {ComboBox1, "Printer"},
+                 {CompanyBox, "Company"},     {IntlLanguagesComboBox1, "Language"},
+                 {FindBox, "Find an option"}, {Wallpaper1, "Desktop"},
+                 {StatusBar, "Status bar"}};
+    for (const auto &n : names) {
+        const QString name = platform::tr2("Accessible", QString::fromLatin1(n.name));
+        n.widget->setAccessibleName(name);
+        // On Linux a combo box reads its current entry as its name; what the box is for
+        // comes from the label it is the buddy of, which the panel has no room to show.
+        if (auto *box = qobject_cast<QComboBox *>(n.widget)) {
+            auto *label = Panel1->findChild<QLabel *>(box->objectName() + QStringLiteral("Label"));
+            if (!label) {
+                label = new QLabel(Panel1);
+                label->setObjectName(box->objectName() + QStringLiteral("Label"));
+                label->setBuddy(box);
+                label->hide();
+            }
+            label->setText(name);
+        }
+    }
+    FindBox->setPlaceholderText(platform::tr2("Accessible", QStringLiteral("Find (Ctrl+K)")));
 }
 
 void TLogoAppForm::setMenu(QMenuBar *menu)
@@ -354,6 +444,8 @@ bool TLogoAppForm::event(QEvent *event)
 
 bool TLogoAppForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Panel1 && event->type() == QEvent::Resize)
+        placeFindBox();
     if (watched == ComboBox1 && event->type() == QEvent::FocusIn)
         ComboBoxEnter();
     return QWidget::eventFilter(watched, event);
@@ -930,6 +1022,8 @@ void TLogoAppForm::login()
     }
     m_desktop->markSaved();
     m_loggedIn = true;
+    // A keyboard user starts on the desktop's icons.
+    Keyboard->focusDesktop();
 }
 
 void TLogoAppForm::ApplyUserRights()
@@ -982,6 +1076,7 @@ void TLogoAppForm::retranslate()
         if (auto *icon = qobject_cast<TTransparentButton *>(c))
             desktop::retranslateBuiltInIcon(icon);
     loadErrorMessages();
+    retranslateAccessibleNames();
     const QSignalBlocker block(ModuleBox);
     fillModuleBox();
 }

@@ -11,6 +11,8 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class TOptionFinderDlg;
 class QMenu;
 class QMenuBar;
 class QStackedWidget;
@@ -18,6 +20,7 @@ class QStatusBar;
 class TTransparentButton;
 class TUserSecurityManager;
 namespace desktop {
+class DesktopKeyboard;
 class DesktopSession;
 class ListPanels;
 } // namespace desktop
@@ -100,6 +103,13 @@ public:
     QComboBox *ComboBox1;
     QComboBox *CompanyBox;
     QComboBox *IntlLanguagesComboBox1;
+    // At the right of the bottom panel: typing in it opens the finder with the text.
+    QLineEdit *FindBox;
+    TOptionFinderDlg *OptionFinderDlg;
+    // Ctrl+K: the finder over the options the user may run; the chosen one starts as a
+    // shortcut would, through the same right.
+    void showOptionFinder(const QString &typed = QString());
+    desktop::DesktopKeyboard *Keyboard;
     QStatusBar *StatusBar;
     QLabel *StatusPanels[4];
 
@@ -166,6 +176,8 @@ private:
     void fillModuleBox();
     void fillLanguageBox();
     void fillPrinterBox();
+    void placeFindBox();
+    void retranslateAccessibleNames();
     void selectModule(int index);
     void refillCompanyBox();
     // Points "menudata" at the current company's folder.

@@ -5,6 +5,7 @@
 
 #include "desktop/BrevantDBGrid.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -127,6 +128,20 @@ private slots:
         QCOMPARE(g.grid.displayedRows(), rows.mid(0, shown));
         QCOMPARE(g.grid.activeRow(), 0);
         QCOMPARE(g.currentCode(), rows[0][0]);
+    }
+
+    void aScreenReaderHearsTheCurrentRecord()
+    {
+        ClientGrid g(sample());
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(&g.grid);
+        QCOMPARE(grid->role(), QAccessible::Table);
+        QCOMPARE(grid->text(QAccessible::Value), QString());
+        g.tables.ar.Ar_Table.open();
+        const QList<QStringList> rows = readRows(sample(), schemas::cli(), codeAndName, 3);
+        QTest::keyClick(&g.grid, Qt::Key_Down);
+        QTest::keyClick(&g.grid, Qt::Key_Down);
+        QCOMPARE(grid->text(QAccessible::Value),
+                 QStringLiteral("Client #: %1, Name: %2").arg(rows[2][0], rows[2][1]));
     }
 
     void keysMoveTheCurrentRecord_data()

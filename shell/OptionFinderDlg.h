@@ -1,0 +1,42 @@
+#pragma once
+
+#include "launcher/OptionFinder.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// Ctrl+K: lists the options matching what is typed, best first, with their module; Enter
+// chooses the selected one.
+class TOptionFinderDlg final : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TOptionFinderDlg(QWidget *parent = nullptr);
+
+    QLineEdit *FindEdit;
+    QTreeWidget *Matches;
+    QPushButton *OKBtn;
+    QPushButton *CancelBtn;
+
+    // The options to search and the field's first text; the list follows at once.
+    void prepare(QList<launcher::FinderEntry> entries, const QString &typed);
+    // The code of the selected match; empty when none.
+    QString chosenCode() const;
+    // The module's name as the module box shows it, by the menus' Tag.
+    std::function<QString(int tag)> moduleName;
+
+    void accept() override;
+    void retranslate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refresh();
+    launcher::OptionFinder m_finder;
+};

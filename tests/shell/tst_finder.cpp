@@ -1,0 +1,306 @@
+// The option finder of the main window and the names its bottom panel gives screen readers.
+#include "Fixtures.h"
+#include "ShellFixture.h"
+
+#include "desktop/ListPanels.h"
+#include "desktop/TransBtn.h"
+#include "desktop/Wall.h"
+#include "platform/Localisation.h"
+#include "shell/LogoMain.h"
+#include "shell/Menus.h"
+#include "shell/OptionFinderDlg.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+// Takes every Ctrl+K it is shown, as a text field with X11 key bindings does.
+struct EatsCtrlK final : QObject
+{
+    int eaten = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(e);
+        if (key->key() != Qt::Key_K || key->modifiers() != Qt::ControlModifier)
+            return false;
+        ++eaten;
+        return true;
+    }
+};
+
+} // namespace
+
+class TestFinder : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ScriptedUi> m_ui;
+    QString m_log;
+
+    // The libraries the test module was called as, in call order.
+    QStringList libraries() const
+    {
+        QStringList out;
+        QFile f(m_log);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QString &line :
+                 QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts))
+                for (const QString &part : line.split(u'\t'))
+                    if (part.startsWith(QLatin1String("library=")))
+                        out << part.mid(8);
+        return out;
+    }
+    // Types into the finder, checks its first line, and presses a key there.
+    void answerFinder(const QString &typed, const QString &caption, const QString &module,
+                      Qt::Key key = Qt::Key_Return)
+    {
+        const int result = key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected;
+        m_ui->queueDialog({"OptionFinderDlg", result, [=](QDialog &d) {
+                               auto *edit = d.findChild<QLineEdit *>("FindEdit");
+                               auto *list = d.findChild<QTreeWidget *>("Matches");
+                               QTest::keyClicks(edit, typed);
+                               QVERIFY(list->topLevelItemCount() > 0);
+                               QCOMPARE(list->topLevelItem(0)->text(0), caption);
+                               QCOMPARE(list->topLevelItem(0)->text(1), module);
+                               QTest::keyClick(edit, key);
+                               QCOMPARE(d.result(), result);
+                           }});
+    }
+    // As after login: the bottom panel shown, the option lists built.
+    void loggedIn()
+    {
+        LogoAppForm->Panel1->setVisible(true);
+        LogoAppForm->rebuildOptionLists();
+    }
+
+private slots:
+    void init()
+    {
+        m_install = std::make_unique<TempInstallation>();
+        m_ui = std::make_unique<ScriptedUi>();
+        m_log = m_install->path() + "/calls.log";
+        qputenv("TESS_TESTMODULE_LOG", QFile::encodeName(m_log));
+        qputenv("TESS_TESTMODULE_RESULT", "1");
+        startDesktop();
+    }
+    void cleanup()
+    {
+        destroyApplicationObjects();
+        m_ui.reset();
+        m_install.reset();
+    }
+
+    void enterRunsTheFirstMatch_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("library");
+        QTest::newRow("en words") << int(platform::Localisation::English) << "journal entries"
+                                  << "General journal entries"
+                                  << "General ledger"
+                                  << "gl03.dll";
+        QTest::newRow("en code") << int(platform::Localisation::English) << "ar01"
+                                 << "Maintenance of clients"
+                                 << "Accounts receivable"
+                                 << "ar01.dll";
+        QTest::newRow("fr no accents")
+            << int(platform::Localisation::French) << "ecritures"
+            << QString::fromUtf8("Écritures au journal général") << "Grand livre"
+            << "gl03.dll";
+        QTest::newRow("fr any order")
+            << int(platform::Localisation::French) << "employes liste"
+            << QString::fromUtf8("Liste des employés") << "Travaux en cours"
+            << "tb18.dll";
+    }
+    void enterRunsTheFirstMatch()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        QFETCH(QString, module);
+        QFETCH(QString, library);
+        platform::Localisation::instance().setCurrent(language);
+        loggedIn();
+        answerFinder(typed, caption, module);
+        LogoAppForm->showOptionFinder();
+        QCOMPARE(m_ui->dialogsShown, QStringList{"OptionFinderDlg"});
+        QCOMPARE(libraries(), QStringList{library});
+        QCOMPARE(m_ui->messages, QStringList());
+    }
+
+    void arrowsInTheFieldChooseAnotherMatch()
+    {
+        loggedIn();
+        m_ui->queueDialog({"OptionFinderDlg", QDialog::Accepted, [](QDialog &d) {
+                               auto *edit = d.findChild<QLineEdit *>("FindEdit");
+                               auto *list = d.findChild<QTreeWidget *>("Matches");
+                               QTest::keyClicks(edit, "maintenance of");
+                               QCOMPARE(list->topLevelItem(1)->text(0),
+                                        QStringLiteral("Maintenance of reports"));
+                               for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+                                   QTest::keyClick(edit, key);
+                               // The field keeps the focus and what was typed.
+                               QCOMPARE(edit->text(), QStringLiteral("maintenance of"));
+                               QTest::keyClick(edit, Qt::Key_Return);
+                           }});
+        LogoAppForm->showOptionFinder();
+        QCOMPARE(libraries(), QStringList{"gl18.dll"});
+    }
+
+    void listsOnlyPermittedOptions()
+    {
+        loggedIn();
+        findMenuItem(*LogoAppForm, "gl03")->setEnabled(false);
+        LogoAppForm->rebuildOptionLists();
+        // gl03 would come first; without its right the next best is offered.
+        answerFinder("general journal", "General journal", "General ledger", Qt::Key_Escape);
+        LogoAppForm->showOptionFinder();
+        QVERIFY(libraries().isEmpty());
+    }
+
+    void theRightIsCheckedWhenRun()
+    {
+        loggedIn();
+        // The right goes while the finder is open: the run is refused as a shortcut's is.
+        m_ui->queueDialog({"OptionFinderDlg", QDialog::Accepted, [](QDialog &d) {
+                               QTest::keyClicks(d.findChild<QLineEdit *>("FindEdit"), "gl03");
+                               findMenuItem(*LogoAppForm, "gl03")->setEnabled(false);
+                               LogoAppForm->rebuildOptionLists();
+                           }});
+        LogoAppForm->showOptionFinder();
+        QCOMPARE(m_ui->messages, QStringList{"You do not have access to this option"});
+        QVERIFY(libraries().isEmpty());
+    }
+
+    void noMatchRunsNothing()
+    {
+        loggedIn();
+        m_ui->queueDialog({"OptionFinderDlg", QDialog::Rejected, [](QDialog &d) {
+                               QTest::keyClicks(d.findChild<QLineEdit *>("FindEdit"), "xyzzy");
+                               QTest::keyClick(d.findChild<QLineEdit *>("FindEdit"),
+                                               Qt::Key_Return);
+                               // Enter with nothing to choose leaves the finder open.
+                               QCOMPARE(d.result(), int(QDialog::Rejected));
+                           }});
+        LogoAppForm->showOptionFinder();
+        QVERIFY(libraries().isEmpty());
+    }
+
+    void captionsAsTheMenusShowThem()
+    {
+        LogoAppForm->ApplyCaptionVariants("Y", false);
+        loggedIn();
+        answerFinder("tax 2", "Tax 1 and Tax 2 report", "General ledger", Qt::Key_Escape);
+        LogoAppForm->showOptionFinder();
+    }
+
+    void opensFromCtrlKAndTheFindBox()
+    {
+        TTransparentButton *icon =
+            qobject_cast<TTransparentButton *>(LogoAppForm->findComponent("ClientBtn"));
+        QVERIFY(icon);
+        // Before login there is nothing to find.
+        QTest::keyClick(icon, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(m_ui->dialogsShown, QStringList());
+
+        loggedIn();
+        m_ui->queueDialog({"OptionFinderDlg", QDialog::Rejected, {}});
+        QTest::keyClick(icon, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(m_ui->dialogsShown, QStringList{"OptionFinderDlg"});
+
+        // In the note too, before the editor can take it: on X11 desktops a text field
+        // reads Ctrl+K as "cut to the end of the line" (the stand-in below eats it so).
+        EatsCtrlK editor;
+        LogoAppForm->Panels->RichEdit1->installEventFilter(&editor);
+        m_ui->queueDialog({"OptionFinderDlg", QDialog::Rejected, {}});
+        QTest::keyClick(LogoAppForm->Panels->RichEdit1, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(m_ui->dialogsShown.size(), 2);
+        QCOMPARE(editor.eaten, 0);
+
+        // The first letter typed in the box goes on in the finder.
+        m_ui->queueDialog({"OptionFinderDlg", QDialog::Rejected, [](QDialog &d) {
+                               QCOMPARE(d.findChild<QLineEdit *>("FindEdit")->text(),
+                                        QStringLiteral("t"));
+                           }});
+        QTest::keyClick(LogoAppForm->FindBox, Qt::Key_T);
+        QCOMPARE(m_ui->dialogsShown.size(), 3);
+        QCOMPARE(LogoAppForm->FindBox->text(), QString());
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+    }
+
+    void findBoxAtTheRight_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("wide") << 1200 << QRect(995, 4, 200, 22) << true;
+        QTest::newRow("narrow") << 900 << QRect(741, 4, 154, 22) << true;
+        QTest::newRow("design size") << 750 << QRect(741, 4, 4, 22) << false;
+    }
+    void findBoxAtTheRight()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, shown);
+        LogoAppForm->Panel1->setVisible(true);
+        LogoAppForm->resize(windowWidth, 520);
+        // A hidden window gets its resize events when shown; this is the one it would get.
+        QResizeEvent resized(QSize(windowWidth, 30), LogoAppForm->Panel1->size());
+        LogoAppForm->Panel1->resize(windowWidth, 30);
+        QApplication::sendEvent(LogoAppForm->Panel1, &resized);
+        QCOMPARE(LogoAppForm->FindBox->geometry(), geometry);
+        QCOMPARE(LogoAppForm->FindBox->isVisibleTo(LogoAppForm->Panel1), shown);
+    }
+
+    void bottomPanelNames()
+    {
+        TLogoAppForm &f = *LogoAppForm;
+        struct Expect
+        {
+            int language;
+            QList<const char *> names;
+        };
+        const Expect expected[] = {
+            {platform::Localisation::English,
+             {"Desktop", "Module", "Printer", "Company", "Language", "Find an option"}},
+            {platform::Localisation::French,
+             {"Bureau", "Module", "Imprimante", "Compagnie", "Langue", "Trouver une option"}},
+        };
+        const QList<QWidget *> widgets{
+            f.Wallpaper1, f.ModuleBox, f.ComboBox1, f.CompanyBox, f.IntlLanguagesComboBox1,
+            f.FindBox};
+        // What a screen reader reads for the control: its name, or for a combo box (whose
+        // name is its entry) the label it is the buddy of.
+        auto spoken = [](QWidget *w) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            const auto labels = iface->relations(QAccessible::Label);
+            return labels.isEmpty() ? iface->text(QAccessible::Name)
+                                    : labels.first().first->text(QAccessible::Name);
+        };
+        for (const Expect &e : expected) {
+            platform::Localisation::instance().setCurrent(e.language);
+            for (int i = 0; i < int(widgets.size()); ++i)
+                QCOMPARE(spoken(widgets[i]), QString::fromUtf8(e.names[i]));
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.ModuleBox)->role(), QAccessible::ComboBox);
+    }
+};
+
+QTEST_MAIN(TestFinder)
+#include "tst_finder.moc"
