@@ -1,6 +1,7 @@
 // The desktop without a mouse: focus moves between icons, panels and the bottom boxes;
 // icons open and show their menu from the keyboard; screen readers get names and roles.
 #include "Fixtures.h"
+#include "TestMain.h"
 
 #include "desktop/BuiltInIcons.h"
 #include "desktop/DesktopKeyboard.h"
@@ -322,5 +323,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyboard)
+TESS_TEST_MAIN(TestKeyboard)
 #include "tst_keyboard.moc"

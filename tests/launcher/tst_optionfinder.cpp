@@ -1,4 +1,5 @@
 // Finding an option by typing part of its caption or its code.
+#include "TestMain.h"
 #include "launcher/Catalogue.h"
 #include "launcher/OptionFinder.h"
 #include "platform/Localisation.h"
@@ -128,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOptionFinder)
+TESS_TEST_GUILESS_MAIN(TestOptionFinder)
 #include "tst_optionfinder.moc"

@@ -2,6 +2,7 @@
 // buttons, Enter presses the default one, Escape cancels.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "desktop/ShortcutDlg.h"
 #include "shell/Dialogs.h"
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDialogKeys)
+TESS_TEST_MAIN(TestDialogKeys)
 #include "tst_dialogkeys.moc"

@@ -1,6 +1,7 @@
 // The option finder of the main window and the names its bottom panel gives screen readers.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "desktop/ListPanels.h"
 #include "desktop/TransBtn.h"
@@ -302,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFinder)
+TESS_TEST_MAIN(TestFinder)
 #include "tst_finder.moc"

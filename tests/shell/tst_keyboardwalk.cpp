@@ -2,6 +2,7 @@
 // into a list and back, round the panels and the bottom boxes, to the finder.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 
 #include "data/Schemas.h"
 #include "desktop/ListPanels.h"
@@ -124,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyboardWalk)
+TESS_TEST_MAIN(TestKeyboardWalk)
 #include "tst_keyboardwalk.moc"
