@@ -1,6 +1,7 @@
 #include "ComponentStream.h"
 
 #include "platform/Component.h"
+#include "platform/Localisation.h"
 
 #include <QObject>
 #include <QStringDecoder>
@@ -15,6 +16,12 @@
 namespace desktop {
 
 namespace {
+
+// A message of the stream reader or writer in the current language.
+QString streamText(const char *english)
+{
+    return platform::tr2("ComponentStream", QString::fromLatin1(english));
+}
 
 using platform::CollectionValue;
 using platform::Identifier;
@@ -67,7 +74,7 @@ int cp1252Byte(char16_t c)
 
 [[noreturn]] void damaged(const QString &detail)
 {
-    throw StreamError(QStringLiteral("Damaged component stream: %1.").arg(detail));
+    throw StreamError(streamText("Damaged component stream: %1.").arg(detail));
 }
 
 // ---- 80-bit floats: sign, 15-bit exponent biased by 16383, 64-bit mantissa whose top
@@ -345,8 +352,8 @@ private:
 
     [[noreturn]] void refuse(const QString &detail) const
     {
-        throw platform::Error(QStringLiteral("Cannot write the component stream of a %1: %2.")
-                                  .arg(m_className, detail));
+        throw platform::Error(
+            streamText("Cannot write the component stream of a %1: %2.").arg(m_className, detail));
     }
 
     QString m_className;
@@ -378,7 +385,7 @@ public:
     const uchar *take(qsizetype n)
     {
         if (n < 0 || m_data.size() - m_pos < n)
-            damaged(QStringLiteral("it ends too early"));
+            damaged(streamText("it ends too early"));
         const uchar *p = reinterpret_cast<const uchar *>(m_data.constData()) + m_pos;
         m_pos += n;
         return p;
@@ -404,7 +411,7 @@ public:
     {
         const qint32 n = int32();
         if (n < 0)
-            damaged(QStringLiteral("a length is negative"));
+            damaged(streamText("a length is negative"));
         return n;
     }
 
@@ -412,7 +419,7 @@ public:
     {
         const int t = byte();
         if (t > int(Type::Collection))
-            damaged(QStringLiteral("unknown value type %1").arg(t));
+            damaged(streamText("unknown value type %1").arg(t));
         return Type(t);
     }
 
@@ -423,10 +430,10 @@ public:
         out.type = type();
         switch (out.type) {
         case Type::End:
-            damaged(QStringLiteral("a value is missing"));
+            damaged(streamText("a value is missing"));
         case Type::List: {
             if (!nested)
-                damaged(QStringLiteral("a list inside a list or collection"));
+                damaged(streamText("a list inside a list or collection"));
             QVariantList items;
             for (Type t = peekType(); t != Type::End; t = peekType())
                 items.append(value(false).v);
@@ -476,11 +483,11 @@ public:
             break;
         case Type::Collection: {
             if (!nested)
-                damaged(QStringLiteral("a collection inside a list or collection"));
+                damaged(streamText("a collection inside a list or collection"));
             CollectionValue items;
             for (int t = byte(); t != 0; t = byte()) {
                 if (t != int(Type::List))
-                    damaged(QStringLiteral("a collection item does not begin as a list"));
+                    damaged(streamText("a collection item does not begin as a list"));
                 PropertyValues item;
                 for (QString path = shortText(); !path.isEmpty(); path = shortText()) {
                     const Value v = value(false);
@@ -524,7 +531,7 @@ private:
 StreamHeader readHeader(Reader &r)
 {
     if (std::memcmp(r.take(4), signature, 4) != 0)
-        throw StreamError(QStringLiteral("Not a component stream: the signature is missing."));
+        throw StreamError(streamText("Not a component stream: the signature is missing."));
     StreamHeader h;
     h.className = r.shortText();
     h.componentName = r.shortText();
@@ -578,12 +585,12 @@ bool isText(Type t)
 QByteArray bitmapFile(const QByteArray &data, const QString &path)
 {
     if (data.size() < 4)
-        damaged(QStringLiteral("the bitmap of %1 has no size").arg(path));
+        damaged(streamText("the bitmap of %1 has no size").arg(path));
     const uchar *p = reinterpret_cast<const uchar *>(data.constData());
     const quint32 n =
         quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
     if (qint64(n) != data.size() - 4)
-        damaged(QStringLiteral("the bitmap of %1 is not the size it claims").arg(path));
+        damaged(streamText("the bitmap of %1 is not the size it claims").arg(path));
     return data.mid(4);
 }
 
@@ -593,7 +600,7 @@ QVariant propertyValue(const Property &p, const Value &value, const QString &cla
 {
     const Type t = value.type;
     const auto wrong = [&](const char *expected) -> QVariant {
-        damaged(QStringLiteral("%1 of %2 holds %3, not %4")
+        damaged(streamText("%1 of %2 holds %3, not %4")
                     .arg(p.path, className, typeName(t), QLatin1String(expected)));
     };
     switch (p.kind) {
@@ -640,15 +647,15 @@ QVariant propertyValue(const Property &p, const Value &value, const QString &cla
         const QByteArray data = value.v.toByteArray();
         const int n = data.isEmpty() ? -1 : uchar(data[0]);
         if (n < 0 || data.size() < 1 + n)
-            damaged(QStringLiteral("the picture of %1 has no class").arg(p.path));
+            damaged(streamText("the picture of %1 has no class").arg(p.path));
         const QByteArray graphic = data.mid(1, n);
         if (graphic.isEmpty()) {
             if (data.size() != 1)
-                damaged(QStringLiteral("the empty picture of %1 holds data").arg(p.path));
+                damaged(streamText("the empty picture of %1 holds data").arg(p.path));
             return QByteArray();
         }
         if (graphic != bitmapClass) {
-            damaged(QStringLiteral("the picture of %1 is a %2, not a %3")
+            damaged(streamText("the picture of %1 is a %2, not a %3")
                         .arg(p.path, QString::fromUtf8(graphic), QLatin1String(bitmapClass)));
         }
         return bitmapFile(data.mid(1 + n), p.path);
@@ -768,12 +775,12 @@ void readComponentStream(const QByteArray &stream, QObject &component)
 {
     const platform::Component *c = platform::asComponent(&component);
     if (!c)
-        throw StreamError(QStringLiteral("%1 cannot be read from a component stream.")
-                              .arg(component.objectName()));
+        throw StreamError(
+            streamText("%1 cannot be read from a component stream.").arg(component.objectName()));
     Reader r(stream);
     const StreamHeader header = readHeader(r);
     if (header.className.compare(c->className(), Qt::CaseInsensitive) != 0) {
-        throw StreamError(QStringLiteral("The component stream holds a %1, not a %2.")
+        throw StreamError(streamText("The component stream holds a %1, not a %2.")
                               .arg(header.className.isEmpty() ? QStringLiteral("nameless class")
                                                               : header.className,
                                    c->className()));
@@ -785,15 +792,14 @@ void readComponentStream(const QByteArray &stream, QObject &component)
         const Value value = r.value(true);
         if (const Property *p = propertyFor(table, path)) {
             if (isPictureKind(p->kind) && !path.endsWith(dataSuffix, Qt::CaseInsensitive))
-                damaged(
-                    QStringLiteral("%1 of %2 is not stored as its data").arg(path, c->className()));
+                damaged(streamText("%1 of %2 is not stored as its data").arg(path, c->className()));
             found.append({p, propertyValue(*p, value, c->className())});
         }
     }
     if (r.byte() != 0)
-        damaged(QStringLiteral("a %1 with child components").arg(c->className()));
+        damaged(streamText("a %1 with child components").arg(c->className()));
     if (!r.atEnd())
-        damaged(QStringLiteral("data after the end of the %1").arg(c->className()));
+        damaged(streamText("data after the end of the %1").arg(c->className()));
 
     if (!header.componentName.isEmpty())
         component.setObjectName(header.componentName);

@@ -257,8 +257,8 @@ TTimer_dm::Totals TTimer_dm::openHeader(const QString &employee, const QString &
         found = Table1.findKey({code});
     }
     throw platform::EngineError(
-        QStringLiteral("The time sheet of employee %1 keeps changing; try again.\nTable: %2")
-            .arg(code, platform::joinFolder(Database1.folder(), Table1.tableName())));
+        trText("The time sheet of employee %1 keeps changing; try again.").arg(code) + u'\n' +
+        trText("Table: %1").arg(platform::joinFolder(Database1.folder(), Table1.tableName())));
 }
 
 bool TTimer_dm::RecordEntry(const QString &employee, const QString &client, const QString &file,

@@ -6,6 +6,7 @@
 #include "desktop/Wall.h"
 #include "platform/Bitmap.h"
 #include "platform/Component.h"
+#include "platform/Localisation.h"
 
 #include <QImage>
 #include <QTest>
@@ -589,6 +590,22 @@ private slots:
             << head() + left + st("Caption") + '\x0c' + le32(0x7fffffffu) + "abc" + end;
         QTest::newRow("a child component") << head() + left + '\0' + head() + end;
         QTest::newRow("data after the end") << head() + left + end + 'x';
+    }
+    void refusalSpeaksTheLanguage()
+    {
+        TProbe probe;
+        auto &l10n = platform::Localisation::instance();
+        QVERIFY(l10n.setCurrent(platform::Localisation::French));
+        QString message;
+        try {
+            desktop::readComponentStream(head() + st("Caption") + '\x0c' + le32(0xffffffffu),
+                                         probe);
+        } catch (const desktop::StreamError &e) {
+            message = e.message();
+        }
+        l10n.setCurrent(platform::Localisation::English);
+        QCOMPARE(message, QStringLiteral("Flux de composant endommag\u00e9 : une longueur est "
+                                         "n\u00e9gative."));
     }
     void refused()
     {
