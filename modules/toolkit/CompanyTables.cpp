@@ -1,6 +1,7 @@
 #include "CompanyTables.h"
 
 #include "toolkit/Entry.h"
+#include "toolkit/PrintedList.h"
 
 #include "data/Schemas.h"
 #include "platform/Error.h"
@@ -188,6 +189,53 @@ void runMaintenance(const Session &session, const platform::TableSchema &schema,
     platform::ui().execDialog(window);
     if (window.editing())
         window.cancelEdit();
+}
+
+QString listText(const platform::Field &field)
+{
+    using platform::FieldType;
+    if (field.isNull())
+        return {};
+    switch (field.def().type) {
+    case FieldType::Money:
+        return QLocale().toString(field.asFloat(), 'f', 2);
+    case FieldType::Float:
+        return QLocale().toString(field.asFloat(), 'g', 15);
+    case FieldType::Date:
+        return QLocale().toString(field.asDate(), QLocale::ShortFormat);
+    case FieldType::Logical:
+        return field.asBoolean() ? toolkit::tr("PrintedList", QStringLiteral("Yes"))
+                                 : toolkit::tr("PrintedList", QStringLiteral("No"));
+    default:
+        return field.asString();
+    }
+}
+
+void runTableList(const Session &session, const char *context, const QString &objectName,
+                  const QString &title, const platform::TableSchema &schema,
+                  const QList<ListColumn> &columns)
+{
+    QStringList names, headings;
+    for (const ListColumn &c : columns) {
+        names << c.field;
+        headings << toolkit::tr(context, c.heading);
+    }
+    platform::Table t;
+    openCompanyTable(t, session, schema, true, names);
+    QList<platform::Field *> fields;
+    for (const QString &name : names)
+        fields << &t.fieldByName(name);
+    QList<QStringList> rows;
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList row;
+        row.reserve(fields.size());
+        for (const platform::Field *f : fields)
+            row << listText(*f);
+        rows << row;
+    }
+    PrintedList list(toolkit::tr(context, title), headings, rows);
+    list.setObjectName(objectName);
+    platform::ui().execDialog(list);
 }
 
 QStringList clientReferences(const Session &session, const QString &client)

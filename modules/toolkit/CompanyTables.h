@@ -6,6 +6,7 @@
 #include "platform/Table.h"
 #include "platform/TableSchema.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,22 @@ void arrangeOnTabs(MaintenanceWindow &window, const char *context,
 void runMaintenance(const Session &session, const platform::TableSchema &schema,
                     const MaintenanceLayout &layout, const QStringList &readOnly,
                     const std::function<void(MaintenanceWindow &, platform::Table &)> &configure);
+
+// A column of a printed list: the field and its English heading.
+struct ListColumn
+{
+    QString field;
+    QString heading;
+};
+
+// A field's value as a printed list shows it: amounts with two decimals, dates and flags in
+// the session's language.
+QString listText(const platform::Field &field);
+
+// Shows the printed list of a company table, its rows in the order of the primary index.
+void runTableList(const Session &session, const char *context, const QString &objectName,
+                  const QString &title, const platform::TableSchema &schema,
+                  const QList<ListColumn> &columns);
 
 // The rows of other tables that refer to a row, as texts a message can list ("2 files");
 // empty when nothing refers to it.
