@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -231,6 +232,25 @@ private slots:
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+    }
+
+    void aLongListRunsOntoFurtherPages()
+    {
+        for (int i = 1; i <= 250; ++i)
+            addRow("cli", {{"Cli_code", QString::asprintf("C%04d", i)}, {"Cli_name", "Client"}});
+        const QString file = m_install->path() + "/clients.pdf";
+        listOf("ar03", [this, file](QDialog &d) {
+            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
+                                   static_cast<QFileDialog &>(chooser).selectFile(file);
+                               }});
+            d.findChild<QPushButton *>("Pdf")->click();
+        });
+        QFile pdf(file);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(pdf.readAll());
+        // Page objects are written uncompressed; some 70 rows fit an A4 page.
+        const qsizetype pages = text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b")));
+        QVERIFY2(pages >= 3 && pages <= 6, qPrintable(QString::number(pages)));
     }
 
     void frenchHeadings()
