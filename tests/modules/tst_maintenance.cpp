@@ -153,6 +153,47 @@ private slots:
                               "", "", "P0L 1W0", "Ann Lee", "705-555-0101"}));
     }
 
+    void theInsertKeyOfEachListRunsItsMaintenance_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("typed"); // editor, text, ...: the key first
+        QTest::newRow("clients") << 0 << "ar01"
+                                 << QStringList{"Cli_code", "C7", "Cli_name", "Seven"};
+        QTest::newRow("suppliers")
+            << 1 << "ap01" << QStringList{"Sup_code", "S7", "Sup_name", "Seven"};
+        QTest::newRow("accounts") << 2 << "gl01"
+                                  << QStringList{"Glm_account", "4100", "Glm_Description", "Sales"};
+        QTest::newRow("employees")
+            << 3 << "pa101" << QStringList{"Emp_Code", "E7", "Emp_Name", "Seven"};
+    }
+    void theInsertKeyOfEachListRunsItsMaintenance()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, typed);
+        if (dialog == u"pa101") {
+            // The employee list belongs to the payroll module, enabled at program start.
+            platform::Registry().write("tsdesk", "payroll", "Y");
+            loginAs(*m_ui, "kivu");
+        }
+        desktop::ListPanels *panels = LogoAppForm->Panels;
+        QVERIFY(panels->openList(panels->panel(list)));
+        m_ui->queueDialog({dialog, QDialog::Rejected, [&](QDialog &d) {
+                               click(d, "New");
+                               for (int i = 0; i + 1 < typed.size(); i += 2)
+                                   type(d, qPrintable(typed[i]), typed[i + 1]);
+                               click(d, "Save");
+                           }});
+        LogoAppForm->DBGrid1KeyDown(panels->grid(list), Qt::Key_Insert);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
+        // The panel's table was read again when the option returned.
+        platform::Table *table = panels->tableOf(panels->grid(list));
+        QVERIFY(table->active());
+        QVERIFY(table->locate(typed[0], typed[1]));
+    }
+
     void aRefusedValueKeepsTheWindowOnTheField_data()
     {
         QTest::addColumn<QString>("option");
