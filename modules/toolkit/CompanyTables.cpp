@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include <limits>
@@ -164,7 +165,12 @@ void arrangeOnTabs(MaintenanceWindow &window, const char *context,
             delete row.fieldItem;
             form->addRow(label, editor);
         }
-        tabWidget->addTab(page, toolkit::tr(context, tab.first));
+        // A long tab scrolls rather than stretching the window past the screen.
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        tabWidget->addTab(scroll, toolkit::tr(context, tab.first));
     }
     window.addFormWidget(tabWidget);
 }
