@@ -349,6 +349,19 @@ private slots:
         QCOMPARE(rowsWhere(*m_install, schema, keyField, key), 1);
     }
 
+    void theRefusalInFrench()
+    {
+        LinkSection.LanguageId = 21062;
+        addClient("C1", "First");
+        addRow(*m_install, schemas::tbdos(), {{"Tbdos_client", "C1"}, {"Tbdos_doss", 1}});
+        run("ar01", [](QDialog &d) {
+            selectRow(d, "C1");
+            click(d, "Delete");
+        });
+        QCOMPARE(m_ui->messages,
+                 QStringList{"Impossible de supprimer le client C1 : 1 dossier y font référence."});
+    }
+
     void aRowNothingRefersToIsDeleted()
     {
         addClient("C1", "First");
