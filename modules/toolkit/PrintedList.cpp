@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -71,11 +72,87 @@ QString PrintedList::html() const
     return out + QStringLiteral("</table>");
 }
 
+// Painted line by line rather than laid out as one rich-text table: a document of every row
+// costs far more than the rows themselves once a list runs to thousands of them.
 void PrintedList::render(QPrinter &printer) const
 {
-    QTextDocument document;
-    document.setHtml(html());
-    document.print(&printer);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8);
+    painter.setFont(font);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QRect page = painter.viewport();
+    const int gap = metrics.horizontalAdvance(QLatin1Char(' ')) * 2;
+    const int line = metrics.height() + metrics.leading() + 2;
+
+    // Columns as wide as their widest text among the headings and the first rows, scaled
+    // down together when they do not fit the page.
+    const int columns = int(m_headings.size());
+    QList<int> widths(columns, 0);
+    QFont bold = font;
+    bold.setBold(true);
+    auto measure = [&](const QStringList &cells, const QFontMetrics &m) {
+        for (int c = 0; c < columns && c < cells.size(); ++c)
+            widths[c] = qMax(widths[c], m.horizontalAdvance(cells[c]) + gap);
+    };
+    measure(m_headings, QFontMetrics(bold, painter.device()));
+    for (int r = 0; r < m_rows.size() && r < 500; ++r)
+        measure(m_rows[r], metrics);
+    int total = 0;
+    for (int w : widths)
+        total += w;
+    if (total > page.width() && total > 0)
+        for (int &w : widths)
+            w = w * page.width() / total;
+
+    QFont heading = font;
+    heading.setPointSizeF(12);
+    heading.setBold(true);
+    int pageNumber = 1;
+    int y = 0;
+    auto drawCells = [&](const QStringList &cells) {
+        int x = 0;
+        for (int c = 0; c < columns; ++c) {
+            const QString text = c < cells.size() ? cells[c] : QString();
+            painter.drawText(QRect(x, y, widths[c] - gap / 2, line),
+                             Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(text, Qt::ElideRight, widths[c] - gap / 2));
+            x += widths[c];
+        }
+        y += line;
+    };
+    auto startPage = [&] {
+        y = 0;
+        if (pageNumber == 1) {
+            painter.setFont(heading);
+            const int titleHeight = painter.fontMetrics().height();
+            painter.drawText(QRect(0, 0, page.width(), titleHeight), Qt::AlignLeft, m_title);
+            painter.setFont(font);
+            painter.drawText(QRect(0, 0, page.width(), titleHeight),
+                             Qt::AlignRight | Qt::AlignVCenter,
+                             QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+            y = titleHeight + line / 2;
+        }
+        painter.setFont(bold);
+        drawCells(m_headings);
+        painter.setFont(font);
+        painter.drawLine(0, y, page.width(), y);
+        y += 2;
+        painter.drawText(QRect(0, page.height() - line, page.width(), line), Qt::AlignRight,
+                         QString::number(pageNumber));
+    };
+    startPage();
+    for (const QStringList &row : m_rows) {
+        if (y + line > page.height() - line * 2) {
+            printer.newPage();
+            ++pageNumber;
+            startPage();
+        }
+        drawCells(row);
+    }
+    painter.end();
 }
 
 bool PrintedList::print()

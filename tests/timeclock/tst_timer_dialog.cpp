@@ -1,5 +1,5 @@
 // The time clock dialog against the sample company of the set-up program (company 2) and
-// the lookup test doubles in the program folder. The clock is fixed, so no test sleeps.
+// the lookup test doubles in their own folder. The clock is fixed, so no test sleeps.
 #include "Fixtures.h"
 #include "TestMain.h"
 
@@ -128,6 +128,7 @@ public:
         link.UserDetail = 7;
         dlg.setStore(&store);
         dlg.setSessionRecord(&link);
+        dlg.setLibraryFolder(testDoubleFolder());
     }
     ~Clock()
     {
@@ -586,7 +587,7 @@ private slots:
             c.dlg.setLibraryFolder(folder.path());
             const QString target = folder.filePath(libraryFile);
             if (!copyOf.isEmpty()) {
-                QVERIFY(QFile::copy(QApplication::applicationDirPath() + u'/' + copyOf, target));
+                QVERIFY(QFile::copy(testDoubleFolder() + u'/' + copyOf, target));
             } else {
                 QFile garbage(target);
                 QVERIFY(garbage.open(QIODevice::WriteOnly));

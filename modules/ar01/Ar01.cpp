@@ -1,0 +1,103 @@
+// Maintenance of clients: identity, address, contact, terms and credit; balances shown only.
+#include "toolkit/CompanyTables.h"
+#include "toolkit/Entry.h"
+
+#include "data/Schemas.h"
+#include "platform/Clock.h"
+
+namespace {
+
+const char *const Context = "ar01";
+
+QString tx(const QString &english)
+{
+    return toolkit::tr(Context, english);
+}
+
+bool run(const toolkit::Session &session)
+{
+    using toolkit::FieldLayout;
+    toolkit::MaintenanceLayout layout;
+    layout.context = Context;
+    layout.objectName = QStringLiteral("ar01");
+    layout.caption = QStringLiteral("Maintenance of clients");
+    layout.keyField = QStringLiteral("Cli_code");
+    layout.nameField = QStringLiteral("Cli_name");
+    layout.fields = {
+        {QStringLiteral("Cli_code"), QStringLiteral("Client #"), true},
+        {QStringLiteral("Cli_name"), QStringLiteral("Name"), true},
+        FieldLayout(QStringLiteral("Cli_language"), QStringLiteral("Language"))
+            .withChoices({{QStringLiteral("E"), QStringLiteral("English")},
+                          {QStringLiteral("F"), QStringLiteral("French")}})
+            .formOnly(),
+        FieldLayout(QStringLiteral("Cli_adr1"), QStringLiteral("Address")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_adr2"), QStringLiteral("Address (continued)")).formOnly(),
+        {QStringLiteral("Cli_city"), QStringLiteral("City")},
+        FieldLayout(QStringLiteral("Cli_prov"), QStringLiteral("Province")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_country"), QStringLiteral("Country")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_postal_code"), QStringLiteral("Postal code")).formOnly(),
+        {QStringLiteral("Cli_tel"), QStringLiteral("Telephone")},
+        FieldLayout(QStringLiteral("Cli_fax"), QStringLiteral("Fax")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_contact"), QStringLiteral("Contact")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_contact_tel"), QStringLiteral("Contact's telephone"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Cli_email"), QStringLiteral("Email")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_terms"), QStringLiteral("Terms")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_du_days"), QStringLiteral("Days due")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_credit_limit"), QStringLiteral("Credit limit")).formOnly(),
+        {QStringLiteral("Cli_current_bal"), QStringLiteral("Current balance")},
+        FieldLayout(QStringLiteral("Cli_last_sale"), QStringLiteral("Last sale")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_sales_mth"), QStringLiteral("Sales this month")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_sales_ytd"), QStringLiteral("Sales this year")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_date_created"), QStringLiteral("Created on")).formOnly(),
+    };
+    const QStringList readOnly{QStringLiteral("Cli_current_bal"), QStringLiteral("Cli_last_sale"),
+                               QStringLiteral("Cli_sales_mth"), QStringLiteral("Cli_sales_ytd"),
+                               QStringLiteral("Cli_date_created")};
+    toolkit::runMaintenance(
+        session, schemas::cli(), layout, readOnly,
+        [&](toolkit::MaintenanceWindow &window, platform::Table &) {
+            toolkit::arrangeOnTabs(
+                window, Context,
+                {{QStringLiteral("Identity"),
+                  {QStringLiteral("Cli_code"), QStringLiteral("Cli_name"),
+                   QStringLiteral("Cli_language"), QStringLiteral("Cli_date_created")}},
+                 {QStringLiteral("Address"),
+                  {QStringLiteral("Cli_adr1"), QStringLiteral("Cli_adr2"),
+                   QStringLiteral("Cli_city"), QStringLiteral("Cli_prov"),
+                   QStringLiteral("Cli_country"), QStringLiteral("Cli_postal_code")}},
+                 {QStringLiteral("Contact"),
+                  {QStringLiteral("Cli_tel"), QStringLiteral("Cli_fax"),
+                   QStringLiteral("Cli_contact"), QStringLiteral("Cli_contact_tel"),
+                   QStringLiteral("Cli_email")}},
+                 {QStringLiteral("Terms and balances"),
+                  {QStringLiteral("Cli_terms"), QStringLiteral("Cli_du_days"),
+                   QStringLiteral("Cli_credit_limit"), QStringLiteral("Cli_current_bal"),
+                   QStringLiteral("Cli_last_sale"), QStringLiteral("Cli_sales_mth"),
+                   QStringLiteral("Cli_sales_ytd")}}});
+            window.clearExtra = [&window] {
+                if (window.inserting())
+                    window.setEditorText(QStringLiteral("Cli_date_created"),
+                                         platform::today().toString(Qt::ISODate));
+            };
+            window.validate = [&window, &session](bool inserting) {
+                const QString old = window.currentKey().toString();
+                if (!inserting && old != window.editorText(QStringLiteral("Cli_code")))
+                    toolkit::refuseKeyChangeWhenReferenced(tx(QStringLiteral("client %1")).arg(old),
+                                                           toolkit::clientReferences(session, old));
+            };
+            window.beforeDelete = [&session](platform::Table &t) {
+                const QString code = t.fieldByName(QStringLiteral("Cli_code")).asString();
+                toolkit::refuseWhenReferenced(tx(QStringLiteral("Client %1")).arg(code),
+                                              toolkit::clientReferences(session, code));
+            };
+        });
+    return true;
+}
+
+} // namespace
+
+int32_t ShowDllForm(TLinkSection Link)
+{
+    return toolkit::runOption(Link, run);
+}

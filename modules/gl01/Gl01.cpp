@@ -1,0 +1,136 @@
+// Maintenance of accounts: number, descriptions in both languages and the account type,
+// whose description in the session's language is shown beside it.
+#include "toolkit/CompanyTables.h"
+#include "toolkit/Entry.h"
+
+#include "data/DataModules.h"
+#include "data/Schemas.h"
+#include "platform/NativePath.h"
+#include "platform/Table.h"
+
+#include <QFileInfo>
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const char *const Context = "gl01";
+
+QString tx(const QString &english)
+{
+    return toolkit::tr(Context, english);
+}
+
+// The French descriptions, in a table of the ledger's own beside the chart of accounts: the
+// desktop and older company folders know glm.DB without them.
+platform::TableSchema frenchDescriptions()
+{
+    return {QStringLiteral("glmfr.db"),
+            {schemas::of("Glmfr_account", platform::FieldType::Int32, true),
+             schemas::text("Glmfr_description", 60)},
+            {platform::IndexDef{{}, {QStringLiteral("Glmfr_account")}, true, true}}};
+}
+
+const QString French = QStringLiteral("French description");
+
+void openFrench(platform::Table &t, const toolkit::Session &session)
+{
+    const platform::TableSchema schema = frenchDescriptions();
+    if (!QFileInfo::exists(
+            platform::nativePath(platform::joinFolder(session.companyFolder(), schema.fileName))))
+        platform::Table::createTable(session.companyFolder(), schema);
+    toolkit::openCompanyTable(t, session, schema, false);
+}
+
+void writeFrench(platform::Table &t, int account, const QString &text)
+{
+    const bool found = t.locate(QStringLiteral("Glmfr_account"), account);
+    if (text.isEmpty()) {
+        if (found)
+            t.deleteRecord();
+        return;
+    }
+    if (found) {
+        t.edit();
+    } else {
+        t.append();
+        t.fieldByName(QStringLiteral("Glmfr_account")).setValue(account);
+    }
+    t.fieldByName(QStringLiteral("Glmfr_description")).setValue(text);
+    t.post();
+}
+
+bool run(const toolkit::Session &session)
+{
+    using toolkit::FieldLayout;
+    toolkit::MaintenanceLayout layout;
+    layout.context = Context;
+    layout.objectName = QStringLiteral("gl01");
+    layout.caption = QStringLiteral("Maintenance of accounts");
+    layout.keyField = QStringLiteral("Glm_account");
+    layout.nameField = QStringLiteral("Glm_Description");
+    layout.fields = {
+        {QStringLiteral("Glm_account"), QStringLiteral("Account #"), true},
+        {QStringLiteral("Glm_Description"), QStringLiteral("Description"), true},
+        FieldLayout({}, French).formOnly(),
+        {QStringLiteral("Glm_type"), QStringLiteral("Type")},
+        FieldLayout(QStringLiteral("Glm_summarize"), QStringLiteral("Summarize"), true)
+            .withChoices({{QStringLiteral("N"), QStringLiteral("No")},
+                          {QStringLiteral("Y"), QStringLiteral("Yes")}})
+            .formOnly(),
+    };
+    platform::Table french;
+    openFrench(french, session);
+    toolkit::runMaintenance(
+        session, schemas::glm(), layout, {},
+        [&](toolkit::MaintenanceWindow &window, platform::Table &) {
+            auto *description = new QLabel(&window);
+            description->setObjectName(QStringLiteral("TypeDescription"));
+            window.addFormWidget(description);
+            auto *type = qobject_cast<QLineEdit *>(window.editor(QStringLiteral("Glm_type")));
+            auto show = [description, type, &session] {
+                description->setText(
+                    TGl_DataModule::typeDescription(type->text().trimmed(), session.french()));
+            };
+            QObject::connect(type, &QLineEdit::textChanged, description, show);
+            qobject_cast<QLineEdit *>(window.editor(French))->setMaxLength(60);
+            window.loadExtra = [&, show] {
+                french.refresh();
+                window.setEditorText(
+                    French, french.locate(QStringLiteral("Glmfr_account"), window.currentKey())
+                                ? french.fieldByName(QStringLiteral("Glmfr_description")).asString()
+                                : QString());
+                show();
+            };
+            window.clearExtra = [show] { show(); };
+            window.writeExtra = [&](platform::Table &t, bool) {
+                writeFrench(french, t.fieldByName(QStringLiteral("Glm_account")).asInteger(),
+                            window.editorText(French));
+            };
+            window.afterDelete = [&](const QVariant &key) { writeFrench(french, key.toInt(), {}); };
+            window.afterKeyChange = [&](const QVariant &oldKey, const QVariant &) {
+                writeFrench(french, oldKey.toInt(), {});
+            };
+            window.validate = [&window, &session](bool inserting) {
+                const QString old = window.currentKey().toString();
+                if (!inserting && old != window.editorText(QStringLiteral("Glm_account")))
+                    toolkit::refuseKeyChangeWhenReferenced(
+                        tx(QStringLiteral("account %1")).arg(old),
+                        toolkit::accountReferences(session, old.toInt()));
+            };
+            window.beforeDelete = [&session](platform::Table &t) {
+                const int account = t.fieldByName(QStringLiteral("Glm_account")).asInteger();
+                toolkit::refuseWhenReferenced(tx(QStringLiteral("Account %1")).arg(account),
+                                              toolkit::accountReferences(session, account));
+            };
+        });
+    return true;
+}
+
+} // namespace
+
+int32_t ShowDllForm(TLinkSection Link)
+{
+    return toolkit::runOption(Link, run);
+}

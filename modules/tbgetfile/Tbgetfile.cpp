@@ -1,0 +1,29 @@
+// The time clock's file lookup: a pick list of the files of the client the caller names in
+// the record's CallContext.
+#include "toolkit/Entry.h"
+#include "toolkit/PickList.h"
+
+#include "platform/Table.h"
+#include "timeclock/TimerSchemas.h"
+
+int32_t TbGetDoss(TLinkSection Link)
+{
+    int32_t chosen = 0;
+    toolkit::runOption(Link, [&chosen](const toolkit::Session &session) {
+        const QString client = session.callContext.trimmed();
+        const QList<QStringList> rows = toolkit::pickRows(
+            session, schemas::tbdos(),
+            {QStringLiteral("Tbdos_doss"), QStringLiteral("Tbdos_description"),
+             QStringLiteral("Tbdos_client")},
+            [&client](platform::Table &t) {
+                return t.fieldByName(QStringLiteral("Tbdos_client")).asString() == client;
+            });
+        chosen = toolkit::pickCode(
+                     "tbgetfile", QStringLiteral("tbgetfile"),
+                     toolkit::tr("tbgetfile", QStringLiteral("Files of client %1")).arg(client),
+                     {QStringLiteral("File #"), QStringLiteral("Description")}, rows)
+                     .toInt();
+        return true;
+    });
+    return chosen;
+}

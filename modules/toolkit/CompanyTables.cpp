@@ -1,0 +1,351 @@
+#include "CompanyTables.h"
+
+#include "toolkit/Entry.h"
+#include "toolkit/PrintedList.h"
+
+#include "data/Schemas.h"
+#include "platform/Error.h"
+#include "platform/Ui.h"
+#include "timeclock/TimerSchemas.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollArea>
+#include <QTabWidget>
+
+#include <limits>
+
+namespace toolkit {
+
+namespace {
+
+QString tm(const QString &english)
+{
+    return toolkit::tr("Maintenance", english);
+}
+
+[[noreturn]] void refuse(QWidget *editor, const QString &text)
+{
+    if (editor)
+        editor->setFocus();
+    throw platform::Error(text);
+}
+
+// Walks a table of the company and counts the rows `matches` accepts.
+int countRows(const Session &session, const platform::TableSchema &schema, const QStringList &names,
+              const std::function<bool(platform::Table &)> &matches)
+{
+    platform::Table t;
+    openCompanyTable(t, session, schema, true, names);
+    int count = 0;
+    for (t.first(); !t.eof(); t.next())
+        count += matches(t) ? 1 : 0;
+    return count;
+}
+
+QString entries(int count)
+{
+    return count == 1 ? tm(QStringLiteral("1 time sheet entry"))
+                      : tm(QStringLiteral("%1 time sheet entries")).arg(count);
+}
+
+} // namespace
+
+void openCompanyTable(platform::Table &table, const Session &session,
+                      const platform::TableSchema &schema, bool readOnly, const QStringList &names)
+{
+    table.setDatabaseName(session.companyFolder());
+    schemas::declare(table, schema, names);
+    table.setReadOnly(readOnly);
+    table.open();
+}
+
+void checkFields(MaintenanceWindow &window, platform::Table &table,
+                 const QList<FieldLayout> &fields, const char *context)
+{
+    using platform::FieldType;
+    for (const FieldLayout &f : fields) {
+        const platform::Field *field = f.field.isEmpty() ? nullptr : table.findField(f.field);
+        if (!field || f.secret)
+            continue;
+        const platform::FieldDef &def = field->def();
+        QWidget *editor = window.editor(f.field);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && edit->isReadOnly())
+            continue;
+        const QString caption = toolkit::tr(context, f.caption);
+        const QString text = window.editorText(f.field);
+        if (text.isEmpty()) {
+            if (def.required)
+                refuse(editor, tm(QStringLiteral("%1 is required.")).arg(caption));
+            continue;
+        }
+        switch (def.type) {
+        case FieldType::Text:
+            if (def.size > 0 && text.size() > def.size)
+                refuse(editor, tm(QStringLiteral("%1 holds at most %2 characters."))
+                                   .arg(caption)
+                                   .arg(def.size));
+            break;
+        case FieldType::Int16:
+        case FieldType::Int32: {
+            const bool small = def.type == FieldType::Int16;
+            const qint64 low =
+                small ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
+            const qint64 high =
+                small ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+            bool ok = false;
+            const qint64 n = text.toLongLong(&ok);
+            if (!ok || n < low || n > high)
+                refuse(editor, tm(QStringLiteral("%1 must be a whole number from %2 to %3."))
+                                   .arg(caption)
+                                   .arg(low)
+                                   .arg(high));
+            break;
+        }
+        case FieldType::Money:
+        case FieldType::Float: {
+            // Typed with the decimal separator of the user's settings or with a point; the
+            // engine stores the point form.
+            bool ok = false;
+            double n = QLocale().toDouble(text, &ok);
+            if (!ok)
+                n = text.toDouble(&ok);
+            if (!ok)
+                refuse(editor, tm(QStringLiteral("%1 must be a number.")).arg(caption));
+            window.setEditorText(f.field, QString::number(n, 'g', 15));
+            break;
+        }
+        case FieldType::Date: {
+            QDate date = QDate::fromString(text, Qt::ISODate);
+            if (!date.isValid())
+                date = QLocale().toDate(text, QLocale::ShortFormat);
+            if (!date.isValid())
+                refuse(editor, tm(QStringLiteral("%1 must be a date (yyyy-mm-dd).")).arg(caption));
+            window.setEditorText(f.field, date.toString(Qt::ISODate));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void setReadOnly(MaintenanceWindow &window, const QStringList &fields)
+{
+    for (const QString &name : fields) {
+        QWidget *editor = window.editor(name);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            edit->setReadOnly(true);
+        else if (editor)
+            editor->setEnabled(false);
+    }
+}
+
+void arrangeOnTabs(MaintenanceWindow &window, const char *context,
+                   const QList<QPair<QString, QStringList>> &tabs)
+{
+    auto *tabWidget = new QTabWidget;
+    tabWidget->setObjectName(QStringLiteral("Tabs"));
+    for (const auto &tab : tabs) {
+        auto *page = new QWidget;
+        page->setObjectName(tab.first);
+        auto *form = new QFormLayout(page);
+        for (const QString &name : tab.second) {
+            QWidget *editor = window.editor(name);
+            auto *from =
+                editor ? qobject_cast<QFormLayout *>(editor->parentWidget()->layout()) : nullptr;
+            if (!from)
+                continue;
+            const QFormLayout::TakeRowResult row = from->takeRow(editor);
+            QWidget *label = row.labelItem ? row.labelItem->widget() : nullptr;
+            delete row.labelItem;
+            delete row.fieldItem;
+            form->addRow(label, editor);
+        }
+        // A long tab scrolls rather than stretching the window past the screen.
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        tabWidget->addTab(scroll, toolkit::tr(context, tab.first));
+    }
+    window.addFormWidget(tabWidget);
+}
+
+void runMaintenance(const Session &session, const platform::TableSchema &schema,
+                    const MaintenanceLayout &layout, const QStringList &readOnly,
+                    const std::function<void(MaintenanceWindow &, platform::Table &)> &configure)
+{
+    platform::Table table;
+    openCompanyTable(table, session, schema, false);
+    MaintenanceWindow window(table, layout);
+    setReadOnly(window, readOnly);
+    if (configure)
+        configure(window, table);
+    const std::function<void(bool)> own = window.validate;
+    window.validate = [&](bool inserting) {
+        checkFields(window, table, layout.fields, layout.context);
+        if (own)
+            own(inserting);
+    };
+    window.reload();
+    platform::ui().execDialog(window);
+    if (window.editing())
+        window.cancelEdit();
+}
+
+QString listText(const platform::Field &field)
+{
+    using platform::FieldType;
+    if (field.isNull())
+        return {};
+    switch (field.def().type) {
+    case FieldType::Money:
+        return QLocale().toString(field.asFloat(), 'f', 2);
+    case FieldType::Float:
+        return QLocale().toString(field.asFloat(), 'g', 15);
+    case FieldType::Date:
+        return QLocale().toString(field.asDate(), QLocale::ShortFormat);
+    case FieldType::Logical:
+        return field.asBoolean() ? toolkit::tr("PrintedList", QStringLiteral("Yes"))
+                                 : toolkit::tr("PrintedList", QStringLiteral("No"));
+    default:
+        return field.asString();
+    }
+}
+
+void runTableList(const Session &session, const char *context, const QString &objectName,
+                  const QString &title, const platform::TableSchema &schema,
+                  const QList<ListColumn> &columns)
+{
+    QStringList names, headings;
+    for (const ListColumn &c : columns) {
+        names << c.field;
+        headings << toolkit::tr(context, c.heading);
+    }
+    platform::Table t;
+    openCompanyTable(t, session, schema, true, names);
+    QList<platform::Field *> fields;
+    for (const QString &name : names)
+        fields << &t.fieldByName(name);
+    QList<QStringList> rows;
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList row;
+        row.reserve(fields.size());
+        for (const platform::Field *f : fields)
+            row << listText(*f);
+        rows << row;
+    }
+    PrintedList list(toolkit::tr(context, title), headings, rows);
+    list.setObjectName(objectName);
+    platform::ui().execDialog(list);
+}
+
+QStringList clientReferences(const Session &session, const QString &client)
+{
+    QStringList out;
+    const int files = countRows(
+        session, schemas::tbdos(), {QStringLiteral("Tbdos_client")}, [&](platform::Table &t) {
+            return t.fieldByName(QStringLiteral("Tbdos_client")).asString() == client;
+        });
+    if (files > 0)
+        out << (files == 1 ? tm(QStringLiteral("1 file"))
+                           : tm(QStringLiteral("%1 files")).arg(files));
+    // The time sheet keeps the first 8 characters of a client code.
+    const QString stored = client.left(8);
+    const int booked = countRows(
+        session, schemas::tbtmpd(), {QStringLiteral("Tbtmpd_client")}, [&](platform::Table &t) {
+            return t.fieldByName(QStringLiteral("Tbtmpd_client")).asString() == stored;
+        });
+    if (booked > 0)
+        out << entries(booked);
+    return out;
+}
+
+QStringList employeeReferences(const Session &session, const QString &employee)
+{
+    // The time sheet keeps the first 10 characters of an employee code.
+    const QString stored = employee.left(10);
+    const int booked = countRows(
+        session, schemas::tbtmpd(), {QStringLiteral("Tbtmpd_employee")}, [&](platform::Table &t) {
+            return t.fieldByName(QStringLiteral("Tbtmpd_employee")).asString() == stored;
+        });
+    const int headers = countRows(
+        session, schemas::tbtmph(), {QStringLiteral("Tbtmph_employee")}, [&](platform::Table &t) {
+            return t.fieldByName(QStringLiteral("Tbtmph_employee")).asString() == stored;
+        });
+    if (booked > 0)
+        return {entries(booked)};
+    if (headers > 0)
+        return {tm(QStringLiteral("a time sheet"))};
+    return {};
+}
+
+QStringList taskReferences(const Session &session, int task)
+{
+    const int booked = countRows(
+        session, schemas::tbtmpd(), {QStringLiteral("Tbtmpd_task")}, [&](platform::Table &t) {
+            return !t.fieldByName(QStringLiteral("Tbtmpd_task")).isNull() &&
+                   t.fieldByName(QStringLiteral("Tbtmpd_task")).asInteger() == task;
+        });
+    return booked > 0 ? QStringList{entries(booked)} : QStringList();
+}
+
+QStringList fileReferences(const Session &session, const QString &client, int file)
+{
+    const QString stored = client.left(8);
+    const int booked = countRows(
+        session, schemas::tbtmpd(),
+        {QStringLiteral("Tbtmpd_client"), QStringLiteral("Tbtmpd_file")}, [&](platform::Table &t) {
+            return t.fieldByName(QStringLiteral("Tbtmpd_client")).asString() == stored &&
+                   !t.fieldByName(QStringLiteral("Tbtmpd_file")).isNull() &&
+                   t.fieldByName(QStringLiteral("Tbtmpd_file")).asInteger() == file;
+        });
+    return booked > 0 ? QStringList{entries(booked)} : QStringList();
+}
+
+QStringList accountReferences(const Session &session, int account)
+{
+    platform::Table comp;
+    comp.setDatabaseName(session.dataFolder);
+    schemas::declare(comp, schemas::comp(),
+                     {QStringLiteral("Comp_Code"), QStringLiteral("Comp_Ret_Earn_accnt"),
+                      QStringLiteral("Comp_profit_line")});
+    comp.setReadOnly(true);
+    comp.open();
+    QStringList out;
+    if (!comp.locate(QStringLiteral("Comp_Code"), session.companyCode.toInt()))
+        return out;
+    const struct
+    {
+        const char *field;
+        const char *text;
+    } uses[] = {{"Comp_Ret_Earn_accnt", "the company's retained earnings account"},
+                {"Comp_profit_line", "the company's profit line"}};
+    for (const auto &use : uses) {
+        const platform::Field &f = comp.fieldByName(QString::fromLatin1(use.field));
+        if (!f.isNull() && f.asInteger() == account)
+            out << tm(QString::fromLatin1(use.text));
+    }
+    return out;
+}
+
+void refuseWhenReferenced(const QString &what, const QStringList &references)
+{
+    if (!references.isEmpty())
+        throw platform::Error(tm(QStringLiteral("%1 cannot be deleted: %2 refer to it."))
+                                  .arg(what, references.join(QStringLiteral(", "))));
+}
+
+void refuseKeyChangeWhenReferenced(const QString &what, const QStringList &references)
+{
+    if (!references.isEmpty())
+        throw platform::Error(
+            tm(QStringLiteral("The code of %1 cannot be changed: %2 refer to it."))
+                .arg(what, references.join(QStringLiteral(", "))));
+}
+
+} // namespace toolkit
