@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -86,6 +87,7 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     outer->addWidget(m_grid, 3);
 
     auto *right = new QVBoxLayout;
+    m_formColumn = right;
     outer->addLayout(right, 2);
     m_form = new QWidget(this);
     right->addWidget(m_form);
@@ -171,6 +173,33 @@ void MaintenanceWindow::buildForm()
 void MaintenanceWindow::addFormWidget(QWidget *widget)
 {
     static_cast<QFormLayout *>(m_form->layout())->addRow(widget);
+}
+
+void MaintenanceWindow::addFormTab(QWidget *page, const QString &caption)
+{
+    if (!m_tabs) {
+        m_tabs = new QTabWidget(this);
+        m_tabs->setObjectName(QStringLiteral("FormTabs"));
+        const int at = m_formColumn->indexOf(m_form);
+        m_formColumn->removeWidget(m_form);
+        m_tabs->addTab(m_form, toolkit::tr("Maintenance", QStringLiteral("&Details")));
+        m_formColumn->insertWidget(at, m_tabs);
+    }
+    m_tabs->addTab(page, tx(caption));
+    page->setEnabled(m_form->isEnabled());
+    m_pages << page;
+}
+
+void MaintenanceWindow::setFormEnabled(bool on)
+{
+    m_form->setEnabled(on);
+    for (QWidget *page : m_pages)
+        page->setEnabled(on);
+}
+
+void MaintenanceWindow::showRowAgain()
+{
+    showCurrentRow();
 }
 
 QWidget *MaintenanceWindow::editor(const QString &fieldOrCaption) const
@@ -286,7 +315,7 @@ void MaintenanceWindow::showCurrentRow()
     else if (!found && clearExtra)
         clearExtra();
     m_loading = false;
-    m_form->setEnabled(found);
+    setFormEnabled(found);
     button(QStringLiteral("Delete"))->setEnabled(found);
 }
 
@@ -311,7 +340,7 @@ bool MaintenanceWindow::beginEdit()
         // The row stays as stored; what the user typed is put back, and the form stays
         // closed until a row is chosen again, so each key does not bring the message back.
         showCurrentRow();
-        m_form->setEnabled(false);
+        setFormEnabled(false);
         throw;
     }
     m_inserting = false;
@@ -337,7 +366,7 @@ void MaintenanceWindow::newRow()
     if (clearExtra)
         clearExtra();
     m_loading = false;
-    m_form->setEnabled(true);
+    setFormEnabled(true);
     setEditing(true);
     if (!m_editors.isEmpty())
         m_editors.first()->setFocus();
