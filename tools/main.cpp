@@ -1,11 +1,44 @@
 #include "Setup.h"
 
+#include "launcher/Catalogue.h"
 #include "platform/Error.h"
 #include "platform/NativePath.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
+
+namespace {
+
+// The option libraries beside the programs, which the desktop runs from its menus.
+void printInstalledOptions(QTextStream &out)
+{
+    const QDir folder(QCoreApplication::applicationDirPath());
+    QStringList lines;
+    for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("*.dll")}, QDir::Files,
+                                                      QDir::Name | QDir::IgnoreCase)) {
+        const QString code = file.completeBaseName();
+        if (const OptionEntry *option = catalogue::find(code))
+            lines << QStringLiteral("  %1 %2 / %3")
+                         .arg(code, -6)
+                         .arg(option->english, option->french);
+        else if (code == QLatin1String("creco"))
+            lines << QStringLiteral("  %1 %2 / %3")
+                         .arg(code, -6)
+                         .arg(QStringLiteral("Create the first company (at the first login)"),
+                              QStringLiteral("Création de la première compagnie (à la première "
+                                             "connexion)"));
+    }
+    if (lines.isEmpty()) {
+        out << "No option is installed in " << QDir::toNativeSeparators(folder.path()) << ".\n";
+        return;
+    }
+    out << "Options installed in " << QDir::toNativeSeparators(folder.path()) << ":\n"
+        << lines.join(u'\n') << '\n';
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -70,6 +103,7 @@ int main(int argc, char *argv[])
     const InstallationState state = installationState(options);
     if (parser.isSet(ifMissing) && !options.force && state == InstallationState::Complete) {
         out << "An installation already exists; nothing to do.\n";
+        printInstalledOptions(out);
         return 0;
     }
     if (state == InstallationState::Incomplete)
@@ -81,6 +115,7 @@ int main(int argc, char *argv[])
         out << "Created:\n";
         for (const QString &file : report.created)
             out << "  " << file << '\n';
+        printInstalledOptions(out);
         out << "The first start of tessellan asks you to choose your personal password.\n";
     } catch (const platform::Error &e) {
         err << e.message() << '\n';
