@@ -83,6 +83,7 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    m_grid->setWordWrap(false); // one line per row, as the desktop's lists
     m_grid->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(m_grid, 3);
 
@@ -183,7 +184,7 @@ void MaintenanceWindow::addFormTab(QWidget *page, const QString &caption)
         const int at = m_formColumn->indexOf(m_form);
         m_formColumn->removeWidget(m_form);
         m_tabs->addTab(m_form, toolkit::tr("Maintenance", QStringLiteral("&Details")));
-        m_formColumn->insertWidget(at, m_tabs);
+        m_formColumn->insertWidget(at, m_tabs, 1);
     }
     m_tabs->addTab(page, tx(caption));
     page->setEnabled(m_form->isEnabled());
@@ -275,6 +276,7 @@ void MaintenanceWindow::reload(const QVariant &key)
         fillRow(row++);
     }
     m_loading = false;
+    m_grid->resizeColumnsToContents();
     m_grid->setCurrentCell(-1, -1);
     if (key.isValid())
         selectKey(key);
@@ -369,7 +371,15 @@ void MaintenanceWindow::newRow()
     setFormEnabled(true);
     setEditing(true);
     if (!m_editors.isEmpty())
-        m_editors.first()->setFocus();
+        focusEditor(m_editors.first());
+}
+
+void MaintenanceWindow::focusEditor(QWidget *editor)
+{
+    // The fields may be on a tab the user has left for another page.
+    if (m_tabs)
+        m_tabs->setCurrentWidget(m_form);
+    editor->setFocus();
 }
 
 bool MaintenanceWindow::save()
@@ -383,7 +393,7 @@ bool MaintenanceWindow::save()
                 edit->CheckEdit();
             if (f.required && !f.secret &&
                 editorText(f.field.isEmpty() ? f.caption : f.field).isEmpty()) {
-                m_editors[i]->setFocus();
+                focusEditor(m_editors[i]);
                 throw platform::Error(toolkit::tr("Maintenance", QStringLiteral("%1 is required."))
                                           .arg(tx(f.caption)));
             }
@@ -497,7 +507,7 @@ void MaintenanceWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (enter && m_grid->hasFocus() && m_form->isEnabled() && !m_editors.isEmpty()) {
-        m_editors.first()->setFocus();
+        focusEditor(m_editors.first());
         return;
     }
     QDialog::keyPressEvent(event);

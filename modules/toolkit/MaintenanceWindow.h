@@ -141,6 +141,7 @@ private:
     void showCurrentRow();
     void setEditing(bool on);
     void setFormEnabled(bool on);
+    void focusEditor(QWidget *editor);
     bool beginEdit();
     void fillRow(int row);
     QString tx(const QString &english) const;

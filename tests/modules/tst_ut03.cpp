@@ -218,6 +218,37 @@ private slots:
         QCOMPARE(after.rights, before.rights); // bits of no option included
     }
 
+    void theGridShowsEachTextWhole()
+    {
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
+                               auto *grid = d.findChild<QTableWidget *>("Grid");
+                               QVERIFY(!grid->wordWrap());
+                               const QFontMetrics metrics(grid->font());
+                               for (int c = 0; c < grid->columnCount(); ++c)
+                                   for (int r = 0; r < grid->rowCount(); ++r)
+                                       QVERIFY2(
+                                           grid->columnWidth(c) >=
+                                               metrics.horizontalAdvance(grid->item(r, c)->text()),
+                                           qPrintable(grid->item(r, c)->text()));
+                           }});
+        LogoAppForm->RunOption("ut03");
+        QCOMPARE(m_ui->messages, QStringList());
+    }
+
+    void newBringsTheFieldsForward()
+    {
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
+                               QVERIFY(rightsItem(d, "General ledger")); // on the rights tab
+                               click(d, "New");
+                               auto *tabs = d.findChild<QTabWidget *>("FormTabs");
+                               QCOMPARE(tabs->currentIndex(), 0);
+                               QCOMPARE(d.focusWidget()->objectName(), QStringLiteral("User_code"));
+                               click(d, "Cancel");
+                           }});
+        LogoAppForm->RunOption("ut03");
+        QCOMPARE(m_ui->messages, QStringList());
+    }
+
     void passwordsStayUnique()
     {
         m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
