@@ -41,13 +41,16 @@ public:
 };
 
 // Shows each dialog and returns once its first paint pass has completed: "shown" as a user
-// sees it. Bounded, so a dialog that never paints ends the benchmark with an error.
+// sees it. A dialog that never paints ends the benchmark with an error.
 bool showUntilPainted(QDialog &dialog)
 {
     PaintWatch watch;
     dialog.installEventFilter(&watch);
     dialog.show();
-    for (int i = 0; i < 10000 && !watch.painted; ++i)
+    // Bounded by time, not by turns: a loaded X server may take a while to expose a window.
+    QElapsedTimer waited;
+    waited.start();
+    while (!watch.painted && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     dialog.removeEventFilter(&watch);
     return watch.painted;
