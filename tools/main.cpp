@@ -23,12 +23,9 @@ void printInstalledOptions(QTextStream &out)
             lines << QStringLiteral("  %1 %2 / %3")
                          .arg(code, -6)
                          .arg(option->english, option->french);
-        else if (code == QLatin1String("creco"))
-            lines << QStringLiteral("  %1 %2 / %3")
-                         .arg(code, -6)
-                         .arg(QStringLiteral("Create the first company (at the first login)"),
-                              QStringLiteral("Création de la première compagnie (à la première "
-                                             "connexion)"));
+        else if (code == QLatin1String("creco")) // run by the login, not from a menu
+            lines << QStringLiteral("  %1 %2").arg(code, -6).arg(
+                QStringLiteral("Create the first company (at the first login)"));
     }
     if (lines.isEmpty()) {
         out << "No option is installed in " << QDir::toNativeSeparators(folder.path()) << ".\n";
