@@ -1,6 +1,7 @@
 #include "Setup.h"
 #include "import/Importer.h"
 
+#include "launcher/Catalogue.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
@@ -39,6 +40,35 @@ QString installedProgramFolder()
     const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                            QStringLiteral("/" TESS_BIN_TO_PROGRAMDIR));
     return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// The option libraries beside the programs, which the desktop runs from its menus.
+void printInstalledOptions(QTextStream &out)
+{
+    // An installed program keeps its option libraries in its own library folder.
+    QDir folder(QCoreApplication::applicationDirPath());
+    const QString installed =
+        QDir::cleanPath(folder.path() + QStringLiteral("/" TESS_BIN_TO_MODULEDIR));
+    if (!installedProgramFolder().isEmpty() && QFileInfo(installed).isDir())
+        folder.setPath(installed);
+    QStringList lines;
+    for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("*.dll")}, QDir::Files,
+                                                      QDir::Name | QDir::IgnoreCase)) {
+        const QString code = file.completeBaseName();
+        if (const OptionEntry *option = catalogue::find(code))
+            lines << QStringLiteral("  %1 %2 / %3")
+                         .arg(code, -6)
+                         .arg(option->english, option->french);
+        else if (code == QLatin1String("creco")) // run by the login, not from a menu
+            lines << QStringLiteral("  %1 %2").arg(code, -6).arg(
+                QStringLiteral("Create the first company (at the first login)"));
+    }
+    if (lines.isEmpty()) {
+        out << "No option is installed in " << QDir::toNativeSeparators(folder.path()) << ".\n";
+        return;
+    }
+    out << "Options installed in " << QDir::toNativeSeparators(folder.path()) << ":\n"
+        << lines.join(u'\n') << '\n';
 }
 
 } // namespace
@@ -136,6 +166,7 @@ int main(int argc, char *argv[])
     const InstallationState state = installationState(options);
     if (parser.isSet(ifMissing) && !options.force && state == InstallationState::Complete) {
         out << "An installation already exists; nothing to do.\n";
+        printInstalledOptions(out);
         return 0;
     }
     if (parser.isSet(import))
@@ -151,6 +182,7 @@ int main(int argc, char *argv[])
         out << "Created:\n";
         for (const QString &file : report.created)
             out << "  " << file << '\n';
+        printInstalledOptions(out);
         out << "The first start of tessellan asks you to choose your personal password.\n";
     } catch (const platform::Error &e) {
         err << e.message() << '\n';

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -82,10 +83,12 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    m_grid->setWordWrap(false); // one line per row, as the desktop's lists
     m_grid->horizontalHeader()->setStretchLastSection(true);
     outer->addWidget(m_grid, 3);
 
     auto *right = new QVBoxLayout;
+    m_formColumn = right;
     outer->addLayout(right, 2);
     m_form = new QWidget(this);
     right->addWidget(m_form);
@@ -173,6 +176,33 @@ void MaintenanceWindow::addFormWidget(QWidget *widget)
     static_cast<QFormLayout *>(m_form->layout())->addRow(widget);
 }
 
+void MaintenanceWindow::addFormTab(QWidget *page, const QString &caption)
+{
+    if (!m_tabs) {
+        m_tabs = new QTabWidget(this);
+        m_tabs->setObjectName(QStringLiteral("FormTabs"));
+        const int at = m_formColumn->indexOf(m_form);
+        m_formColumn->removeWidget(m_form);
+        m_tabs->addTab(m_form, toolkit::tr("Maintenance", QStringLiteral("&Details")));
+        m_formColumn->insertWidget(at, m_tabs, 1);
+    }
+    m_tabs->addTab(page, tx(caption));
+    page->setEnabled(m_form->isEnabled());
+    m_pages << page;
+}
+
+void MaintenanceWindow::setFormEnabled(bool on)
+{
+    m_form->setEnabled(on);
+    for (QWidget *page : m_pages)
+        page->setEnabled(on);
+}
+
+void MaintenanceWindow::showRowAgain()
+{
+    showCurrentRow();
+}
+
 QWidget *MaintenanceWindow::editor(const QString &fieldOrCaption) const
 {
     for (int i = 0; i < m_layout.fields.size(); ++i)
@@ -246,6 +276,7 @@ void MaintenanceWindow::reload(const QVariant &key)
         fillRow(row++);
     }
     m_loading = false;
+    m_grid->resizeColumnsToContents();
     m_grid->setCurrentCell(-1, -1);
     if (key.isValid())
         selectKey(key);
@@ -286,7 +317,7 @@ void MaintenanceWindow::showCurrentRow()
     else if (!found && clearExtra)
         clearExtra();
     m_loading = false;
-    m_form->setEnabled(found);
+    setFormEnabled(found);
     button(QStringLiteral("Delete"))->setEnabled(found);
 }
 
@@ -311,7 +342,7 @@ bool MaintenanceWindow::beginEdit()
         // The row stays as stored; what the user typed is put back, and the form stays
         // closed until a row is chosen again, so each key does not bring the message back.
         showCurrentRow();
-        m_form->setEnabled(false);
+        setFormEnabled(false);
         throw;
     }
     m_inserting = false;
@@ -337,10 +368,18 @@ void MaintenanceWindow::newRow()
     if (clearExtra)
         clearExtra();
     m_loading = false;
-    m_form->setEnabled(true);
+    setFormEnabled(true);
     setEditing(true);
     if (!m_editors.isEmpty())
-        m_editors.first()->setFocus();
+        focusEditor(m_editors.first());
+}
+
+void MaintenanceWindow::focusEditor(QWidget *editor)
+{
+    // The fields may be on a tab the user has left for another page.
+    if (m_tabs)
+        m_tabs->setCurrentWidget(m_form);
+    editor->setFocus();
 }
 
 bool MaintenanceWindow::save()
@@ -354,7 +393,7 @@ bool MaintenanceWindow::save()
                 edit->CheckEdit();
             if (f.required && !f.secret &&
                 editorText(f.field.isEmpty() ? f.caption : f.field).isEmpty()) {
-                m_editors[i]->setFocus();
+                focusEditor(m_editors[i]);
                 throw platform::Error(toolkit::tr("Maintenance", QStringLiteral("%1 is required."))
                                           .arg(tx(f.caption)));
             }
@@ -468,7 +507,7 @@ void MaintenanceWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (enter && m_grid->hasFocus() && m_form->isEnabled() && !m_editors.isEmpty()) {
-        m_editors.first()->setFocus();
+        focusEditor(m_editors.first());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -11,6 +11,8 @@
 #include <functional>
 
 class QLabel;
+class QTabWidget;
+class QVBoxLayout;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -109,8 +111,13 @@ public:
     void cancelEdit();
     bool deleteRow();
 
-    // A panel the window's form shows below the fields (e.g. a rights tree).
+    // A panel the window's form shows below the fields.
     void addFormWidget(QWidget *widget);
+    // A page of the form beside the fields, on a tab of its own (English caption): what it
+    // holds is built only when the user opens it, not before the window is shown.
+    void addFormTab(QWidget *page, const QString &caption);
+    // Shows the current row again in the form, e.g. once the hooks are set.
+    void showRowAgain();
     // Call when a widget of the window's own changes the row being edited.
     void markEdited();
 
@@ -133,6 +140,8 @@ private:
     void buildForm();
     void showCurrentRow();
     void setEditing(bool on);
+    void setFormEnabled(bool on);
+    void focusEditor(QWidget *editor);
     bool beginEdit();
     void fillRow(int row);
     QString tx(const QString &english) const;
@@ -143,7 +152,10 @@ private:
     QTableWidget *m_grid = nullptr;
     QLabel *m_status = nullptr;
     QWidget *m_form = nullptr;
-    QList<QWidget *> m_editors; // parallel to m_layout.fields
+    QVBoxLayout *m_formColumn = nullptr;
+    QTabWidget *m_tabs = nullptr; // made by the first addFormTab
+    QList<QWidget *> m_pages;     // the form's tabs besides the fields
+    QList<QWidget *> m_editors;   // parallel to m_layout.fields
     QList<QPushButton *> m_buttons;
     QList<int> m_gridColumns; // field indexes shown in the grid
     bool m_editing = false;

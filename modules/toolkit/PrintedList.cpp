@@ -2,6 +2,7 @@
 
 #include "toolkit/Entry.h"
 
+#include "platform/Clock.h"
 #include "platform/Printers.h"
 #include "platform/Ui.h"
 
@@ -28,6 +29,7 @@ PrintedList::PrintedList(QString title, QStringList headings, QList<QStringList>
     auto *layout = new QVBoxLayout(this);
     auto *preview = new QPrintPreviewWidget(this);
     preview->setObjectName(QStringLiteral("Preview"));
+    preview->setZoomMode(QPrintPreviewWidget::FitToWidth); // the text readable, not the page whole
     connect(preview, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter *printer) { render(*printer); });
     layout->addWidget(preview, 1);
@@ -56,10 +58,12 @@ PrintedList::~PrintedList() = default;
 
 QString PrintedList::html() const
 {
-    QString out = QStringLiteral("<h2>%1</h2><p>%2</p><table border=\"1\" cellspacing=\"0\" "
-                                 "cellpadding=\"3\" width=\"100%\"><tr>")
-                      .arg(m_title.toHtmlEscaped(),
-                           QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    QString out =
+        QStringLiteral("<h2>%1</h2><p>%2</p><table border=\"1\" cellspacing=\"0\" "
+                       "cellpadding=\"3\" width=\"100%\"><tr>")
+            .arg(m_title.toHtmlEscaped(),
+                 QLocale(session().french() ? QLocale::French : QLocale::English, QLocale::Canada)
+                     .toString(platform::today(), QLocale::LongFormat));
     for (const QString &h : m_headings)
         out += QStringLiteral("<th align=\"left\">%1</th>").arg(h.toHtmlEscaped());
     out += QStringLiteral("</tr>");

@@ -14,8 +14,6 @@
 #include "platform/Table.h"
 #include "platform/Ui.h"
 
-#include <QTreeWidget>
-
 namespace ut03 {
 
 namespace {
@@ -87,26 +85,17 @@ bool run(const toolkit::Session &session)
     };
     toolkit::MaintenanceWindow window(users, layout);
     toolkit::RightsTree rights(&window, Context);
-    window.addFormWidget(rights.widget());
+    window.addFormTab(rights.page(), QStringLiteral("Rights"));
     toolkit::RightsBlock stored;
-    bool filling = false;
-    auto showBlock = [&](const toolkit::RightsBlock &block) {
-        filling = true;
-        rights.show(block);
-        filling = false;
-    };
-    QObject::connect(rights.widget(), &QTreeWidget::itemChanged, &window, [&] {
-        if (!filling)
-            window.markEdited();
-    });
+    rights.edited = [&] { window.markEdited(); };
 
     window.loadExtra = [&] {
         stored = toolkit::RightsBlock(users.fieldByName(QStringLiteral("User_security")).asBytes());
-        showBlock(stored);
+        rights.show(stored);
     };
     window.clearExtra = [&] {
         stored = toolkit::RightsBlock();
-        showBlock(stored);
+        rights.show(stored);
         if (window.inserting())
             window.setEditorText(QStringLiteral("User_company"), session.companyCode);
     };
@@ -166,7 +155,7 @@ bool run(const toolkit::Session &session)
     window.afterKeyChange = [&](const QVariant &oldKey, const QVariant &newKey) {
         removeDesktopRows(session.dataFolder, oldKey.toString(), newKey.toString());
     };
-    window.reload(); // again, now that the hooks show the rights
+    window.showRowAgain(); // now that the hooks show the rights
     platform::ui().execDialog(window);
     if (window.editing())
         window.cancelEdit();

@@ -6,6 +6,8 @@
 #include "toolkit/PrintedList.h"
 
 #include "data/Schemas.h"
+#include "platform/Clock.h"
+#include "platform/Localisation.h"
 #include "platform/Passwords.h"
 #include "platform/Table.h"
 #include "shell/LogoMain.h"
@@ -139,6 +141,30 @@ private slots:
         });
         QCOMPARE(title, QStringLiteral("Liste des compagnies"));
         QCOMPARE(rows[0].last(), QStringLiteral("Non"));
+    }
+
+    void datedInTheSessionsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("English") << int(platform::Localisation::English)
+                                 << QStringLiteral("December 18, 2026");
+        QTest::newRow("French") << int(platform::Localisation::French)
+                                << QStringLiteral("18 d\u00e9cembre 2026");
+    }
+    void datedInTheSessionsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, date);
+        platform::setNow(QDateTime(QDate(2026, 12, 18), QTime(9, 30)));
+        LinkSection.LanguageId = language;
+        QString html;
+        listOf("ut07", [&html](QDialog &d) {
+            const QString text = dynamic_cast<toolkit::PrintedList &>(d).html();
+            html = QString(text.constData(), text.size());
+        });
+        platform::setNow({});
+        QVERIFY2(html.contains(date), qPrintable(html.left(200)));
     }
 };
 

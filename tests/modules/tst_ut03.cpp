@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -36,7 +37,13 @@ QTreeWidgetItem *child(QTreeWidgetItem *parent, const QString &text)
 
 QTreeWidgetItem *rightsItem(QDialog &d, const QString &module, const QString &group = {})
 {
+    // The tree is built when the user opens its tab.
+    auto *tabs = d.findChild<QTabWidget *>(QStringLiteral("FormTabs"));
+    tabs->setCurrentWidget(d.findChild<QWidget *>(QStringLiteral("RightsPage")));
+    d.show();
     auto *tree = d.findChild<QTreeWidget *>(QStringLiteral("Rights"));
+    if (!tree)
+        return nullptr;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         if (tree->topLevelItem(i)->text(0) == module)
             return group.isEmpty() ? tree->topLevelItem(i) : child(tree->topLevelItem(i), group);
@@ -175,12 +182,15 @@ private slots:
     void aSaveKeepsWhatItDidNotTouch_data()
     {
         QTest::addColumn<int>("language");
-        QTest::newRow("the desktop's") << 0;
-        QTest::newRow("one the window does not know") << 5;
+        QTest::addColumn<bool>("rightsOpened"); // the tree is built only when its tab opens
+        QTest::newRow("the desktop's") << 0 << false;
+        QTest::newRow("one the window does not know") << 5 << false;
+        QTest::newRow("rights looked at") << 0 << true;
     }
     void aSaveKeepsWhatItDidNotTouch()
     {
         QFETCH(int, language);
+        QFETCH(bool, rightsOpened);
         {
             platform::Table t;
             t.setDatabaseName(m_install->dataFolder());
@@ -192,8 +202,10 @@ private slots:
             t.post();
         }
         const UserRow before = users(m_install->dataFolder())["ADMIN"];
-        m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [rightsOpened](QDialog &d) {
                                selectRow(d, "ADMIN");
+                               if (rightsOpened)
+                                   QVERIFY(rightsItem(d, "General ledger"));
                                type(d, "User_name", "Admin");
                                click(d, "Save");
                            }});
@@ -204,6 +216,37 @@ private slots:
         QCOMPARE(after.language, language); // not English, the first choice
         QCOMPARE(after.passwordHash, before.passwordHash);
         QCOMPARE(after.rights, before.rights); // bits of no option included
+    }
+
+    void theGridShowsEachTextWhole()
+    {
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
+                               auto *grid = d.findChild<QTableWidget *>("Grid");
+                               QVERIFY(!grid->wordWrap());
+                               const QFontMetrics metrics(grid->font());
+                               for (int c = 0; c < grid->columnCount(); ++c)
+                                   for (int r = 0; r < grid->rowCount(); ++r)
+                                       QVERIFY2(
+                                           grid->columnWidth(c) >=
+                                               metrics.horizontalAdvance(grid->item(r, c)->text()),
+                                           qPrintable(grid->item(r, c)->text()));
+                           }});
+        LogoAppForm->RunOption("ut03");
+        QCOMPARE(m_ui->messages, QStringList());
+    }
+
+    void newBringsTheFieldsForward()
+    {
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) {
+                               QVERIFY(rightsItem(d, "General ledger")); // on the rights tab
+                               click(d, "New");
+                               auto *tabs = d.findChild<QTabWidget *>("FormTabs");
+                               QCOMPARE(tabs->currentIndex(), 0);
+                               QCOMPARE(d.focusWidget()->objectName(), QStringLiteral("User_code"));
+                               click(d, "Cancel");
+                           }});
+        LogoAppForm->RunOption("ut03");
+        QCOMPARE(m_ui->messages, QStringList());
     }
 
     void passwordsStayUnique()
