@@ -556,15 +556,18 @@ void TLogoAppForm::FormShow()
     }
 }
 
-void TLogoAppForm::showEvent(QShowEvent *event)
+void TLogoAppForm::setVisible(bool visible)
 {
-    QWidget::showEvent(event);
-    if (!m_shown) {
+    // The placement is made before the window is mapped: on X11 a window moved once it is
+    // being shown lands with its client area, not its frame, at the stored place, and the
+    // saved position then creeps up by the title bar at every start.
+    if (visible && !m_shown) {
         m_shown = true;
         FormShow();
         // The first activation logs in, once the window is on screen.
         QTimer::singleShot(0, this, &TLogoAppForm::FormActivate);
     }
+    QWidget::setVisible(visible);
 }
 
 void TLogoAppForm::closeEvent(QCloseEvent *event)
