@@ -38,6 +38,11 @@ QByteArray selectHead(const SqlDialect &dialect, const SqlShape &shape)
 
 } // namespace
 
+QString storedIndexName(const SqlDialect &dialect, const QString &table, const QString &index)
+{
+    return dialect.schemaIndexes ? table + u'.' + index : index;
+}
+
 QByteArray quoted(const QString &identifier)
 {
     QByteArray text = identifier.toUtf8();
@@ -94,7 +99,7 @@ QByteArray segmentSql(const SqlDialect &dialect, const SqlShape &shape,
         sql += " AND " + dialect.rowKey + " <" + parameters.next();
         break;
     }
-    const QByteArray direction = segment.forward ? "" : " DESC";
+    const QByteArray direction = segment.forward ? dialect.ascending : dialect.descending;
     sql += " ORDER BY ";
     for (int i = segment.equal; i < shape.keys.size(); ++i)
         sql += shape.keys[i] + direction + ", ";
@@ -120,7 +125,7 @@ QByteArray locateSql(const SqlDialect &dialect, const SqlShape &shape, int colum
     sql += " AND " + shape.columns[column] + " IS NOT DISTINCT FROM" + parameters.next();
     sql += " ORDER BY ";
     for (const QByteArray &key : shape.keys)
-        sql += key + ", ";
+        sql += key + dialect.ascending + ", ";
     sql += dialect.rowKey + " LIMIT 1";
     return sql;
 }
@@ -175,6 +180,9 @@ QByteArray deleteSql(const SqlDialect &dialect, const SqlShape &shape)
 QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema,
                             const QString &table, const QString &displayPath)
 {
+    const auto name = [&dialect](const QString &text) {
+        return quoted(dialect.lowerCaseNames ? text.toLower() : text);
+    };
     QStringList seen;
     QByteArray columns;
     for (const FieldDef &field : schema.fields) {
@@ -187,11 +195,13 @@ QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema
         if (field.type == FieldType::Bytes && field.size <= 0)
             createFail(engineText("Bytes field '%1' has no size.").arg(field.name), displayPath);
         seen.append(field.name);
-        columns += (columns.isEmpty() ? "" : ", ") + quoted(field.name) + ' ' +
-                   dialect.typeName(field.type);
+        columns +=
+            (columns.isEmpty() ? "" : ", ") + name(field.name) + ' ' + dialect.typeName(field.type);
     }
-    if (columns.isEmpty())
+    if (seen.isEmpty())
         createFail(engineText("The table has no fields."), displayPath);
+    if (!dialect.rowKeyColumn.isEmpty())
+        columns += ", " + dialect.rowKeyColumn;
     int primaries = 0;
     for (const IndexDef &index : schema.indexes) {
         if (index.fields.isEmpty())
@@ -208,8 +218,8 @@ QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema
         if (++primaries > 1)
             createFail(engineText("The table has more than one primary index."), displayPath);
         QByteArray key;
-        for (const QString &name : index.fields)
-            key += (key.isEmpty() ? "" : ", ") + quoted(name);
+        for (const QString &field : index.fields)
+            key += (key.isEmpty() ? "" : ", ") + name(field);
         columns += ", PRIMARY KEY (" + key + ")";
     }
     QList<QByteArray> statements{"CREATE TABLE " + quoted(table) + " (" + columns + ")"};
@@ -218,15 +228,31 @@ QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema
     for (const IndexDef &index : schema.indexes)
         leading.append(index.fields.first());
     for (const IndexDef &index : schema.indexes) {
+        QByteArray fields;
+        QByteArray ordered;
+        for (const QString &field : index.fields) {
+            fields += (fields.isEmpty() ? "" : ", ") + name(field);
+            ordered += (ordered.isEmpty() ? "" : ", ") + name(field) + dialect.ascending;
+        }
+        const QString indexName =
+            index.name.isEmpty() ? table + u'_' + index.fields.join(u'_') : index.name;
+        const QByteArray stored = quoted(storedIndexName(dialect, table, indexName));
+        if (dialect.schemaIndexes) {
+            if (index.unique && !index.primary) {
+                statements.append("CREATE UNIQUE INDEX " +
+                                  quoted(storedIndexName(dialect, table, indexName + u'!')) +
+                                  " ON " + quoted(table) + " (" + fields + ")");
+            }
+            statements.append(
+                "CREATE INDEX " +
+                (index.primary ? quoted(table + QStringLiteral(".primary")) : stored) + " ON " +
+                quoted(table) + " (" + ordered + ", " + dialect.rowKey + ")");
+            continue;
+        }
         if (index.primary)
             continue;
-        QByteArray fields;
-        for (const QString &name : index.fields)
-            fields += (fields.isEmpty() ? "" : ", ") + quoted(name);
-        const QString name =
-            index.name.isEmpty() ? table + u'_' + index.fields.join(u'_') : index.name;
         statements.append(QByteArray(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                          quoted(name) + " ON " + quoted(table) + " (" + fields + ")");
+                          stored + " ON " + quoted(table) + " (" + fields + ")");
     }
     // An autoincrement field is numbered from its largest value: an index keeps that cheap.
     for (const FieldDef &field : schema.fields) {
@@ -234,7 +260,7 @@ QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema
             continue;
         statements.append("CREATE UNIQUE INDEX " +
                           quoted(table + u'_' + field.name + QStringLiteral("_auto")) + " ON " +
-                          quoted(table) + " (" + quoted(field.name) + ")");
+                          quoted(table) + " (" + name(field.name) + ")");
     }
     return statements;
 }

@@ -15,7 +15,23 @@ struct SqlDialect
     QByteArray rowKey;                      // the column that tells rows apart ("rowid")
     QByteArray (*typeName)(FieldType type); // the column type a field is created with
     char parameter = '?';                   // numbered parameters: ?1 or $1
+    // The cursor puts nulls first in both directions of the engine's order; a dialect whose
+    // own order differs says so in the ORDER BY.
+    QByteArray ascending = "";
+    QByteArray descending = " DESC";
+    // CREATE TABLE ends with this column ("" where the storage has a row key of its own).
+    QByteArray rowKeyColumn;
+    // Index names are per schema, not per table: each index is named after its table too,
+    // and ends on the row key (with the nulls where the cursor wants them) so that an index
+    // gives the cursor's whole order. The primary key gets such an index of its own.
+    bool schemaIndexes = false;
+    // Names are created in lower case, as the storage's own tools expect to write them; the
+    // engine finds columns without regard to case either way.
+    bool lowerCaseNames = false;
 };
+
+// The name a declared index is created under.
+QString storedIndexName(const SqlDialect &dialect, const QString &table, const QString &index);
 
 // A quoted SQL identifier: names come from declarations, never from row values.
 QByteArray quoted(const QString &identifier);

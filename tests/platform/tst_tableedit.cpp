@@ -104,7 +104,7 @@ class TestTableEdit : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    fixture::Folder m_dir;
     QString m_file;
 
     void openUsers(Table &table)
@@ -118,6 +118,7 @@ private:
 private slots:
     void initTestCase()
     {
+        TESS_REQUIRE_BACKEND();
         QVERIFY(m_dir.isValid());
         Table::createTable(m_dir.path(), users());
         m_file = m_dir.filePath(QStringLiteral("user.db"));
@@ -209,7 +210,7 @@ private slots:
         Table table;
         openUsers(table);
         QCOMPARE(table.fieldByName(field).value(), read);
-        if (read.typeId() == QMetaType::QByteArray) {
+        if (read.typeId() == QMetaType::QByteArray && !fixture::onPostgres()) {
             QCOMPARE(
                 fixture::scalar(m_file, QStringLiteral("SELECT typeof(%1) FROM user").arg(field))
                     .toString(),
@@ -417,12 +418,8 @@ private slots:
     void writerWaitsForAnotherWriter()
     {
         fixture::query(m_file, "INSERT INTO user (User_password, User_code) VALUES ('A', '1')");
-        sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open(m_file.toUtf8().constData(), &other), SQLITE_OK);
-        sqlite3_busy_timeout(other, 5000);
-        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE user SET User_code = '9'", nullptr,
-                              nullptr, nullptr),
-                 SQLITE_OK);
+        fixture::OtherWriter other;
+        QVERIFY(other.begin(m_file, QStringLiteral("UPDATE user SET User_code = '9'")));
 
         Table table;
         openUsers(table);
@@ -430,15 +427,14 @@ private slots:
         table.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral("Ann"));
         // Ours can only get through once the other has committed: the flag is raised before.
         std::atomic<bool> committing = false;
-        std::thread finish([other, &committing] {
+        std::thread finish([&other, &committing] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             committing = true;
-            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            other.commit();
         });
         const QString error = errorOf([&] { table.post(); });
         const bool waited = committing;
         finish.join();
-        sqlite3_close(other);
         QCOMPARE(error, QString());
         QVERIFY(waited);
         const QList<QVariantList> rows =
@@ -482,7 +478,7 @@ private slots:
     void transactionOverTwoFiles()
     {
         QFETCH(bool, commit);
-        QTemporaryDir dir;
+        fixture::Folder dir;
         const TableSchema header{QStringLiteral("tbtmph.db"),
                                  {fixture::field(QStringLiteral("emp"), FieldType::Text, 10),
                                   fixture::field(QStringLiteral("total"), FieldType::Float)},
@@ -553,10 +549,10 @@ private slots:
     void lockIsReleased()
     {
         QFETCH(QString, how);
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), sessions());
         fixture::query(dir.filePath(QStringLiteral("session.DB")),
-                       "INSERT INTO session VALUES (1, 0), (2, 0)");
+                       "INSERT INTO session VALUES (1, FALSE), (2, FALSE)");
         Table holder;
         fixture::declare(holder, dir.path(), sessions());
         holder.open();
@@ -594,10 +590,10 @@ private slots:
     void postInsideATransactionKeepsTheLock()
     {
         QFETCH(bool, commit);
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), sessions());
         fixture::query(dir.filePath(QStringLiteral("session.DB")),
-                       "INSERT INTO session VALUES (1, 0)");
+                       "INSERT INTO session VALUES (1, FALSE)");
         Database database(QStringLiteral("Database1"));
         database.setDatabaseName(QStringLiteral("keeplock"));
         database.params() = {QStringLiteral("path=") + dir.path()};
@@ -630,7 +626,7 @@ private slots:
     // needs a lock file says which folder, and says it as a fault of access.
     void readOnlyFolderIsNotALockedRow()
     {
-        QTemporaryDir dir;
+        QTemporaryDir dir; // a folder's permissions: SQLite's files on either run
         Table::createTable(dir.path(), sessions());
         fixture::query(dir.filePath(QStringLiteral("session.DB")),
                        "INSERT INTO session (Session_id) VALUES (1)");
@@ -675,7 +671,7 @@ private slots:
     // hardly ever comes, until its wait runs out.
     void waitingWriterGetsItsTurn()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), sessions());
         QProcess hog;
         hog.start(QCoreApplication::applicationFilePath(),
@@ -715,10 +711,10 @@ private slots:
 
     void lockHeldByAnotherProcess()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), sessions());
         fixture::query(dir.filePath(QStringLiteral("session.DB")),
-                       "INSERT INTO session VALUES (1, 0), (2, 0), (3, 0)");
+                       "INSERT INTO session VALUES (1, FALSE), (2, FALSE), (3, FALSE)");
 
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -735,8 +731,8 @@ private slots:
         table.next();
         QCOMPARE(id.asInteger(), 2);
         QCOMPARE(errorOf([&] { table.edit(); }),
-                 QStringLiteral("Record locked by another user.\nTable: ") + dir.path() +
-                     QStringLiteral("/session.DB"));
+                 QStringLiteral("Record locked by another user.\nTable: ") +
+                     dir.filePath(QStringLiteral("session.DB")));
         table.next();
         table.edit();
         QCOMPARE(id.asInteger(), 3);

@@ -44,6 +44,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { TESS_REQUIRE_BACKEND(); }
+
     void declaredFieldsBindByName_data()
     {
         QTest::addColumn<QString>("fileOnDisk");
@@ -67,7 +69,7 @@ private slots:
         QFETCH(QStringList, declared);
         QFETCH(QString, missing);
 
-        QTemporaryDir dir;
+        fixture::Folder dir;
         TableSchema schema = clients();
         schema.fileName = fileOnDisk;
         Table::createTable(dir.path(), schema);
@@ -103,7 +105,7 @@ private slots:
 
     void fieldOfWrongTypeIsRefused()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), clients());
         Table table;
         table.setDatabaseName(dir.path());
@@ -160,7 +162,7 @@ private slots:
 
     void readOnlyTableRefusesWrites()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), clients());
         const QString path = dir.filePath(QStringLiteral("cli.DB"));
         fixture::query(path, "INSERT INTO cli (Cli_code, Cli_name) VALUES ('A1', 'Alpha')");
@@ -183,7 +185,7 @@ private slots:
 
     void createTableNeverOverwrites()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), clients());
         const QString path = dir.filePath(QStringLiteral("cli.DB"));
         fixture::query(path, "INSERT INTO cli (Cli_code) VALUES ('KEEP')");
@@ -196,7 +198,8 @@ private slots:
         }
         QCOMPARE(fixture::scalar(path, "SELECT Cli_code FROM cli").toString(),
                  QStringLiteral("KEEP"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+        if (!fixture::onPostgres())
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     }
 
     void createTableMakesTheDeclaredIndexes()
