@@ -538,6 +538,37 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EngineError, database.commit());
     }
 
+    // A post the table refuses (a key taken) ends neither the transaction nor what was
+    // written in it before: the user mends the row and commits the lot.
+    void refusedPostKeepsTheTransaction()
+    {
+        fixture::query(m_file, "INSERT INTO user (User_password, User_code) VALUES ('A', '1')");
+        Database database;
+        database.setDatabaseName(QStringLiteral("refuseddb"));
+        database.params() = {QStringLiteral("path=") + m_dir.path()};
+        Table table;
+        fixture::declare(table, QStringLiteral("refuseddb"), users());
+        table.open();
+        database.startTransaction();
+        const auto add = [&table](const char *password) {
+            table.insert();
+            table.fieldByName(QStringLiteral("User_password"))
+                .setValue(QString::fromLatin1(password));
+            table.fieldByName(QStringLiteral("User_code")).setValue(QStringLiteral("2"));
+            table.post();
+        };
+        add("B");
+        QVERIFY(errorOf([&] { add("A"); }).startsWith(QStringLiteral("Key violation.")));
+        table.fieldByName(QStringLiteral("User_password")).setValue(QStringLiteral("C"));
+        table.post();
+        QVERIFY(database.inTransaction());
+        database.commit();
+        const QList<QVariantList> rows =
+            fixture::query(m_file, "SELECT User_password FROM user ORDER BY User_password");
+        QCOMPARE(rows, (QList<QVariantList>{
+                           {QStringLiteral("A")}, {QStringLiteral("B")}, {QStringLiteral("C")}}));
+    }
+
     void lockIsReleased_data()
     {
         QTest::addColumn<QString>("how");
