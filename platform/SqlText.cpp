@@ -72,8 +72,14 @@ QByteArray segmentSql(const SqlDialect &dialect, const SqlShape &shape,
     sql += " FROM " + shape.from + " WHERE 1=1";
     Parameters parameters(dialect);
     appendFilter(sql, shape, parameters);
-    for (int i = 0; i < segment.equal; ++i)
-        sql += " AND " + shape.keys[i] + " IS NOT DISTINCT FROM" + parameters.next();
+    for (int i = 0; i < segment.equal; ++i) {
+        if (!dialect.indexableEquality)
+            sql += " AND " + shape.keys[i] + " IS NOT DISTINCT FROM" + parameters.next();
+        else if (segment.values.value(i).isNull())
+            sql += " AND " + shape.keys[i] + " IS NULL";
+        else
+            sql += " AND " + shape.keys[i] + " =" + parameters.next();
+    }
     switch (segment.bound) {
     case Segment::Bound::None:
         break;
@@ -107,6 +113,18 @@ QByteArray segmentSql(const SqlDialect &dialect, const SqlShape &shape,
     return sql;
 }
 
+QVariantList segmentValues(const SqlDialect &dialect, const Segment &segment)
+{
+    if (!dialect.indexableEquality)
+        return segment.values;
+    QVariantList values;
+    for (int i = 0; i < segment.values.size(); ++i) {
+        if (i >= segment.equal || !segment.values[i].isNull())
+            values.append(segment.values[i]);
+    }
+    return values;
+}
+
 QByteArray rowSql(const SqlDialect &dialect, const SqlShape &shape)
 {
     QByteArray sql = selectHead(dialect, shape);
@@ -117,12 +135,17 @@ QByteArray rowSql(const SqlDialect &dialect, const SqlShape &shape)
     return sql;
 }
 
-QByteArray locateSql(const SqlDialect &dialect, const SqlShape &shape, int column)
+QByteArray locateSql(const SqlDialect &dialect, const SqlShape &shape, int column, bool nullValue)
 {
     QByteArray sql = "SELECT " + dialect.rowKey + " FROM " + shape.from + " WHERE 1=1";
     Parameters parameters(dialect);
     appendFilter(sql, shape, parameters);
-    sql += " AND " + shape.columns[column] + " IS NOT DISTINCT FROM" + parameters.next();
+    if (!dialect.indexableEquality)
+        sql += " AND " + shape.columns[column] + " IS NOT DISTINCT FROM" + parameters.next();
+    else if (nullValue)
+        sql += " AND " + shape.columns[column] + " IS NULL";
+    else
+        sql += " AND " + shape.columns[column] + " =" + parameters.next();
     sql += " ORDER BY ";
     for (const QByteArray &key : shape.keys)
         sql += key + dialect.ascending + ", ";

@@ -78,14 +78,15 @@ const QDate &dateEpoch()
 
 const SqlDialect &pgDialect()
 {
-    static const SqlDialect dialect{"tess_rowid",
-                                    &pgType,
-                                    '$',
-                                    " NULLS FIRST",
-                                    " DESC NULLS LAST",
-                                    "tess_rowid bigserial UNIQUE",
-                                    true,
-                                    true};
+    static const SqlDialect dialect{.rowKey = "tess_rowid",
+                                    .typeName = &pgType,
+                                    .parameter = '$',
+                                    .ascending = " NULLS FIRST",
+                                    .descending = " DESC NULLS LAST",
+                                    .rowKeyColumn = "tess_rowid bigserial UNIQUE",
+                                    .schemaIndexes = true,
+                                    .lowerCaseNames = true,
+                                    .indexableEquality = true};
     return dialect;
 }
 

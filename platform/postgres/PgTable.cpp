@@ -27,11 +27,14 @@ qint32 lockKeyOf(const QString &schema, const QString &table)
 class PgCursor final : public RowCursor
 {
 public:
-    PgCursor(PgTable &table, QByteArray sql, QVariantList parameters, QList<int> projection)
-        : m_table(table), m_sql(std::move(sql)), m_parameters(std::move(parameters)),
-          m_projection(std::move(projection)), m_keyCount(int(table.shape().keys.size()))
+    // first reads the first rows of the segment, rest the others.
+    PgCursor(PgTable &table, QByteArray first, QByteArray rest, QVariantList parameters,
+             QList<int> projection)
+        : m_table(table), m_first(std::move(first)), m_rest(std::move(rest)),
+          m_parameters(std::move(parameters)), m_projection(std::move(projection)),
+          m_keyCount(int(table.shape().keys.size()))
     {
-        fetch(FirstBatch, 0);
+        fetch(m_first, true);
     }
 
     bool next() override
@@ -41,7 +44,7 @@ public:
         if (m_done)
             return false;
         // The first batch was full: the rest of the segment in one go.
-        fetch(-1, FirstBatch);
+        fetch(m_rest, false);
         m_row = 0;
         return m_row < m_result.rows();
     }
@@ -54,18 +57,16 @@ public:
     }
 
 private:
-    void fetch(int limit, int offset)
+    void fetch(const QByteArray &sql, bool first)
     {
-        QVariantList parameters = m_parameters;
-        parameters.append(limit < 0 ? QVariant() : QVariant(limit));
-        parameters.append(offset);
-        m_result = m_table.connection().run(m_sql, parameters, m_table.displayPath());
-        m_done = limit < 0 || m_result.rows() < limit;
+        m_result = m_table.connection().run(sql, m_parameters, m_table.displayPath());
+        m_done = !first || m_result.rows() < FirstBatch;
         m_row = -1;
     }
 
     PgTable &m_table;
-    QByteArray m_sql;
+    QByteArray m_first;
+    QByteArray m_rest;
     QVariantList m_parameters;
     QList<int> m_projection;
     int m_keyCount;
@@ -218,14 +219,21 @@ void PgTable::bind(const TableShape &shape)
 std::unique_ptr<RowCursor> PgTable::cursor(const Segment &segment, const QVariantList &filter,
                                            const QList<int> &projection)
 {
-    const int limitMark = int(filter.size() + segment.values.size()) + 1;
-    QByteArray &sql = m_segmentSql[quint64(segment.shape()) | quint64(qHash(projection)) << 32];
-    if (sql.isEmpty()) {
-        sql = segmentSql(pgDialect(), m_sql, projection, segment) + " LIMIT $" +
-              QByteArray::number(limitMark) + "::int8 OFFSET $" +
-              QByteArray::number(limitMark + 1) + "::int8";
+    // The batch is written out, not bound: a plan made for an unknown LIMIT sorts the table.
+    QByteArray key = QByteArray::number(segment.shape()) + ':';
+    for (int i = 0; i < segment.equal; ++i)
+        key += segment.values.value(i).isNull() ? 'n' : 'v';
+    for (const int field : projection)
+        key += ',' + QByteArray::number(field);
+    QPair<QByteArray, QByteArray> &sql = m_segmentSql[key];
+    if (sql.first.isEmpty()) {
+        const QByteArray text = segmentSql(pgDialect(), m_sql, projection, segment);
+        sql.first = text + " LIMIT " + QByteArray::number(FirstBatch);
+        sql.second = text + " OFFSET " + QByteArray::number(FirstBatch);
     }
-    return std::make_unique<PgCursor>(*this, sql, filtered(filter, segment.values), projection);
+    return std::make_unique<PgCursor>(*this, sql.first, sql.second,
+                                      filtered(filter, segmentValues(pgDialect(), segment)),
+                                      projection);
 }
 
 bool PgTable::readRow(const RowKey &key, QVariantList *keys, QVariantList *values)

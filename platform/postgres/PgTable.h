@@ -46,8 +46,8 @@ private:
     SqlShape m_sql;
     QByteArray m_rowSql;
     QByteArray m_countSql;
-    QString m_numberedKey;                   // a primary key of one integer column
-    QHash<quint64, QByteArray> m_segmentSql; // by segment shape and projection size
+    QString m_numberedKey; // a primary key of one integer column
+    QHash<QByteArray, QPair<QByteArray, QByteArray>> m_segmentSql; // by segment and projection
 };
 
 } // namespace platform::Internal
