@@ -240,6 +240,10 @@ QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema
             continue;
         if (++primaries > 1)
             createFail(engineText("The table has more than one primary index."), displayPath);
+        // A schema-wide index stands for the primary key (below): a PRIMARY KEY constraint
+        // would refuse nulls, which a key of several fields takes on SQLite.
+        if (dialect.schemaIndexes)
+            continue;
         QByteArray key;
         for (const QString &field : index.fields)
             key += (key.isEmpty() ? "" : ", ") + name(field);
@@ -261,7 +265,12 @@ QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema
             index.name.isEmpty() ? table + u'_' + index.fields.join(u'_') : index.name;
         const QByteArray stored = quoted(storedIndexName(dialect, table, indexName));
         if (dialect.schemaIndexes) {
-            if (index.unique && !index.primary) {
+            if (index.primary) {
+                statements.append(
+                    "CREATE UNIQUE INDEX " +
+                    quoted(storedIndexName(dialect, table, QStringLiteral("primary!"))) + " ON " +
+                    quoted(table) + " (" + fields + ")");
+            } else if (index.unique) {
                 statements.append("CREATE UNIQUE INDEX " +
                                   quoted(storedIndexName(dialect, table, indexName + u'!')) +
                                   " ON " + quoted(table) + " (" + fields + ")");

@@ -23,7 +23,8 @@ struct SqlDialect
     QByteArray rowKeyColumn = {};
     // Index names are per schema, not per table: each index is named after its table too,
     // and ends on the row key (with the nulls where the cursor wants them) so that an index
-    // gives the cursor's whole order. The primary key gets such an index of its own.
+    // gives the cursor's whole order. The primary key is such an index, "<table>.primary",
+    // and a unique one beside it, not a constraint.
     bool schemaIndexes = false;
     // Names are created in lower case, as the storage's own tools expect to write them; the
     // engine finds columns without regard to case either way.

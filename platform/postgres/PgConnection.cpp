@@ -90,6 +90,17 @@ const SqlDialect &pgDialect()
     return dialect;
 }
 
+qint32 lockKey(const QString &name)
+{
+    // FNV-1a
+    quint32 hash = 2166136261u;
+    for (const char byte : name.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return qint32(hash);
+}
+
 QString schemaFor(const QString &folderPath)
 {
     if (folderPath.isEmpty())
@@ -249,9 +260,13 @@ QString PgConnection::findTable(const QString &stem, const QString &displayPath)
 void PgConnection::begin()
 {
     releaseStatements();
-    // The savepoint keeps the transaction usable after a failed statement, as it stays on
+    // Write transactions of one folder take turns, as on SQLite, where the code above the
+    // engine relies on it: what a transaction reads stays as it read it until its end. The
+    // savepoint keeps the transaction usable after a failed statement, as it stays on
     // SQLite: a refused post is reported and the transaction goes on.
-    exec("BEGIN; SAVEPOINT tess", folderText());
+    exec("BEGIN; SELECT pg_catalog.pg_advisory_xact_lock(" + QByteArray::number(lockKey(m_schema)) +
+             ", -1); SAVEPOINT tess",
+         folderText());
 }
 
 void PgConnection::commit()

@@ -91,6 +91,10 @@ private:
     QHash<QPair<qint32, qint32>, const void *> m_locks;
 };
 
+// The number a table's (or a folder's) advisory locks are taken under: the same in every
+// process for the same name.
+qint32 lockKey(const QString &name);
+
 // The PostgreSQL dialect of the shared statements.
 const SqlDialect &pgDialect();
 

@@ -13,17 +13,6 @@ namespace {
 // Rows a cursor reads before it knows the caller walks on: a find or a first() reads few.
 constexpr int FirstBatch = 64;
 
-qint32 lockKeyOf(const QString &schema, const QString &table)
-{
-    // FNV-1a: the same number in every process for the same table.
-    quint32 hash = 2166136261u;
-    for (const char byte : (schema + u'.' + table).toUtf8()) {
-        hash ^= quint8(byte);
-        hash *= 16777619u;
-    }
-    return qint32(hash);
-}
-
 class PgCursor final : public RowCursor
 {
 public:
@@ -86,7 +75,7 @@ QVariantList filtered(const QVariantList &filter, const QVariantList &more)
 
 PgTable::PgTable(PgConnection &connection, QString table, QString displayPath)
     : m_connection(connection), m_table(std::move(table)), m_displayPath(std::move(displayPath)),
-      m_lockKey(lockKeyOf(connection.schema(), m_table))
+      m_lockKey(lockKey(connection.schema() + u'.' + m_table))
 {
 }
 
@@ -112,10 +101,10 @@ QList<ColumnInfo> PgTable::columns(const QString &table)
 {
     const PgResult result = m_connection.run(
         "SELECT a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod), "
-        "coalesce((SELECT k.n FROM pg_catalog.pg_index i CROSS JOIN LATERAL "
-        "unnest(i.indkey::int2[]) WITH ORDINALITY k(att, n) WHERE i.indrelid = c.oid AND "
-        "i.indisprimary "
-        "AND k.att = a.attnum), 0) "
+        "coalesce((SELECT k.n FROM pg_catalog.pg_index i "
+        "JOIN pg_catalog.pg_class ci ON ci.oid = i.indexrelid CROSS JOIN LATERAL "
+        "unnest(i.indkey::int2[]) WITH ORDINALITY k(att, n) WHERE i.indrelid = c.oid "
+        "AND ci.relname = c.relname || '.primary' AND k.att = a.attnum), 0) "
         "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
         "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
         "WHERE n.nspname = $1 AND c.relname = $2 AND a.attnum > 0 AND NOT a.attisdropped "
