@@ -778,8 +778,10 @@ private slots:
 
         child.kill(); // SIGKILL: the holder gets no chance to clean up
         QVERIFY(child.waitForFinished());
-        table.setLockWait(0);
-        table.edit();
+        // The kernel drops a file lock as the process dies; a server ends the dead one's
+        // session a moment later, so the lock is waited for briefly.
+        table.setLockWait(fixture::onPostgres() ? 3000 : 0);
+        QCOMPARE(errorOf([&] { table.edit(); }), QString());
         QCOMPARE(table.state(), Table::State::Edit);
         QCOMPARE(id.asInteger(), 2);
     }
