@@ -60,19 +60,60 @@ QString matchCase(const QString &path)
     return done;
 }
 
+bool isConnection(const QString &mapped)
+{
+    return mapped.startsWith(QLatin1String("postgresql:"), Qt::CaseInsensitive) ||
+           mapped.startsWith(QLatin1String("postgres:"), Qt::CaseInsensitive);
+}
+
+QString mappedDrive(const QString &drive)
+{
+    return Registry().read(QStringLiteral("Drives"), drive.left(1).toLower() + u':');
+}
+
 } // namespace
 
 QString driveFolder(const QString &drive)
 {
     const QString letter = drive.left(1).toLower();
-    const QString mapped = Registry().read(QStringLiteral("Drives"), letter + u':');
+    const QString mapped = mappedDrive(drive);
+    // A connection text is no path: cleaning it would turn "///" into "/".
+    if (isConnection(mapped))
+        return mapped;
     if (!mapped.isEmpty())
         return QDir::cleanPath(mapped);
     return dataHome() + QStringLiteral("/tessellan/drives/") + letter;
 }
 
+QString driveConnection(const QString &text, QString *folder)
+{
+    QString rest;
+    QString drive;
+    if (hasDrive(text)) {
+        drive = text.left(2);
+        rest = text.mid(2);
+    } else if (text.startsWith(u'\\')) {
+        drive = QStringLiteral("e:");
+        rest = text;
+    } else {
+        return {};
+    }
+    const QString mapped = mappedDrive(drive);
+    if (!isConnection(mapped))
+        return {};
+    if (folder) {
+        rest.replace(u'\\', u'/');
+        rest = QDir::cleanPath(u'/' + rest).mid(1).toLower();
+        *folder = rest;
+    }
+    return mapped;
+}
+
 QString nativePath(const QString &text)
 {
+    // A folder on a database server has no native path: messages name it as it is written.
+    if (!driveConnection(text).isEmpty())
+        return text;
     QString path = text;
     if (hasDrive(path)) {
         path = driveFolder(path.left(2)) + u'/' + path.mid(2);

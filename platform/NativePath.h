@@ -14,6 +14,12 @@ QString driveFolder(const QString &drive);
 // Components that exist on disk under another case are matched without regard to case.
 QString nativePath(const QString &text);
 
+// A folder text whose drive maps to a database server ("e:=postgresql:///tessellan?host=/run/
+// postgresql" in "Drives"): the connection text, and in *folder the folder's path on that
+// drive in lower case with "/" between its parts ("tsdesk/data1"; empty for the drive's root).
+// Empty for a folder on disk.
+QString driveConnection(const QString &text, QString *folder = nullptr);
+
 // Joins a Windows-form folder text and a file name the way the system does ("\" between).
 QString joinFolder(const QString &folder, const QString &name);
 

@@ -38,6 +38,11 @@ QByteArray selectHead(const SqlDialect &dialect, const SqlShape &shape)
 
 } // namespace
 
+QString storedIndexName(const SqlDialect &dialect, const QString &table, const QString &index)
+{
+    return dialect.schemaIndexes ? table + u'.' + index : index;
+}
+
 QByteArray quoted(const QString &identifier)
 {
     QByteArray text = identifier.toUtf8();
@@ -67,8 +72,14 @@ QByteArray segmentSql(const SqlDialect &dialect, const SqlShape &shape,
     sql += " FROM " + shape.from + " WHERE 1=1";
     Parameters parameters(dialect);
     appendFilter(sql, shape, parameters);
-    for (int i = 0; i < segment.equal; ++i)
-        sql += " AND " + shape.keys[i] + " IS NOT DISTINCT FROM" + parameters.next();
+    for (int i = 0; i < segment.equal; ++i) {
+        if (!dialect.indexableEquality)
+            sql += " AND " + shape.keys[i] + " IS NOT DISTINCT FROM" + parameters.next();
+        else if (segment.values.value(i).isNull())
+            sql += " AND " + shape.keys[i] + " IS NULL";
+        else
+            sql += " AND " + shape.keys[i] + " =" + parameters.next();
+    }
     switch (segment.bound) {
     case Segment::Bound::None:
         break;
@@ -94,12 +105,24 @@ QByteArray segmentSql(const SqlDialect &dialect, const SqlShape &shape,
         sql += " AND " + dialect.rowKey + " <" + parameters.next();
         break;
     }
-    const QByteArray direction = segment.forward ? "" : " DESC";
+    const QByteArray direction = segment.forward ? dialect.ascending : dialect.descending;
     sql += " ORDER BY ";
     for (int i = segment.equal; i < shape.keys.size(); ++i)
         sql += shape.keys[i] + direction + ", ";
     sql += dialect.rowKey + direction;
     return sql;
+}
+
+QVariantList segmentValues(const SqlDialect &dialect, const Segment &segment)
+{
+    if (!dialect.indexableEquality)
+        return segment.values;
+    QVariantList values;
+    for (int i = 0; i < segment.values.size(); ++i) {
+        if (i >= segment.equal || !segment.values[i].isNull())
+            values.append(segment.values[i]);
+    }
+    return values;
 }
 
 QByteArray rowSql(const SqlDialect &dialect, const SqlShape &shape)
@@ -112,15 +135,20 @@ QByteArray rowSql(const SqlDialect &dialect, const SqlShape &shape)
     return sql;
 }
 
-QByteArray locateSql(const SqlDialect &dialect, const SqlShape &shape, int column)
+QByteArray locateSql(const SqlDialect &dialect, const SqlShape &shape, int column, bool nullValue)
 {
     QByteArray sql = "SELECT " + dialect.rowKey + " FROM " + shape.from + " WHERE 1=1";
     Parameters parameters(dialect);
     appendFilter(sql, shape, parameters);
-    sql += " AND " + shape.columns[column] + " IS NOT DISTINCT FROM" + parameters.next();
+    if (!dialect.indexableEquality)
+        sql += " AND " + shape.columns[column] + " IS NOT DISTINCT FROM" + parameters.next();
+    else if (nullValue)
+        sql += " AND " + shape.columns[column] + " IS NULL";
+    else
+        sql += " AND " + shape.columns[column] + " =" + parameters.next();
     sql += " ORDER BY ";
     for (const QByteArray &key : shape.keys)
-        sql += key + ", ";
+        sql += key + dialect.ascending + ", ";
     sql += dialect.rowKey + " LIMIT 1";
     return sql;
 }
@@ -175,6 +203,9 @@ QByteArray deleteSql(const SqlDialect &dialect, const SqlShape &shape)
 QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema,
                             const QString &table, const QString &displayPath)
 {
+    const auto name = [&dialect](const QString &text) {
+        return quoted(dialect.lowerCaseNames ? text.toLower() : text);
+    };
     QStringList seen;
     QByteArray columns;
     for (const FieldDef &field : schema.fields) {
@@ -187,11 +218,13 @@ QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema
         if (field.type == FieldType::Bytes && field.size <= 0)
             createFail(engineText("Bytes field '%1' has no size.").arg(field.name), displayPath);
         seen.append(field.name);
-        columns += (columns.isEmpty() ? "" : ", ") + quoted(field.name) + ' ' +
-                   dialect.typeName(field.type);
+        columns +=
+            (columns.isEmpty() ? "" : ", ") + name(field.name) + ' ' + dialect.typeName(field.type);
     }
-    if (columns.isEmpty())
+    if (seen.isEmpty())
         createFail(engineText("The table has no fields."), displayPath);
+    if (!dialect.rowKeyColumn.isEmpty())
+        columns += ", " + dialect.rowKeyColumn;
     int primaries = 0;
     for (const IndexDef &index : schema.indexes) {
         if (index.fields.isEmpty())
@@ -207,9 +240,13 @@ QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema
             continue;
         if (++primaries > 1)
             createFail(engineText("The table has more than one primary index."), displayPath);
+        // A schema-wide index stands for the primary key (below): a PRIMARY KEY constraint
+        // would refuse nulls, which a key of several fields takes on SQLite.
+        if (dialect.schemaIndexes)
+            continue;
         QByteArray key;
-        for (const QString &name : index.fields)
-            key += (key.isEmpty() ? "" : ", ") + quoted(name);
+        for (const QString &field : index.fields)
+            key += (key.isEmpty() ? "" : ", ") + name(field);
         columns += ", PRIMARY KEY (" + key + ")";
     }
     QList<QByteArray> statements{"CREATE TABLE " + quoted(table) + " (" + columns + ")"};
@@ -218,15 +255,36 @@ QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema
     for (const IndexDef &index : schema.indexes)
         leading.append(index.fields.first());
     for (const IndexDef &index : schema.indexes) {
+        QByteArray fields;
+        QByteArray ordered;
+        for (const QString &field : index.fields) {
+            fields += (fields.isEmpty() ? "" : ", ") + name(field);
+            ordered += (ordered.isEmpty() ? "" : ", ") + name(field) + dialect.ascending;
+        }
+        const QString indexName =
+            index.name.isEmpty() ? table + u'_' + index.fields.join(u'_') : index.name;
+        const QByteArray stored = quoted(storedIndexName(dialect, table, indexName));
+        if (dialect.schemaIndexes) {
+            if (index.primary) {
+                statements.append(
+                    "CREATE UNIQUE INDEX " +
+                    quoted(storedIndexName(dialect, table, QStringLiteral("primary!"))) + " ON " +
+                    quoted(table) + " (" + fields + ")");
+            } else if (index.unique) {
+                statements.append("CREATE UNIQUE INDEX " +
+                                  quoted(storedIndexName(dialect, table, indexName + u'!')) +
+                                  " ON " + quoted(table) + " (" + fields + ")");
+            }
+            statements.append(
+                "CREATE INDEX " +
+                (index.primary ? quoted(table + QStringLiteral(".primary")) : stored) + " ON " +
+                quoted(table) + " (" + ordered + ", " + dialect.rowKey + ")");
+            continue;
+        }
         if (index.primary)
             continue;
-        QByteArray fields;
-        for (const QString &name : index.fields)
-            fields += (fields.isEmpty() ? "" : ", ") + quoted(name);
-        const QString name =
-            index.name.isEmpty() ? table + u'_' + index.fields.join(u'_') : index.name;
         statements.append(QByteArray(index.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                          quoted(name) + " ON " + quoted(table) + " (" + fields + ")");
+                          stored + " ON " + quoted(table) + " (" + fields + ")");
     }
     // An autoincrement field is numbered from its largest value: an index keeps that cheap.
     for (const FieldDef &field : schema.fields) {
@@ -234,7 +292,7 @@ QList<QByteArray> createSql(const SqlDialect &dialect, const TableSchema &schema
             continue;
         statements.append("CREATE UNIQUE INDEX " +
                           quoted(table + u'_' + field.name + QStringLiteral("_auto")) + " ON " +
-                          quoted(table) + " (" + quoted(field.name) + ")");
+                          quoted(table) + " (" + name(field.name) + ")");
     }
     return statements;
 }

@@ -7,6 +7,8 @@ namespace platform::Internal {
 
 // The default backend, in platform/sqlite.
 Backend &sqliteBackend();
+// Folders on a drive that maps to a PostgreSQL server, in platform/postgres.
+Backend &postgresBackend();
 
 namespace {
 
@@ -57,6 +59,8 @@ Backend &backendFor(const QString &folderText)
         if (backend->serves(folderText))
             return *backend;
     }
+    if (postgresBackend().serves(folderText))
+        return postgresBackend();
     return sqliteBackend();
 }
 

@@ -152,7 +152,8 @@ public:
                              const QString &displayPath) = 0;
 };
 
-// Backends registered here are asked first, the latest first; SQLite serves the rest.
+// Backends registered here are asked first, the latest first; then PostgreSQL for a folder
+// whose drive maps to a server; SQLite serves the rest.
 void registerBackend(Backend *backend);
 void unregisterBackend(Backend *backend);
 Backend &backendFor(const QString &folderText);

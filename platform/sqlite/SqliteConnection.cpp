@@ -135,7 +135,7 @@ QByteArray sqliteType(FieldType type)
 
 const SqlDialect &sqliteDialect()
 {
-    static const SqlDialect dialect{"rowid", &sqliteType, '?'};
+    static const SqlDialect dialect{.rowKey = "rowid", .typeName = &sqliteType};
     return dialect;
 }
 

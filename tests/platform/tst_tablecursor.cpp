@@ -20,7 +20,7 @@ class TestTableCursor : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    fixture::Folder m_dir;
 
     QString path(const QString &file) const { return m_dir.filePath(file); }
 
@@ -67,12 +67,14 @@ private:
 private slots:
     void initTestCase()
     {
+        TESS_REQUIRE_BACKEND();
         QVERIFY(m_dir.isValid());
         Table::createTable(m_dir.path(), groups());
-        // Inserted out of order, with nulls in both index fields and repeated pairs.
+        // Inserted out of order, with nulls in both index fields and repeated pairs (each pair
+        // in the order of its ids, which some backends' row keys are and others' follow).
         const char *rows[] = {
-            "(7, 'b', 2)",     "(3, 'a', 1)",     "(9, NULL, 5)",  "(1, 'b', NULL)",
-            "(12, 'a', 1)",    "(5, NULL, NULL)", "(8, 'c', 3)",   "(2, 'b', 2)",
+            "(2, 'b', 2)",     "(3, 'a', 1)",     "(9, NULL, 5)",  "(1, 'b', NULL)",
+            "(12, 'a', 1)",    "(5, NULL, NULL)", "(8, 'c', 3)",   "(7, 'b', 2)",
             "(11, 'a', NULL)", "(4, 'c', 1)",     "(10, NULL, 5)", "(6, 'b', 1)",
         };
         for (const char *row : rows)
@@ -203,7 +205,7 @@ private slots:
 
     void masterDetailFiltersFollowsAndFillsKey()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         const TableSchema header{QStringLiteral("tbtmph.db"),
                                  {fixture::field(QStringLiteral("emp"), FieldType::Text, 10)},
                                  {fixture::primary({QStringLiteral("emp")})}};
@@ -285,7 +287,7 @@ private slots:
 
     void calculatedFieldsForEveryRow()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         const TableSchema schema{QStringLiteral("lines.db"),
                                  {fixture::field(QStringLiteral("qty"), FieldType::Int32),
                                   fixture::field(QStringLiteral("price"), FieldType::Money)},
@@ -320,16 +322,15 @@ private slots:
         table.cancel();
         QCOMPARE(total.asFloat(), 3.0);
         QVERIFY_THROWS_EXCEPTION(EngineError, total.setValue(1.0));
-        QCOMPARE(fixture::scalar(dir.filePath(QStringLiteral("lines.db")),
-                                 "SELECT count(*) FROM pragma_table_info('lines')")
-                     .toInt(),
-                 2);
+        QCOMPARE(
+            fixture::columnCount(dir.filePath(QStringLiteral("lines.db")), QStringLiteral("lines")),
+            2);
     }
 
     // A reader in a rollback journal blocks every other writer; an idle cursor must not.
     void idleCursorLetsOtherWritersIn()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), groups());
         const QString file = dir.filePath(QStringLiteral("grp.db"));
         fixture::query(file, "INSERT INTO grp VALUES (1, 'a', 1), (2, 'a', 2), (3, 'a', 3)");
@@ -340,16 +341,14 @@ private slots:
         Field &id = table.fieldByName(QStringLiteral("id"));
         QCOMPARE(id.asInteger(), 1);
 
+        // Only SQLite's journal keeps writers out while a statement reads; the server never does.
+        const bool blocksWriters = !fixture::onPostgres();
         const auto writeElsewhere = [&file](const char *sql) {
-            sqlite3 *db = nullptr;
-            sqlite3_open(file.toUtf8().constData(), &db);
-            const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); // no busy wait
-            sqlite3_close(db);
-            return rc;
+            return fixture::writeElsewhere(file, QString::fromLatin1(sql));
         };
-        QCOMPARE(writeElsewhere("UPDATE grp SET n = 20 WHERE id = 2"), SQLITE_BUSY);
+        QCOMPARE(writeElsewhere("UPDATE grp SET n = 20 WHERE id = 2"), !blocksWriters);
         QCoreApplication::processEvents();
-        QCOMPARE(writeElsewhere("UPDATE grp SET n = 20 WHERE id = 2"), SQLITE_OK);
+        QVERIFY(writeElsewhere("UPDATE grp SET n = 20 WHERE id = 2"));
 
         QCOMPARE(id.asInteger(), 1);
         table.next();
@@ -357,9 +356,9 @@ private slots:
         QCOMPARE(table.fieldByName(QStringLiteral("n")).asInteger(), 20);
 
         // Before this thread runs code that writes the files, without waiting for idle.
-        QCOMPARE(writeElsewhere("UPDATE grp SET n = 30 WHERE id = 3"), SQLITE_BUSY);
+        QCOMPARE(writeElsewhere("UPDATE grp SET n = 30 WHERE id = 3"), !blocksWriters);
         Table::releaseCursors();
-        QCOMPARE(writeElsewhere("UPDATE grp SET n = 30 WHERE id = 3"), SQLITE_OK);
+        QVERIFY(writeElsewhere("UPDATE grp SET n = 30 WHERE id = 3"));
         table.next();
         QCOMPARE(id.asInteger(), 3);
         QCOMPARE(table.fieldByName(QStringLiteral("n")).asInteger(), 30);

@@ -104,7 +104,7 @@ class TestTableEdit : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    fixture::Folder m_dir;
     QString m_file;
 
     void openUsers(Table &table)
@@ -118,6 +118,7 @@ private:
 private slots:
     void initTestCase()
     {
+        TESS_REQUIRE_BACKEND();
         QVERIFY(m_dir.isValid());
         Table::createTable(m_dir.path(), users());
         m_file = m_dir.filePath(QStringLiteral("user.db"));
@@ -209,7 +210,7 @@ private slots:
         Table table;
         openUsers(table);
         QCOMPARE(table.fieldByName(field).value(), read);
-        if (read.typeId() == QMetaType::QByteArray) {
+        if (read.typeId() == QMetaType::QByteArray && !fixture::onPostgres()) {
             QCOMPARE(
                 fixture::scalar(m_file, QStringLiteral("SELECT typeof(%1) FROM user").arg(field))
                     .toString(),
@@ -417,12 +418,8 @@ private slots:
     void writerWaitsForAnotherWriter()
     {
         fixture::query(m_file, "INSERT INTO user (User_password, User_code) VALUES ('A', '1')");
-        sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open(m_file.toUtf8().constData(), &other), SQLITE_OK);
-        sqlite3_busy_timeout(other, 5000);
-        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE user SET User_code = '9'", nullptr,
-                              nullptr, nullptr),
-                 SQLITE_OK);
+        fixture::OtherWriter other;
+        QVERIFY(other.begin(m_file, QStringLiteral("UPDATE user SET User_code = '9'")));
 
         Table table;
         openUsers(table);
@@ -430,15 +427,14 @@ private slots:
         table.fieldByName(QStringLiteral("User_name")).setValue(QStringLiteral("Ann"));
         // Ours can only get through once the other has committed: the flag is raised before.
         std::atomic<bool> committing = false;
-        std::thread finish([other, &committing] {
+        std::thread finish([&other, &committing] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             committing = true;
-            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            other.commit();
         });
         const QString error = errorOf([&] { table.post(); });
         const bool waited = committing;
         finish.join();
-        sqlite3_close(other);
         QCOMPARE(error, QString());
         QVERIFY(waited);
         const QList<QVariantList> rows =
@@ -482,7 +478,7 @@ private slots:
     void transactionOverTwoFiles()
     {
         QFETCH(bool, commit);
-        QTemporaryDir dir;
+        fixture::Folder dir;
         const TableSchema header{QStringLiteral("tbtmph.db"),
                                  {fixture::field(QStringLiteral("emp"), FieldType::Text, 10),
                                   fixture::field(QStringLiteral("total"), FieldType::Float)},
@@ -542,6 +538,37 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EngineError, database.commit());
     }
 
+    // A post the table refuses (a key taken) ends neither the transaction nor what was
+    // written in it before: the user mends the row and commits the lot.
+    void refusedPostKeepsTheTransaction()
+    {
+        fixture::query(m_file, "INSERT INTO user (User_password, User_code) VALUES ('A', '1')");
+        Database database;
+        database.setDatabaseName(QStringLiteral("refuseddb"));
+        database.params() = {QStringLiteral("path=") + m_dir.path()};
+        Table table;
+        fixture::declare(table, QStringLiteral("refuseddb"), users());
+        table.open();
+        database.startTransaction();
+        const auto add = [&table](const char *password) {
+            table.insert();
+            table.fieldByName(QStringLiteral("User_password"))
+                .setValue(QString::fromLatin1(password));
+            table.fieldByName(QStringLiteral("User_code")).setValue(QStringLiteral("2"));
+            table.post();
+        };
+        add("B");
+        QVERIFY(errorOf([&] { add("A"); }).startsWith(QStringLiteral("Key violation.")));
+        table.fieldByName(QStringLiteral("User_password")).setValue(QStringLiteral("C"));
+        table.post();
+        QVERIFY(database.inTransaction());
+        database.commit();
+        const QList<QVariantList> rows =
+            fixture::query(m_file, "SELECT User_password FROM user ORDER BY User_password");
+        QCOMPARE(rows, (QList<QVariantList>{
+                           {QStringLiteral("A")}, {QStringLiteral("B")}, {QStringLiteral("C")}}));
+    }
+
     void lockIsReleased_data()
     {
         QTest::addColumn<QString>("how");
@@ -553,10 +580,10 @@ private slots:
     void lockIsReleased()
     {
         QFETCH(QString, how);
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), sessions());
         fixture::query(dir.filePath(QStringLiteral("session.DB")),
-                       "INSERT INTO session VALUES (1, 0), (2, 0)");
+                       "INSERT INTO session VALUES (1, FALSE), (2, FALSE)");
         Table holder;
         fixture::declare(holder, dir.path(), sessions());
         holder.open();
@@ -594,10 +621,10 @@ private slots:
     void postInsideATransactionKeepsTheLock()
     {
         QFETCH(bool, commit);
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), sessions());
         fixture::query(dir.filePath(QStringLiteral("session.DB")),
-                       "INSERT INTO session VALUES (1, 0)");
+                       "INSERT INTO session VALUES (1, FALSE)");
         Database database(QStringLiteral("Database1"));
         database.setDatabaseName(QStringLiteral("keeplock"));
         database.params() = {QStringLiteral("path=") + dir.path()};
@@ -630,7 +657,7 @@ private slots:
     // needs a lock file says which folder, and says it as a fault of access.
     void readOnlyFolderIsNotALockedRow()
     {
-        QTemporaryDir dir;
+        QTemporaryDir dir; // a folder's permissions: SQLite's files on either run
         Table::createTable(dir.path(), sessions());
         fixture::query(dir.filePath(QStringLiteral("session.DB")),
                        "INSERT INTO session (Session_id) VALUES (1)");
@@ -675,7 +702,7 @@ private slots:
     // hardly ever comes, until its wait runs out.
     void waitingWriterGetsItsTurn()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), sessions());
         QProcess hog;
         hog.start(QCoreApplication::applicationFilePath(),
@@ -715,10 +742,10 @@ private slots:
 
     void lockHeldByAnotherProcess()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), sessions());
         fixture::query(dir.filePath(QStringLiteral("session.DB")),
-                       "INSERT INTO session VALUES (1, 0), (2, 0), (3, 0)");
+                       "INSERT INTO session VALUES (1, FALSE), (2, FALSE), (3, FALSE)");
 
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -735,8 +762,8 @@ private slots:
         table.next();
         QCOMPARE(id.asInteger(), 2);
         QCOMPARE(errorOf([&] { table.edit(); }),
-                 QStringLiteral("Record locked by another user.\nTable: ") + dir.path() +
-                     QStringLiteral("/session.DB"));
+                 QStringLiteral("Record locked by another user.\nTable: ") +
+                     dir.filePath(QStringLiteral("session.DB")));
         table.next();
         table.edit();
         QCOMPARE(id.asInteger(), 3);
@@ -751,8 +778,10 @@ private slots:
 
         child.kill(); // SIGKILL: the holder gets no chance to clean up
         QVERIFY(child.waitForFinished());
-        table.setLockWait(0);
-        table.edit();
+        // The kernel drops a file lock as the process dies; a server ends the dead one's
+        // session a moment later, so the lock is waited for briefly.
+        table.setLockWait(fixture::onPostgres() ? 3000 : 0);
+        QCOMPARE(errorOf([&] { table.edit(); }), QString());
         QCOMPARE(table.state(), Table::State::Edit);
         QCOMPARE(id.asInteger(), 2);
     }

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { TESS_REQUIRE_BACKEND(); }
+
     void declaredFieldsBindByName_data()
     {
         QTest::addColumn<QString>("fileOnDisk");
@@ -67,7 +70,7 @@ private slots:
         QFETCH(QStringList, declared);
         QFETCH(QString, missing);
 
-        QTemporaryDir dir;
+        fixture::Folder dir;
         TableSchema schema = clients();
         schema.fileName = fileOnDisk;
         Table::createTable(dir.path(), schema);
@@ -103,7 +106,7 @@ private slots:
 
     void fieldOfWrongTypeIsRefused()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), clients());
         Table table;
         table.setDatabaseName(dir.path());
@@ -160,7 +163,7 @@ private slots:
 
     void readOnlyTableRefusesWrites()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), clients());
         const QString path = dir.filePath(QStringLiteral("cli.DB"));
         fixture::query(path, "INSERT INTO cli (Cli_code, Cli_name) VALUES ('A1', 'Alpha')");
@@ -183,7 +186,7 @@ private slots:
 
     void createTableNeverOverwrites()
     {
-        QTemporaryDir dir;
+        fixture::Folder dir;
         Table::createTable(dir.path(), clients());
         const QString path = dir.filePath(QStringLiteral("cli.DB"));
         fixture::query(path, "INSERT INTO cli (Cli_code) VALUES ('KEEP')");
@@ -196,7 +199,8 @@ private slots:
         }
         QCOMPARE(fixture::scalar(path, "SELECT Cli_code FROM cli").toString(),
                  QStringLiteral("KEEP"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+        if (!fixture::onPostgres())
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     }
 
     void createTableMakesTheDeclaredIndexes()
@@ -323,6 +327,53 @@ private slots:
 
         QCOMPARE(error, missingFolder.arg(folder, platform::nativePath(folder)));
         QCOMPARE(conversion, notANumber);
+    }
+
+    void serverDriveNamesASchema_data()
+    {
+        QTest::addColumn<QString>("mapped");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("connection"); // empty: a folder on disk
+        QTest::addColumn<QString>("path");
+        const QString socket = QStringLiteral("postgresql:///tessellan?host=/run/postgresql");
+        QTest::newRow("socket URI kept as written")
+            << socket << "e:\\TSDESK\\Data1" << socket << "tsdesk/data1";
+        QTest::newRow("host URI, no drive in the text") << "postgresql://accounts.example/tessellan"
+                                                        << "\\tsdesk\\data"
+                                                        << "postgresql://accounts.example/tessellan"
+                                                        << "tsdesk/data";
+        QTest::newRow("drive root") << socket << "e:\\" << socket << "";
+        QTest::newRow("dots resolved")
+            << socket << "e:\\tsdesk\\bin\\..\\data2\\" << socket << "tsdesk/data2";
+        QTest::newRow("a folder on disk") << "/srv/accounting"
+                                          << "e:\\tsdesk\\data1"
+                                          << ""
+                                          << "";
+    }
+
+    // A drive mapped to a server: the folder's path on it names the schema, and no native
+    // path is made up from the connection text.
+    void serverDriveNamesASchema()
+    {
+        QFETCH(QString, mapped);
+        QFETCH(QString, folder);
+        QFETCH(QString, connection);
+        QFETCH(QString, path);
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        QTemporaryDir home;
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        platform::Registry().write(QStringLiteral("Drives"), QStringLiteral("e:"), mapped);
+        QString onDrive = QStringLiteral("unset");
+        const QString found = platform::driveConnection(folder, &onDrive);
+        const QString native = platform::nativePath(folder);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        QCOMPARE(found, connection);
+        if (connection.isEmpty()) {
+            QVERIFY(native.startsWith(QStringLiteral("/srv/accounting/")));
+            return;
+        }
+        QCOMPARE(onDrive, path);
+        QCOMPARE(native, folder);
     }
 
     // Folder texts keep their Windows form; the drive maps through the data folder.

@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
+#include "platform/Registry.h"
 #include "timeclock/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 #include "tools/Setup.h"
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <memory>
@@ -36,6 +38,31 @@ void setToday(const QDate &day)
     platform::setNow(QDateTime(day, QTime(9, 30)));
 }
 
+// The run on PostgreSQL (TESS_TEST_BACKEND=postgresql): drive e: maps to the server that
+// TESS_TEST_PG names, and the company folder is a schema made afresh for each test.
+bool onPostgres()
+{
+    return qEnvironmentVariable("TESS_TEST_BACKEND") == QLatin1String("postgresql");
+}
+
+void makeCompanyOnServer(const QString &folder)
+{
+    platform::Registry().write(QStringLiteral("Drives"), QStringLiteral("e:"),
+                               qEnvironmentVariable("TESS_TEST_PG"));
+    QString schema;
+    platform::driveConnection(folder, &schema);
+    PGconn *conn = PQconnectdb(qgetenv("TESS_TEST_PG").constData());
+    PQsetNoticeProcessor(
+        conn, [](void *, const char *) {}, nullptr);
+    const QByteArray drop = "DROP SCHEMA IF EXISTS \"" + schema.toUtf8() + "\" CASCADE";
+    PQclear(PQexec(conn, drop.constData()));
+    PQfinish(conn);
+    for (const platform::TableSchema &table :
+         {schemas::ctrl(), schemas::glm(), schemas::cli(), schemas::sup(), schemas::emp(),
+          schemas::tbtmph(), schemas::tbtmpd(), schemas::tbtask(), schemas::tbdos()})
+        Table::createTable(folder, table);
+}
+
 // An empty company folder e:\tsdesk\data1 in a private home.
 class Company
 {
@@ -44,7 +71,10 @@ public:
                      QString code = QStringLiteral("1"))
         : dataFolder(std::move(dataFolder)), code(std::move(code))
     {
-        createCompanyTables(folder());
+        if (onPostgres())
+            makeCompanyOnServer(folder());
+        else
+            createCompanyTables(folder());
     }
     QString folder() const { return dataFolder + code; }
     QString nativeFile(const QString &name) const
@@ -115,6 +145,11 @@ class TestTimerStore : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        if (onPostgres() && qEnvironmentVariableIsEmpty("TESS_TEST_PG"))
+            QSKIP("TESS_TEST_PG names no PostgreSQL server");
+    }
     void init()
     {
         platform::Localisation::instance().reset();

@@ -1,0 +1,510 @@
+#include "PgConnection.h"
+
+#include "PgTable.h"
+
+#include "platform/Error.h"
+#include "platform/NativePath.h"
+#include "platform/SqlText.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <libpq-fe.h>
+
+#include <cstring>
+
+namespace platform::Internal {
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+
+// PostgreSQL's type oids for the columns the engine reads.
+enum Oid : unsigned {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+};
+
+QByteArray pgType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        // Byte order, as on SQLite: the cursor's order must not hang on the server's locale.
+        return "text COLLATE \"C\"";
+    case FieldType::Date:
+        return "date";
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+        return "integer";
+    case FieldType::Int16:
+        return "smallint";
+    case FieldType::Logical:
+        return "boolean";
+    case FieldType::Money:
+    case FieldType::Float:
+        return "double precision";
+    case FieldType::Bytes:
+    case FieldType::Blob:
+        return "bytea";
+    }
+    return "bytea";
+}
+
+void ignoreNotice(void *, const char *) {}
+
+QString primaryMessage(pg_result *result, pg_conn *conn)
+{
+    const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
+}
+
+// The epoch of PostgreSQL's binary dates.
+const QDate &dateEpoch()
+{
+    static const QDate epoch(2000, 1, 1);
+    return epoch;
+}
+
+} // namespace
+
+const SqlDialect &pgDialect()
+{
+    static const SqlDialect dialect{.rowKey = "tess_rowid",
+                                    .typeName = &pgType,
+                                    .parameter = '$',
+                                    .ascending = " NULLS FIRST",
+                                    .descending = " DESC NULLS LAST",
+                                    .rowKeyColumn = "tess_rowid bigserial UNIQUE",
+                                    .schemaIndexes = true,
+                                    .lowerCaseNames = true,
+                                    .indexableEquality = true};
+    return dialect;
+}
+
+qint32 lockKey(const QString &name)
+{
+    // FNV-1a
+    quint32 hash = 2166136261u;
+    for (const char byte : name.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return qint32(hash);
+}
+
+QString schemaFor(const QString &folderPath)
+{
+    if (folderPath.isEmpty())
+        return QStringLiteral("public");
+    // A name longer than the server keeps is cut and told apart by a digest of the whole.
+    constexpr int Limit = 63;
+    if (folderPath.toUtf8().size() <= Limit)
+        return folderPath;
+    const QByteArray digest =
+        QCryptographicHash::hash(folderPath.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    QString head = folderPath;
+    while (head.toUtf8().size() > Limit - 13)
+        head.chop(1);
+    return head + u'~' + QString::fromLatin1(digest);
+}
+
+// ---------------------------------------------------------------------------------------
+
+PgResult::~PgResult()
+{
+    PQclear(m_result);
+}
+
+PgResult &PgResult::operator=(PgResult &&other) noexcept
+{
+    if (this != &other) {
+        PQclear(m_result);
+        m_result = std::exchange(other.m_result, nullptr);
+    }
+    return *this;
+}
+
+int PgResult::rows() const
+{
+    return m_result ? PQntuples(m_result) : 0;
+}
+
+int PgResult::changed() const
+{
+    return m_result ? QByteArray(PQcmdTuples(m_result)).toInt() : 0;
+}
+
+bool PgResult::isNull(int row, int column) const
+{
+    return PQgetisnull(m_result, row, column) != 0;
+}
+
+QVariant PgResult::value(int row, int column) const
+{
+    if (PQgetisnull(m_result, row, column))
+        return QVariant();
+    const char *data = PQgetvalue(m_result, row, column);
+    const int length = PQgetlength(m_result, row, column);
+    switch (PQftype(m_result, column)) {
+    case BoolOid:
+        return QVariant(length > 0 && data[0] != 0);
+    case ByteaOid:
+        return QVariant(QByteArray(data, length));
+    case Int8Oid:
+        return QVariant(qint64(qFromBigEndian<qint64>(data)));
+    case Int4Oid:
+        return QVariant(qint64(qFromBigEndian<qint32>(data)));
+    case Int2Oid:
+        return QVariant(qint64(qFromBigEndian<qint16>(data)));
+    case Float8Oid: {
+        const quint64 bits = qFromBigEndian<quint64>(data);
+        double number = 0;
+        std::memcpy(&number, &bits, sizeof number);
+        return QVariant(number);
+    }
+    case Float4Oid: {
+        const quint32 bits = qFromBigEndian<quint32>(data);
+        float number = 0;
+        std::memcpy(&number, &bits, sizeof number);
+        return QVariant(double(number));
+    }
+    case DateOid:
+        return QVariant(dateEpoch().addDays(qFromBigEndian<qint32>(data)));
+    default:
+        return QVariant(QString::fromUtf8(data, length));
+    }
+}
+
+QVariant PgResult::field(int row, int column, FieldType type) const
+{
+    const QVariant stored = value(row, column);
+    if (!stored.isValid())
+        return stored;
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return stored.typeId() == QMetaType::QString ? stored : QVariant(stored.toString());
+    case FieldType::Int32:
+    case FieldType::Int16:
+    case FieldType::AutoInc:
+        return QVariant(stored.toInt());
+    case FieldType::Logical:
+        return QVariant(stored.toBool());
+    case FieldType::Date:
+        return stored.typeId() == QMetaType::QDate ? stored : QVariant(stored.toString());
+    case FieldType::Money:
+    case FieldType::Float:
+        return QVariant(stored.toDouble());
+    case FieldType::Bytes:
+    case FieldType::Blob:
+        return stored.typeId() == QMetaType::QByteArray ? stored
+                                                        : QVariant(stored.toString().toUtf8());
+    }
+    return stored;
+}
+
+// ---------------------------------------------------------------------------------------
+
+PgConnection::PgConnection(QString folderText, const QString &conninfo, QString schema)
+    : FolderConnection(std::move(folderText)), m_schema(std::move(schema))
+{
+    const QByteArray info = conninfo.toUtf8();
+    const char *keys[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
+    const char *values[] = {info.constData(), "tessellan", "UTF8", nullptr};
+    m_conn = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const QString detail = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw EngineError(engineText("Cannot connect to the database server (%1).").arg(detail) +
+                          u'\n' + engineText("Folder: %1").arg(FolderConnection::folderText()));
+    }
+    PQsetNoticeProcessor(m_conn, &ignoreNotice, nullptr);
+    setBusyTimeout(BusyTimeoutMs);
+}
+
+PgConnection::~PgConnection()
+{
+    // Closing the session lets go of its record locks and rolls back what was not committed.
+    PQfinish(m_conn);
+}
+
+std::unique_ptr<StoredTable> PgConnection::openTable(const QString &fileName,
+                                                     const QString &displayPath)
+{
+    const QString table = findTable(QFileInfo(fileName).completeBaseName(), displayPath);
+    if (table.isEmpty())
+        throw EngineError(engineText("The table file does not exist.") + tableLine(displayPath));
+    return std::make_unique<PgTable>(*this, table, displayPath);
+}
+
+QString PgConnection::findTable(const QString &stem, const QString &displayPath)
+{
+    const PgResult found =
+        run("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+            "ON n.oid = c.relnamespace WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') "
+            "AND lower(c.relname) = lower($2) ORDER BY c.relname = $2 DESC LIMIT 1",
+            {m_schema, stem}, displayPath);
+    return found.rows() > 0 ? found.value(0, 0).toString() : QString();
+}
+
+void PgConnection::begin()
+{
+    releaseStatements();
+    // Write transactions of one folder take turns, as on SQLite, where the code above the
+    // engine relies on it: what a transaction reads stays as it read it until its end. The
+    // savepoint keeps the transaction usable after a failed statement, as it stays on
+    // SQLite: a refused post is reported and the transaction goes on.
+    exec("BEGIN; SELECT pg_catalog.pg_advisory_xact_lock(" + QByteArray::number(lockKey(m_schema)) +
+             ", -1); SAVEPOINT tess",
+         folderText());
+}
+
+void PgConnection::commit()
+{
+    releaseStatements();
+    exec("COMMIT", folderText());
+    runReleases();
+}
+
+void PgConnection::rollback()
+{
+    releaseStatements();
+    try {
+        exec("ROLLBACK", folderText());
+    } catch (...) {
+        runReleases();
+        throw;
+    }
+    runReleases();
+}
+
+bool PgConnection::inTransaction() const
+{
+    return m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+}
+
+void PgConnection::setBusyTimeout(int milliseconds)
+{
+    // Row writes wait for another session's transaction at most this long.
+    exec("SET lock_timeout = " + QByteArray::number(qMax(0, milliseconds)), folderText());
+}
+
+PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
+                           const QString &displayPath)
+{
+    auto it = m_prepared.find(sql);
+    if (it == m_prepared.end()) {
+        const QByteArray name = "tess" + QByteArray::number(m_prepared.size() + 1);
+        PgResult prepared(PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr));
+        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+            fail(prepared.get(), displayPath);
+        it = m_prepared.insert(sql, name);
+    }
+    const int count = int(values.size());
+    QList<QByteArray> texts(count);
+    QList<const char *> pointers(count, nullptr);
+    QList<int> lengths(count, 0);
+    QList<int> formats(count, 0);
+    for (int i = 0; i < count; ++i) {
+        const QVariant &value = values[i];
+        if (!value.isValid() || value.isNull())
+            continue;
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            texts[i] = value.toBool() ? "true" : "false";
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            texts[i] = QByteArray::number(value.toDouble(), 'g', 17);
+            break;
+        case QMetaType::QDate:
+            texts[i] = value.toDate().toString(Qt::ISODate).toLatin1();
+            break;
+        case QMetaType::QByteArray:
+            texts[i] = value.toByteArray();
+            formats[i] = 1;
+            break;
+        default:
+            texts[i] = value.toString().toUtf8();
+            break;
+        }
+        pointers[i] = texts[i].constData();
+        lengths[i] = int(texts[i].size());
+    }
+    PgResult result(PQexecPrepared(m_conn, it->constData(), count, pointers.constData(),
+                                   lengths.constData(), formats.constData(), 1));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        fail(result.get(), displayPath);
+    return result;
+}
+
+void PgConnection::wrote()
+{
+    if (inTransaction())
+        exec("RELEASE SAVEPOINT tess; SAVEPOINT tess", folderText());
+}
+
+void PgConnection::exec(const QByteArray &sql, const QString &displayPath)
+{
+    PgResult result(PQexec(m_conn, sql.constData()));
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(result.get(), displayPath);
+}
+
+void PgConnection::fail(pg_result *result, const QString &displayPath) const
+{
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QByteArray code = state ? QByteArray(state) : QByteArray();
+    const QString detail = primaryMessage(result, m_conn);
+    // Back to the last good statement, so that the transaction stays usable.
+    if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+        PgResult back(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tess"));
+        if (PQresultStatus(back.get()) != PGRES_COMMAND_OK)
+            PQclear(PQexec(m_conn, "ROLLBACK"));
+    }
+    QString text;
+    bool access = false;
+    if (code == "23505") {
+        text = engineText("Key violation.");
+    } else if (code.startsWith("23")) {
+        text = engineText("The row breaks a rule of the table file (%1).").arg(detail);
+    } else if (code == "55P03" || code == "40P01" || code == "40001" || code == "57014") {
+        text = engineText("The table file is in use by another program; try again.");
+    } else if (code == "42501") {
+        text = engineText("Access to the table file is denied.");
+        access = true;
+    } else if (code == "53100") {
+        text = engineText("The disk is full.");
+    } else if (code == "42P01") {
+        text = engineText("The table file does not exist.");
+    } else if (code.isEmpty() || code.startsWith("08")) {
+        text = engineText("Cannot connect to the database server (%1).").arg(detail);
+    } else {
+        text = engineText("Table engine error: %1.").arg(detail);
+    }
+    if (!displayPath.isEmpty())
+        text += tableLine(displayPath);
+    if (access)
+        throw AccessError(text);
+    throw EngineError(text);
+}
+
+bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QString &displayPath)
+{
+    const QPair<qint32, qint32> key(table, row);
+    if (const void *holder = m_locks.value(key))
+        return holder == owner;
+    const PgResult taken = run("SELECT pg_catalog.pg_try_advisory_lock($1::int4, $2::int4)",
+                               {table, row}, displayPath);
+    if (!taken.value(0, 0).toBool())
+        return false;
+    m_locks.insert(key, owner);
+    return true;
+}
+
+void PgConnection::unlock(const void *owner, qint32 table, qint32 row, const QString &displayPath)
+{
+    const QPair<qint32, qint32> key(table, row);
+    if (m_locks.value(key) != owner)
+        return;
+    m_locks.remove(key);
+    run("SELECT pg_catalog.pg_advisory_unlock($1::int4, $2::int4)", {table, row}, displayPath);
+}
+
+void PgConnection::unlockAll(const void *owner, const QString &displayPath)
+{
+    const auto held = m_locks;
+    for (auto it = held.begin(); it != held.end(); ++it) {
+        if (it.value() == owner)
+            unlock(owner, it.key().first, it.key().second, displayPath);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+class PgBackend final : public Backend
+{
+public:
+    bool serves(const QString &folderText) const override
+    {
+        return !driveConnection(folderText).isEmpty();
+    }
+
+    std::unique_ptr<FolderConnection> connect(const QString &folderText, const QString &) override
+    {
+        QString folder;
+        const QString conninfo = driveConnection(folderText, &folder);
+        return std::make_unique<PgConnection>(folderText, conninfo, schemaFor(folder));
+    }
+
+    std::shared_ptr<FolderConnection> shared(const QString &folderText) override
+    {
+        static QHash<QString, std::weak_ptr<PgConnection>> connections;
+        QString folder;
+        const QString conninfo = driveConnection(folderText, &folder);
+        const QString key = conninfo + u'\n' + schemaFor(folder);
+        if (auto existing = connections.value(key).lock())
+            return existing;
+        auto connection = std::make_shared<PgConnection>(folderText, conninfo, schemaFor(folder));
+        connections.insert(key, connection);
+        return connection;
+    }
+
+    void createTable(const QString &folderText, const TableSchema &schema,
+                     const QString &displayPath) override
+    {
+        const QString table = QFileInfo(schema.fileName).completeBaseName().toLower();
+        const QList<QByteArray> statements = createSql(pgDialect(), schema, table, displayPath);
+        std::shared_ptr<FolderConnection> held = shared(folderText);
+        std::unique_ptr<FolderConnection> own;
+        auto *connection = static_cast<PgConnection *>(held.get());
+        // A transaction of this process's own is not made to carry the new table.
+        if (connection->inTransaction()) {
+            own = connect(folderText, QString());
+            connection = static_cast<PgConnection *>(own.get());
+        }
+        const QByteArray schemaName = quoted(connection->schema());
+        connection->exec("BEGIN", displayPath);
+        try {
+            connection->exec("CREATE SCHEMA IF NOT EXISTS " + schemaName, displayPath);
+            // Exclusive creation: an existing table, under any case of its name, stays.
+            if (!connection->findTable(table, displayPath).isEmpty()) {
+                throw EngineError(
+                    engineText("The table file already exists or cannot be created.") +
+                    tableLine(displayPath));
+            }
+            connection->exec("SET LOCAL search_path TO " + schemaName, displayPath);
+            for (const QByteArray &statement : statements)
+                connection->exec(statement, displayPath);
+            connection->exec("COMMIT", displayPath);
+        } catch (...) {
+            if (connection->inTransaction())
+                connection->exec("ROLLBACK", QString());
+            throw;
+        }
+    }
+};
+
+} // namespace
+
+Backend &postgresBackend()
+{
+    static PgBackend backend;
+    return backend;
+}
+
+} // namespace platform::Internal

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/TableBackend.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct pg_conn;
+struct pg_result;
+
+// The PostgreSQL backend's connection. Only the files of this folder include libpq-fe.h.
+
+namespace platform::Internal {
+
+struct SqlDialect;
+
+// A result that is cleared when it goes out of scope.
+class PgResult
+{
+public:
+    PgResult() = default;
+    explicit PgResult(pg_result *result) : m_result(result) {}
+    ~PgResult();
+    PgResult(PgResult &&other) noexcept : m_result(std::exchange(other.m_result, nullptr)) {}
+    PgResult &operator=(PgResult &&other) noexcept;
+    PgResult(const PgResult &) = delete;
+    PgResult &operator=(const PgResult &) = delete;
+
+    pg_result *get() const { return m_result; }
+    int rows() const;
+    // Rows an INSERT, UPDATE or DELETE touched.
+    int changed() const;
+    bool isNull(int row, int column) const;
+    // A column in its natural value form (qint64, double, bool, QDate, QString, QByteArray).
+    QVariant value(int row, int column) const;
+    // A column in the value form of a field of type `type`.
+    QVariant field(int row, int column, FieldType type) const;
+
+private:
+    pg_result *m_result = nullptr;
+};
+
+// One session for one folder (a schema of the database); every table of the folder opened
+// through it shares its transaction and its record locks.
+class PgConnection final : public FolderConnection
+{
+public:
+    // The schema is made from the folder text; conninfo is libpq's own (a URI or key=value).
+    PgConnection(QString folderText, const QString &conninfo, QString schema);
+    ~PgConnection() override;
+
+    const QString &schema() const { return m_schema; }
+
+    std::unique_ptr<StoredTable> openTable(const QString &fileName,
+                                           const QString &displayPath) override;
+
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    void setBusyTimeout(int milliseconds) override;
+
+    // Runs a statement with bound values (binary results); prepared once per text and
+    // session. Raises EngineError naming displayPath when it fails.
+    PgResult run(const QByteArray &sql, const QVariantList &values, const QString &displayPath);
+    // A write went through: inside a transaction, a later failure goes back to here.
+    void wrote();
+    // Runs a statement without values, not prepared (transaction control, DDL).
+    void exec(const QByteArray &sql, const QString &displayPath);
+
+    // The name of the table for a table file's stem, as the schema spells it; empty if none.
+    QString findTable(const QString &stem, const QString &displayPath);
+
+    // Record locks: the session's advisory locks, and who in this process holds each one
+    // (a session's advisory locks do not exclude each other).
+    bool tryLock(const void *owner, qint32 table, qint32 row, const QString &displayPath);
+    void unlock(const void *owner, qint32 table, qint32 row, const QString &displayPath);
+    void unlockAll(const void *owner, const QString &displayPath);
+
+private:
+    [[noreturn]] void fail(pg_result *result, const QString &displayPath) const;
+
+    pg_conn *m_conn = nullptr;
+    QString m_schema;
+    QHash<QByteArray, QByteArray> m_prepared; // statement name by text
+    QHash<QPair<qint32, qint32>, const void *> m_locks;
+};
+
+// The number a table's (or a folder's) advisory locks are taken under: the same in every
+// process for the same name.
+qint32 lockKey(const QString &name);
+
+// The PostgreSQL dialect of the shared statements.
+const SqlDialect &pgDialect();
+
+// The schema a folder's path on its drive is kept in.
+QString schemaFor(const QString &folderPath);
+
+} // namespace platform::Internal

@@ -1,0 +1,344 @@
+#include "PgTable.h"
+
+#include "platform/Error.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+
+namespace platform::Internal {
+
+namespace {
+
+// Rows a cursor reads before it knows the caller walks on: a find or a first() reads few.
+constexpr int FirstBatch = 64;
+
+class PgCursor final : public RowCursor
+{
+public:
+    // first reads the first rows of the segment, rest the others.
+    PgCursor(PgTable &table, QByteArray first, QByteArray rest, QVariantList parameters,
+             QList<int> projection)
+        : m_table(table), m_first(std::move(first)), m_rest(std::move(rest)),
+          m_parameters(std::move(parameters)), m_projection(std::move(projection)),
+          m_keyCount(int(table.shape().keys.size()))
+    {
+        fetch(m_first, true);
+    }
+
+    bool next() override
+    {
+        if (++m_row < m_result.rows())
+            return true;
+        if (m_done)
+            return false;
+        // The first batch was full: the rest of the segment in one go.
+        fetch(m_rest, false);
+        m_row = 0;
+        return m_row < m_result.rows();
+    }
+    RowKey key() const override { return m_result.value(m_row, 0); }
+    QVariant keyValue(int index) const override { return m_result.value(m_row, 1 + index); }
+    QVariant column(int index) const override
+    {
+        return m_result.field(m_row, 1 + m_keyCount + index,
+                              m_table.shape().types[m_projection[index]]);
+    }
+
+private:
+    void fetch(const QByteArray &sql, bool first)
+    {
+        m_result = m_table.connection().run(sql, m_parameters, m_table.displayPath());
+        m_done = !first || m_result.rows() < FirstBatch;
+        m_row = -1;
+    }
+
+    PgTable &m_table;
+    QByteArray m_first;
+    QByteArray m_rest;
+    QVariantList m_parameters;
+    QList<int> m_projection;
+    int m_keyCount;
+    PgResult m_result;
+    int m_row = -1;
+    bool m_done = false;
+};
+
+QVariantList filtered(const QVariantList &filter, const QVariantList &more)
+{
+    QVariantList values = filter;
+    values.append(more);
+    return values;
+}
+
+} // namespace
+
+PgTable::PgTable(PgConnection &connection, QString table, QString displayPath)
+    : m_connection(connection), m_table(std::move(table)), m_displayPath(std::move(displayPath)),
+      m_lockKey(lockKey(connection.schema() + u'.' + m_table))
+{
+}
+
+PgTable::~PgTable()
+{
+    try {
+        m_connection.unlockAll(this, m_displayPath);
+    } catch (const EngineError &) {
+        // The session is gone, and its locks with it.
+    }
+}
+
+QString PgTable::tableName(const QString &stem)
+{
+    const QString found = m_connection.findTable(stem, m_displayPath);
+    if (found.isEmpty())
+        throw EngineError(engineText("The table file holds no table named '%1'.").arg(stem) +
+                          tableLine(m_displayPath));
+    return found;
+}
+
+QList<ColumnInfo> PgTable::columns(const QString &table)
+{
+    const PgResult result = m_connection.run(
+        "SELECT a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod), "
+        "coalesce((SELECT k.n FROM pg_catalog.pg_index i "
+        "JOIN pg_catalog.pg_class ci ON ci.oid = i.indexrelid CROSS JOIN LATERAL "
+        "unnest(i.indkey::int2[]) WITH ORDINALITY k(att, n) WHERE i.indrelid = c.oid "
+        "AND ci.relname = c.relname || '.primary' AND k.att = a.attnum), 0) "
+        "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+        "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = $1 AND c.relname = $2 AND a.attnum > 0 AND NOT a.attisdropped "
+        "AND a.attname <> 'tess_rowid' ORDER BY a.attnum",
+        {m_connection.schema(), table}, m_displayPath);
+    QList<ColumnInfo> columns;
+    for (int row = 0; row < result.rows(); ++row) {
+        ColumnInfo info;
+        info.name = result.value(row, 0).toString();
+        info.type = result.value(row, 1).toString();
+        info.primaryOrder = result.value(row, 2).toInt();
+        columns.append(info);
+    }
+    return columns;
+}
+
+QStringList PgTable::indexColumns(const QString &table, const QString &wanted)
+{
+    const QString line = tableLine(m_displayPath);
+    const QString stored = storedIndexName(pgDialect(), table, wanted);
+    const PgResult indexes = m_connection.run(
+        "SELECT ci.relname, i.indexrelid::int8 FROM pg_catalog.pg_index i "
+        "JOIN pg_catalog.pg_class ci ON ci.oid = i.indexrelid "
+        "JOIN pg_catalog.pg_class c ON c.oid = i.indrelid "
+        "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = $1 AND c.relname = $2 AND lower(ci.relname) = lower($3) "
+        "ORDER BY ci.relname = $3 DESC LIMIT 1",
+        {m_connection.schema(), table, stored}, m_displayPath);
+    if (indexes.rows() == 0)
+        throw EngineError(engineText("Index '%1' not found.").arg(wanted) + line);
+    const PgResult fields = m_connection.run(
+        "SELECT k.att, a.attname FROM pg_catalog.pg_index i "
+        "CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY k(att, n) "
+        "LEFT JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.att "
+        "WHERE i.indexrelid = $1::int8::oid ORDER BY k.n",
+        {indexes.value(0, 1).toString()}, m_displayPath);
+    QStringList names;
+    for (int row = 0; row < fields.rows(); ++row) {
+        if (fields.value(row, 0).toInt() == 0)
+            throw EngineError(engineText("Index '%1' is built on an expression.").arg(wanted) +
+                              line);
+        const QString name = fields.value(row, 1).toString();
+        if (name != QLatin1String("tess_rowid"))
+            names.append(name);
+    }
+    return names;
+}
+
+bool PgTable::fits(FieldType type, const QString &declared) const
+{
+    const QString t = declared.toLower();
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return t == QLatin1String("text") || t.startsWith(QLatin1String("character"));
+    case FieldType::Date:
+        return t == QLatin1String("date");
+    case FieldType::Int32:
+    case FieldType::Int16:
+    case FieldType::AutoInc:
+        return t == QLatin1String("integer") || t == QLatin1String("smallint") ||
+               t == QLatin1String("bigint");
+    case FieldType::Logical:
+        return t == QLatin1String("boolean");
+    case FieldType::Money:
+    case FieldType::Float:
+        return t == QLatin1String("double precision") || t == QLatin1String("real") ||
+               t == QLatin1String("integer") || t == QLatin1String("bigint");
+    case FieldType::Bytes:
+    case FieldType::Blob:
+        return t == QLatin1String("bytea");
+    }
+    return false;
+}
+
+QString PgTable::typeName(FieldType type) const
+{
+    return QString::fromLatin1(pgDialect().typeName(type));
+}
+
+void PgTable::bind(const TableShape &shape)
+{
+    m_shape = shape;
+    m_sql = sqlShape(m_connection.schema(), shape);
+    m_rowSql = rowSql(pgDialect(), m_sql);
+    m_countSql = countSql(pgDialect(), m_sql);
+    m_segmentSql.clear();
+    // A row inserted without its one integer key field is numbered, as SQLite numbers a row
+    // whose INTEGER PRIMARY KEY is left out.
+    m_numberedKey.clear();
+    QList<ColumnInfo> primary;
+    for (const ColumnInfo &column : columns(shape.table)) {
+        if (column.primaryOrder > 0)
+            primary.append(column);
+    }
+    if (primary.size() == 1 && (primary.first().type == QLatin1String("integer") ||
+                                primary.first().type == QLatin1String("bigint")))
+        m_numberedKey = primary.first().name;
+}
+
+std::unique_ptr<RowCursor> PgTable::cursor(const Segment &segment, const QVariantList &filter,
+                                           const QList<int> &projection)
+{
+    // The batch is written out, not bound: a plan made for an unknown LIMIT sorts the table.
+    QByteArray key = QByteArray::number(segment.shape()) + ':';
+    for (int i = 0; i < segment.equal; ++i)
+        key += segment.values.value(i).isNull() ? 'n' : 'v';
+    for (const int field : projection)
+        key += ',' + QByteArray::number(field);
+    QPair<QByteArray, QByteArray> &sql = m_segmentSql[key];
+    if (sql.first.isEmpty()) {
+        const QByteArray text = segmentSql(pgDialect(), m_sql, projection, segment);
+        sql.first = text + " LIMIT " + QByteArray::number(FirstBatch);
+        sql.second = text + " OFFSET " + QByteArray::number(FirstBatch);
+    }
+    return std::make_unique<PgCursor>(*this, sql.first, sql.second,
+                                      filtered(filter, segmentValues(pgDialect(), segment)),
+                                      projection);
+}
+
+bool PgTable::readRow(const RowKey &key, QVariantList *keys, QVariantList *values)
+{
+    const PgResult result = m_connection.run(m_rowSql, {key}, m_displayPath);
+    if (result.rows() == 0)
+        return false;
+    const int keyCount = int(m_shape.keys.size());
+    if (keys) {
+        keys->clear();
+        for (int i = 0; i < keyCount; ++i)
+            keys->append(result.value(0, 1 + i));
+    }
+    if (values) {
+        values->clear();
+        for (int i = 0; i < m_shape.types.size(); ++i)
+            values->append(result.field(0, 1 + keyCount + i, m_shape.types[i]));
+    }
+    return true;
+}
+
+std::optional<RowKey> PgTable::locate(const QVariantList &filter, int field, const QVariant &value)
+{
+    const PgResult result = m_connection.run(locateSql(pgDialect(), m_sql, field),
+                                             filtered(filter, {value}), m_displayPath);
+    if (result.rows() == 0)
+        return std::nullopt;
+    return result.value(0, 0);
+}
+
+int PgTable::count(const QVariantList &filter)
+{
+    const PgResult result = m_connection.run(m_countSql, filter, m_displayPath);
+    return result.value(0, 0).toInt();
+}
+
+RowKey PgTable::insert(const QList<Assignment> &assigned)
+{
+    QList<Assignment> values = assigned;
+    if (!m_numberedKey.isEmpty() && std::none_of(values.begin(), values.end(), [&](const auto &v) {
+            return v.column.compare(m_numberedKey, Qt::CaseInsensitive) == 0;
+        }))
+        values.append({m_numberedKey, QVariant(), true});
+    QVariantList given;
+    bool numbered = false;
+    for (const Assignment &value : values) {
+        if (value.autoIncrement)
+            numbered = true;
+        else
+            given.append(value.value);
+    }
+    const QByteArray sql = insertSql(pgDialect(), m_sql, values);
+    if (!numbered) {
+        const PgResult result = m_connection.run(sql, given, m_displayPath);
+        m_connection.wrote();
+        return result.value(0, 0);
+    }
+    // The next number is the largest one plus one: writers of the table take turns until
+    // their transaction ends, so two workstations never take the same one.
+    const bool own = !m_connection.inTransaction();
+    if (own)
+        m_connection.exec("BEGIN", m_displayPath);
+    try {
+        m_connection.run("SELECT pg_catalog.pg_advisory_xact_lock($1::int4, 0)", {m_lockKey},
+                         m_displayPath);
+        const PgResult result = m_connection.run(sql, given, m_displayPath);
+        if (own)
+            m_connection.exec("COMMIT", m_displayPath);
+        else
+            m_connection.wrote();
+        return result.value(0, 0);
+    } catch (...) {
+        if (own && m_connection.inTransaction())
+            m_connection.exec("ROLLBACK", QString());
+        throw;
+    }
+}
+
+std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment> &values)
+{
+    if (values.isEmpty())
+        return key;
+    QVariantList given;
+    for (const Assignment &value : values)
+        given.append(value.value);
+    given.append(key);
+    const PgResult result =
+        m_connection.run(updateSql(pgDialect(), m_sql, values), given, m_displayPath);
+    m_connection.wrote();
+    if (result.changed() == 0)
+        return std::nullopt;
+    return key;
+}
+
+void PgTable::remove(const RowKey &key)
+{
+    m_connection.run(deleteSql(pgDialect(), m_sql), {key}, m_displayPath);
+    m_connection.wrote();
+}
+
+bool PgTable::lock(const RowKey &key, int waitMs)
+{
+    const qint32 row = qint32(key.toLongLong());
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_connection.tryLock(this, m_lockKey, row, m_displayPath)) {
+        if (waited.elapsed() >= waitMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+void PgTable::unlock(const RowKey &key)
+{
+    m_connection.unlock(this, m_lockKey, qint32(key.toLongLong()), m_displayPath);
+}
+
+} // namespace platform::Internal

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "PgConnection.h"
+
+#include "platform/SqlText.h"
+
+namespace platform::Internal {
+
+// One table of a folder's schema.
+class PgTable final : public StoredTable
+{
+public:
+    PgTable(PgConnection &connection, QString table, QString displayPath);
+    ~PgTable() override;
+
+    QString tableName(const QString &stem) override;
+    QList<ColumnInfo> columns(const QString &table) override;
+    QStringList indexColumns(const QString &table, const QString &index) override;
+    bool fits(FieldType type, const QString &declared) const override;
+    QString typeName(FieldType type) const override;
+
+    void bind(const TableShape &shape) override;
+    void dropCursors() override {}
+    std::unique_ptr<RowCursor> cursor(const Segment &segment, const QVariantList &filter,
+                                      const QList<int> &projection) override;
+    bool readRow(const RowKey &key, QVariantList *keys, QVariantList *values) override;
+    std::optional<RowKey> locate(const QVariantList &filter, int field,
+                                 const QVariant &value) override;
+    int count(const QVariantList &filter) override;
+    RowKey insert(const QList<Assignment> &assigned) override;
+    std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) override;
+    void remove(const RowKey &key) override;
+    bool lock(const RowKey &key, int waitMs) override;
+    void unlock(const RowKey &key) override;
+
+    PgConnection &connection() const { return m_connection; }
+    const TableShape &shape() const { return m_shape; }
+    const QString &displayPath() const { return m_displayPath; }
+
+private:
+    PgConnection &m_connection;
+    QString m_table;
+    QString m_displayPath;
+    qint32 m_lockKey = 0;
+    TableShape m_shape;
+    SqlShape m_sql;
+    QByteArray m_rowSql;
+    QByteArray m_countSql;
+    QString m_numberedKey; // a primary key of one integer column
+    QHash<QByteArray, QPair<QByteArray, QByteArray>> m_segmentSql; // by segment and projection
+};
+
+} // namespace platform::Internal
