@@ -29,6 +29,31 @@ namespace {
 
 // Made first in the data folder and removed last: while it exists the installation is not whole.
 const QString incompleteMark = QStringLiteral("setup-incomplete");
+// The same mark on a database server, where there is no folder for a file: an installation
+// setting, set first and cleared last.
+const QString incompleteSetting = QStringLiteral("SetupIncomplete");
+
+// A folder whose drive maps to a database server: a schema, with no files, modes or lock
+// files of its own (record locks are the server's, access its roles').
+bool onServer(const QString &folder)
+{
+    return !platform::driveConnection(folder).isEmpty();
+}
+
+// Whether the engine can open the table in the folder.
+bool tableOpens(const QString &folder, const platform::TableSchema &schema)
+{
+    platform::Table t;
+    t.setDatabaseName(folder);
+    schemas::declare(t, schema);
+    t.setReadOnly(true);
+    try {
+        t.open();
+    } catch (const platform::Error &) {
+        return false;
+    }
+    return true;
+}
 
 // Who may reach the installation's files: the owner alone, or the owner and one group.
 class Access
@@ -180,9 +205,50 @@ void set(platform::Table &t, const char *field, const QVariant &value)
     t.fieldByName(QString::fromLatin1(field)).setValue(value);
 }
 
+// A table on a server cannot be removed through the engine: replacing it empties it.
+void emptyTable(const QString &folder, const platform::TableSchema &schema)
+{
+    platform::Database database(QStringLiteral("SetupDatabase"));
+    static int serial = 0;
+    database.setDatabaseName(QStringLiteral("tessellan-setup-empty-%1").arg(++serial));
+    database.params() = {QStringLiteral("path=") + folder};
+    database.open();
+    database.startTransaction();
+    try {
+        platform::Table t;
+        t.setDatabaseName(database.databaseName());
+        schemas::declare(t, schema);
+        t.open();
+        while (!t.isEmpty()) {
+            t.first();
+            t.deleteRecord();
+        }
+        t.close();
+        database.commit();
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+}
+
 QStringList createTables(const QString &folder, const QList<platform::TableSchema> &list,
                          bool replace, const Access &access)
 {
+    if (onServer(folder)) {
+        QStringList made;
+        for (const platform::TableSchema &schema : list) {
+            try {
+                platform::Table::createTable(folder, schema);
+            } catch (const platform::EngineError &) {
+                if (!replace)
+                    throw;
+                // It stands already (else emptying it fails and says why).
+                emptyTable(folder, schema);
+            }
+            made << platform::joinFolder(folder, schema.fileName);
+        }
+        return made;
+    }
     const QString dir = native(folder);
     access.makeFolder(dir);
     QStringList made;
@@ -275,6 +341,12 @@ QStringList writeProgramFiles(const QString &programFolder, const Access &access
 QStringList existingTables(const QString &companyFolder)
 {
     QStringList found;
+    if (onServer(companyFolder)) {
+        for (const platform::TableSchema &schema : companySchemas())
+            if (tableOpens(companyFolder, schema))
+                found << platform::joinFolder(companyFolder, schema.fileName);
+        return found;
+    }
     const QString dir = native(companyFolder);
     for (const platform::TableSchema &schema : companySchemas())
         if (QFileInfo::exists(QDir(dir).filePath(schema.fileName)))
@@ -426,6 +498,12 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed)
 
 InstallationState installationState(const SetupOptions &options)
 {
+    if (onServer(options.dataFolder)) {
+        if (!installationSetting(options.dataFolder, incompleteSetting).isEmpty())
+            return InstallationState::Incomplete;
+        return tableOpens(options.dataFolder, schemas::user()) ? InstallationState::Complete
+                                                               : InstallationState::Missing;
+    }
     const QDir data(native(options.dataFolder));
     if (QFileInfo::exists(data.filePath(incompleteMark)))
         return InstallationState::Incomplete;
@@ -468,20 +546,30 @@ SetupReport createInstallation(const SetupOptions &options)
 
     // Company tables without a users table beside them are someone's data: refuse before
     // anything is written rather than fail half way.
+    const bool server = onServer(options.dataFolder);
     if (!replace)
         for (const Company &c : companies) {
-            const QStringList found = existingTables(options.dataFolder + QString::number(c.code));
+            const QString folder = options.dataFolder + QString::number(c.code);
+            const QStringList found = existingTables(folder);
             if (!found.isEmpty())
-                throw platform::Error(QStringLiteral("The company folder %1 already holds tables "
-                                                     "(%2); use --force to replace them.")
-                                          .arg(QFileInfo(found.first()).absolutePath(),
-                                               QFileInfo(found.first()).fileName()));
+                throw platform::Error(
+                    QStringLiteral("The company folder %1 already holds tables "
+                                   "(%2); use --force to replace them.")
+                        .arg(server ? folder : QFileInfo(found.first()).absolutePath(),
+                             QFileInfo(found.first()).fileName()));
         }
+    // Pictures and help files are files: they cannot go into a schema.
+    if (!options.programFolderInstalled && onServer(options.programFolder))
+        throw platform::Error(QStringLiteral("The program folder %1 lies on a database server; "
+                                             "give it a folder on disk (--program-folder).")
+                                  .arg(options.programFolder));
 
     const Access access(options.group);
     const UmaskGuard mask(access.umaskValue());
-    access.makeFolder(data);
-    {
+    if (server) {
+        setInstallationSetting(options.dataFolder, incompleteSetting, QStringLiteral("1"));
+    } else {
+        access.makeFolder(data);
         QFile mark(QDir(data).filePath(incompleteMark));
         if (!mark.open(QIODevice::WriteOnly) ||
             mark.write("tessellan-setup has not finished building this installation.\n") < 0)
@@ -524,10 +612,15 @@ SetupReport createInstallation(const SetupOptions &options)
         report.created << createTables(folder, companySchemas(), replace, access);
         if (c.rows > 0)
             fillCompany(folder, c.rows, unsigned(c.code));
-        shareFolder(native(folder), companySchemas(), access);
+        if (!server)
+            shareFolder(native(folder), companySchemas(), access);
     }
     if (!options.programFolderInstalled)
         shareFolder(native(options.programFolder), {}, access);
+    if (server) {
+        setInstallationSetting(options.dataFolder, incompleteSetting, QString());
+        return report;
+    }
     shareFolder(data, commonSchemas(), access);
 
     if (!QFile::remove(QDir(data).filePath(incompleteMark)))
