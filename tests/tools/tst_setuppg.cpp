@@ -1,6 +1,7 @@
 // The set-up program on a data drive that maps to a PostgreSQL server (TESS_TEST_PG): the
 // installation is whole or marked unfinished, and the desktop logs in on it.
 #include "Fixtures.h"
+#include "ServerDatabase.h"
 #include "TestMain.h"
 
 #include "data/Installation.h"
@@ -21,8 +22,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
-
-#include <libpq-fe.h>
 
 namespace {
 
@@ -45,7 +44,7 @@ public:
     ServerHome()
     {
         platform::Registry().write(QStringLiteral("Drives"), QStringLiteral("p:"),
-                                   qEnvironmentVariable("TESS_TEST_PG"));
+                                   serverdb::connection());
         platform::Registry().write(QStringLiteral("tsdesk"), QStringLiteral("datadrive"),
                                    QStringLiteral("p:"));
         dropSchemas();
@@ -63,16 +62,10 @@ public:
 private:
     static void dropSchemas()
     {
-        PGconn *conn = PQconnectdb(qgetenv("TESS_TEST_PG").constData());
-        PQsetNoticeProcessor(
-            conn, [](void *, const char *) {}, nullptr);
-        for (const char *suffix : {"", "1", "2", "3"}) {
-            QString schema;
-            platform::driveConnection(data + QString::fromLatin1(suffix), &schema);
-            PQclear(PQexec(
-                conn, ("DROP SCHEMA IF EXISTS \"" + schema.toUtf8() + "\" CASCADE").constData()));
-        }
-        PQfinish(conn);
+        serverdb::run(serverdb::connection(),
+                      "DO $$DECLARE s text; BEGIN FOR s IN SELECT nspname FROM pg_namespace "
+                      "WHERE nspname LIKE 'tsdesk/%' LOOP EXECUTE 'DROP SCHEMA ' || "
+                      "quote_ident(s) || ' CASCADE'; END LOOP; END$$");
     }
 };
 
@@ -84,7 +77,7 @@ class TestSetupPg : public QObject
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("TESS_TEST_PG"))
+        if (serverdb::connection().isEmpty())
             QSKIP("TESS_TEST_PG names no PostgreSQL server");
     }
 
