@@ -20,6 +20,8 @@
 #include "tools/Setup.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -150,6 +152,86 @@ private slots:
         options.programFolder = "p:\\tsdesk\\bin";
         QVERIFY_THROWS_EXCEPTION(platform::Error, createInstallation(options));
         QCOMPARE(installationState(options), InstallationState::Missing);
+    }
+
+    // Files to the server and back: every table arrives with its rows and checksum, numbered
+    // keys and binary fields included, and the copy logs in like the original.
+    void copyBothWays()
+    {
+        ServerHome home;
+        SetupOptions disk;
+        disk.sample = true;
+        createInstallation(disk);
+        const QString files = "e:\\tsdesk\\data";
+        platform::Table desktop;
+        desktop.setDatabaseName(files);
+        schemas::declare(desktop, schemas::desktop());
+        desktop.open();
+        for (const char *user : {"ADMIN", "PAUL"}) {
+            desktop.append();
+            desktop.fieldByName("Desktop_user").setValue(QString::fromLatin1(user));
+            desktop.post();
+        }
+        desktop.close();
+
+        const QStringList there = copyInstallation(files, data);
+        QCOMPARE(installationState(home.options()), InstallationState::Complete);
+        QCOMPARE(rowsOf(data + "2", schemas::cli()), 300);
+        QCOMPARE(rowsOf(data, schemas::desktop()), 2);
+        QVERIFY(platform::verifyPassword(factoryPasswordHash(data), "KIVU"));
+        const QStringList back = copyInstallation(data, "f:\\tsdesk\\data");
+        QCOMPARE(back.size(), there.size());
+        auto figures = [](QStringList lines) {
+            for (QString &line : lines)
+                line = line.mid(line.lastIndexOf(u'\\') + 1);
+            return lines;
+        };
+        QCOMPARE(figures(back), figures(there));
+        QCOMPARE(rowsOf("f:\\tsdesk\\data2", schemas::emp()), 300);
+        SetupOptions returned;
+        returned.dataFolder = "f:\\tsdesk\\data";
+        QVERIFY(installationExists(returned));
+    }
+
+    void copyRefusesWithoutTouchingTheTarget()
+    {
+        ServerHome home;
+        createInstallation(SetupOptions());
+        const QString files = "e:\\tsdesk\\data";
+        platform::Table::createTable(data + "1", schemas::cli());
+        QVERIFY_THROWS_EXCEPTION(platform::Error, copyInstallation(files, data));
+        QCOMPARE(installationState(home.options()), InstallationState::Missing);
+        // A table file of a module the copy does not know would be left behind.
+        QFile other(home.drive('e') + "/tsdesk/data1/extra.db");
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QVERIFY_THROWS_EXCEPTION(platform::Error, copyInstallation(files, "f:\\tsdesk\\data"));
+        QVERIFY(!QFileInfo::exists(home.drive('f')));
+    }
+
+    // A company whose folder is gone stops the copy after the data folder: the target stays
+    // unfinished, and once the source is mended the next copy makes it again.
+    void copyStoppedPartWayIsNeverAnInstallation()
+    {
+        ServerHome home;
+        createInstallation(SetupOptions());
+        const QString files = "e:\\tsdesk\\data";
+        platform::Table comp;
+        comp.setDatabaseName(files);
+        schemas::declare(comp, schemas::comp());
+        comp.open();
+        comp.append();
+        comp.fieldByName("Comp_Code").setValue(7);
+        comp.fieldByName("Comp_Name").setValue("Gone");
+        comp.post();
+        comp.close();
+        QVERIFY_THROWS_EXCEPTION(platform::Error, copyInstallation(files, data));
+        QCOMPARE(installationState(home.options()), InstallationState::Incomplete);
+        createCompanyTables(files + "7");
+        copyInstallation(files, data);
+        QCOMPARE(installationState(home.options()), InstallationState::Complete);
+        QCOMPARE(rowsOf(data, schemas::comp()), 2);
+        QCOMPARE(rowsOf(data, schemas::user()), 1);
     }
 
     // The first run on the server's installation: the factory password, then one of one's own.
