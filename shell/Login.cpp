@@ -64,8 +64,10 @@ Login::Outcome Login::run()
 bool Login::takeSession()
 {
     const QString folder = platform::nativePath(dataFolder);
+    // On a server the folder is a schema: the server's own refusal reaches the caller.
+    const bool onServer = !platform::driveConnection(dataFolder).isEmpty();
     // Without write access no session row can be held; that is not other instances' doing.
-    if (folderWritable && !folderWritable(folder)) {
+    if (!onServer && folderWritable && !folderWritable(folder)) {
         platform::ui().message(
             platform::tr2("Login", QStringLiteral("The data folder %1 (%2) cannot be written, so "
                                                   "Tessellan cannot open a session in it. Ask "
@@ -93,7 +95,9 @@ bool Login::openUsers()
     const QString native = platform::nativePath(file);
     const QFileInfo info(native);
     QString reason;
-    if (info.exists() && info.size() > 0) {
+    // A table on a server has no file to look at: opening it says whether it is there.
+    const bool onServer = !platform::driveConnection(dataFolder).isEmpty();
+    if (onServer || (info.exists() && info.size() > 0)) {
         try {
             m_users.User_table.open();
             if (!m_users.User_table.isEmpty())
@@ -117,6 +121,8 @@ bool Login::openUsers()
 
 void Login::warnOfNetworkFolder()
 {
+    if (!platform::driveConnection(dataFolder).isEmpty())
+        return;
     const QString folder = platform::nativePath(dataFolder);
     const QString kind =
         fileSystemType ? platform::networkFileSystemName(fileSystemType(folder)) : QString();

@@ -12,6 +12,7 @@
 #include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,31 @@ namespace {
 
 // Made first in the data folder and removed last: while it exists the installation is not whole.
 const QString incompleteMark = QStringLiteral("setup-incomplete");
+// The same mark on a database server, where there is no folder for a file: an installation
+// setting, set first and cleared last.
+const QString incompleteSetting = QStringLiteral("SetupIncomplete");
+
+// A folder whose drive maps to a database server: a schema, with no files, modes or lock
+// files of its own (record locks are the server's, access its roles').
+bool onServer(const QString &folder)
+{
+    return !platform::driveConnection(folder).isEmpty();
+}
+
+// Whether the engine can open the table in the folder.
+bool tableOpens(const QString &folder, const platform::TableSchema &schema)
+{
+    platform::Table t;
+    t.setDatabaseName(folder);
+    schemas::declare(t, schema);
+    t.setReadOnly(true);
+    try {
+        t.open();
+    } catch (const platform::Error &) {
+        return false;
+    }
+    return true;
+}
 
 // Who may reach the installation's files: the owner alone, or the owner and one group.
 class Access
@@ -180,9 +206,50 @@ void set(platform::Table &t, const char *field, const QVariant &value)
     t.fieldByName(QString::fromLatin1(field)).setValue(value);
 }
 
+// A table on a server cannot be removed through the engine: replacing it empties it.
+void emptyTable(const QString &folder, const platform::TableSchema &schema)
+{
+    platform::Database database(QStringLiteral("SetupDatabase"));
+    static int serial = 0;
+    database.setDatabaseName(QStringLiteral("tessellan-setup-empty-%1").arg(++serial));
+    database.params() = {QStringLiteral("path=") + folder};
+    database.open();
+    database.startTransaction();
+    try {
+        platform::Table t;
+        t.setDatabaseName(database.databaseName());
+        schemas::declare(t, schema);
+        t.open();
+        while (!t.isEmpty()) {
+            t.first();
+            t.deleteRecord();
+        }
+        t.close();
+        database.commit();
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+}
+
 QStringList createTables(const QString &folder, const QList<platform::TableSchema> &list,
                          bool replace, const Access &access)
 {
+    if (onServer(folder)) {
+        QStringList made;
+        for (const platform::TableSchema &schema : list) {
+            try {
+                platform::Table::createTable(folder, schema);
+            } catch (const platform::EngineError &) {
+                if (!replace)
+                    throw;
+                // It stands already (else emptying it fails and says why).
+                emptyTable(folder, schema);
+            }
+            made << platform::joinFolder(folder, schema.fileName);
+        }
+        return made;
+    }
     const QString dir = native(folder);
     access.makeFolder(dir);
     QStringList made;
@@ -275,6 +342,12 @@ QStringList writeProgramFiles(const QString &programFolder, const Access &access
 QStringList existingTables(const QString &companyFolder)
 {
     QStringList found;
+    if (onServer(companyFolder)) {
+        for (const platform::TableSchema &schema : companySchemas())
+            if (tableOpens(companyFolder, schema))
+                found << platform::joinFolder(companyFolder, schema.fileName);
+        return found;
+    }
     const QString dir = native(companyFolder);
     for (const platform::TableSchema &schema : companySchemas())
         if (QFileInfo::exists(QDir(dir).filePath(schema.fileName)))
@@ -426,6 +499,12 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed)
 
 InstallationState installationState(const SetupOptions &options)
 {
+    if (onServer(options.dataFolder)) {
+        if (!installationSetting(options.dataFolder, incompleteSetting).isEmpty())
+            return InstallationState::Incomplete;
+        return tableOpens(options.dataFolder, schemas::user()) ? InstallationState::Complete
+                                                               : InstallationState::Missing;
+    }
     const QDir data(native(options.dataFolder));
     if (QFileInfo::exists(data.filePath(incompleteMark)))
         return InstallationState::Incomplete;
@@ -468,20 +547,30 @@ SetupReport createInstallation(const SetupOptions &options)
 
     // Company tables without a users table beside them are someone's data: refuse before
     // anything is written rather than fail half way.
+    const bool server = onServer(options.dataFolder);
     if (!replace)
         for (const Company &c : companies) {
-            const QStringList found = existingTables(options.dataFolder + QString::number(c.code));
+            const QString folder = options.dataFolder + QString::number(c.code);
+            const QStringList found = existingTables(folder);
             if (!found.isEmpty())
-                throw platform::Error(QStringLiteral("The company folder %1 already holds tables "
-                                                     "(%2); use --force to replace them.")
-                                          .arg(QFileInfo(found.first()).absolutePath(),
-                                               QFileInfo(found.first()).fileName()));
+                throw platform::Error(
+                    QStringLiteral("The company folder %1 already holds tables "
+                                   "(%2); use --force to replace them.")
+                        .arg(server ? folder : QFileInfo(found.first()).absolutePath(),
+                             QFileInfo(found.first()).fileName()));
         }
+    // Pictures and help files are files: they cannot go into a schema.
+    if (!options.programFolderInstalled && onServer(options.programFolder))
+        throw platform::Error(QStringLiteral("The program folder %1 lies on a database server; "
+                                             "give it a folder on disk (--program-folder).")
+                                  .arg(options.programFolder));
 
     const Access access(options.group);
     const UmaskGuard mask(access.umaskValue());
-    access.makeFolder(data);
-    {
+    if (server) {
+        setInstallationSetting(options.dataFolder, incompleteSetting, QStringLiteral("1"));
+    } else {
+        access.makeFolder(data);
         QFile mark(QDir(data).filePath(incompleteMark));
         if (!mark.open(QIODevice::WriteOnly) ||
             mark.write("tessellan-setup has not finished building this installation.\n") < 0)
@@ -524,13 +613,202 @@ SetupReport createInstallation(const SetupOptions &options)
         report.created << createTables(folder, companySchemas(), replace, access);
         if (c.rows > 0)
             fillCompany(folder, c.rows, unsigned(c.code));
-        shareFolder(native(folder), companySchemas(), access);
+        if (!server)
+            shareFolder(native(folder), companySchemas(), access);
     }
     if (!options.programFolderInstalled)
         shareFolder(native(options.programFolder), {}, access);
+    if (server) {
+        setInstallationSetting(options.dataFolder, incompleteSetting, QString());
+        return report;
+    }
     shareFolder(data, commonSchemas(), access);
 
     if (!QFile::remove(QDir(data).filePath(incompleteMark)))
         throw platform::Error(QStringLiteral("Cannot finish the installation in %1").arg(data));
     return report;
+}
+
+namespace {
+
+// The row values of a field in one text, the same whatever the storage.
+QByteArray canonical(const platform::Field &field)
+{
+    using platform::FieldType;
+    const QVariant value = field.value();
+    if (!value.isValid() || value.isNull())
+        return QByteArrayLiteral("\x01");
+    switch (field.def().type) {
+    case FieldType::Int32:
+    case FieldType::Int16:
+    case FieldType::AutoInc:
+        return QByteArray::number(value.toLongLong());
+    case FieldType::Logical:
+        return value.toBool() ? "T" : "F";
+    case FieldType::Date:
+        return value.toDate().toString(Qt::ISODate).toLatin1();
+    case FieldType::Money:
+    case FieldType::Float:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    case FieldType::Bytes:
+    case FieldType::Blob:
+        return value.toByteArray().toHex();
+    case FieldType::Text:
+    case FieldType::Memo:
+        break;
+    }
+    return value.toString().toUtf8();
+}
+
+struct TableSum
+{
+    int rows = 0;
+    quint64 sum = 0; // of every row's digest: the same in any row order
+    bool operator==(const TableSum &) const = default;
+};
+
+TableSum sumOf(const QString &folder, const platform::TableSchema &schema)
+{
+    platform::Table t;
+    t.setDatabaseName(folder);
+    schemas::declare(t, schema);
+    t.setReadOnly(true);
+    t.open();
+    TableSum s;
+    for (t.first(); !t.eof(); t.next()) {
+        QCryptographicHash row(QCryptographicHash::Sha256);
+        for (const platform::Field *field : t.fields()) {
+            row.addData(canonical(*field));
+            row.addData(QByteArrayView("\x00", 1));
+        }
+        quint64 digest = 0;
+        std::memcpy(&digest, row.result().constData(), sizeof digest);
+        s.sum += digest;
+        ++s.rows;
+    }
+    return s;
+}
+
+// Table files in a folder on disk that the copy does not know: copying without them would
+// lose them quietly.
+QStringList unknownTables(const QString &folder, const QList<platform::TableSchema> &known)
+{
+    if (onServer(folder))
+        return {};
+    QStringList names;
+    for (const platform::TableSchema &schema : known)
+        names << schema.fileName.toLower();
+    QStringList unknown;
+    const QDir dir(native(folder));
+    for (const QString &file : dir.entryList({QStringLiteral("*.db")}, QDir::Files))
+        if (!names.contains(file.toLower()))
+            unknown << dir.filePath(file);
+    return unknown;
+}
+
+} // namespace
+
+QStringList copyInstallation(const QString &from, const QString &to)
+{
+    SetupOptions source;
+    source.dataFolder = from;
+    SetupOptions target;
+    target.dataFolder = to;
+    if (installationState(source) != InstallationState::Complete)
+        throw platform::Error(
+            QStringLiteral("There is no finished installation in %1 to copy.").arg(from));
+    // A copy that stopped part way is made again from scratch.
+    const bool replace = installationState(target) == InstallationState::Incomplete;
+    if (installationState(target) == InstallationState::Complete)
+        throw platform::Error(
+            QStringLiteral("The data folder %1 already holds an installation; copy into an empty "
+                           "one.")
+                .arg(to));
+
+    // The folders: the data folder, then one per company of its companies table.
+    QList<QPair<QString, QList<platform::TableSchema>>> folders{{QString(), commonSchemas()}};
+    {
+        platform::Table comp;
+        comp.setDatabaseName(from);
+        schemas::declare(comp, schemas::comp());
+        comp.setReadOnly(true);
+        comp.open();
+        for (comp.first(); !comp.eof(); comp.next())
+            folders.append(
+                {comp.fieldByName(QStringLiteral("Comp_Code")).asString(), companySchemas()});
+    }
+    // Refused before anything is written: what the copy would lose, what it would overwrite.
+    for (const auto &[suffix, list] : std::as_const(folders)) {
+        const QStringList unknown = unknownTables(from + suffix, list);
+        if (!unknown.isEmpty())
+            throw platform::Error(QStringLiteral("The folder %1 holds table files the copy does "
+                                                 "not know (%2); nothing was copied.")
+                                      .arg(from + suffix, unknown.join(QStringLiteral(", "))));
+        if (!replace && !suffix.isEmpty() && !existingTables(to + suffix).isEmpty())
+            throw platform::Error(QStringLiteral("The company folder %1 already holds tables; "
+                                                 "nothing was copied.")
+                                      .arg(to + suffix));
+    }
+
+    const Access access;
+    const UmaskGuard mask(access.umaskValue());
+    const bool server = onServer(to);
+    if (server) {
+        setInstallationSetting(to, incompleteSetting, QStringLiteral("1"));
+    } else {
+        access.makeFolder(native(to));
+        QFile mark(QDir(native(to)).filePath(incompleteMark));
+        if (!mark.open(QIODevice::WriteOnly) ||
+            mark.write("tessellan-setup has not finished copying this installation.\n") < 0)
+            throw platform::Error(QStringLiteral("Cannot write in the folder %1").arg(to));
+    }
+
+    QStringList lines;
+    for (const auto &[suffix, list] : std::as_const(folders)) {
+        const QString in = from + suffix;
+        const QString out = to + suffix;
+        createTables(out, list, replace, access);
+        Writer w(out);
+        for (const platform::TableSchema &schema : list) {
+            platform::Table reader;
+            reader.setDatabaseName(in);
+            schemas::declare(reader, schema);
+            reader.setReadOnly(true);
+            reader.open();
+            platform::Table &writer = w.table(schema);
+            for (reader.first(); !reader.eof(); reader.next()) {
+                writer.append();
+                for (const platform::Field *field : reader.fields())
+                    writer.fieldByName(field->name()).setValue(field->value());
+                writer.post();
+            }
+        }
+        w.commit();
+        for (const platform::TableSchema &schema : list) {
+            const TableSum was = sumOf(in, schema);
+            const TableSum is = sumOf(out, schema);
+            const QString file = platform::joinFolder(out, schema.fileName);
+            if (!(was == is))
+                throw platform::Error(
+                    QStringLiteral("The copy of %1 differs from its source (%2 rows, %3 "
+                                   "copied); the copy in %4 is left unfinished.")
+                        .arg(file)
+                        .arg(was.rows)
+                        .arg(is.rows)
+                        .arg(to));
+            lines << QStringLiteral("%1: %2 rows, checksum %3")
+                         .arg(file)
+                         .arg(is.rows)
+                         .arg(is.sum, 16, 16, QLatin1Char('0'));
+        }
+        if (!onServer(out))
+            shareFolder(native(out), list, access);
+    }
+    setFactoryPasswordHash(to, factoryPasswordHash(from));
+    if (server) {
+        setInstallationSetting(to, incompleteSetting, QString());
+    } else if (!QFile::remove(QDir(native(to)).filePath(incompleteMark))) {
+        throw platform::Error(QStringLiteral("Cannot finish the copy in %1").arg(to));
+    }
+    return lines;
 }

@@ -52,3 +52,11 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed = 1);
 
 // The bitmap files of the program folder, drawn by us.
 QStringList writeProgramFiles(const QString &programFolder);
+
+// Copies the finished installation of the data folder `from` and its company folders to the
+// data folder `to` (either may lie on a database server), table by table in one transaction
+// per folder, then compares the row count and a checksum of every table on both sides.
+// The target must hold no installation; until the copy is checked it is marked unfinished,
+// so a copy that fails part way never passes for an installation. Returns a line per table.
+// Throws platform::Error on any failure or difference.
+QStringList copyInstallation(const QString &from, const QString &to);

@@ -129,6 +129,13 @@ int main(int argc, char *argv[])
                        "folder and its company folders."),
         QStringLiteral("folder"));
     parser.addOption(import);
+    const QCommandLineOption copyTo(
+        {QStringLiteral("copy-to")},
+        QStringLiteral("Copy the installation of the data folder, with its company folders, to "
+                       "another data folder (on disk or on a database server), then check every "
+                       "table's rows and checksum."),
+        QStringLiteral("folder"));
+    parser.addOption(copyTo);
     parser.process(app);
 
     QTextStream out(stdout);
@@ -167,6 +174,17 @@ int main(int argc, char *argv[])
     if (parser.isSet(ifMissing) && !options.force && state == InstallationState::Complete) {
         out << "An installation already exists; nothing to do.\n";
         printInstalledOptions(out);
+        return 0;
+    }
+    if (parser.isSet(copyTo)) {
+        try {
+            for (const QString &line : copyInstallation(options.dataFolder, parser.value(copyTo)))
+                out << line << '\n';
+            out << "The installation is copied and checked.\n";
+        } catch (const platform::Error &e) {
+            err << e.message() << '\n';
+            return 1;
+        }
         return 0;
     }
     if (parser.isSet(import))

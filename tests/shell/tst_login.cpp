@@ -1,5 +1,6 @@
 // The first activation: session row, first-run password, login loop, company choice.
 #include "Fixtures.h"
+#include "LoginInstallation.h"
 #include "ShellFixture.h"
 #include "TestMain.h"
 
@@ -60,7 +61,7 @@ class TestLogin : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<LoginInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
     std::unique_ptr<FixedPrinters> m_printers;
 
@@ -91,7 +92,8 @@ class TestLogin : public QObject
 
     void addCompany(int code, const QString &name, const QString &password)
     {
-        QDir().mkpath(m_install->dataFolder() + QString::number(code));
+        if (!loginOnServer())
+            QDir().mkpath(m_install->dataFolder() + QString::number(code));
         createCompanyTables(m_install->dataFolder() + QString::number(code));
         setRows(m_install->dataFolder(), schemas::comp(), [&](platform::Table &t) {
             t.append();
@@ -105,7 +107,7 @@ class TestLogin : public QObject
 private slots:
     void init()
     {
-        m_install = std::make_unique<TempInstallation>(false, 3);
+        m_install = std::make_unique<LoginInstallation>(3);
         m_ui = std::make_unique<ScriptedUi>();
         m_printers = std::make_unique<FixedPrinters>(QStringList{"Office laser", "Front desk"});
     }
@@ -382,7 +384,8 @@ private slots:
         LogoAppForm->CompanyBox1Change();
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(linkText(LinkSection.CompanyCode), code);
-        QCOMPARE(Co_DataModule->Database1.params(), QStringList{"path=e:\\tsdesk\\data" + code});
+        QCOMPARE(Co_DataModule->Database1.params(),
+                 QStringList{"path=" + LoginInstallation::dataText() + code});
         if (cancelled)
             QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
         QVERIFY(m_ui->messages.isEmpty());

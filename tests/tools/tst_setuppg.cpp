@@ -1,0 +1,274 @@
+// The set-up program on a data drive that maps to a PostgreSQL server (TESS_TEST_PG): the
+// installation is whole or marked unfinished, and the desktop logs in on it.
+#include "Fixtures.h"
+#include "ServerDatabase.h"
+#include "TestMain.h"
+
+#include "data/Installation.h"
+#include "data/Schemas.h"
+#include "platform/Error.h"
+#include "platform/Localisation.h"
+#include "platform/NativePath.h"
+#include "platform/Passwords.h"
+#include "platform/Registry.h"
+#include "platform/Table.h"
+#include "shell/Dialogs.h"
+#include "shell/LogoMain.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
+#include "timeclock/TimerSchemas.h"
+#include "tools/Setup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const QString data = QStringLiteral("p:\\tsdesk\\data");
+
+int rowsOf(const QString &folder, const platform::TableSchema &schema)
+{
+    platform::Table t;
+    t.setDatabaseName(folder);
+    schemas::declare(t, schema);
+    t.setReadOnly(true);
+    t.open();
+    return t.recordCount();
+}
+
+// A home whose drive p: is the test server, with the installation's schemas dropped.
+class ServerHome : public TempHome
+{
+public:
+    ServerHome()
+    {
+        platform::Registry().write(QStringLiteral("Drives"), QStringLiteral("p:"),
+                                   serverdb::connection());
+        platform::Registry().write(QStringLiteral("tsdesk"), QStringLiteral("datadrive"),
+                                   QStringLiteral("p:"));
+        dropSchemas();
+    }
+    ~ServerHome() { dropSchemas(); }
+
+    SetupOptions options() const
+    {
+        SetupOptions o;
+        o.programFolder = drive('e') + QStringLiteral("/tsdesk/bin");
+        o.dataFolder = data;
+        return o;
+    }
+
+private:
+    static void dropSchemas()
+    {
+        serverdb::run(serverdb::connection(),
+                      "DO $$DECLARE s text; BEGIN FOR s IN SELECT nspname FROM pg_namespace "
+                      "WHERE nspname LIKE 'tsdesk/%' LOOP EXECUTE 'DROP SCHEMA ' || "
+                      "quote_ident(s) || ' CASCADE'; END LOOP; END$$");
+    }
+};
+
+} // namespace
+
+class TestSetupPg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (serverdb::connection().isEmpty())
+            QSKIP("TESS_TEST_PG names no PostgreSQL server");
+    }
+
+    void sampleInstallation()
+    {
+        ServerHome home;
+        SetupOptions options = home.options();
+        options.sample = true;
+        options.sessions = 4;
+        QCOMPARE(installationState(options), InstallationState::Missing);
+        const SetupReport report = createInstallation(options);
+        QVERIFY(report.created.contains(data + "2\\cli.DB"));
+        QCOMPARE(installationState(options), InstallationState::Complete);
+        QCOMPARE(rowsOf(data, schemas::session()), 4);
+        QCOMPARE(rowsOf(data, schemas::user()), 1);
+        QCOMPARE(rowsOf(data, schemas::comp()), 2);
+        QCOMPARE(rowsOf(data + "1", schemas::cli()), 0);
+        QCOMPARE(rowsOf(data + "2", schemas::cli()), 300);
+        QCOMPARE(rowsOf(data + "2", schemas::tbtask()), 8);
+        QVERIFY(platform::verifyPassword(factoryPasswordHash(data), "KIVU"));
+        // No file of the data folder appears on disk, not even in the working folder.
+        QVERIFY(!QFileInfo::exists(home.drive('p')));
+        QVERIFY(!QFileInfo::exists(QDir::current().filePath(data + "\\tessellan.ini")));
+
+        QVERIFY_THROWS_EXCEPTION(platform::Error, createInstallation(options));
+        // Replacing empties the tables that stand: the sample rows are not there twice.
+        options.force = true;
+        options.sessions = 2;
+        createInstallation(options);
+        QCOMPARE(rowsOf(data, schemas::session()), 2);
+        QCOMPARE(rowsOf(data, schemas::user()), 1);
+        QCOMPARE(rowsOf(data + "2", schemas::cli()), 300);
+    }
+
+    // A set-up that stopped after its mark leaves the installation unfinished, and the next
+    // run builds it again without being told to replace anything.
+    void interruptedInstallationIsBuiltAgain()
+    {
+        ServerHome home;
+        SetupOptions options = home.options();
+        createInstallation(options);
+        setInstallationSetting(data, "SetupIncomplete", "1");
+        QCOMPARE(installationState(options), InstallationState::Incomplete);
+        QVERIFY(!installationExists(options));
+        const SetupReport report = createInstallation(options);
+        QVERIFY(report.rebuilt);
+        QCOMPARE(installationState(options), InstallationState::Complete);
+        QCOMPARE(rowsOf(data, schemas::user()), 1);
+        QCOMPARE(rowsOf(data, schemas::session()), 10);
+    }
+
+    void companyTablesWithoutUsersAreRefused()
+    {
+        ServerHome home;
+        SetupOptions options = home.options();
+        platform::Table::createTable(data + "1", schemas::cli());
+        try {
+            createInstallation(options);
+            QFAIL("no error");
+        } catch (const platform::Error &e) {
+            QVERIFY2(e.message().contains(data + "1"), qPrintable(e.message()));
+        }
+        QCOMPARE(installationState(options), InstallationState::Missing);
+    }
+
+    void programFolderOnTheServerIsRefused()
+    {
+        ServerHome home;
+        SetupOptions options = home.options();
+        options.programFolder = "p:\\tsdesk\\bin";
+        QVERIFY_THROWS_EXCEPTION(platform::Error, createInstallation(options));
+        QCOMPARE(installationState(options), InstallationState::Missing);
+    }
+
+    // Files to the server and back: every table arrives with its rows and checksum, numbered
+    // keys and binary fields included, and the copy logs in like the original.
+    void copyBothWays()
+    {
+        ServerHome home;
+        SetupOptions disk;
+        disk.sample = true;
+        createInstallation(disk);
+        const QString files = "e:\\tsdesk\\data";
+        platform::Table desktop;
+        desktop.setDatabaseName(files);
+        schemas::declare(desktop, schemas::desktop());
+        desktop.open();
+        for (const char *user : {"ADMIN", "PAUL"}) {
+            desktop.append();
+            desktop.fieldByName("Desktop_user").setValue(QString::fromLatin1(user));
+            desktop.post();
+        }
+        desktop.close();
+
+        const QStringList there = copyInstallation(files, data);
+        QCOMPARE(installationState(home.options()), InstallationState::Complete);
+        QCOMPARE(rowsOf(data + "2", schemas::cli()), 300);
+        QCOMPARE(rowsOf(data, schemas::desktop()), 2);
+        QVERIFY(platform::verifyPassword(factoryPasswordHash(data), "KIVU"));
+        const QStringList back = copyInstallation(data, "f:\\tsdesk\\data");
+        QCOMPARE(back.size(), there.size());
+        auto figures = [](QStringList lines) {
+            for (QString &line : lines)
+                line = line.mid(line.lastIndexOf(u'\\') + 1);
+            return lines;
+        };
+        QCOMPARE(figures(back), figures(there));
+        QCOMPARE(rowsOf("f:\\tsdesk\\data2", schemas::emp()), 300);
+        SetupOptions returned;
+        returned.dataFolder = "f:\\tsdesk\\data";
+        QVERIFY(installationExists(returned));
+    }
+
+    void copyRefusesWithoutTouchingTheTarget()
+    {
+        ServerHome home;
+        createInstallation(SetupOptions());
+        const QString files = "e:\\tsdesk\\data";
+        platform::Table::createTable(data + "1", schemas::cli());
+        QVERIFY_THROWS_EXCEPTION(platform::Error, copyInstallation(files, data));
+        QCOMPARE(installationState(home.options()), InstallationState::Missing);
+        // A table file of a module the copy does not know would be left behind.
+        QFile other(home.drive('e') + "/tsdesk/data1/extra.db");
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QVERIFY_THROWS_EXCEPTION(platform::Error, copyInstallation(files, "f:\\tsdesk\\data"));
+        QVERIFY(!QFileInfo::exists(home.drive('f')));
+    }
+
+    // A company whose folder is gone stops the copy after the data folder: the target stays
+    // unfinished, and once the source is mended the next copy makes it again.
+    void copyStoppedPartWayIsNeverAnInstallation()
+    {
+        ServerHome home;
+        createInstallation(SetupOptions());
+        const QString files = "e:\\tsdesk\\data";
+        platform::Table comp;
+        comp.setDatabaseName(files);
+        schemas::declare(comp, schemas::comp());
+        comp.open();
+        comp.append();
+        comp.fieldByName("Comp_Code").setValue(7);
+        comp.fieldByName("Comp_Name").setValue("Gone");
+        comp.post();
+        comp.close();
+        QVERIFY_THROWS_EXCEPTION(platform::Error, copyInstallation(files, data));
+        QCOMPARE(installationState(home.options()), InstallationState::Incomplete);
+        createCompanyTables(files + "7");
+        copyInstallation(files, data);
+        QCOMPARE(installationState(home.options()), InstallationState::Complete);
+        QCOMPARE(rowsOf(data, schemas::comp()), 2);
+        QCOMPARE(rowsOf(data, schemas::user()), 1);
+    }
+
+    // The first run on the server's installation: the factory password, then one of one's own.
+    void desktopLogsIn()
+    {
+        ServerHome home;
+        SetupOptions options = home.options();
+        createInstallation(options);
+        platform::Registry().write("tsdesk", "pgmdrive", "e:");
+        platform::Registry().write("tsdesk", "showtips", "N");
+        ScriptedUi ui;
+        FixedPrinters printers({});
+        auto typing = [](const char *dialog, const QString &text) {
+            return ScriptedUi::Answer{
+                QString::fromLatin1(dialog), QDialog::Accepted, [text](QDialog &d) {
+                    auto *edit = d.findChild<QLineEdit *>(QStringLiteral("Password"));
+                    edit->clear();
+                    QTest::keyClicks(edit, text);
+                    if (auto *get = qobject_cast<TGet_password *>(&d))
+                        get->OKBtnClick();
+                }};
+        };
+        ui.queueDialog(typing("Get_password", QStringLiteral("mine")));
+        ui.queueDialog(typing("PasswordDlg", QStringLiteral("kivu")));
+        ui.queueDialog(typing("PasswordDlg", QStringLiteral("mine")));
+        resetSession();
+        platform::Localisation::instance().reset();
+        createApplicationObjects();
+        LogoAppForm->FormActivate();
+        const bool loggedIn = LogoAppForm->loggedIn();
+        const int pending = ui.pendingAnswers();
+        destroyApplicationObjects();
+        QCOMPARE(ui.messages.join("|"), QString());
+        QVERIFY(loggedIn);
+        QCOMPARE(pending, 0);
+    }
+};
+
+TESS_TEST_MAIN(TestSetupPg)
+#include "tst_setuppg.moc"
