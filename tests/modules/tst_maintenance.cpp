@@ -158,26 +158,45 @@ private slots:
         QTest::addColumn<int>("list");
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QStringList>("typed"); // editor, text, ...: the key first
-        QTest::newRow("clients") << 0 << "ar01"
-                                 << QStringList{"Cli_code", "C7", "Cli_name", "Seven"};
-        QTest::newRow("suppliers")
-            << 1 << "ap01" << QStringList{"Sup_code", "S7", "Sup_name", "Seven"};
-        QTest::newRow("accounts") << 2 << "gl01"
-                                  << QStringList{"Glm_account", "4100", "Glm_Description", "Sales"};
-        QTest::newRow("employees")
-            << 3 << "pa101" << QStringList{"Emp_Code", "E7", "Emp_Name", "Seven"};
+        QTest::addColumn<bool>("doubleClick");  // on the list's first row instead of Insert
+        for (bool doubleClick : {false, true}) {
+            const char *how = doubleClick ? "double click" : "Insert";
+            QTest::addRow("clients, %s", how)
+                << 0 << "ar01" << QStringList{"Cli_code", "C7", "Cli_name", "Seven"} << doubleClick;
+            QTest::addRow("suppliers, %s", how)
+                << 1 << "ap01" << QStringList{"Sup_code", "S7", "Sup_name", "Seven"} << doubleClick;
+            QTest::addRow("accounts, %s", how)
+                << 2 << "gl01" << QStringList{"Glm_account", "4100", "Glm_Description", "Sales"}
+                << doubleClick;
+            QTest::addRow("employees, %s", how)
+                << 3 << "pa101" << QStringList{"Emp_Code", "E7", "Emp_Name", "Seven"}
+                << doubleClick;
+        }
     }
     void theInsertKeyOfEachListRunsItsMaintenance()
     {
         QFETCH(int, list);
         QFETCH(QString, dialog);
         QFETCH(QStringList, typed);
+        QFETCH(bool, doubleClick);
         if (dialog == u"pa101") {
             // The employee list belongs to the payroll module, enabled at program start.
             platform::Registry().write("tsdesk", "payroll", "Y");
             loginAs(*m_ui, "kivu");
         }
         desktop::ListPanels *panels = LogoAppForm->Panels;
+        if (doubleClick) {
+            // A row to click on, and a shown desktop for the grid to lay it out.
+            const QString tables[] = {"cli", "sup", "glm", "emp"};
+            const char *keys[] = {"Cli_code", "Sup_code", "Glm_account", "Emp_Code"};
+            QVariantMap row{{keys[list], list == 2 ? QVariant(1000) : QVariant("A1")}};
+            if (list == 2) {
+                row.insert("Glm_Description", "Cash");
+                row.insert("Glm_summarize", "N");
+            }
+            addRow(*m_install, schemaOf(tables[list]), row);
+            LogoAppForm->show();
+        }
         QVERIFY(panels->openList(panels->panel(list)));
         m_ui->queueDialog({dialog, QDialog::Rejected, [&](QDialog &d) {
                                click(d, "New");
@@ -185,7 +204,14 @@ private slots:
                                    type(d, qPrintable(typed[i]), typed[i + 1]);
                                click(d, "Save");
                            }});
-        LogoAppForm->DBGrid1KeyDown(panels->grid(list), Qt::Key_Insert);
+        if (doubleClick) {
+            TBrevantDBGrid *grid = panels->grid(list);
+            QVERIFY(!grid->displayedRows().isEmpty());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                               QPoint(5, grid->titleHeight() + grid->rowHeight() / 2));
+        } else {
+            LogoAppForm->DBGrid1KeyDown(panels->grid(list), Qt::Key_Insert);
+        }
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
         // The panel's table was read again when the option returned.
