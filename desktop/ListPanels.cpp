@@ -145,6 +145,37 @@ const PanelDesign panelDesigns[] = {
     {"ThingsToDoList", "Things to do", {296, 104}, nullptr},
 };
 
+// A double click on a data row of a list grid makes it current and runs the grid's
+// maintenance as the Insert key does.
+class RowDoubleClick final : public QObject
+{
+public:
+    RowDoubleClick(TBrevantDBGrid *grid, std::function<void()> run)
+        : QObject(grid), m_grid(grid), m_run(std::move(run))
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const int row = m_grid->rowAt(mouse->position().toPoint().y());
+            if (mouse->button() == Qt::LeftButton && row >= 0) {
+                // The press before it normally made the row current; not every double
+                // click comes with one.
+                if (m_grid->activeRow() >= 0)
+                    m_grid->moveBy(row - m_grid->activeRow());
+                m_run();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TBrevantDBGrid *m_grid;
+    std::function<void()> m_run;
+};
+
 } // namespace
 
 // -- TListPanel --------------------------------------------------------------------------
@@ -404,6 +435,10 @@ ListPanels::ListPanels(QWidget *wallpaper, QMenu *DBGridPopupMenu, QMenu *Things
             if (gridKeyDown)
                 gridKeyDown(s, key);
         };
+        g->viewport()->installEventFilter(new RowDoubleClick(g, [this, g] {
+            if (gridKeyDown)
+                gridKeyDown(g, Qt::Key_Insert);
+        }));
         panel(i)->setContent(g);
         *grids[i] = g;
     }

@@ -140,7 +140,8 @@ public:
 
     // The codes the user may run (the create-shortcut dialog's DllList, line by line).
     std::function<QStringList()> permittedCodes;
-    // Insert and every other key pressed in a grid: the main window's DBGrid1KeyDown.
+    // Insert and every other key pressed in a grid, and Insert for a double click on a row:
+    // the main window's DBGrid1KeyDown.
     std::function<void(QObject *sender, int key)> gridKeyDown;
     // Shows the time clock dialog modally and afterwards puts the language box right.
     std::function<void()> showTimeClock;

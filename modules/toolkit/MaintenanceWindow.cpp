@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -22,31 +23,27 @@ namespace toolkit {
 
 namespace {
 
-// Type-to-search over the key and the name column: the first row whose key or name starts
-// with what was typed becomes current.
+// The grid holds a window of the table's rows, fetched from the engine's key-ordered cursor
+// as the user scrolls; type-to-search asks the window for the row, which looks in the engine.
 class SearchGrid final : public QTableWidget
 {
 public:
-    SearchGrid(QList<int> searchColumns, QWidget *parent)
-        : QTableWidget(parent), m_columns(std::move(searchColumns))
+    SearchGrid(std::function<void(const QString &)> search, QWidget *parent)
+        : QTableWidget(parent), m_search(std::move(search))
     {
     }
     void keyboardSearch(const QString &search) override
     {
-        if (search.isEmpty())
-            return;
-        for (int column : m_columns)
-            for (int row = 0; row < rowCount(); ++row)
-                if (QTableWidgetItem *cell = item(row, column);
-                    cell && cell->text().startsWith(search, Qt::CaseInsensitive)) {
-                    setCurrentCell(row, currentColumn() < 0 ? 0 : currentColumn());
-                    return;
-                }
+        if (!search.isEmpty())
+            m_search(search);
     }
 
 private:
-    QList<int> m_columns;
+    std::function<void(const QString &)> m_search;
 };
+
+// Rows fetched at a time; a screenful or two, so opening costs the same on any table size.
+constexpr int PageRows = 100;
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {
@@ -63,16 +60,11 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     setWindowTitle(tx(m_layout.caption));
     auto *outer = new QHBoxLayout(this);
 
-    QList<int> search;
     for (int i = 0; i < m_layout.fields.size(); ++i)
         if (m_layout.fields[i].inGrid && !m_layout.fields[i].secret)
             m_gridColumns << i;
-    for (int c = 0; c < m_gridColumns.size(); ++c) {
-        const QString &name = m_layout.fields[m_gridColumns[c]].field;
-        if (name == m_layout.keyField || name == m_layout.nameField)
-            search << c;
-    }
-    m_grid = new SearchGrid(search, this);
+    m_grid = new SearchGrid(
+        [this](const QString &text) { platform::guarded([&] { search(text); }); }, this);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setColumnCount(int(m_gridColumns.size()));
     QStringList headers;
@@ -122,8 +114,26 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     }
 
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-        if (row != previous && !m_loading)
-            platform::guarded([this] { showCurrentRow(); });
+        if (row == previous || m_loading)
+            return;
+        platform::guarded([this, row] {
+            showCurrentRow();
+            // Arrow keys and Page Down at the window's edge bring the next rows in.
+            if (row >= m_grid->rowCount() - 1)
+                fetchAfter();
+            else if (row == 0)
+                fetchBefore();
+        });
+    });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_loading)
+            return;
+        platform::guarded([this, value] {
+            if (value == m_grid->verticalScrollBar()->maximum())
+                fetchAfter();
+            else if (value == m_grid->verticalScrollBar()->minimum())
+                fetchBefore();
+        });
     });
     resize(760, 420);
     reload();
@@ -267,32 +277,154 @@ void MaintenanceWindow::fillRow(int row)
 
 void MaintenanceWindow::reload(const QVariant &key)
 {
-    m_loading = true;
-    m_grid->setRowCount(0);
     m_table.refresh();
-    int row = 0;
-    for (m_table.first(); !m_table.eof(); m_table.next()) {
-        m_grid->insertRow(row);
-        fillRow(row++);
-    }
-    m_loading = false;
+    loadFrom(key);
     m_grid->resizeColumnsToContents();
-    m_grid->setCurrentCell(-1, -1);
-    if (key.isValid())
-        selectKey(key);
     if (m_grid->currentRow() < 0 && m_grid->rowCount() > 0)
         m_grid->setCurrentCell(0, 0);
     if (m_grid->rowCount() == 0)
         showCurrentRow();
 }
 
-void MaintenanceWindow::selectKey(const QVariant &key)
+void MaintenanceWindow::loadFrom(const QVariant &key)
+{
+    m_loading = true;
+    m_grid->setRowCount(0);
+    m_grid->setCurrentCell(-1, -1);
+    const bool found = key.isValid() && m_table.locate(m_layout.keyField, key);
+    if (!found)
+        m_table.first();
+    m_atStart = !found;
+    m_atEnd = false;
+    while (m_grid->rowCount() < PageRows && !m_table.eof()) {
+        const int row = m_grid->rowCount();
+        m_grid->insertRow(row);
+        fillRow(row);
+        m_table.next();
+    }
+    m_atEnd = m_table.eof();
+    m_loading = false;
+    // A row near the end starts a short window: the rows before it fill the rest.
+    if (m_grid->rowCount() < PageRows)
+        fetchBefore(PageRows - m_grid->rowCount());
+    if (found)
+        selectLoaded(key);
+}
+
+bool MaintenanceWindow::canFetch() const
+{
+    return m_table.state() == platform::Table::State::Browse && m_grid->rowCount() > 0;
+}
+
+void MaintenanceWindow::fetchAfter()
+{
+    if (m_atEnd || !canFetch())
+        return;
+    const QVariant current = currentKey();
+    m_loading = true;
+    const int last = m_grid->rowCount() - 1;
+    if (m_table.locate(m_layout.keyField, m_grid->item(last, 0)->data(Qt::UserRole))) {
+        m_table.next();
+        for (int n = 0; n < PageRows && !m_table.eof(); ++n, m_table.next()) {
+            const int row = m_grid->rowCount();
+            m_grid->insertRow(row);
+            fillRow(row);
+        }
+        m_atEnd = m_table.eof();
+    }
+    m_loading = false;
+    backTo(current);
+}
+
+void MaintenanceWindow::fetchBefore(int rows)
+{
+    if (m_atStart || !canFetch())
+        return;
+    const QVariant current = currentKey();
+    m_loading = true;
+    int added = 0;
+    if (m_table.locate(m_layout.keyField, m_grid->item(0, 0)->data(Qt::UserRole))) {
+        m_table.prior();
+        for (; added < rows && !m_table.bof(); ++added, m_table.prior()) {
+            m_grid->insertRow(0);
+            fillRow(0);
+        }
+        m_atStart = m_table.bof();
+    }
+    QScrollBar *bar = m_grid->verticalScrollBar();
+    bar->setValue(bar->value() + added); // the rows on screen stay where they were
+    m_loading = false;
+    backTo(current);
+}
+
+void MaintenanceWindow::backTo(const QVariant &key)
+{
+    // Fetching walked the cursor; the hooks expect it on the row the form shows.
+    if (key.isValid())
+        m_table.locate(m_layout.keyField, key);
+}
+
+bool MaintenanceWindow::selectLoaded(const QVariant &key)
 {
     for (int row = 0; row < m_grid->rowCount(); ++row)
         if (sameValue(m_grid->item(row, 0)->data(Qt::UserRole), key)) {
-            m_grid->setCurrentCell(row, 0);
-            return;
+            m_grid->setCurrentCell(row, qMax(0, m_grid->currentColumn()));
+            return true;
         }
+    return false;
+}
+
+void MaintenanceWindow::selectKey(const QVariant &key)
+{
+    if (selectLoaded(key) || !canFetch() || !m_table.locate(m_layout.keyField, key))
+        return;
+    loadFrom(key);
+}
+
+void MaintenanceWindow::search(const QString &text)
+{
+    if (m_editing)
+        return;
+    int keyColumn = -1, nameColumn = -1;
+    for (int c = 0; c < m_gridColumns.size(); ++c) {
+        const QString &name = m_layout.fields[m_gridColumns[c]].field;
+        if (name == m_layout.keyField)
+            keyColumn = c;
+        else if (name == m_layout.nameField)
+            nameColumn = c;
+    }
+    auto starts = [&text](const QString &value) {
+        return value.startsWith(text, Qt::CaseInsensitive);
+    };
+    // The rows at hand first, in the order of the columns.
+    for (int column : {keyColumn, nameColumn})
+        if (column >= 0)
+            for (int row = 0; row < m_grid->rowCount(); ++row)
+                if (QTableWidgetItem *cell = m_grid->item(row, column);
+                    cell && starts(cell->text())) {
+                    m_grid->setCurrentCell(row, qMax(0, m_grid->currentColumn()));
+                    return;
+                }
+    if (!canFetch())
+        return;
+    // A whole key is an index seek; a beginning walks the cursor, never the grid.
+    QVariant found;
+    if (keyColumn >= 0) {
+        try {
+            if (m_table.locate(m_layout.keyField, text))
+                found = m_table.fieldByName(m_layout.keyField).value();
+        } catch (const platform::Error &) {
+            // Not a value of the key's type: only a beginning can match.
+        }
+    }
+    for (m_table.first(); !found.isValid() && !m_table.eof(); m_table.next())
+        if ((keyColumn >= 0 && starts(m_table.fieldByName(m_layout.keyField).asString())) ||
+            (nameColumn >= 0 && starts(m_table.fieldByName(m_layout.nameField).asString())))
+            found = m_table.fieldByName(m_layout.keyField).value();
+    if (found.isValid())
+        selectKey(found);
+    else
+        backTo(currentKey());
 }
 
 QVariant MaintenanceWindow::currentKey() const
@@ -400,14 +532,8 @@ bool MaintenanceWindow::save()
         }
         const QVariant oldKey = m_inserting ? QVariant() : currentKey();
         const QString newKey = editorText(m_layout.keyField);
-        if (!sameValue(oldKey, newKey)) {
-            // Looked up by a table object of our own: the edited row keeps its cursor and lock.
-            for (int row = 0; row < m_grid->rowCount(); ++row)
-                if (sameValue(m_grid->item(row, 0)->data(Qt::UserRole), newKey))
-                    throw platform::Error(
-                        toolkit::tr("Maintenance", QStringLiteral("%1 %2 already exists."))
-                            .arg(tx(m_layout.fields[0].caption), newKey));
-        }
+        if (!sameValue(oldKey, newKey))
+            checkKeyFree(newKey);
         if (validate)
             validate(m_inserting);
         if (m_inserting)
@@ -433,6 +559,30 @@ bool MaintenanceWindow::save()
     setEditing(false);
     reload(key);
     return true;
+}
+
+void MaintenanceWindow::checkKeyFree(const QString &key)
+{
+    // The engine answers, not the grid, which holds only the rows fetched so far. A row being
+    // edited gives back its lock for the look-up and takes it again.
+    const bool held = m_table.state() == platform::Table::State::Edit;
+    if (held)
+        m_table.cancel();
+    bool taken = false;
+    try {
+        taken = m_table.locate(m_layout.keyField, key);
+    } catch (const platform::Error &) {
+        // Not a value of the key's type: the field's own check says so below.
+    }
+    if (held) {
+        if (!m_table.locate(m_layout.keyField, currentKey()))
+            throw platform::Error(
+                toolkit::tr("Maintenance", QStringLiteral("The row was deleted by another user.")));
+        m_table.edit();
+    }
+    if (taken)
+        throw platform::Error(toolkit::tr("Maintenance", QStringLiteral("%1 %2 already exists."))
+                                  .arg(tx(m_layout.fields[0].caption), key));
 }
 
 void MaintenanceWindow::cancelEdit()

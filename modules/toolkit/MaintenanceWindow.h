@@ -99,7 +99,8 @@ public:
     bool editing() const { return m_editing; }
     bool inserting() const { return m_inserting; }
 
-    // Reloads the grid from the table and selects the row with this key (or the first).
+    // Re-reads the table and selects the row with this key (or the first). The grid holds
+    // the rows around it and fetches more as it scrolls, never the whole table.
     void reload(const QVariant &key = {});
     void selectKey(const QVariant &key);
     // The key of the row the grid shows as current.
@@ -144,6 +145,14 @@ private:
     void focusEditor(QWidget *editor);
     bool beginEdit();
     void fillRow(int row);
+    void loadFrom(const QVariant &key);
+    bool canFetch() const;
+    void fetchAfter();
+    void fetchBefore(int rows = 100);
+    void backTo(const QVariant &key);
+    bool selectLoaded(const QVariant &key);
+    void search(const QString &text);
+    void checkKeyFree(const QString &key);
     QString tx(const QString &english) const;
     QString displayOf(const FieldLayout &f, const QVariant &value) const;
 
@@ -161,6 +170,8 @@ private:
     bool m_editing = false;
     bool m_inserting = false;
     bool m_loading = false;
+    bool m_atStart = true; // the grid's window reaches the table's first row
+    bool m_atEnd = true;   // ... and its last
 };
 
 } // namespace toolkit

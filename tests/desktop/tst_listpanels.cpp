@@ -676,6 +676,43 @@ private slots:
         QCOMPARE(calls[0].second, int(Qt::Key_Insert));
     }
 
+    // A double click on a row makes it current and runs the grid's maintenance as Insert does;
+    // one on the titles runs nothing.
+    void doubleClickOnARowRunsTheMaintenance_data()
+    {
+        QTest::addColumn<int>("grid");
+        for (int i = 0; i < 4; ++i)
+            QTest::addRow("DBGrid%d", i + 1) << i;
+    }
+    void doubleClickOnARowRunsTheMaintenance()
+    {
+        QFETCH(int, grid);
+        ScriptedUi ui;
+        platform::ScriptedDragOut drag;
+        CompanyTables tables(company());
+        Desk desk;
+        desk.bind(tables);
+        desk.permit({QLatin1String(gates[grid])});
+        desk.wall.show();
+        toggle(*desk.panels, grid);
+        TBrevantDBGrid *g = desk.panels->grid(grid);
+        QList<QPair<QObject *, int>> calls;
+        int rowAtCall = -1;
+        desk.panels->gridKeyDown = [&](QObject *sender, int key) {
+            calls.append({sender, key});
+            rowAtCall = g->activeRow();
+        };
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint(10, g->titleHeight() / 2));
+        QCOMPARE(calls.size(), 0);
+
+        const QPoint at(10, g->titleHeight() + 1 + 2 * g->rowHeight() + g->rowHeight() / 2);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0].first, g);
+        QCOMPARE(calls[0].second, int(Qt::Key_Insert));
+        QCOMPARE(rowAtCall, 2);
+    }
+
     void moveWithinTheDesktop_data()
     {
         QTest::addColumn<QPoint>("start");

@@ -158,26 +158,45 @@ private slots:
         QTest::addColumn<int>("list");
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QStringList>("typed"); // editor, text, ...: the key first
-        QTest::newRow("clients") << 0 << "ar01"
-                                 << QStringList{"Cli_code", "C7", "Cli_name", "Seven"};
-        QTest::newRow("suppliers")
-            << 1 << "ap01" << QStringList{"Sup_code", "S7", "Sup_name", "Seven"};
-        QTest::newRow("accounts") << 2 << "gl01"
-                                  << QStringList{"Glm_account", "4100", "Glm_Description", "Sales"};
-        QTest::newRow("employees")
-            << 3 << "pa101" << QStringList{"Emp_Code", "E7", "Emp_Name", "Seven"};
+        QTest::addColumn<bool>("doubleClick");  // on the list's first row instead of Insert
+        for (bool doubleClick : {false, true}) {
+            const char *how = doubleClick ? "double click" : "Insert";
+            QTest::addRow("clients, %s", how)
+                << 0 << "ar01" << QStringList{"Cli_code", "C7", "Cli_name", "Seven"} << doubleClick;
+            QTest::addRow("suppliers, %s", how)
+                << 1 << "ap01" << QStringList{"Sup_code", "S7", "Sup_name", "Seven"} << doubleClick;
+            QTest::addRow("accounts, %s", how)
+                << 2 << "gl01" << QStringList{"Glm_account", "4100", "Glm_Description", "Sales"}
+                << doubleClick;
+            QTest::addRow("employees, %s", how)
+                << 3 << "pa101" << QStringList{"Emp_Code", "E7", "Emp_Name", "Seven"}
+                << doubleClick;
+        }
     }
     void theInsertKeyOfEachListRunsItsMaintenance()
     {
         QFETCH(int, list);
         QFETCH(QString, dialog);
         QFETCH(QStringList, typed);
+        QFETCH(bool, doubleClick);
         if (dialog == u"pa101") {
             // The employee list belongs to the payroll module, enabled at program start.
             platform::Registry().write("tsdesk", "payroll", "Y");
             loginAs(*m_ui, "kivu");
         }
         desktop::ListPanels *panels = LogoAppForm->Panels;
+        if (doubleClick) {
+            // A row to click on, and a shown desktop for the grid to lay it out.
+            const QString tables[] = {"cli", "sup", "glm", "emp"};
+            const char *keys[] = {"Cli_code", "Sup_code", "Glm_account", "Emp_Code"};
+            QVariantMap row{{keys[list], list == 2 ? QVariant(1000) : QVariant("A1")}};
+            if (list == 2) {
+                row.insert("Glm_Description", "Cash");
+                row.insert("Glm_summarize", "N");
+            }
+            addRow(*m_install, schemaOf(tables[list]), row);
+            LogoAppForm->show();
+        }
         QVERIFY(panels->openList(panels->panel(list)));
         m_ui->queueDialog({dialog, QDialog::Rejected, [&](QDialog &d) {
                                click(d, "New");
@@ -185,7 +204,14 @@ private slots:
                                    type(d, qPrintable(typed[i]), typed[i + 1]);
                                click(d, "Save");
                            }});
-        LogoAppForm->DBGrid1KeyDown(panels->grid(list), Qt::Key_Insert);
+        if (doubleClick) {
+            TBrevantDBGrid *grid = panels->grid(list);
+            QVERIFY(!grid->displayedRows().isEmpty());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                               QPoint(5, grid->titleHeight() + grid->rowHeight() / 2));
+        } else {
+            LogoAppForm->DBGrid1KeyDown(panels->grid(list), Qt::Key_Insert);
+        }
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
         // The panel's table was read again when the option returned.
@@ -499,6 +525,101 @@ private slots:
         QCOMPARE(tabs, 6);
         QCOMPARE(missing, QStringList());
         QCOMPARE(typeable, QStringList());
+    }
+
+    // The grid of a large table holds what was fetched; every row is still reached by
+    // scrolling, by type-to-search and by a save, and a key is checked against the table.
+    void aLargeTableIsFetchedAsItIsShown()
+    {
+        const int rows = 450;
+        {
+            platform::Table t;
+            t.setDatabaseName(companyFolder(*m_install));
+            schemas::declare(t, schemas::cli());
+            t.open();
+            for (int i = 1; i <= rows; ++i) {
+                t.append();
+                t.fieldByName("Cli_code").setValue(QString::asprintf("C%04d", i));
+                t.fieldByName("Cli_name").setValue(QString::asprintf("Client %04d", i));
+                t.post();
+            }
+        }
+        QStringList keys;
+        int firstWindow = 0;
+        QString found, foundByName, afterSave, duplicate;
+        run("ar01", [&](QDialog &d) {
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            firstWindow = grid->rowCount();
+            for (int before = -1; before != grid->rowCount();) {
+                before = grid->rowCount();
+                grid->setCurrentCell(before - 1, 0); // arrow keys down to the last row
+            }
+            for (int r = 0; r < grid->rowCount(); ++r)
+                keys << grid->item(r, 0)->text();
+        });
+        QVERIFY(firstWindow > 0 && firstWindow < rows);
+        QStringList expected;
+        for (int i = 1; i <= rows; ++i)
+            expected << QString::asprintf("C%04d", i);
+        QCOMPARE(keys, expected);
+
+        run("ar01", [&](QDialog &d) {
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            auto *code = d.findChild<QLineEdit *>("Cli_code");
+            grid->keyboardSearch("C0401");
+            found = code->text().trimmed();
+            grid->keyboardSearch("client 0333");
+            foundByName = code->text().trimmed();
+            grid->keyboardSearch("Nobody");
+
+            // A key taken by a row the window has not fetched.
+            grid->keyboardSearch("C0001");
+            click(d, "New");
+            type(d, "Cli_code", "C0420");
+            type(d, "Cli_name", "Twice");
+            click(d, "Save");
+            duplicate = m_ui->messages.join('\n');
+            m_ui->messages.clear();
+            click(d, "Cancel");
+
+            grid->keyboardSearch("C0001");
+            click(d, "New");
+            type(d, "Cli_code", "C9000");
+            type(d, "Cli_name", "Last");
+            click(d, "Save");
+            afterSave = grid->item(grid->currentRow(), 0)->text();
+        });
+        QCOMPARE(found, "C0401");
+        QCOMPARE(foundByName, "C0333");
+        QVERIFY2(duplicate.contains("C0420"), qPrintable(duplicate));
+        QCOMPARE(rowsWhere(*m_install, schemas::cli(), "Cli_name", "Twice"), 0);
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
+        QCOMPARE(afterSave, "C9000");
+    }
+
+    // A changed key is checked against the table too, and the row stays held while edited.
+    void aChangedKeyIsCheckedAgainstTheTable()
+    {
+        for (int i = 1; i <= 250; ++i)
+            addClient(QString::asprintf("C%04d", i), QStringLiteral("Name"));
+        QString refused, saved;
+        run("ar01", [&](QDialog &d) {
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            grid->keyboardSearch("C0002");
+            type(d, "Cli_code", "C0240");
+            click(d, "Save");
+            refused = m_ui->messages.join('\n');
+            m_ui->messages.clear();
+            QCOMPARE(d.findChild<QLabel *>("Status")->text(), "Editing");
+            type(d, "Cli_code", "C0900");
+            click(d, "Save");
+            saved = grid->item(grid->currentRow(), 0)->text();
+        });
+        QVERIFY2(refused.contains("C0240"), qPrintable(refused));
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
+        QCOMPARE(saved, "C0900");
+        QCOMPARE(rowsWhere(*m_install, schemas::cli(), "Cli_code", "C0002"), 0);
+        QCOMPARE(rowsWhere(*m_install, schemas::cli(), "Cli_code", "C0240"), 1);
     }
 };
 
