@@ -299,8 +299,7 @@ void PgConnection::setBusyTimeout(int milliseconds)
     exec("SET lock_timeout = " + QByteArray::number(qMax(0, milliseconds)), folderText());
 }
 
-PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
-                           const QString &displayPath)
+const QByteArray &PgConnection::prepared(const QByteArray &sql, const QString &displayPath)
 {
     auto it = m_prepared.find(sql);
     if (it == m_prepared.end()) {
@@ -310,57 +309,149 @@ PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
             fail(prepared.get(), displayPath);
         it = m_prepared.insert(sql, name);
     }
-    const int count = int(values.size());
-    QList<QByteArray> texts(count);
-    QList<const char *> pointers(count, nullptr);
-    QList<int> lengths(count, 0);
-    QList<int> formats(count, 0);
-    for (int i = 0; i < count; ++i) {
-        const QVariant &value = values[i];
-        if (!value.isValid() || value.isNull())
-            continue;
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            texts[i] = value.toBool() ? "true" : "false";
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            texts[i] = QByteArray::number(value.toDouble(), 'g', 17);
-            break;
-        case QMetaType::QDate:
-            texts[i] = value.toDate().toString(Qt::ISODate).toLatin1();
-            break;
-        case QMetaType::QByteArray:
-            texts[i] = value.toByteArray();
-            formats[i] = 1;
-            break;
-        default:
-            texts[i] = value.toString().toUtf8();
-            break;
+    return *it;
+}
+
+namespace {
+
+// A statement's values in libpq's text form (binary for bytes).
+struct Bound
+{
+    explicit Bound(const QVariantList &values)
+        : texts(values.size()), pointers(values.size(), nullptr), lengths(values.size(), 0),
+          formats(values.size(), 0)
+    {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant &value = values[i];
+            if (!value.isValid() || value.isNull())
+                continue;
+            switch (value.typeId()) {
+            case QMetaType::Bool:
+                texts[i] = value.toBool() ? "true" : "false";
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                texts[i] = QByteArray::number(value.toDouble(), 'g', 17);
+                break;
+            case QMetaType::QDate:
+                texts[i] = value.toDate().toString(Qt::ISODate).toLatin1();
+                break;
+            case QMetaType::QByteArray:
+                texts[i] = value.toByteArray();
+                formats[i] = 1;
+                break;
+            default:
+                texts[i] = value.toString().toUtf8();
+                break;
+            }
+            pointers[i] = texts[i].constData();
+            lengths[i] = int(texts[i].size());
         }
-        pointers[i] = texts[i].constData();
-        lengths[i] = int(texts[i].size());
     }
-    PgResult result(PQexecPrepared(m_conn, it->constData(), count, pointers.constData(),
-                                   lengths.constData(), formats.constData(), 1));
-    const ExecStatusType status = PQresultStatus(result.get());
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+    int count() const { return int(texts.size()); }
+
+    QList<QByteArray> texts;
+    QList<const char *> pointers;
+    QList<int> lengths;
+    QList<int> formats;
+};
+
+bool succeeded(pg_result *result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+}
+
+} // namespace
+
+PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
+                           const QString &displayPath)
+{
+    const QByteArray &name = prepared(sql, displayPath);
+    const Bound bound(values);
+    PgResult result(PQexecPrepared(m_conn, name.constData(), bound.count(),
+                                   bound.pointers.constData(), bound.lengths.constData(),
+                                   bound.formats.constData(), 1));
+    if (!succeeded(result.get()))
         fail(result.get(), displayPath);
+    ++m_sequence;
     return result;
 }
 
-void PgConnection::wrote()
+std::vector<PgResult> PgConnection::runAll(const QList<Statement> &statements,
+                                           const QString &displayPath)
 {
-    if (inTransaction())
-        exec("RELEASE SAVEPOINT tess; SAVEPOINT tess", folderText());
+    QList<QByteArray> names;
+    for (const Statement &statement : statements)
+        names.append(prepared(statement.sql, displayPath));
+    // One round trip: the statements go out together and the server stops at the first
+    // that fails. Outside a transaction they commit together at the sync.
+    if (!PQenterPipelineMode(m_conn))
+        fail(nullptr, displayPath);
+    bool sent = true;
+    for (int i = 0; i < statements.size() && sent; ++i) {
+        const Bound bound(statements[i].values);
+        sent = PQsendQueryPrepared(m_conn, names[i].constData(), bound.count(),
+                                   bound.pointers.constData(), bound.lengths.constData(),
+                                   bound.formats.constData(), 1) != 0;
+    }
+    sent = sent && PQpipelineSync(m_conn) != 0;
+    std::vector<PgResult> results;
+    PgResult failed;
+    // Everything up to the sync is read, whatever failed: the pipeline is left only empty.
+    for (;;) {
+        pg_result *next = PQgetResult(m_conn);
+        if (!next) {
+            if (!sent)
+                break;
+            continue; // the end of one statement's results
+        }
+        const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(next);
+            break;
+        }
+        PgResult result(next);
+        if (status == PGRES_PIPELINE_ABORTED)
+            continue;
+        if (!succeeded(next)) {
+            if (!failed.get())
+                failed = std::move(result);
+            continue;
+        }
+        results.push_back(std::move(result));
+    }
+    PQexitPipelineMode(m_conn);
+    if (failed.get() || !sent || int(results.size()) != statements.size())
+        fail(failed.get(), displayPath);
+    ++m_sequence;
+    return results;
+}
+
+PgResult PgConnection::write(const QByteArray &sql, const QVariantList &values,
+                             const QString &displayPath, const Statement *before)
+{
+    QList<Statement> statements;
+    if (before)
+        statements.append(*before);
+    statements.append(Statement{sql, values});
+    const int written = int(statements.size()) - 1;
+    // Inside a transaction a later failure goes back to here: the savepoint moves on in the
+    // same round trip, and stays where it was if the write fails.
+    if (inTransaction()) {
+        statements.append(Statement{"RELEASE SAVEPOINT tess", {}});
+        statements.append(Statement{"SAVEPOINT tess", {}});
+    }
+    std::vector<PgResult> results = runAll(statements, displayPath);
+    return std::move(results[written]);
 }
 
 void PgConnection::exec(const QByteArray &sql, const QString &displayPath)
 {
     PgResult result(PQexec(m_conn, sql.constData()));
-    const ExecStatusType status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    if (!succeeded(result.get()))
         fail(result.get(), displayPath);
+    ++m_sequence;
 }
 
 void PgConnection::fail(pg_result *result, const QString &displayPath) const

@@ -275,30 +275,14 @@ RowKey PgTable::insert(const QList<Assignment> &assigned)
             given.append(value.value);
     }
     const QByteArray sql = insertSql(pgDialect(), m_sql, values);
-    if (!numbered) {
-        const PgResult result = m_connection.run(sql, given, m_displayPath);
-        m_connection.wrote();
-        return result.value(0, 0);
-    }
+    if (!numbered)
+        return m_connection.write(sql, given, m_displayPath).value(0, 0);
     // The next number is the largest one plus one: writers of the table take turns until
-    // their transaction ends, so two workstations never take the same one.
-    const bool own = !m_connection.inTransaction();
-    if (own)
-        m_connection.exec("BEGIN", m_displayPath);
-    try {
-        m_connection.run("SELECT pg_catalog.pg_advisory_xact_lock($1::int4, 0)", {m_lockKey},
-                         m_displayPath);
-        const PgResult result = m_connection.run(sql, given, m_displayPath);
-        if (own)
-            m_connection.exec("COMMIT", m_displayPath);
-        else
-            m_connection.wrote();
-        return result.value(0, 0);
-    } catch (...) {
-        if (own && m_connection.inTransaction())
-            m_connection.exec("ROLLBACK", QString());
-        throw;
-    }
+    // their transaction ends (outside one, until the end of the round trip), so two
+    // workstations never take the same one.
+    const PgConnection::Statement turn{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, 0)",
+                                       {m_lockKey}};
+    return m_connection.write(sql, given, m_displayPath, &turn).value(0, 0);
 }
 
 std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment> &values)
@@ -310,8 +294,7 @@ std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment>
         given.append(value.value);
     given.append(key);
     const PgResult result =
-        m_connection.run(updateSql(pgDialect(), m_sql, values), given, m_displayPath);
-    m_connection.wrote();
+        m_connection.write(updateSql(pgDialect(), m_sql, values), given, m_displayPath);
     if (result.changed() == 0)
         return std::nullopt;
     return key;
@@ -319,8 +302,7 @@ std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment>
 
 void PgTable::remove(const RowKey &key)
 {
-    m_connection.run(deleteSql(pgDialect(), m_sql), {key}, m_displayPath);
-    m_connection.wrote();
+    m_connection.write(deleteSql(pgDialect(), m_sql), {key}, m_displayPath);
 }
 
 bool PgTable::lock(const RowKey &key, int waitMs)
