@@ -454,11 +454,13 @@ void PgConnection::exec(const QByteArray &sql, const QString &displayPath)
     ++m_sequence;
 }
 
-void PgConnection::fail(pg_result *result, const QString &displayPath) const
+void PgConnection::fail(pg_result *result, const QString &displayPath)
 {
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray code = state ? QByteArray(state) : QByteArray();
     const QString detail = primaryMessage(result, m_conn);
+    // What went back may include rows read since; nothing read before stays current.
+    ++m_sequence;
     // Back to the last good statement, so that the transaction stays usable.
     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         PgResult back(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tess"));
@@ -492,16 +494,37 @@ void PgConnection::fail(pg_result *result, const QString &displayPath) const
     throw EngineError(text);
 }
 
-bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QString &displayPath)
+bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QString &displayPath,
+                           const Statement *then, PgResult *result)
 {
     const QPair<qint32, qint32> key(table, row);
     if (const void *holder = m_locks.value(key))
         return holder == owner;
-    const PgResult taken = run("SELECT pg_catalog.pg_try_advisory_lock($1::int4, $2::int4)",
-                               {table, row}, displayPath);
-    if (!taken.value(0, 0).toBool())
+    const Statement take{"SELECT pg_catalog.pg_try_advisory_lock($1::int4, $2::int4)",
+                         {table, row}};
+    if (!then) {
+        if (!run(take.sql, take.values, displayPath).value(0, 0).toBool())
+            return false;
+        m_locks.insert(key, owner);
+        return true;
+    }
+    std::vector<PgResult> results;
+    try {
+        results = runAll({take, *then}, displayPath);
+    } catch (const EngineError &) {
+        // A session lock outlives a failed transaction: one taken before the failure goes.
+        try {
+            run("SELECT pg_catalog.pg_advisory_unlock($1::int4, $2::int4)", {table, row},
+                displayPath);
+        } catch (const EngineError &) {
+        }
+        throw;
+    }
+    if (!results[0].value(0, 0).toBool())
         return false;
     m_locks.insert(key, owner);
+    if (result)
+        *result = std::move(results[1]);
     return true;
 }
 

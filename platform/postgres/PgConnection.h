@@ -91,13 +91,15 @@ public:
 
     // Record locks: the session's advisory locks, and who in this process holds each one
     // (a session's advisory locks do not exclude each other).
-    bool tryLock(const void *owner, qint32 table, qint32 row, const QString &displayPath);
+    // When the lock is newly taken, `then` runs after it in the same round trip into *result.
+    bool tryLock(const void *owner, qint32 table, qint32 row, const QString &displayPath,
+                 const Statement *then = nullptr, PgResult *result = nullptr);
     void unlock(const void *owner, qint32 table, qint32 row, const QString &displayPath);
     void unlockAll(const void *owner, const QString &displayPath);
 
 private:
     const QByteArray &prepared(const QByteArray &sql, const QString &displayPath);
-    [[noreturn]] void fail(pg_result *result, const QString &displayPath) const;
+    [[noreturn]] void fail(pg_result *result, const QString &displayPath);
 
     pg_conn *m_conn = nullptr;
     QString m_schema;
