@@ -21,6 +21,8 @@ namespace {
 
 constexpr int BusyTimeoutMs = 5000;
 
+const QByteArray UnlockSql = "SELECT pg_catalog.pg_advisory_unlock($1::int4, $2::int4)";
+
 // PostgreSQL's type oids for the columns the engine reads.
 enum Oid : unsigned {
     BoolOid = 16,
@@ -272,8 +274,32 @@ void PgConnection::begin()
 void PgConnection::commit()
 {
     releaseStatements();
-    exec("COMMIT", folderText());
-    runReleases();
+    // The record locks kept for the transaction go in the round trip that commits it.
+    m_unlocks.clear();
+    m_gatherUnlocks = true;
+    try {
+        runReleases();
+    } catch (...) {
+        m_gatherUnlocks = false;
+        throw;
+    }
+    m_gatherUnlocks = false;
+    QList<Statement> statements{Statement{"COMMIT", {}}};
+    for (const auto &[table, row] : std::as_const(m_unlocks))
+        statements.append(Statement{UnlockSql, {table, row}});
+    const auto unlocks = std::exchange(m_unlocks, {});
+    try {
+        runAll(statements, folderText());
+    } catch (const EngineError &) {
+        // A failed commit ends the transaction too; its locks still go.
+        for (const auto &[table, row] : unlocks) {
+            try {
+                run(UnlockSql, {table, row}, folderText());
+            } catch (const EngineError &) {
+            }
+        }
+        throw;
+    }
 }
 
 void PgConnection::rollback()
@@ -514,8 +540,7 @@ bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QS
     } catch (const EngineError &) {
         // A session lock outlives a failed transaction: one taken before the failure goes.
         try {
-            run("SELECT pg_catalog.pg_advisory_unlock($1::int4, $2::int4)", {table, row},
-                displayPath);
+            run(UnlockSql, {table, row}, displayPath);
         } catch (const EngineError &) {
         }
         throw;
@@ -534,7 +559,10 @@ void PgConnection::unlock(const void *owner, qint32 table, qint32 row, const QSt
     if (m_locks.value(key) != owner)
         return;
     m_locks.remove(key);
-    run("SELECT pg_catalog.pg_advisory_unlock($1::int4, $2::int4)", {table, row}, displayPath);
+    if (m_gatherUnlocks)
+        m_unlocks.append(key);
+    else
+        run(UnlockSql, {table, row}, displayPath);
 }
 
 void PgConnection::unlockAll(const void *owner, const QString &displayPath)

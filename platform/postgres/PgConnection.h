@@ -106,6 +106,9 @@ private:
     QHash<QByteArray, QByteArray> m_prepared; // statement name by text
     QHash<QPair<qint32, qint32>, const void *> m_locks;
     quint64 m_sequence = 0;
+    // While a commit gathers them, the record locks to let go of with it.
+    bool m_gatherUnlocks = false;
+    QList<QPair<qint32, qint32>> m_unlocks;
 };
 
 // The number a table's (or a folder's) advisory locks are taken under: the same in every
