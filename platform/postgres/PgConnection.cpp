@@ -188,6 +188,36 @@ QVariant PgResult::value(int row, int column) const
 
 QVariant PgResult::field(int row, int column, FieldType type) const
 {
+    // The column types the engine creates are read straight into the field's form: a scan
+    // reads every value this way.
+    if (PQgetisnull(m_result, row, column))
+        return QVariant();
+    const unsigned oid = PQftype(m_result, column);
+    const char *data = PQgetvalue(m_result, row, column);
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (oid != BoolOid && oid != ByteaOid && oid != Int8Oid && oid != Int2Oid &&
+            oid != Int4Oid && oid != Float4Oid && oid != Float8Oid && oid != DateOid)
+            return QVariant(QString::fromUtf8(data, PQgetlength(m_result, row, column)));
+        break;
+    case FieldType::Money:
+    case FieldType::Float:
+        if (oid == Float8Oid) {
+            const quint64 bits = qFromBigEndian<quint64>(data);
+            double number = 0;
+            std::memcpy(&number, &bits, sizeof number);
+            return QVariant(number);
+        }
+        break;
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+        if (oid == Int4Oid)
+            return QVariant(int(qFromBigEndian<qint32>(data)));
+        break;
+    default:
+        break;
+    }
     const QVariant stored = value(row, column);
     if (!stored.isValid())
         return stored;
@@ -428,9 +458,10 @@ std::vector<PgResult> PgConnection::runAll(const QList<Statement> &statements,
     for (;;) {
         pg_result *next = PQgetResult(m_conn);
         if (!next) {
-            if (!sent)
+            // Between two statements' results; a lost connection sends no sync.
+            if (!sent || PQstatus(m_conn) != CONNECTION_OK)
                 break;
-            continue; // the end of one statement's results
+            continue;
         }
         const ExecStatusType status = PQresultStatus(next);
         if (status == PGRES_PIPELINE_SYNC) {
