@@ -109,7 +109,9 @@ QByteArray segmentSql(const SqlDialect &dialect, const SqlShape &shape,
     sql += " ORDER BY ";
     for (int i = segment.equal; i < shape.keys.size(); ++i)
         sql += shape.keys[i] + direction + ", ";
-    sql += dialect.rowKey + direction;
+    // The row key is never null: no NULLS clause, so that the order is the index's own (on
+    // PostgreSQL a NULLS clause that differs from the index's makes the server sort).
+    sql += dialect.rowKey + (segment.forward ? "" : " DESC");
     return sql;
 }
 

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int BusyTimeoutMs = 5000;
 
+const QByteArray UnlockSql = "SELECT pg_catalog.pg_advisory_unlock($1::int4, $2::int4)";
+
 // PostgreSQL's type oids for the columns the engine reads.
 enum Oid : unsigned {
     BoolOid = 16,
@@ -186,6 +188,36 @@ QVariant PgResult::value(int row, int column) const
 
 QVariant PgResult::field(int row, int column, FieldType type) const
 {
+    // The column types the engine creates are read straight into the field's form: a scan
+    // reads every value this way.
+    if (PQgetisnull(m_result, row, column))
+        return QVariant();
+    const unsigned oid = PQftype(m_result, column);
+    const char *data = PQgetvalue(m_result, row, column);
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (oid != BoolOid && oid != ByteaOid && oid != Int8Oid && oid != Int2Oid &&
+            oid != Int4Oid && oid != Float4Oid && oid != Float8Oid && oid != DateOid)
+            return QVariant(QString::fromUtf8(data, PQgetlength(m_result, row, column)));
+        break;
+    case FieldType::Money:
+    case FieldType::Float:
+        if (oid == Float8Oid) {
+            const quint64 bits = qFromBigEndian<quint64>(data);
+            double number = 0;
+            std::memcpy(&number, &bits, sizeof number);
+            return QVariant(number);
+        }
+        break;
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+        if (oid == Int4Oid)
+            return QVariant(int(qFromBigEndian<qint32>(data)));
+        break;
+    default:
+        break;
+    }
     const QVariant stored = value(row, column);
     if (!stored.isValid())
         return stored;
@@ -272,8 +304,32 @@ void PgConnection::begin()
 void PgConnection::commit()
 {
     releaseStatements();
-    exec("COMMIT", folderText());
-    runReleases();
+    // The record locks kept for the transaction go in the round trip that commits it.
+    m_unlocks.clear();
+    m_gatherUnlocks = true;
+    try {
+        runReleases();
+    } catch (...) {
+        m_gatherUnlocks = false;
+        throw;
+    }
+    m_gatherUnlocks = false;
+    QList<Statement> statements{Statement{"COMMIT", {}}};
+    for (const auto &[table, row] : std::as_const(m_unlocks))
+        statements.append(Statement{UnlockSql, {table, row}});
+    const auto unlocks = std::exchange(m_unlocks, {});
+    try {
+        runAll(statements, folderText());
+    } catch (const EngineError &) {
+        // A failed commit ends the transaction too; its locks still go.
+        for (const auto &[table, row] : unlocks) {
+            try {
+                run(UnlockSql, {table, row}, folderText());
+            } catch (const EngineError &) {
+            }
+        }
+        throw;
+    }
 }
 
 void PgConnection::rollback()
@@ -299,8 +355,7 @@ void PgConnection::setBusyTimeout(int milliseconds)
     exec("SET lock_timeout = " + QByteArray::number(qMax(0, milliseconds)), folderText());
 }
 
-PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
-                           const QString &displayPath)
+const QByteArray &PgConnection::prepared(const QByteArray &sql, const QString &displayPath)
 {
     auto it = m_prepared.find(sql);
     if (it == m_prepared.end()) {
@@ -310,64 +365,159 @@ PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
             fail(prepared.get(), displayPath);
         it = m_prepared.insert(sql, name);
     }
-    const int count = int(values.size());
-    QList<QByteArray> texts(count);
-    QList<const char *> pointers(count, nullptr);
-    QList<int> lengths(count, 0);
-    QList<int> formats(count, 0);
-    for (int i = 0; i < count; ++i) {
-        const QVariant &value = values[i];
-        if (!value.isValid() || value.isNull())
-            continue;
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            texts[i] = value.toBool() ? "true" : "false";
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            texts[i] = QByteArray::number(value.toDouble(), 'g', 17);
-            break;
-        case QMetaType::QDate:
-            texts[i] = value.toDate().toString(Qt::ISODate).toLatin1();
-            break;
-        case QMetaType::QByteArray:
-            texts[i] = value.toByteArray();
-            formats[i] = 1;
-            break;
-        default:
-            texts[i] = value.toString().toUtf8();
-            break;
+    return *it;
+}
+
+namespace {
+
+// A statement's values in libpq's text form (binary for bytes).
+struct Bound
+{
+    explicit Bound(const QVariantList &values)
+        : texts(values.size()), pointers(values.size(), nullptr), lengths(values.size(), 0),
+          formats(values.size(), 0)
+    {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant &value = values[i];
+            if (!value.isValid() || value.isNull())
+                continue;
+            switch (value.typeId()) {
+            case QMetaType::Bool:
+                texts[i] = value.toBool() ? "true" : "false";
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                texts[i] = QByteArray::number(value.toDouble(), 'g', 17);
+                break;
+            case QMetaType::QDate:
+                texts[i] = value.toDate().toString(Qt::ISODate).toLatin1();
+                break;
+            case QMetaType::QByteArray:
+                texts[i] = value.toByteArray();
+                formats[i] = 1;
+                break;
+            default:
+                texts[i] = value.toString().toUtf8();
+                break;
+            }
+            pointers[i] = texts[i].constData();
+            lengths[i] = int(texts[i].size());
         }
-        pointers[i] = texts[i].constData();
-        lengths[i] = int(texts[i].size());
     }
-    PgResult result(PQexecPrepared(m_conn, it->constData(), count, pointers.constData(),
-                                   lengths.constData(), formats.constData(), 1));
-    const ExecStatusType status = PQresultStatus(result.get());
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+    int count() const { return int(texts.size()); }
+
+    QList<QByteArray> texts;
+    QList<const char *> pointers;
+    QList<int> lengths;
+    QList<int> formats;
+};
+
+bool succeeded(pg_result *result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+}
+
+} // namespace
+
+PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
+                           const QString &displayPath)
+{
+    const QByteArray &name = prepared(sql, displayPath);
+    const Bound bound(values);
+    PgResult result(PQexecPrepared(m_conn, name.constData(), bound.count(),
+                                   bound.pointers.constData(), bound.lengths.constData(),
+                                   bound.formats.constData(), 1));
+    if (!succeeded(result.get()))
         fail(result.get(), displayPath);
+    ++m_sequence;
     return result;
 }
 
-void PgConnection::wrote()
+std::vector<PgResult> PgConnection::runAll(const QList<Statement> &statements,
+                                           const QString &displayPath)
 {
-    if (inTransaction())
-        exec("RELEASE SAVEPOINT tess; SAVEPOINT tess", folderText());
+    QList<QByteArray> names;
+    for (const Statement &statement : statements)
+        names.append(prepared(statement.sql, displayPath));
+    // One round trip: the statements go out together and the server stops at the first
+    // that fails. Outside a transaction they commit together at the sync.
+    if (!PQenterPipelineMode(m_conn))
+        fail(nullptr, displayPath);
+    bool sent = true;
+    for (int i = 0; i < statements.size() && sent; ++i) {
+        const Bound bound(statements[i].values);
+        sent = PQsendQueryPrepared(m_conn, names[i].constData(), bound.count(),
+                                   bound.pointers.constData(), bound.lengths.constData(),
+                                   bound.formats.constData(), 1) != 0;
+    }
+    sent = sent && PQpipelineSync(m_conn) != 0;
+    std::vector<PgResult> results;
+    PgResult failed;
+    // Everything up to the sync is read, whatever failed: the pipeline is left only empty.
+    for (;;) {
+        pg_result *next = PQgetResult(m_conn);
+        if (!next) {
+            // Between two statements' results; a lost connection sends no sync.
+            if (!sent || PQstatus(m_conn) != CONNECTION_OK)
+                break;
+            continue;
+        }
+        const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(next);
+            break;
+        }
+        PgResult result(next);
+        if (status == PGRES_PIPELINE_ABORTED)
+            continue;
+        if (!succeeded(next)) {
+            if (!failed.get())
+                failed = std::move(result);
+            continue;
+        }
+        results.push_back(std::move(result));
+    }
+    PQexitPipelineMode(m_conn);
+    if (failed.get() || !sent || int(results.size()) != statements.size())
+        fail(failed.get(), displayPath);
+    ++m_sequence;
+    return results;
+}
+
+PgResult PgConnection::write(const QByteArray &sql, const QVariantList &values,
+                             const QString &displayPath, const Statement *before)
+{
+    QList<Statement> statements;
+    if (before)
+        statements.append(*before);
+    statements.append(Statement{sql, values});
+    const int written = int(statements.size()) - 1;
+    // Inside a transaction a later failure goes back to here: the savepoint moves on in the
+    // same round trip, and stays where it was if the write fails.
+    if (inTransaction()) {
+        statements.append(Statement{"RELEASE SAVEPOINT tess", {}});
+        statements.append(Statement{"SAVEPOINT tess", {}});
+    }
+    std::vector<PgResult> results = runAll(statements, displayPath);
+    return std::move(results[written]);
 }
 
 void PgConnection::exec(const QByteArray &sql, const QString &displayPath)
 {
     PgResult result(PQexec(m_conn, sql.constData()));
-    const ExecStatusType status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+    if (!succeeded(result.get()))
         fail(result.get(), displayPath);
+    ++m_sequence;
 }
 
-void PgConnection::fail(pg_result *result, const QString &displayPath) const
+void PgConnection::fail(pg_result *result, const QString &displayPath)
 {
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray code = state ? QByteArray(state) : QByteArray();
     const QString detail = primaryMessage(result, m_conn);
+    // What went back may include rows read since; nothing read before stays current.
+    ++m_sequence;
     // Back to the last good statement, so that the transaction stays usable.
     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         PgResult back(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tess"));
@@ -401,16 +551,36 @@ void PgConnection::fail(pg_result *result, const QString &displayPath) const
     throw EngineError(text);
 }
 
-bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QString &displayPath)
+bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QString &displayPath,
+                           const Statement *then, PgResult *result)
 {
     const QPair<qint32, qint32> key(table, row);
     if (const void *holder = m_locks.value(key))
         return holder == owner;
-    const PgResult taken = run("SELECT pg_catalog.pg_try_advisory_lock($1::int4, $2::int4)",
-                               {table, row}, displayPath);
-    if (!taken.value(0, 0).toBool())
+    const Statement take{"SELECT pg_catalog.pg_try_advisory_lock($1::int4, $2::int4)",
+                         {table, row}};
+    if (!then) {
+        if (!run(take.sql, take.values, displayPath).value(0, 0).toBool())
+            return false;
+        m_locks.insert(key, owner);
+        return true;
+    }
+    std::vector<PgResult> results;
+    try {
+        results = runAll({take, *then}, displayPath);
+    } catch (const EngineError &) {
+        // A session lock outlives a failed transaction: one taken before the failure goes.
+        try {
+            run(UnlockSql, {table, row}, displayPath);
+        } catch (const EngineError &) {
+        }
+        throw;
+    }
+    if (!results[0].value(0, 0).toBool())
         return false;
     m_locks.insert(key, owner);
+    if (result)
+        *result = std::move(results[1]);
     return true;
 }
 
@@ -420,7 +590,10 @@ void PgConnection::unlock(const void *owner, qint32 table, qint32 row, const QSt
     if (m_locks.value(key) != owner)
         return;
     m_locks.remove(key);
-    run("SELECT pg_catalog.pg_advisory_unlock($1::int4, $2::int4)", {table, row}, displayPath);
+    if (m_gatherUnlocks)
+        m_unlocks.append(key);
+    else
+        run(UnlockSql, {table, row}, displayPath);
 }
 
 void PgConnection::unlockAll(const void *owner, const QString &displayPath)

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -68,8 +69,20 @@ public:
     // Runs a statement with bound values (binary results); prepared once per text and
     // session. Raises EngineError naming displayPath when it fails.
     PgResult run(const QByteArray &sql, const QVariantList &values, const QString &displayPath);
-    // A write went through: inside a transaction, a later failure goes back to here.
-    void wrote();
+    struct Statement
+    {
+        QByteArray sql;
+        QVariantList values;
+    };
+    // Runs statements in one round trip, each prepared once; the first that fails raises
+    // EngineError and the ones after it do not run.
+    std::vector<PgResult> runAll(const QList<Statement> &statements, const QString &displayPath);
+    // Runs a write (after `before`, when given) and, inside a transaction, moves the point a
+    // later failure goes back to past it, in one round trip.
+    PgResult write(const QByteArray &sql, const QVariantList &values, const QString &displayPath,
+                   const Statement *before = nullptr);
+    // Counts the statements sent; a result read with one is current while this is unchanged.
+    quint64 sequence() const { return m_sequence; }
     // Runs a statement without values, not prepared (transaction control, DDL).
     void exec(const QByteArray &sql, const QString &displayPath);
 
@@ -78,17 +91,24 @@ public:
 
     // Record locks: the session's advisory locks, and who in this process holds each one
     // (a session's advisory locks do not exclude each other).
-    bool tryLock(const void *owner, qint32 table, qint32 row, const QString &displayPath);
+    // When the lock is newly taken, `then` runs after it in the same round trip into *result.
+    bool tryLock(const void *owner, qint32 table, qint32 row, const QString &displayPath,
+                 const Statement *then = nullptr, PgResult *result = nullptr);
     void unlock(const void *owner, qint32 table, qint32 row, const QString &displayPath);
     void unlockAll(const void *owner, const QString &displayPath);
 
 private:
-    [[noreturn]] void fail(pg_result *result, const QString &displayPath) const;
+    const QByteArray &prepared(const QByteArray &sql, const QString &displayPath);
+    [[noreturn]] void fail(pg_result *result, const QString &displayPath);
 
     pg_conn *m_conn = nullptr;
     QString m_schema;
     QHash<QByteArray, QByteArray> m_prepared; // statement name by text
     QHash<QPair<qint32, qint32>, const void *> m_locks;
+    quint64 m_sequence = 0;
+    // While a commit gathers them, the record locks to let go of with it.
+    bool m_gatherUnlocks = false;
+    QList<QPair<qint32, qint32>> m_unlocks;
 };
 
 // The number a table's (or a folder's) advisory locks are taken under: the same in every

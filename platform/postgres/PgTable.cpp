@@ -190,6 +190,9 @@ void PgTable::bind(const TableShape &shape)
     m_shape = shape;
     m_sql = sqlShape(m_connection.schema(), shape);
     m_rowSql = rowSql(pgDialect(), m_sql);
+    const int from = int(m_rowSql.indexOf(" FROM " + m_sql.from));
+    m_returning = " RETURNING " + m_rowSql.mid(7, from - 7);
+    m_fetched = {};
     m_countSql = countSql(pgDialect(), m_sql);
     m_segmentSql.clear();
     // A row inserted without its one integer key field is numbered, as SQLite numbers a row
@@ -225,9 +228,26 @@ std::unique_ptr<RowCursor> PgTable::cursor(const Segment &segment, const QVarian
                                       projection);
 }
 
+void PgTable::keep(PgResult result, const RowKey &key)
+{
+    m_fetched = std::move(result);
+    m_fetchedKey = key.toLongLong();
+    m_fetchedAt = m_connection.sequence();
+}
+
 bool PgTable::readRow(const RowKey &key, QVariantList *keys, QVariantList *values)
 {
-    const PgResult result = m_connection.run(m_rowSql, {key}, m_displayPath);
+    // The row a write or a lock just returned is not asked for again, as long as no other
+    // statement has gone to the server since.
+    PgResult read;
+    const bool kept = m_fetched.get() && m_fetchedAt == m_connection.sequence() &&
+                      m_fetchedKey == key.toLongLong();
+    if (kept)
+        read = std::move(m_fetched);
+    else
+        read = m_connection.run(m_rowSql, {key}, m_displayPath);
+    m_fetched = {};
+    const PgResult &result = read;
     if (result.rows() == 0)
         return false;
     const int keyCount = int(m_shape.keys.size());
@@ -259,6 +279,13 @@ int PgTable::count(const QVariantList &filter)
     return result.value(0, 0).toInt();
 }
 
+RowKey PgTable::kept(PgResult result)
+{
+    const RowKey key = result.value(0, 0);
+    keep(std::move(result), key);
+    return key;
+}
+
 RowKey PgTable::insert(const QList<Assignment> &assigned)
 {
     QList<Assignment> values = assigned;
@@ -275,30 +302,17 @@ RowKey PgTable::insert(const QList<Assignment> &assigned)
             given.append(value.value);
     }
     const QByteArray sql = insertSql(pgDialect(), m_sql, values);
-    if (!numbered) {
-        const PgResult result = m_connection.run(sql, given, m_displayPath);
-        m_connection.wrote();
-        return result.value(0, 0);
-    }
+    // The new row comes back whole: the cursor's next read of it goes nowhere.
+    Q_ASSERT(sql.endsWith(" RETURNING tess_rowid"));
+    const QByteArray returning = sql.chopped(int(qstrlen(" RETURNING tess_rowid"))) + m_returning;
+    if (!numbered)
+        return kept(m_connection.write(returning, given, m_displayPath));
     // The next number is the largest one plus one: writers of the table take turns until
-    // their transaction ends, so two workstations never take the same one.
-    const bool own = !m_connection.inTransaction();
-    if (own)
-        m_connection.exec("BEGIN", m_displayPath);
-    try {
-        m_connection.run("SELECT pg_catalog.pg_advisory_xact_lock($1::int4, 0)", {m_lockKey},
-                         m_displayPath);
-        const PgResult result = m_connection.run(sql, given, m_displayPath);
-        if (own)
-            m_connection.exec("COMMIT", m_displayPath);
-        else
-            m_connection.wrote();
-        return result.value(0, 0);
-    } catch (...) {
-        if (own && m_connection.inTransaction())
-            m_connection.exec("ROLLBACK", QString());
-        throw;
-    }
+    // their transaction ends (outside one, until the end of the round trip), so two
+    // workstations never take the same one.
+    const PgConnection::Statement turn{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, 0)",
+                                       {m_lockKey}};
+    return kept(m_connection.write(returning, given, m_displayPath, &turn));
 }
 
 std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment> &values)
@@ -309,18 +323,17 @@ std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment>
     for (const Assignment &value : values)
         given.append(value.value);
     given.append(key);
-    const PgResult result =
-        m_connection.run(updateSql(pgDialect(), m_sql, values), given, m_displayPath);
-    m_connection.wrote();
-    if (result.changed() == 0)
+    PgResult result = m_connection.write(updateSql(pgDialect(), m_sql, values) + m_returning, given,
+                                         m_displayPath);
+    if (result.rows() == 0)
         return std::nullopt;
+    keep(std::move(result), key);
     return key;
 }
 
 void PgTable::remove(const RowKey &key)
 {
-    m_connection.run(deleteSql(pgDialect(), m_sql), {key}, m_displayPath);
-    m_connection.wrote();
+    m_connection.write(deleteSql(pgDialect(), m_sql), {key}, m_displayPath);
 }
 
 bool PgTable::lock(const RowKey &key, int waitMs)
@@ -328,11 +341,16 @@ bool PgTable::lock(const RowKey &key, int waitMs)
     const qint32 row = qint32(key.toLongLong());
     QElapsedTimer waited;
     waited.start();
-    while (!m_connection.tryLock(this, m_lockKey, row, m_displayPath)) {
+    // The row is read in the same round trip, after the lock: edit() reads it next.
+    const PgConnection::Statement read{m_rowSql, {key}};
+    PgResult fetched;
+    while (!m_connection.tryLock(this, m_lockKey, row, m_displayPath, &read, &fetched)) {
         if (waited.elapsed() >= waitMs)
             return false;
         QThread::msleep(20);
     }
+    if (fetched.get())
+        keep(std::move(fetched), key);
     return true;
 }
 

@@ -38,6 +38,9 @@ public:
     const QString &displayPath() const { return m_displayPath; }
 
 private:
+    void keep(PgResult result, const RowKey &key);
+    RowKey kept(PgResult result);
+
     PgConnection &m_connection;
     QString m_table;
     QString m_displayPath;
@@ -46,6 +49,11 @@ private:
     SqlShape m_sql;
     QByteArray m_rowSql;
     QByteArray m_countSql;
+    QByteArray m_returning; // the columns rowSql reads
+    // The last row a write or a lock returned, while no other statement has run since.
+    PgResult m_fetched;
+    qint64 m_fetchedKey = 0;
+    quint64 m_fetchedAt = 0;
     QString m_numberedKey; // a primary key of one integer column
     QHash<QByteArray, QPair<QByteArray, QByteArray>> m_segmentSql; // by segment and projection
 };

@@ -610,6 +610,40 @@ private slots:
         QCOMPARE(other.state(), Table::State::Edit);
     }
 
+    // A session the server ends between two writes is reported by the next one, not waited on.
+    void lostSessionFailsTheWrite()
+    {
+        if (!fixture::onPostgres())
+            QSKIP("a server's session only");
+        fixture::postgresDrive();
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        const QString name = QStringLiteral("tess_lost_") + pid;
+        platform::Registry().write(QStringLiteral("Drives"), QStringLiteral("l:"),
+                                   fixture::postgresConnection() +
+                                       QStringLiteral("&application_name=") + name);
+        const QString folder = QStringLiteral("l:\\lost") + pid;
+        QString schema;
+        platform::driveConnection(folder, &schema);
+        const QByteArray drop = "DROP SCHEMA IF EXISTS \"" + schema.toUtf8() + "\" CASCADE";
+        fixture::postgresExec(drop);
+        Table::createTable(folder, sessions());
+        {
+            Table table;
+            fixture::declare(table, folder, sessions());
+            table.open();
+            table.insert();
+            table.field(0).setValue(1);
+            table.post();
+            fixture::postgresExec("SELECT pg_catalog.pg_terminate_backend(pid) FROM "
+                                  "pg_catalog.pg_stat_activity WHERE application_name = '" +
+                                  name.toUtf8() + "'");
+            table.insert();
+            table.field(0).setValue(2);
+            QVERIFY(!errorOf([&] { table.post(); }).isEmpty());
+        }
+        fixture::postgresExec(drop);
+    }
+
     // A row written inside a transaction stays locked until the transaction ends: no one
     // reads a value that may still be rolled back, or overwrites it from a stale read.
     void postInsideATransactionKeepsTheLock_data()
