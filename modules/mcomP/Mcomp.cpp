@@ -8,7 +8,6 @@
 #include "platform/Error.h"
 #include "platform/Passwords.h"
 #include "platform/Table.h"
-#include "platform/Ui.h"
 
 namespace {
 
@@ -94,9 +93,7 @@ bool run(const toolkit::Session &session)
             name);
     };
     window.reload();
-    platform::ui().execDialog(window);
-    if (window.editing())
-        window.cancelEdit();
+    window.execModal();
     return true;
 }
 

@@ -97,9 +97,7 @@ bool run(const toolkit::Session &session)
             toolkit::fileReferences(session, chosen(), file));
     };
     window.reload();
-    platform::ui().execDialog(window);
-    if (window.editing())
-        window.cancelEdit();
+    window.execModal();
     return true;
 }
 

@@ -192,9 +192,7 @@ void runMaintenance(const Session &session, const platform::TableSchema &schema,
             own(inserting);
     };
     window.reload();
-    platform::ui().execDialog(window);
-    if (window.editing())
-        window.cancelEdit();
+    window.execModal();
 }
 
 QString listText(const platform::Field &field)

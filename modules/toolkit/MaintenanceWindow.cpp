@@ -585,6 +585,13 @@ void MaintenanceWindow::checkKeyFree(const QString &key)
                                   .arg(tx(m_layout.fields[0].caption), key));
 }
 
+void MaintenanceWindow::execModal()
+{
+    platform::ui().execDialog(*this);
+    if (m_editing)
+        cancelEdit();
+}
+
 void MaintenanceWindow::cancelEdit()
 {
     if (m_table.state() != platform::Table::State::Browse)

@@ -106,6 +106,9 @@ public:
     // The key of the row the grid shows as current.
     QVariant currentKey() const;
 
+    // Shows the window modally; an edit still open when it is closed is given up.
+    void execModal();
+
     void newRow();
     // False when the row was not written (a message has been shown).
     bool save();

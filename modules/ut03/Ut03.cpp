@@ -12,7 +12,6 @@
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
 #include "platform/Table.h"
-#include "platform/Ui.h"
 
 namespace ut03 {
 
@@ -156,9 +155,7 @@ bool run(const toolkit::Session &session)
         removeDesktopRows(session.dataFolder, oldKey.toString(), newKey.toString());
     };
     window.showRowAgain(); // now that the hooks show the rights
-    platform::ui().execDialog(window);
-    if (window.editing())
-        window.cancelEdit();
+    window.execModal();
     return true;
 }
 
