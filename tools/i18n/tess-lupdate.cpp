@@ -1,0 +1,290 @@
+// lupdate over the sources as they are written here: lupdate's parser reads only bare string
+// literals, while our call sites wrap them (QStringLiteral, QString::fromLatin1 ...), name
+// their context by a file constant, or go through a one-text helper bound to a context. A
+// copy of each source folder is made in which those read as lupdate expects, lupdate runs on
+// the copy, and then either the real .ts file is replaced by the result (update) or the
+// result is checked for texts without a finished French translation (--check).
+//
+// tess-lupdate --lupdate <lupdate> --root <source root> [--check] [--drop-obsolete]
+//              <ts file>:<source folder>[,<source folder>...] ...
+// Paths are relative to the source root.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QXmlStreamReader>
+
+#include <cstdio>
+
+namespace {
+
+// One C string literal, with an optional encoding prefix.
+const QString literal = QStringLiteral(R"((?:u8|u|U|L)?"(?:[^"\\\n]|\\.)*")");
+const QString literals = QStringLiteral("%1(?:\\s*%1)*").arg(literal);
+// The functions lupdate treats as translate(context, text): ours and the toolkit's.
+const QString translateNames = QStringLiteral("tr2|tr|translate");
+
+QString withoutPrefixes(QString text)
+{
+    // lupdate takes u"..." for "..." only without the prefix.
+    static const QRegularExpression prefix(QStringLiteral(R"((?<![\w"])(?:u8|u|U|L)(?="))"));
+    return text.replace(prefix, QString());
+}
+
+struct Prepared
+{
+    QString text;
+    QStringList problems; // "line: what"
+};
+
+int lineOf(const QString &text, qsizetype offset)
+{
+    return int(QStringView(text).left(offset).count(u'\n')) + 1;
+}
+
+Prepared prepare(QString text)
+{
+    Prepared out;
+    // QStringLiteral("a" "b"), QString::fromLatin1("a") ... read as the literals themselves.
+    static const QRegularExpression wrapped(
+        QStringLiteral(R"(\b(?:QStringLiteral|QString::fromLatin1|QString::fromUtf8|QLatin1String|)"
+                       R"(QLatin1StringView|QStringView|QString)\s*\(\s*(%1)\s*\))")
+            .arg(literals));
+    for (;;) {
+        const QRegularExpressionMatch m = wrapped.match(text);
+        if (!m.hasMatch())
+            break;
+        QString inner = withoutPrefixes(m.captured(1));
+        // Keep the line count so lupdate's warnings point at the real lines.
+        text.replace(m.capturedStart(), m.capturedLength(), inner);
+    }
+
+    // A context named by a file constant: const char *const context = "X"; const char X[] = "X";
+    static const QRegularExpression constant(QStringLiteral(
+        R"(\bconst\s+char\s*(?:\*\s*const\s+)?(\w+)\s*(?:\[\s*\])?\s*=\s*("(?:[^"\\\n]|\\.)*")\s*;)"));
+    QHash<QString, QString> constants;
+    for (auto it = constant.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        constants.insert(m.captured(1), m.captured(2));
+    }
+
+    // A helper bound to a context: QString name(const char *english) { return tr2(C, english); }
+    // (the text may be wrapped, the context literal or a constant). Its calls become tr2(C, ...).
+    static const QRegularExpression helper(
+        QStringLiteral(
+            R"(\bQString\s+(\w+)\s*\(\s*(?:const\s+QString\s*&|const\s+char\s*\*)\s*(\w+))"
+            R"(\s*\)\s*(?:const\s*)?\{\s*return\s+(?:\w+::)*(?:%1)\s*\(\s*(\w+|"[^"\n]*")\s*,)"
+            R"(\s*(?:[\w:]+\s*\(\s*)?\2\s*\)?\s*\)\s*;\s*\})")
+            .arg(translateNames));
+    // A helper taking both: QString t(const char *context, const char *english) { ... }.
+    static const QRegularExpression helper2(QStringLiteral(
+        R"(\bQString\s+(\w+)\s*\(\s*const\s+char\s*\*\s*(\w+)\s*,\s*(?:const\s+QString\s*&|const\s+char\s*\*)\s*(\w+))"
+        R"(\s*\)\s*\{\s*return\s+(?:\w+::)*(?:tr2|tr|translate)\s*\(\s*\2\s*,\s*(?:[\w:]+\s*\(\s*)?\3\s*\)?\s*\)\s*;\s*\})"));
+    QHash<QString, QString> helpers; // name -> "context literal" or empty (context passed)
+    for (auto it = helper.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString context = m.captured(3);
+        if (!context.startsWith(u'"'))
+            context = constants.value(context);
+        if (!context.isEmpty())
+            helpers.insert(m.captured(1), context);
+    }
+    for (auto it = helper2.globalMatch(text); it.hasNext();)
+        helpers.insert(it.next().captured(1), QString());
+    for (auto h = helpers.cbegin(); h != helpers.cend(); ++h) {
+        const QRegularExpression call(
+            QStringLiteral(R"((?<![\w.>:])%1\s*\()").arg(QRegularExpression::escape(h.key())));
+        text.replace(call, h.value().isEmpty() ? QStringLiteral("tr2(")
+                                               : QStringLiteral("tr2(%1, ").arg(h.value()));
+    }
+
+    // Constants in the context position.
+    for (auto c = constants.cbegin(); c != constants.cend(); ++c) {
+        const QRegularExpression call(
+            QStringLiteral(R"(\b(%1)\s*\(\s*%2\s*,)")
+                .arg(translateNames, QRegularExpression::escape(c.key())));
+        text.replace(call, QStringLiteral("\\1(%1,").arg(c.value()));
+    }
+
+    // A literal text whose context lupdate cannot know would be missed without a word.
+    static const QRegularExpression unknownContext(
+        QStringLiteral(R"((?<![\w])(?:%1)\s*\(\s*([A-Za-z_][\w.:>-]*)\s*,\s*(%2))")
+            .arg(translateNames, literal));
+    for (auto it = unknownContext.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.problems << QStringLiteral("%1: the text %2 has the context %3, which lupdate cannot "
+                                       "read; name it with a literal or a file constant, or mark "
+                                       "the text with QT_TRANSLATE_NOOP")
+                            .arg(lineOf(text, m.capturedStart()))
+                            .arg(m.captured(2), m.captured(1));
+    }
+    out.text = text;
+    return out;
+}
+
+struct Unit
+{
+    QString ts;
+    QStringList folders;
+};
+
+void print(const QString &line)
+{
+    std::fputs(qPrintable(line + u'\n'), stdout);
+    std::fflush(stdout);
+}
+
+bool copyPrepared(const QString &root, const QString &folder, const QString &mirror,
+                  QStringList *problems)
+{
+    QDirIterator it(QDir(root).filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = QDir(root).relativeFilePath(source);
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        const Prepared prepared = prepare(QString::fromUtf8(in.readAll()));
+        for (const QString &p : prepared.problems)
+            problems->append(relative + u':' + p);
+        const QString target = QDir(mirror).filePath(relative);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(prepared.text.toUtf8()) < 0)
+            return false;
+    }
+    return true;
+}
+
+// The messages of a .ts file lacking a finished translation, as "context "text": why".
+QStringList unfinished(const QString &tsFile)
+{
+    QStringList problems;
+    QFile f(tsFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot be read")};
+    QXmlStreamReader xml(&f);
+    QString context, source, type, translation;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"name")
+                context = xml.readElementText();
+            else if (xml.name() == u"message")
+                source.clear(), translation.clear(), type.clear();
+            else if (xml.name() == u"source")
+                source = xml.readElementText();
+            else if (xml.name() == u"translation") {
+                type = xml.attributes().value(QStringLiteral("type")).toString();
+                translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            }
+        } else if (xml.isEndElement() && xml.name() == u"message") {
+            QString why;
+            if (type == u"vanished" || type == u"obsolete")
+                why = QStringLiteral("no longer in the sources (was its English changed? its "
+                                     "French is \"%1\")")
+                          .arg(translation);
+            else if (type == u"unfinished" && !translation.isEmpty())
+                why = QStringLiteral("the French \"%1\" is not confirmed").arg(translation);
+            else if (type == u"unfinished" || translation.isEmpty())
+                why = QStringLiteral("has no French translation");
+            if (!why.isEmpty())
+                problems << QStringLiteral("%1 \"%2\": %3").arg(context, source, why);
+        }
+    }
+    if (xml.hasError())
+        problems << QStringLiteral("not a valid .ts file: %1").arg(xml.errorString());
+    return problems;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString lupdate, root;
+    bool check = false, dropObsolete = false;
+    QList<Unit> units;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == u"--lupdate" && !args.isEmpty())
+            lupdate = args.takeFirst();
+        else if (a == u"--root" && !args.isEmpty())
+            root = args.takeFirst();
+        else if (a == u"--check")
+            check = true;
+        else if (a == u"--drop-obsolete")
+            dropObsolete = true;
+        else if (a.contains(u':'))
+            units.append({a.section(u':', 0, 0), a.section(u':', 1).split(u',')});
+        else {
+            print(QStringLiteral("unknown argument %1").arg(a));
+            return 2;
+        }
+    }
+    if (lupdate.isEmpty() || root.isEmpty() || units.isEmpty()) {
+        print(QStringLiteral("usage: tess-lupdate --lupdate <lupdate> --root <source root> "
+                             "[--check] [--drop-obsolete] <ts file>:<folder>[,<folder>...] ..."));
+        return 2;
+    }
+
+    int failures = 0;
+    for (const Unit &unit : units) {
+        QTemporaryDir mirror;
+        QStringList problems;
+        bool copied = mirror.isValid();
+        for (const QString &folder : unit.folders)
+            copied = copied && copyPrepared(root, folder, mirror.path(), &problems);
+        const QString realTs = QDir(root).filePath(unit.ts);
+        const QString mirrorTs = QDir(mirror.path()).filePath(unit.ts);
+        QDir().mkpath(QFileInfo(mirrorTs).path());
+        if (!copied || !QFile::copy(realTs, mirrorTs)) {
+            print(QStringLiteral("%1: cannot prepare the sources").arg(unit.ts));
+            ++failures;
+            continue;
+        }
+        QStringList lupdateArgs{
+            QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+            // The toolkit's tr(context, text) is a translate(); no code here calls QObject::tr.
+            QStringLiteral("-tr-function-alias"),
+            QStringLiteral("tr=QObjectTrIsNotUsedHere,translate+=tr2,translate+=tr")};
+        if (dropObsolete && !check)
+            lupdateArgs << QStringLiteral("-no-obsolete");
+        for (const QString &folder : unit.folders)
+            lupdateArgs << QDir(mirror.path()).filePath(folder);
+        lupdateArgs << QStringLiteral("-ts") << mirrorTs;
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(lupdate, lupdateArgs);
+        if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit ||
+            run.exitCode() != 0) {
+            print(QStringLiteral("%1: lupdate failed: %2")
+                      .arg(unit.ts, QString::fromUtf8(run.readAll())));
+            ++failures;
+            continue;
+        }
+        // lupdate's own warnings name a line of the copy; they are about the real file.
+        for (const QString &line : QString::fromUtf8(run.readAll()).split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                problems << QString(line).replace(mirror.path() + u'/', QString());
+        if (check) {
+            for (const QString &p : unfinished(mirrorTs))
+                problems << unit.ts + QStringLiteral(": ") + p;
+        } else if (!QFile::remove(realTs) || !QFile::copy(mirrorTs, realTs)) {
+            problems << QStringLiteral("%1: cannot be written").arg(unit.ts);
+        }
+        for (const QString &p : problems)
+            print(p);
+        failures += int(problems.size());
+    }
+    return failures == 0 ? 0 : 1;
+}
