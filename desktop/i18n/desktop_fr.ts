@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_CA" sourcelanguage="en_CA">
 <context>
+    <name>Accessible</name>
+    <message>
+        <source>Desktop icon: Enter opens it, Shift+F10 shows its menu</source>
+        <translation>Icône du bureau : Entrée l&apos;ouvre, Maj+F10 affiche son menu</translation>
+    </message>
+    <message>
+        <source>Insert runs the list&apos;s maintenance option; Escape returns to the desktop</source>
+        <translation>Insertion lance l&apos;option de maintenance de la liste; Échap revient au bureau</translation>
+    </message>
+    <message>
+        <source>Escape returns to the desktop</source>
+        <translation>Échap revient au bureau</translation>
+    </message>
+</context>
+<context>
     <name>BuiltInIcons</name>
     <message>
         <source>Client List</source>
@@ -26,145 +41,6 @@
     <message>
         <source>Things to do</source>
         <translation>A Faire</translation>
-    </message>
-</context>
-<context>
-    <name>Error_Messages</name>
-    <message>
-        <source>Can not load the image</source>
-        <translation>Impossible d&apos;utiliser cette image</translation>
-    </message>
-</context>
-<context>
-    <name>PictureDlg</name>
-    <message>
-        <source>Open</source>
-        <translation>Ouvrir</translation>
-    </message>
-    <message>
-        <source>Bitmap image|*.bmp</source>
-        <translation>Image bitmap|*.bmp</translation>
-    </message>
-</context>
-<context>
-    <name>PropertiesDlg</name>
-    <message>
-        <source>Properties</source>
-        <translation>Propriétés</translation>
-    </message>
-    <message>
-        <source>Change icon</source>
-        <translation>Changer l&apos;icon</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-</context>
-<context>
-    <name>ListPanels</name>
-    <message>
-        <source>List of clients</source>
-        <translation>Liste des clients</translation>
-    </message>
-    <message>
-        <source>List of suppliers</source>
-        <translation>Liste des fournisseurs</translation>
-    </message>
-    <message>
-        <source>List of accounts</source>
-        <translation>Liste des comptes</translation>
-    </message>
-    <message>
-        <source>List of employees</source>
-        <translation>Liste des employés</translation>
-    </message>
-    <message>
-        <source>Things to do</source>
-        <translation>A Faire</translation>
-    </message>
-    <message>
-        <source>Client #</source>
-        <translation># Client</translation>
-    </message>
-    <message>
-        <source>Supplier #</source>
-        <translation># Fournisseur</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Nom</translation>
-    </message>
-    <message>
-        <source>Telephone</source>
-        <translation>Téléphone</translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation>Addresse</translation>
-    </message>
-    <message>
-        <source>City</source>
-        <translation>Ville</translation>
-    </message>
-    <message>
-        <source>Province</source>
-        <translation>Province</translation>
-    </message>
-    <message>
-        <source>Country</source>
-        <translation>Pays</translation>
-    </message>
-    <message>
-        <source>Postal code</source>
-        <translation>Code postal</translation>
-    </message>
-    <message>
-        <source>Fax</source>
-        <translation>Fax</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contact</translation>
-    </message>
-    <message>
-        <source>Email</source>
-        <translation>Email</translation>
-    </message>
-    <message>
-        <source>Account #</source>
-        <translation># Compte</translation>
-    </message>
-    <message>
-        <source>Description</source>
-        <translation>Description</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Type</translation>
-    </message>
-    <message>
-        <source>Employee #</source>
-        <translation># Employé</translation>
-    </message>
-    <message>
-        <source>Occupation</source>
-        <translation>Occupation</translation>
-    </message>
-</context>
-<context>
-    <name>Accessible</name>
-    <message>
-        <source>Desktop icon: Enter opens it, Shift+F10 shows its menu</source>
-        <translation>Icône du bureau : Entrée l&apos;ouvre, Maj+F10 affiche son menu</translation>
-    </message>
-    <message>
-        <source>Insert runs the list&apos;s maintenance option; Escape returns to the desktop</source>
-        <translation>Insertion lance l&apos;option de maintenance de la liste; Échap revient au bureau</translation>
-    </message>
-    <message>
-        <source>Escape returns to the desktop</source>
-        <translation>Échap revient au bureau</translation>
     </message>
 </context>
 <context>
@@ -262,6 +138,115 @@
     </message>
 </context>
 <context>
+    <name>Error_Messages</name>
+    <message>
+        <source>Can not load the image</source>
+        <translation>Impossible d&apos;utiliser cette image</translation>
+    </message>
+</context>
+<context>
+    <name>ListPanels</name>
+    <message>
+        <source>List of clients</source>
+        <translation>Liste des clients</translation>
+    </message>
+    <message>
+        <source>List of suppliers</source>
+        <translation>Liste des fournisseurs</translation>
+    </message>
+    <message>
+        <source>List of accounts</source>
+        <translation>Liste des comptes</translation>
+    </message>
+    <message>
+        <source>List of employees</source>
+        <translation>Liste des employés</translation>
+    </message>
+    <message>
+        <source>Things to do</source>
+        <translation>A Faire</translation>
+    </message>
+    <message>
+        <source>Client #</source>
+        <translation># Client</translation>
+    </message>
+    <message>
+        <source>Supplier #</source>
+        <translation># Fournisseur</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Addresse</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ville</translation>
+    </message>
+    <message>
+        <source>Province</source>
+        <translation>Province</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Pays</translation>
+    </message>
+    <message>
+        <source>Postal code</source>
+        <translation>Code postal</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>Account #</source>
+        <translation># Compte</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Employee #</source>
+        <translation># Employé</translation>
+    </message>
+    <message>
+        <source>Occupation</source>
+        <translation>Occupation</translation>
+    </message>
+</context>
+<context>
+    <name>PictureDlg</name>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Bitmap image|*.bmp</source>
+        <translation>Image bitmap|*.bmp</translation>
+    </message>
+</context>
+<context>
     <name>PrintList</name>
     <message>
         <source>Print list</source>
@@ -306,6 +291,36 @@
     <message>
         <source>The file %1 could not be written.</source>
         <translation>Le fichier %1 n&apos;a pas pu être écrit.</translation>
+    </message>
+</context>
+<context>
+    <name>PropertiesDlg</name>
+    <message>
+        <source>Properties</source>
+        <translation>Propriétés</translation>
+    </message>
+    <message>
+        <source>Change icon</source>
+        <translation>Changer l&apos;icon</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutDlg</name>
+    <message>
+        <source>Create Shortcut</source>
+        <translation>Créer un raccourci</translation>
+    </message>
+    <message>
+        <source>Choose the option for the Shortcut</source>
+        <translation>Choisissez l&apos;option pour le raccourci</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 </TS>

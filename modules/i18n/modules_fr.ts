@@ -2,6 +2,192 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_CA" sourcelanguage="en_CA">
 <context>
+    <name>Companies</name>
+    <message>
+        <source>The company number must be a whole number above 0.</source>
+        <translation>Le numéro de compagnie doit être un nombre entier plus grand que 0.</translation>
+    </message>
+    <message>
+        <source>Company %1 already exists.</source>
+        <translation>La compagnie %1 existe déjà.</translation>
+    </message>
+</context>
+<context>
+    <name>Confirm</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Oui</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Non</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmation</translation>
+    </message>
+</context>
+<context>
+    <name>Maintenance</name>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>New row</source>
+        <translation>Nouvelle fiche</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Modification</translation>
+    </message>
+    <message>
+        <source>%1 is required.</source>
+        <translation>%1 est obligatoire.</translation>
+    </message>
+    <message>
+        <source>%1 %2 already exists.</source>
+        <translation>%1 %2 existe déjà.</translation>
+    </message>
+    <message>
+        <source>Delete %1?</source>
+        <translation>Supprimer %1 ?</translation>
+    </message>
+    <message>
+        <source>%1 holds at most %2 characters.</source>
+        <translation>%1 contient au plus %2 caractères.</translation>
+    </message>
+    <message>
+        <source>%1 must be a whole number from %2 to %3.</source>
+        <translation>%1 doit être un nombre entier de %2 à %3.</translation>
+    </message>
+    <message>
+        <source>%1 must be a number.</source>
+        <translation>%1 doit être un nombre.</translation>
+    </message>
+    <message>
+        <source>%1 must be a date (yyyy-mm-dd).</source>
+        <translation>%1 doit être une date (aaaa-mm-jj).</translation>
+    </message>
+    <message>
+        <source>1 time sheet entry</source>
+        <translation>1 entrée de temps</translation>
+    </message>
+    <message>
+        <source>%1 time sheet entries</source>
+        <translation>%1 entrées de temps</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 dossier</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 dossiers</translation>
+    </message>
+    <message>
+        <source>a time sheet</source>
+        <translation>une feuille de temps</translation>
+    </message>
+    <message>
+        <source>the company&apos;s retained earnings account</source>
+        <translation>le compte des bénéfices non répartis de la compagnie</translation>
+    </message>
+    <message>
+        <source>the company&apos;s profit line</source>
+        <translation>la ligne de profit de la compagnie</translation>
+    </message>
+    <message>
+        <source>%1 cannot be deleted: %2 refer to it.</source>
+        <translation>Impossible de supprimer %1 : %2 y font référence.</translation>
+    </message>
+    <message>
+        <source>The code of %1 cannot be changed: %2 refer to it.</source>
+        <translation>Impossible de changer le code %1 : %2 y font référence.</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Détails</translation>
+    </message>
+    <message>
+        <source>The row was deleted by another user.</source>
+        <translation>La ligne a été supprimée par un autre utilisateur.</translation>
+    </message>
+</context>
+<context>
+    <name>PickList</name>
+    <message>
+        <source>Type to search</source>
+        <translation>Tapez pour chercher</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>PrintedList</name>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>&amp;PDF...</source>
+        <translation>&amp;PDF...</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; is not available.</source>
+        <translation>L&apos;imprimante « %1 » n&apos;est pas disponible.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written.</source>
+        <translation>Le fichier %1 n&apos;a pas pu être écrit.</translation>
+    </message>
+    <message>
+        <source>Export to PDF</source>
+        <translation>Exporter en PDF</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+</context>
+<context>
+    <name>Toolkit</name>
+    <message>
+        <source>The option stopped on an error: %1</source>
+        <translation>L&apos;option s&apos;est arrêtée sur une erreur : %1</translation>
+    </message>
+    <message>
+        <source>The option stopped on an unknown error.</source>
+        <translation>L&apos;option s&apos;est arrêtée sur une erreur inconnue.</translation>
+    </message>
+</context>
+<context>
     <name>ap01</name>
     <message>
         <source>Maintenance of suppliers</source>
@@ -1121,290 +1307,6 @@
         <translation>MR-19 ligne 17 de l&apos;année</translation>
     </message>
     <message>
-        <source>Deduction 1</source>
-        <translation>Retenue 1</translation>
-    </message>
-    <message>
-        <source>Deduction 1: percentage</source>
-        <translation>Retenue 1 : pourcentage</translation>
-    </message>
-    <message>
-        <source>Deduction 1: before tax</source>
-        <translation>Retenue 1 : avant impôt</translation>
-    </message>
-    <message>
-        <source>Deduction 1 this year</source>
-        <translation>Retenue 1 de l&apos;année</translation>
-    </message>
-    <message>
-        <source>Deduction 2</source>
-        <translation>Retenue 2</translation>
-    </message>
-    <message>
-        <source>Deduction 2: percentage</source>
-        <translation>Retenue 2 : pourcentage</translation>
-    </message>
-    <message>
-        <source>Deduction 2: before tax</source>
-        <translation>Retenue 2 : avant impôt</translation>
-    </message>
-    <message>
-        <source>Deduction 2 this year</source>
-        <translation>Retenue 2 de l&apos;année</translation>
-    </message>
-    <message>
-        <source>Deduction 3</source>
-        <translation>Retenue 3</translation>
-    </message>
-    <message>
-        <source>Deduction 3: percentage</source>
-        <translation>Retenue 3 : pourcentage</translation>
-    </message>
-    <message>
-        <source>Deduction 3: before tax</source>
-        <translation>Retenue 3 : avant impôt</translation>
-    </message>
-    <message>
-        <source>Deduction 3 this year</source>
-        <translation>Retenue 3 de l&apos;année</translation>
-    </message>
-    <message>
-        <source>Deduction 4</source>
-        <translation>Retenue 4</translation>
-    </message>
-    <message>
-        <source>Deduction 4: percentage</source>
-        <translation>Retenue 4 : pourcentage</translation>
-    </message>
-    <message>
-        <source>Deduction 4: before tax</source>
-        <translation>Retenue 4 : avant impôt</translation>
-    </message>
-    <message>
-        <source>Deduction 4 this year</source>
-        <translation>Retenue 4 de l&apos;année</translation>
-    </message>
-    <message>
-        <source>Deduction 5</source>
-        <translation>Retenue 5</translation>
-    </message>
-    <message>
-        <source>Deduction 5: percentage</source>
-        <translation>Retenue 5 : pourcentage</translation>
-    </message>
-    <message>
-        <source>Deduction 5: before tax</source>
-        <translation>Retenue 5 : avant impôt</translation>
-    </message>
-    <message>
-        <source>Deduction 5 this year</source>
-        <translation>Retenue 5 de l&apos;année</translation>
-    </message>
-    <message>
-        <source>Deduction 6</source>
-        <translation>Retenue 6</translation>
-    </message>
-    <message>
-        <source>Deduction 6: percentage</source>
-        <translation>Retenue 6 : pourcentage</translation>
-    </message>
-    <message>
-        <source>Deduction 6: before tax</source>
-        <translation>Retenue 6 : avant impôt</translation>
-    </message>
-    <message>
-        <source>Deduction 6 this year</source>
-        <translation>Retenue 6 de l&apos;année</translation>
-    </message>
-    <message>
-        <source>Deduction 7</source>
-        <translation>Retenue 7</translation>
-    </message>
-    <message>
-        <source>Deduction 7: percentage</source>
-        <translation>Retenue 7 : pourcentage</translation>
-    </message>
-    <message>
-        <source>Deduction 7: before tax</source>
-        <translation>Retenue 7 : avant impôt</translation>
-    </message>
-    <message>
-        <source>Deduction 7 this year</source>
-        <translation>Retenue 7 de l&apos;année</translation>
-    </message>
-    <message>
-        <source>Deduction 8</source>
-        <translation>Retenue 8</translation>
-    </message>
-    <message>
-        <source>Deduction 8: percentage</source>
-        <translation>Retenue 8 : pourcentage</translation>
-    </message>
-    <message>
-        <source>Deduction 8: before tax</source>
-        <translation>Retenue 8 : avant impôt</translation>
-    </message>
-    <message>
-        <source>Deduction 8 this year</source>
-        <translation>Retenue 8 de l&apos;année</translation>
-    </message>
-    <message>
-        <source>Deduction 9</source>
-        <translation>Retenue 9</translation>
-    </message>
-    <message>
-        <source>Deduction 9: percentage</source>
-        <translation>Retenue 9 : pourcentage</translation>
-    </message>
-    <message>
-        <source>Deduction 9: before tax</source>
-        <translation>Retenue 9 : avant impôt</translation>
-    </message>
-    <message>
-        <source>Deduction 9 this year</source>
-        <translation>Retenue 9 de l&apos;année</translation>
-    </message>
-    <message>
-        <source>Deduction 10</source>
-        <translation>Retenue 10</translation>
-    </message>
-    <message>
-        <source>Deduction 10: percentage</source>
-        <translation>Retenue 10 : pourcentage</translation>
-    </message>
-    <message>
-        <source>Deduction 10: before tax</source>
-        <translation>Retenue 10 : avant impôt</translation>
-    </message>
-    <message>
-        <source>Deduction 10 this year</source>
-        <translation>Retenue 10 de l&apos;année</translation>
-    </message>
-    <message>
-        <source>Vacation 1 from</source>
-        <translation>Vacances 1 du</translation>
-    </message>
-    <message>
-        <source>Vacation 1 to</source>
-        <translation>Vacances 1 au</translation>
-    </message>
-    <message>
-        <source>Vacation 2 from</source>
-        <translation>Vacances 2 du</translation>
-    </message>
-    <message>
-        <source>Vacation 2 to</source>
-        <translation>Vacances 2 au</translation>
-    </message>
-    <message>
-        <source>Vacation 3 from</source>
-        <translation>Vacances 3 du</translation>
-    </message>
-    <message>
-        <source>Vacation 3 to</source>
-        <translation>Vacances 3 au</translation>
-    </message>
-    <message>
-        <source>Course 1</source>
-        <translation>Cours 1</translation>
-    </message>
-    <message>
-        <source>Course 1 date</source>
-        <translation>Date du cours 1</translation>
-    </message>
-    <message>
-        <source>Course 1 hours</source>
-        <translation>Heures du cours 1</translation>
-    </message>
-    <message>
-        <source>Course 1 in house</source>
-        <translation>Cours 1 à l&apos;interne</translation>
-    </message>
-    <message>
-        <source>Course 1 completed</source>
-        <translation>Cours 1 terminé</translation>
-    </message>
-    <message>
-        <source>Course 2</source>
-        <translation>Cours 2</translation>
-    </message>
-    <message>
-        <source>Course 2 date</source>
-        <translation>Date du cours 2</translation>
-    </message>
-    <message>
-        <source>Course 2 hours</source>
-        <translation>Heures du cours 2</translation>
-    </message>
-    <message>
-        <source>Course 2 in house</source>
-        <translation>Cours 2 à l&apos;interne</translation>
-    </message>
-    <message>
-        <source>Course 2 completed</source>
-        <translation>Cours 2 terminé</translation>
-    </message>
-    <message>
-        <source>Course 3</source>
-        <translation>Cours 3</translation>
-    </message>
-    <message>
-        <source>Course 3 date</source>
-        <translation>Date du cours 3</translation>
-    </message>
-    <message>
-        <source>Course 3 hours</source>
-        <translation>Heures du cours 3</translation>
-    </message>
-    <message>
-        <source>Course 3 in house</source>
-        <translation>Cours 3 à l&apos;interne</translation>
-    </message>
-    <message>
-        <source>Course 3 completed</source>
-        <translation>Cours 3 terminé</translation>
-    </message>
-    <message>
-        <source>Course 4</source>
-        <translation>Cours 4</translation>
-    </message>
-    <message>
-        <source>Course 4 date</source>
-        <translation>Date du cours 4</translation>
-    </message>
-    <message>
-        <source>Course 4 hours</source>
-        <translation>Heures du cours 4</translation>
-    </message>
-    <message>
-        <source>Course 4 in house</source>
-        <translation>Cours 4 à l&apos;interne</translation>
-    </message>
-    <message>
-        <source>Course 4 completed</source>
-        <translation>Cours 4 terminé</translation>
-    </message>
-    <message>
-        <source>Course 5</source>
-        <translation>Cours 5</translation>
-    </message>
-    <message>
-        <source>Course 5 date</source>
-        <translation>Date du cours 5</translation>
-    </message>
-    <message>
-        <source>Course 5 hours</source>
-        <translation>Heures du cours 5</translation>
-    </message>
-    <message>
-        <source>Course 5 in house</source>
-        <translation>Cours 5 à l&apos;interne</translation>
-    </message>
-    <message>
-        <source>Course 5 completed</source>
-        <translation>Cours 5 terminé</translation>
-    </message>
-    <message>
         <source>Maintenance of employees</source>
         <translation>Maintenance des employés</translation>
     </message>
@@ -1443,6 +1345,50 @@
     <message>
         <source>employee %1</source>
         <translation>de l&apos;employé %1</translation>
+    </message>
+    <message>
+        <source>Deduction %1</source>
+        <translation>Retenue %1</translation>
+    </message>
+    <message>
+        <source>Deduction %1: percentage</source>
+        <translation>Retenue %1 : pourcentage</translation>
+    </message>
+    <message>
+        <source>Deduction %1: before tax</source>
+        <translation>Retenue %1 : avant impôt</translation>
+    </message>
+    <message>
+        <source>Deduction %1 this year</source>
+        <translation>Retenue %1 de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Vacation %1 from</source>
+        <translation>Vacances %1 du</translation>
+    </message>
+    <message>
+        <source>Vacation %1 to</source>
+        <translation>Vacances %1 au</translation>
+    </message>
+    <message>
+        <source>Course %1</source>
+        <translation>Cours %1</translation>
+    </message>
+    <message>
+        <source>Course %1 date</source>
+        <translation>Date du cours %1</translation>
+    </message>
+    <message>
+        <source>Course %1 hours</source>
+        <translation>Heures du cours %1</translation>
+    </message>
+    <message>
+        <source>Course %1 in house</source>
+        <translation>Cours %1 à l&apos;interne</translation>
+    </message>
+    <message>
+        <source>Course %1 completed</source>
+        <translation>Cours %1 terminé</translation>
     </message>
 </context>
 <context>
@@ -1512,192 +1458,6 @@
     <message>
         <source>Rate</source>
         <translation>Taux</translation>
-    </message>
-</context>
-<context>
-    <name>Toolkit</name>
-    <message>
-        <source>The option stopped on an error: %1</source>
-        <translation>L&apos;option s&apos;est arrêtée sur une erreur : %1</translation>
-    </message>
-    <message>
-        <source>The option stopped on an unknown error.</source>
-        <translation>L&apos;option s&apos;est arrêtée sur une erreur inconnue.</translation>
-    </message>
-</context>
-<context>
-    <name>Confirm</name>
-    <message>
-        <source>&amp;Yes</source>
-        <translation>&amp;Oui</translation>
-    </message>
-    <message>
-        <source>&amp;No</source>
-        <translation>&amp;Non</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>Confirmation</translation>
-    </message>
-</context>
-<context>
-    <name>PrintedList</name>
-    <message>
-        <source>&amp;Print</source>
-        <translation>&amp;Imprimer</translation>
-    </message>
-    <message>
-        <source>&amp;PDF...</source>
-        <translation>&amp;PDF...</translation>
-    </message>
-    <message>
-        <source>C&amp;lose</source>
-        <translation>&amp;Fermer</translation>
-    </message>
-    <message>
-        <source>The printer &quot;%1&quot; is not available.</source>
-        <translation>L&apos;imprimante « %1 » n&apos;est pas disponible.</translation>
-    </message>
-    <message>
-        <source>The file %1 could not be written.</source>
-        <translation>Le fichier %1 n&apos;a pas pu être écrit.</translation>
-    </message>
-    <message>
-        <source>Export to PDF</source>
-        <translation>Exporter en PDF</translation>
-    </message>
-    <message>
-        <source>Yes</source>
-        <translation>Oui</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Non</translation>
-    </message>
-</context>
-<context>
-    <name>Maintenance</name>
-    <message>
-        <source>&amp;New</source>
-        <translation>&amp;Nouveau</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Enregistrer</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Annuler</translation>
-    </message>
-    <message>
-        <source>&amp;Delete</source>
-        <translation>&amp;Supprimer</translation>
-    </message>
-    <message>
-        <source>C&amp;lose</source>
-        <translation>&amp;Fermer</translation>
-    </message>
-    <message>
-        <source>New row</source>
-        <translation>Nouvelle fiche</translation>
-    </message>
-    <message>
-        <source>Editing</source>
-        <translation>Modification</translation>
-    </message>
-    <message>
-        <source>%1 is required.</source>
-        <translation>%1 est obligatoire.</translation>
-    </message>
-    <message>
-        <source>%1 %2 already exists.</source>
-        <translation>%1 %2 existe déjà.</translation>
-    </message>
-    <message>
-        <source>Delete %1?</source>
-        <translation>Supprimer %1 ?</translation>
-    </message>
-    <message>
-        <source>%1 holds at most %2 characters.</source>
-        <translation>%1 contient au plus %2 caractères.</translation>
-    </message>
-    <message>
-        <source>%1 must be a whole number from %2 to %3.</source>
-        <translation>%1 doit être un nombre entier de %2 à %3.</translation>
-    </message>
-    <message>
-        <source>%1 must be a number.</source>
-        <translation>%1 doit être un nombre.</translation>
-    </message>
-    <message>
-        <source>%1 must be a date (yyyy-mm-dd).</source>
-        <translation>%1 doit être une date (aaaa-mm-jj).</translation>
-    </message>
-    <message>
-        <source>1 time sheet entry</source>
-        <translation>1 entrée de temps</translation>
-    </message>
-    <message>
-        <source>%1 time sheet entries</source>
-        <translation>%1 entrées de temps</translation>
-    </message>
-    <message>
-        <source>1 file</source>
-        <translation>1 dossier</translation>
-    </message>
-    <message>
-        <source>%1 files</source>
-        <translation>%1 dossiers</translation>
-    </message>
-    <message>
-        <source>a time sheet</source>
-        <translation>une feuille de temps</translation>
-    </message>
-    <message>
-        <source>the company&apos;s retained earnings account</source>
-        <translation>le compte des bénéfices non répartis de la compagnie</translation>
-    </message>
-    <message>
-        <source>the company&apos;s profit line</source>
-        <translation>la ligne de profit de la compagnie</translation>
-    </message>
-    <message>
-        <source>%1 cannot be deleted: %2 refer to it.</source>
-        <translation>Impossible de supprimer %1 : %2 y font référence.</translation>
-    </message>
-    <message>
-        <source>The code of %1 cannot be changed: %2 refer to it.</source>
-        <translation>Impossible de changer le code %1 : %2 y font référence.</translation>
-    </message>
-    <message>
-        <source>&amp;Details</source>
-        <translation>&amp;Détails</translation>
-    </message>
-    <message>
-        <source>The row was deleted by another user.</source>
-        <translation>La ligne a été supprimée par un autre utilisateur.</translation>
-    </message>
-</context>
-<context>
-    <name>Companies</name>
-    <message>
-        <source>The company number must be a whole number above 0.</source>
-        <translation>Le numéro de compagnie doit être un nombre entier plus grand que 0.</translation>
-    </message>
-    <message>
-        <source>Company %1 already exists.</source>
-        <translation>La compagnie %1 existe déjà.</translation>
-    </message>
-</context>
-<context>
-    <name>PickList</name>
-    <message>
-        <source>Type to search</source>
-        <translation>Tapez pour chercher</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
     </message>
 </context>
 <context>

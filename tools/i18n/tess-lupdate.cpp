@@ -7,7 +7,8 @@
 //
 // tess-lupdate --lupdate <lupdate> --root <source root> [--check] [--drop-obsolete]
 //              <ts file>:<source folder>[,<source folder>...] ...
-// Paths are relative to the source root.
+// Paths are relative to the source root. tess-lupdate --prepared <file> shows what lupdate
+// reads of one file.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,9 +40,13 @@ QString withoutPrefixes(QString text)
     return text.replace(prefix, QString());
 }
 
+using Names = QHash<QString, QString>; // name -> context literal ("" when passed along)
+
 struct Prepared
 {
     QString text;
+    Names constants;      // file constants holding a literal
+    Names helpers;        // one-text helpers bound to a context, and translate() lookalikes
     QStringList problems; // "line: what"
 };
 
@@ -49,7 +55,8 @@ int lineOf(const QString &text, qsizetype offset)
     return int(QStringView(text).left(offset).count(u'\n')) + 1;
 }
 
-Prepared prepare(QString text)
+// First pass over one file: literals unwrapped, its constants and helpers found.
+Prepared scan(QString text, const Names &shared)
 {
     Prepared out;
     // QStringLiteral("a" "b"), QString::fromLatin1("a") ... read as the literals themselves.
@@ -69,35 +76,57 @@ Prepared prepare(QString text)
     // A context named by a file constant: const char *const context = "X"; const char X[] = "X";
     static const QRegularExpression constant(QStringLiteral(
         R"(\bconst\s+char\s*(?:\*\s*const\s+)?(\w+)\s*(?:\[\s*\])?\s*=\s*("(?:[^"\\\n]|\\.)*")\s*;)"));
-    QHash<QString, QString> constants;
+    Names &constants = out.constants;
     for (auto it = constant.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         constants.insert(m.captured(1), m.captured(2));
     }
 
     // A helper bound to a context: QString name(const char *english) { return tr2(C, english); }
-    // (the text may be wrapped, the context literal or a constant). Its calls become tr2(C, ...).
-    static const QRegularExpression helper(
-        QStringLiteral(
-            R"(\bQString\s+(\w+)\s*\(\s*(?:const\s+QString\s*&|const\s+char\s*\*)\s*(\w+))"
-            R"(\s*\)\s*(?:const\s*)?\{\s*return\s+(?:\w+::)*(?:%1)\s*\(\s*(\w+|"[^"\n]*")\s*,)"
-            R"(\s*(?:[\w:]+\s*\(\s*)?\2\s*\)?\s*\)\s*;\s*\})")
-            .arg(translateNames));
+    // or a lambda alike (the text may be wrapped, the context literal or a constant, or the
+    // body may call another such helper). Its calls become tr2(C, ...).
+    static const QRegularExpression helper(QStringLiteral(
+        R"((?:\bQString\s+(\w+)\s*\(|\bauto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\())"
+        R"(\s*(?:const\s+QString\s*&|const\s+char\s*\*)\s*(\w+)\s*\)\s*(?:const\s*)?)"
+        R"((?:->\s*QString\s*)?\{\s*return\s+(?:\w+::)*(\w+)\s*\(\s*(?:(\w+|"[^"\n]*")\s*,\s*)?)"
+        R"((?:[\w:]+\s*\(\s*)?\3\s*\)?\s*\)\s*;\s*\})"));
+    static const QRegularExpression translateName(QStringLiteral("^(?:%1)$").arg(translateNames));
     // A helper taking both: QString t(const char *context, const char *english) { ... }.
     static const QRegularExpression helper2(QStringLiteral(
         R"(\bQString\s+(\w+)\s*\(\s*const\s+char\s*\*\s*(\w+)\s*,\s*(?:const\s+QString\s*&|const\s+char\s*\*)\s*(\w+))"
         R"(\s*\)\s*\{\s*return\s+(?:\w+::)*(?:tr2|tr|translate)\s*\(\s*\2\s*,\s*(?:[\w:]+\s*\(\s*)?\3\s*\)?\s*\)\s*;\s*\})"));
-    QHash<QString, QString> helpers; // name -> "context literal" or empty (context passed)
+    Names &helpers = out.helpers;
     for (auto it = helper.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        QString context = m.captured(3);
-        if (!context.startsWith(u'"'))
-            context = constants.value(context);
+        const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        const QString callee = m.captured(4);
+        QString context = m.captured(5);
+        if (context.isEmpty()) {
+            // return other(english): bound to the context of that helper.
+            context = helpers.value(callee, shared.value(callee));
+        } else if (translateName.match(callee).hasMatch()) {
+            if (!context.startsWith(u'"'))
+                context = constants.value(context);
+        } else {
+            context.clear();
+        }
         if (!context.isEmpty())
-            helpers.insert(m.captured(1), context);
+            helpers.insert(name, context);
     }
     for (auto it = helper2.globalMatch(text); it.hasNext();)
         helpers.insert(it.next().captured(1), QString());
+    out.text = text;
+    return out;
+}
+
+// Second pass: calls of the helpers (the file's own, else those other files of the library
+// declare) and contexts named by constants read as translate() calls with literals.
+Prepared finish(Prepared out, const Names &shared)
+{
+    QString &text = out.text;
+    Names helpers = shared;
+    helpers.insert(out.helpers);
+    const Names &constants = out.constants;
     for (auto h = helpers.cbegin(); h != helpers.cend(); ++h) {
         const QRegularExpression call(
             QStringLiteral(R"((?<![\w.>:])%1\s*\()").arg(QRegularExpression::escape(h.key())));
@@ -105,17 +134,24 @@ Prepared prepare(QString text)
                                                : QStringLiteral("tr2(%1, ").arg(h.value()));
     }
 
-    // Constants in the context position.
+    // Constants in the context position, of calls and of QT_TRANSLATE_NOOP marks.
     for (auto c = constants.cbegin(); c != constants.cend(); ++c) {
         const QRegularExpression call(
-            QStringLiteral(R"(\b(%1)\s*\(\s*%2\s*,)")
+            QStringLiteral(R"(\b(%1|QT_TRANSLATE_NOOP)\s*\(\s*%2\s*,)")
                 .arg(translateNames, QRegularExpression::escape(c.key())));
         text.replace(call, QStringLiteral("\\1(%1,").arg(c.value()));
     }
 
+    // translate(context, text, languageId): lupdate takes a third argument for a comment.
+    static const QRegularExpression languageArgument(
+        QStringLiteral(R"(\b((?:%1)\s*\(\s*"[^"\n]*"\s*,\s*%2)\s*,\s*[\w:.]+\s*\))")
+            .arg(translateNames, literals));
+    text.replace(languageArgument, QStringLiteral("\\1)"));
+
     // A literal text whose context lupdate cannot know would be missed without a word.
     static const QRegularExpression unknownContext(
-        QStringLiteral(R"((?<![\w])(?:%1)\s*\(\s*([A-Za-z_][\w.:>-]*)\s*,\s*(%2))")
+        QStringLiteral(
+            R"((?<![\w])(?:%1|QT_TRANSLATE_NOOP)\s*\(\s*([A-Za-z_][\w.:>-]*)\s*,\s*(%2))")
             .arg(translateNames, literal));
     for (auto it = unknownContext.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -125,8 +161,12 @@ Prepared prepare(QString text)
                             .arg(lineOf(text, m.capturedStart()))
                             .arg(m.captured(2), m.captured(1));
     }
-    out.text = text;
     return out;
+}
+
+Prepared prepare(const QString &text)
+{
+    return finish(scan(text, {}), {});
 }
 
 struct Unit
@@ -141,21 +181,38 @@ void print(const QString &line)
     std::fflush(stdout);
 }
 
-bool copyPrepared(const QString &root, const QString &folder, const QString &mirror,
+// Copies the sources of `folders` prepared for lupdate into `mirror`, under the same paths.
+bool copyPrepared(const QString &root, const QStringList &folders, const QString &mirror,
                   QStringList *problems)
 {
-    QDirIterator it(QDir(root).filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString relative = QDir(root).relativeFilePath(source);
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly))
-            return false;
-        const Prepared prepared = prepare(QString::fromUtf8(in.readAll()));
+    QMap<QString, Prepared> files; // relative path -> first pass
+    Names shared, ambiguous;
+    for (const QString &folder : folders) {
+        QDirIterator it(QDir(root).filePath(folder),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            QFile in(source);
+            if (!in.open(QIODevice::ReadOnly))
+                return false;
+            const Prepared first = scan(QString::fromUtf8(in.readAll()), shared);
+            for (auto h = first.helpers.cbegin(); h != first.helpers.cend(); ++h) {
+                // A name bound to different contexts in two files is used only where defined.
+                if (shared.contains(h.key()) && shared.value(h.key()) != h.value())
+                    ambiguous.insert(h.key(), QString());
+                shared.insert(h.key(), h.value());
+            }
+            files.insert(QDir(root).relativeFilePath(source), first);
+        }
+    }
+    for (auto a = ambiguous.cbegin(); a != ambiguous.cend(); ++a)
+        shared.remove(a.key());
+    for (auto f = files.cbegin(); f != files.cend(); ++f) {
+        const Prepared prepared = finish(f.value(), shared);
         for (const QString &p : prepared.problems)
-            problems->append(relative + u':' + p);
-        const QString target = QDir(mirror).filePath(relative);
+            problems->append(f.key() + u':' + p);
+        const QString target = QDir(mirror).filePath(f.key());
         QDir().mkpath(QFileInfo(target).path());
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly) || out.write(prepared.text.toUtf8()) < 0)
@@ -211,6 +268,17 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == u"--prepared") {
+        // What lupdate reads of one file, for whoever wonders why a text is not found.
+        QFile in(args[1]);
+        if (!in.open(QIODevice::ReadOnly))
+            return 2;
+        const Prepared prepared = prepare(QString::fromUtf8(in.readAll()));
+        std::fputs(prepared.text.toUtf8().constData(), stdout);
+        for (const QString &p : prepared.problems)
+            print(p);
+        return 0;
+    }
     QString lupdate, root;
     bool check = false, dropObsolete = false;
     QList<Unit> units;
@@ -242,8 +310,7 @@ int main(int argc, char **argv)
         QTemporaryDir mirror;
         QStringList problems;
         bool copied = mirror.isValid();
-        for (const QString &folder : unit.folders)
-            copied = copied && copyPrepared(root, folder, mirror.path(), &problems);
+        copied = copied && copyPrepared(root, unit.folders, mirror.path(), &problems);
         const QString realTs = QDir(root).filePath(unit.ts);
         const QString mirrorTs = QDir(mirror.path()).filePath(unit.ts);
         QDir().mkpath(QFileInfo(mirrorTs).path());
