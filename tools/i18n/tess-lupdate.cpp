@@ -222,22 +222,29 @@ bool copyPrepared(const QString &root, const QStringList &folders, const QString
 }
 
 // The messages of a .ts file lacking a finished translation, as "context "text": why".
-QStringList unfinished(const QString &tsFile)
+// Where the file was seen is told relative to `root`.
+QStringList unfinished(const QString &tsFile, const QString &root)
 {
     QStringList problems;
     QFile f(tsFile);
     if (!f.open(QIODevice::ReadOnly))
         return {QStringLiteral("cannot be read")};
     QXmlStreamReader xml(&f);
-    QString context, source, type, translation;
+    QString context, source, type, translation, where;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
             if (xml.name() == u"name")
                 context = xml.readElementText();
             else if (xml.name() == u"message")
-                source.clear(), translation.clear(), type.clear();
-            else if (xml.name() == u"source")
+                source.clear(), translation.clear(), type.clear(), where.clear();
+            else if (xml.name() == u"location" && where.isEmpty()) {
+                const QString file = QFileInfo(tsFile).dir().filePath(
+                    xml.attributes().value(QStringLiteral("filename")).toString());
+                where = QStringLiteral(" (%1:%2)")
+                            .arg(QDir(root).relativeFilePath(QDir::cleanPath(file)),
+                                 xml.attributes().value(QStringLiteral("line")).toString());
+            } else if (xml.name() == u"source")
                 source = xml.readElementText();
             else if (xml.name() == u"translation") {
                 type = xml.attributes().value(QStringLiteral("type")).toString();
@@ -254,7 +261,7 @@ QStringList unfinished(const QString &tsFile)
             else if (type == u"unfinished" || translation.isEmpty())
                 why = QStringLiteral("has no French translation");
             if (!why.isEmpty())
-                problems << QStringLiteral("%1 \"%2\": %3").arg(context, source, why);
+                problems << QStringLiteral("%1 \"%2\"%3: %4").arg(context, source, where, why);
         }
     }
     if (xml.hasError())
@@ -319,8 +326,11 @@ int main(int argc, char **argv)
             ++failures;
             continue;
         }
+        // The .ts files keep no source lines (they would change with every edit); the check
+        // tells them.
         QStringList lupdateArgs{
-            QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+            QStringLiteral("-silent"), QStringLiteral("-locations"),
+            check ? QStringLiteral("absolute") : QStringLiteral("none"),
             // The toolkit's tr(context, text) is a translate(); no code here calls QObject::tr.
             QStringLiteral("-tr-function-alias"),
             QStringLiteral("tr=QObjectTrIsNotUsedHere,translate+=tr2,translate+=tr")};
@@ -344,7 +354,7 @@ int main(int argc, char **argv)
             if (!line.trimmed().isEmpty())
                 problems << QString(line).replace(mirror.path() + u'/', QString());
         if (check) {
-            for (const QString &p : unfinished(mirrorTs))
+            for (const QString &p : unfinished(mirrorTs, mirror.path()))
                 problems << unit.ts + QStringLiteral(": ") + p;
         } else if (!QFile::remove(realTs) || !QFile::copy(mirrorTs, realTs)) {
             problems << QStringLiteral("%1: cannot be written").arg(unit.ts);
