@@ -6,7 +6,9 @@
 // result is checked for texts without a finished French translation (--check).
 //
 // tess-lupdate --lupdate <lupdate> --root <source root> [--check] [--drop-obsolete]
-//              <ts file>:<source folder>[,<source folder>...] ...
+//              [--french-from <file>]... <ts file>:<source folder>[,<source folder>...] ...
+// --french-from gives texts still without French the French of a file of lines
+// "context|English<TAB>French", the form translations had before (a branch that added some).
 // Paths are relative to the source root. tess-lupdate --prepared <file> shows what lupdate
 // reads of one file.
 
@@ -269,6 +271,64 @@ QStringList unfinished(const QString &tsFile, const QString &root)
     return problems;
 }
 
+using Frenches = QHash<QString, QString>; // "context|English" -> French
+
+void readFrenches(const QString &file, Frenches *out)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    for (QString line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab > 0 && !line.startsWith(u'#'))
+            out->insert(line.left(tab),
+                        line.mid(tab + 1).replace(QStringLiteral("\\n"), QStringLiteral("\n")));
+    }
+}
+
+QString unescaped(QString xml)
+{
+    return xml.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped().replace(QStringLiteral("'"), QStringLiteral("&apos;"));
+}
+
+// Fills the empty translations of a .ts file as lupdate wrote it (one element a line).
+void fillFrom(const QString &tsFile, const Frenches &frenches)
+{
+    QFile f(tsFile);
+    if (frenches.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return;
+    QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    f.close();
+    static const QRegularExpression name(QStringLiteral("^\\s*<name>(.*)</name>$"));
+    static const QRegularExpression source(QStringLiteral("^\\s*<source>(.*)</source>$"));
+    QString context, english;
+    for (QString &line : lines) {
+        if (const auto m = name.match(line); m.hasMatch())
+            context = unescaped(m.captured(1));
+        else if (const auto s = source.match(line); s.hasMatch())
+            english = unescaped(s.captured(1));
+        else if (line.trimmed() == u"<translation type=\"unfinished\"></translation>") {
+            const auto it = frenches.constFind(context + u'|' + english);
+            if (it != frenches.constEnd())
+                line = line.left(line.indexOf(u'<')) + QStringLiteral("<translation>") +
+                       escaped(*it) + QStringLiteral("</translation>");
+        }
+    }
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(lines.join(u'\n').toUtf8());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -288,6 +348,7 @@ int main(int argc, char **argv)
     }
     QString lupdate, root;
     bool check = false, dropObsolete = false;
+    Frenches frenches;
     QList<Unit> units;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
@@ -299,6 +360,8 @@ int main(int argc, char **argv)
             check = true;
         else if (a == u"--drop-obsolete")
             dropObsolete = true;
+        else if (a == u"--french-from" && !args.isEmpty())
+            readFrenches(args.takeFirst(), &frenches);
         else if (a.contains(u':'))
             units.append({a.section(u':', 0, 0), a.section(u':', 1).split(u',')});
         else {
@@ -308,7 +371,8 @@ int main(int argc, char **argv)
     }
     if (lupdate.isEmpty() || root.isEmpty() || units.isEmpty()) {
         print(QStringLiteral("usage: tess-lupdate --lupdate <lupdate> --root <source root> "
-                             "[--check] [--drop-obsolete] <ts file>:<folder>[,<folder>...] ..."));
+                             "[--check] [--drop-obsolete] [--french-from <file>]... "
+                             "<ts file>:<folder>[,<folder>...] ..."));
         return 2;
     }
 
@@ -356,8 +420,10 @@ int main(int argc, char **argv)
         if (check) {
             for (const QString &p : unfinished(mirrorTs, mirror.path()))
                 problems << unit.ts + QStringLiteral(": ") + p;
-        } else if (!QFile::remove(realTs) || !QFile::copy(mirrorTs, realTs)) {
-            problems << QStringLiteral("%1: cannot be written").arg(unit.ts);
+        } else {
+            fillFrom(mirrorTs, frenches);
+            if (!QFile::remove(realTs) || !QFile::copy(mirrorTs, realTs))
+                problems << QStringLiteral("%1: cannot be written").arg(unit.ts);
         }
         for (const QString &p : problems)
             print(p);
