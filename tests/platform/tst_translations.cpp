@@ -3,8 +3,29 @@
 #include "platform/Localisation.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// tess-lupdate --check on `unit`; the problems it reports, or "failed" when it ran badly.
+QString check(const QString &root, const QString &unit, int *exitCode)
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QStringLiteral(TESS_LUPDATE_DRIVER),
+              {QStringLiteral("--check"), QStringLiteral("--lupdate"), QStringLiteral(TESS_LUPDATE),
+               QStringLiteral("--root"), root, unit});
+    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("failed");
+    *exitCode = run.exitCode();
+    return QString::fromUtf8(run.readAll());
+}
+
+} // namespace
 
 // Every text shown to users has its finished French: lupdate, run over the sources into a
 // copy of each library's .ts file, finds no text without French, none unconfirmed and none
@@ -15,6 +36,8 @@ class TestTranslations : public QObject
     Q_OBJECT
 
 private slots:
+    void checkFindsTextsWithoutFrench_data();
+    void checkFindsTextsWithoutFrench();
     void everyShownTextHasItsFrench_data();
     void everyShownTextHasItsFrench();
     void optionCaptionsHaveTheirFrench();
@@ -22,6 +45,80 @@ private slots:
     void frenchComesFromTheBuiltCatalogues();
     void aTextWithoutFrenchStaysEnglish();
 };
+
+void TestTranslations::checkFindsTextsWithoutFrench_data()
+{
+    // A library whose .ts has Ctx "Hello" -> "Bonjour"; its source shows `code`.
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("problem"); // empty: none
+    QTest::newRow("wrapped literal") << R"(tr2("Ctx", QStringLiteral("Hello"));)"
+                                     << "";
+    QTest::newRow("English changed") << R"(tr2("Ctx", QStringLiteral("Hello!"));)"
+                                     << R"(Ctx "Hello": no longer in the sources)";
+    QTest::newRow("new text") << R"(tr2("Ctx", QStringLiteral("Hello")); tr2("Ctx", "Bye");)"
+                              << R"(Ctx "Bye" (lib/a.cpp:5): has no French translation)";
+    QTest::newRow("same English, other context")
+        << R"(tr2("Ctx", QStringLiteral("Hello")); tr2("Other", QStringLiteral("Hello"));)"
+        << R"(Other "Hello" (lib/a.cpp:5): )";
+    QTest::newRow("context constant, helper") << R"(} const char *const context = "Ctx";
+              QString say(const char *english) { return platform::tr2(context, QString::fromLatin1(english)); }
+              void g() { say("Hello");)"
+                                              << "";
+    QTest::newRow("lambda over a helper")
+        << R"(} QString say(const QString &english) { return toolkit::tr("Ctx", english); }
+              void g() { auto t = [](const char *english) { return say(english); }; t("Hello");)"
+        << "";
+    QTest::newRow("marked in a table")
+        << R"(static const char *const texts[] = {QT_TRANSLATE_NOOP("Ctx", "Hello")};)"
+        << "";
+    QTest::newRow("language asked for")
+        << R"(l10n.translate("Ctx", QStringLiteral("Hello"), platform::Localisation::French);)"
+        << "";
+    QTest::newRow("context lupdate cannot read")
+        << R"(tr2("Ctx", QStringLiteral("Hello")); tr2(name, QStringLiteral("Hello"));)"
+        << R"(lib/a.cpp:5: the text "Hello" has the context name)";
+    QTest::newRow("shown unmarked from a table")
+        << R"(static const char *const texts[] = {"Hello"}; tr2("Ctx", texts[0]);)"
+        << R"(Ctx "Hello": no longer in the sources)";
+}
+
+void TestTranslations::checkFindsTextsWithoutFrench()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, problem);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("lib/i18n")));
+    QFile ts(root.filePath(QStringLiteral("lib/i18n/lib_fr.ts")));
+    QVERIFY(ts.open(QIODevice::WriteOnly));
+    ts.write(R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_CA" sourcelanguage="en_CA">
+<context>
+    <name>Ctx</name>
+    <message>
+        <source>Hello</source>
+        <translation>Bonjour</translation>
+    </message>
+</context>
+</TS>
+)");
+    ts.close();
+    QFile source(root.filePath(QStringLiteral("lib/a.cpp")));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write("#include \"platform/Localisation.h\"\n\nnamespace {\nvoid f()\n{ " +
+                 code.toUtf8() + " }\n}\n");
+    source.close();
+    int exitCode = -1;
+    const QString problems =
+        check(root.path(), QStringLiteral("lib/i18n/lib_fr.ts:lib"), &exitCode);
+    if (problem.isEmpty()) {
+        QVERIFY2(exitCode == 0, qPrintable(problems));
+    } else {
+        QCOMPARE(exitCode, 1);
+        QVERIFY2(problems.contains(problem), qPrintable(problems));
+    }
+}
 
 void TestTranslations::everyShownTextHasItsFrench_data()
 {
@@ -33,15 +130,9 @@ void TestTranslations::everyShownTextHasItsFrench_data()
 void TestTranslations::everyShownTextHasItsFrench()
 {
     QFETCH(QString, unit);
-    QProcess check;
-    check.setProcessChannelMode(QProcess::MergedChannels);
-    check.start(QStringLiteral(TESS_LUPDATE_DRIVER),
-                {QStringLiteral("--check"), QStringLiteral("--lupdate"),
-                 QStringLiteral(TESS_LUPDATE), QStringLiteral("--root"),
-                 QStringLiteral(TESS_SOURCE_DIR), unit});
-    QVERIFY2(check.waitForFinished(120000), "tess-lupdate did not finish");
-    const QString problems = QString::fromUtf8(check.readAll());
-    QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0,
+    int exitCode = -1;
+    const QString problems = check(QStringLiteral(TESS_SOURCE_DIR), unit, &exitCode);
+    QVERIFY2(exitCode == 0,
              qPrintable(QStringLiteral("\n%1Run `ninja update_translations`, then give these "
                                        "texts their French in the .ts file (Qt Linguist).")
                             .arg(problems)));
@@ -76,6 +167,9 @@ void TestTranslations::frenchComesFromTheBuiltCatalogues_data()
                               << QString::fromUtf8("L'option %1 s'est arrêtée sur une erreur : %2");
     QTest::newRow("same words, other context") << QByteArray("pa_menu") << "About"
                                                << "A propos";
+    // A French that is the English still counts: Menus prefers a menu's own wording.
+    QTest::newRow("French as the English") << QByteArray("Ar_PopupMenu") << "Procedures"
+                                           << "Procedures";
 }
 
 void TestTranslations::frenchComesFromTheBuiltCatalogues()
