@@ -23,13 +23,13 @@ struct Design
 
 // In creation order.
 const Design designs[] = {
-    {"ClientBtn", "Client List", 8, 8, true},
-    {"TimerBtn", "Time clock", 96, 8, true},
-    {"SupplierBtn", "Supplier List", 8, 92, true},
-    {"AccountsBtn", "Account List", 8, 176, true},
+    {"ClientBtn", QT_TRANSLATE_NOOP(context, "Client List"), 8, 8, true},
+    {"TimerBtn", QT_TRANSLATE_NOOP(context, "Time clock"), 96, 8, true},
+    {"SupplierBtn", QT_TRANSLATE_NOOP(context, "Supplier List"), 8, 92, true},
+    {"AccountsBtn", QT_TRANSLATE_NOOP(context, "Account List"), 8, 176, true},
     // Window creation shows it only when the payroll module is enabled.
-    {"EmployeeBtn", "Employee List", 8, 260, false},
-    {"ToDoListBtn", "Things to do", 8, 344, true},
+    {"EmployeeBtn", QT_TRANSLATE_NOOP(context, "Employee List"), 8, 260, false},
+    {"ToDoListBtn", QT_TRANSLATE_NOOP(context, "Things to do"), 8, 344, true},
 };
 
 const Design *designOf(const QString &name)

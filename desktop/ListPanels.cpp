@@ -69,24 +69,36 @@ struct ColumnDesign
 // Clients and suppliers share their columns; only the first caption and the width of the
 // last differ.
 const ColumnDesign partyColumns[] = {
-    {"code", nullptr, 64},     {"name", "Name", 200},       {"tel", "Telephone", 100},
-    {"adr1", "Address", 200},  {"adr2", "Address", 200},    {"city", "City", 200},
-    {"prov", "Province", 150}, {"country", "Country", 150}, {"postal_code", "Postal code", 100},
-    {"fax", "Fax", 100},       {"contact", "Contact", 100}, {"email", "Email", 0},
+    {"code", nullptr, 64},
+    {"name", QT_TRANSLATE_NOOP(context, "Name"), 200},
+    {"tel", QT_TRANSLATE_NOOP(context, "Telephone"), 100},
+    {"adr1", QT_TRANSLATE_NOOP(context, "Address"), 200},
+    {"adr2", QT_TRANSLATE_NOOP(context, "Address"), 200},
+    {"city", QT_TRANSLATE_NOOP(context, "City"), 200},
+    {"prov", QT_TRANSLATE_NOOP(context, "Province"), 150},
+    {"country", QT_TRANSLATE_NOOP(context, "Country"), 150},
+    {"postal_code", QT_TRANSLATE_NOOP(context, "Postal code"), 100},
+    {"fax", QT_TRANSLATE_NOOP(context, "Fax"), 100},
+    {"contact", QT_TRANSLATE_NOOP(context, "Contact"), 100},
+    {"email", QT_TRANSLATE_NOOP(context, "Email"), 0},
 };
 
 const ColumnDesign accountColumns[] = {
-    {"Glm_account", "Account #", 67},
-    {"Glm_Description", "Description", 200},
-    {"glm_type_desc", "Type", 124},
+    {"Glm_account", QT_TRANSLATE_NOOP(context, "Account #"), 67},
+    {"Glm_Description", QT_TRANSLATE_NOOP(context, "Description"), 200},
+    {"glm_type_desc", QT_TRANSLATE_NOOP(context, "Type"), 124},
 };
 
 const ColumnDesign employeeColumns[] = {
-    {"Emp_Code", "Employee #", 76},        {"Emp_Name", "Name", 200},
-    {"Emp_Telephone", "Telephone", 100},   {"Emp_Adr1", "Address", 200},
-    {"Emp_Adr2", "Address", 200},          {"Emp_City", "City", 200},
-    {"Emp_province", "Province", 150},     {"Emp_Postal_code", "Postal code", 82},
-    {"Emp_Occupation", "Occupation", 100},
+    {"Emp_Code", QT_TRANSLATE_NOOP(context, "Employee #"), 76},
+    {"Emp_Name", QT_TRANSLATE_NOOP(context, "Name"), 200},
+    {"Emp_Telephone", QT_TRANSLATE_NOOP(context, "Telephone"), 100},
+    {"Emp_Adr1", QT_TRANSLATE_NOOP(context, "Address"), 200},
+    {"Emp_Adr2", QT_TRANSLATE_NOOP(context, "Address"), 200},
+    {"Emp_City", QT_TRANSLATE_NOOP(context, "City"), 200},
+    {"Emp_province", QT_TRANSLATE_NOOP(context, "Province"), 150},
+    {"Emp_Postal_code", QT_TRANSLATE_NOOP(context, "Postal code"), 82},
+    {"Emp_Occupation", QT_TRANSLATE_NOOP(context, "Occupation"), 100},
 };
 
 struct GridDesign
@@ -104,7 +116,8 @@ QList<GridDesign> gridDesign(int number)
         for (const ColumnDesign &c : partyColumns) {
             QString caption = QLatin1String(c.caption);
             if (!c.caption)
-                caption = number == 0 ? QStringLiteral("Client #") : QStringLiteral("Supplier #");
+                caption = number == 0 ? QT_TRANSLATE_NOOP(context, "Client #")
+                                      : QT_TRANSLATE_NOOP(context, "Supplier #");
             const int width = c.width ? c.width : (number == 0 ? 150 : 100);
             out.append({prefix + QLatin1String(c.field), caption, width});
         }
@@ -138,11 +151,11 @@ struct PanelDesign
 };
 
 const PanelDesign panelDesigns[] = {
-    {"ClientList", "List of clients", {416, 8}, "ar04"},
-    {"SupplierList", "List of suppliers", {392, 32}, "ap03"},
-    {"AccountsList", "List of accounts", {360, 56}, "gl07"},
-    {"EmployeeList", "List of employees", {328, 80}, "pa02"},
-    {"ThingsToDoList", "Things to do", {296, 104}, nullptr},
+    {"ClientList", QT_TRANSLATE_NOOP(context, "List of clients"), {416, 8}, "ar04"},
+    {"SupplierList", QT_TRANSLATE_NOOP(context, "List of suppliers"), {392, 32}, "ap03"},
+    {"AccountsList", QT_TRANSLATE_NOOP(context, "List of accounts"), {360, 56}, "gl07"},
+    {"EmployeeList", QT_TRANSLATE_NOOP(context, "List of employees"), {328, 80}, "pa02"},
+    {"ThingsToDoList", QT_TRANSLATE_NOOP(context, "Things to do"), {296, 104}, nullptr},
 };
 
 // A double click on a data row of a list grid makes it current and runs the grid's

@@ -355,9 +355,10 @@ void printList(const ListPanels &panels, const QString &company, QWidget *parent
                          [&dialog, result] { dialog.done(result); });
         return b;
     };
-    choice("Print", Print, "PrintButton")->setEnabled(!printer.isEmpty());
-    choice("Preview", Preview, "PreviewButton");
-    choice("Save as PDF...", Pdf, "PdfButton");
+    choice(QT_TRANSLATE_NOOP(context, "Print"), Print, "PrintButton")
+        ->setEnabled(!printer.isEmpty());
+    choice(QT_TRANSLATE_NOOP(context, "Preview"), Preview, "PreviewButton");
+    choice(QT_TRANSLATE_NOOP(context, "Save as PDF..."), Pdf, "PdfButton");
     buttons->addButton(QDialogButtonBox::Cancel);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);

@@ -15,8 +15,9 @@ namespace maskedit {
 
 namespace {
 
-const char SMaskEditErr[] = "Invalid value for the input mask \"%1\". Fill in every required "
-                            "position, or press Esc to abandon your changes.";
+const char SMaskEditErr[] = QT_TRANSLATE_NOOP(
+    "BrevantMask", "Invalid value for the input mask \"%1\". Fill in every required "
+                   "position, or press Esc to abandon your changes.");
 
 constexpr int UnlimitedLength = 32767; // QLineEdit's own "no limit"
 

@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QHash>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -68,9 +66,9 @@ Localisation &Localisation::instance()
 Localisation::Localisation()
 {
     reset();
-    // Every subsystem ships its French texts as resources named :/i18n/*.fr.tsv.
+    // Every library of the program ships its French as a resource :/i18n/<library>_fr.qm.
     const QDir dir(QStringLiteral(":/i18n"));
-    for (const QString &file : dir.entryList({QStringLiteral("*.fr.tsv")}, QDir::Files))
+    for (const QString &file : dir.entryList({QStringLiteral("*_fr.qm")}, QDir::Files))
         loadTranslations(dir.filePath(file));
 }
 
@@ -150,34 +148,32 @@ QString Localisation::translate(const char *context, const QString &english, int
 {
     if (languageId == English)
         return english;
-    const auto it = m_french.constFind(QLatin1String(context) + u'|' + english);
-    return it == m_french.constEnd() ? english : *it;
+    const QByteArray source = english.toUtf8();
+    for (const auto &catalogue : m_french) {
+        const QString french = catalogue->translate(context, source.constData());
+        if (!french.isEmpty())
+            return french;
+    }
+    return english;
 }
 
 bool Localisation::hasTranslation(const char *context, const QString &english) const
 {
-    return m_french.contains(QLatin1String(context) + u'|' + english);
+    const QByteArray source = english.toUtf8();
+    for (const auto &catalogue : m_french)
+        if (!catalogue->translate(context, source.constData()).isEmpty())
+            return true;
+    return false;
 }
 
-void Localisation::loadTranslations(const QString &file)
+bool Localisation::loadTranslations(const QString &qmFile)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-    for (QString line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const int tab = line.indexOf(u'\t');
-        if (tab <= 0)
-            continue;
-        // "\n" in a translation stands for a line break.
-        QString french = line.mid(tab + 1);
-        french.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-        m_french.insert(line.left(tab), french);
-    }
+    // A resource's catalogue is read in place; the library holding it stays loaded.
+    auto catalogue = std::make_unique<QTranslator>();
+    if (!catalogue->load(qmFile))
+        return false;
+    m_french.push_back(std::move(catalogue));
+    return true;
 }
 
 QString Localisation::formatCurrency(double amount) const

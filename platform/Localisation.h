@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QTranslator;
 
@@ -73,12 +74,14 @@ public:
     const FormatSettings &programFormat() const { return m_program; }
 
     // The text of `english` in the current language. `context` tells apart texts whose
-    // English is the same but whose French is not (one per window or list).
+    // English is the same but whose French is not (one per window or list). The French
+    // comes from the Qt Linguist catalogues (.qm) each library carries as :/i18n/*.qm;
+    // a text they lack stays English.
     QString translate(const char *context, const QString &english) const;
     QString translate(const char *context, const QString &english, int languageId) const;
     bool hasTranslation(const char *context, const QString &english) const;
-    // Adds translations from a file of lines "context|English<TAB>French" (UTF-8).
-    void loadTranslations(const QString &file);
+    // Adds the French of a compiled catalogue (.qm); false when it cannot be read.
+    bool loadTranslations(const QString &qmFile);
 
     // Formatting with the program's current formats.
     QString formatCurrency(double amount) const;
@@ -100,7 +103,9 @@ private:
     QList<Language> m_languages;
     int m_currentId = English;
     FormatSettings m_program;
-    QHash<QString, QString> m_french; // "context|English" -> French
+    // Our catalogues, asked directly (not installed in the application) so that a text can
+    // be had in a language other than the current one.
+    std::vector<std::unique_ptr<QTranslator>> m_french;
     std::unique_ptr<QTranslator> m_qtTranslator;
 };
 

@@ -64,25 +64,36 @@ QPushButton *cancelButton(QDialog *dialog, QRect geometry)
 }
 
 const char *const tipParagraphs[] = {
-    "Welcome to Tessellan.",
-    "Behind is the Accounting Desktop.  From the Desktop you can easily access any option from "
-    "any module by selecting it from the menu at the top of the Desktop or by clicking on the "
-    "right mouse button.",
-    "You can add Shortcuts to your Desktop.  A Shortcut provides easy access to an option "
-    "without having to go to the menu or clicking on the right mouse button.",
-    "To create a Shortcut click on the right mouse button and choose the Shortcut option of "
-    "the Popup Menu.",
-    "You can alter the appearance (Background image) of your Desktop.  To do so click on the "
-    "right mouse button and choose the Properties option of the Popup Menu.",
-    "To learn more about customizing your Accounting Desktop please refer to the Introduction "
-    "section of the on-line Help system.",
+    QT_TRANSLATE_NOOP("TipsDlg", "Welcome to Tessellan."),
+    QT_TRANSLATE_NOOP(
+        "TipsDlg",
+        "Behind is the Accounting Desktop.  From the Desktop you can easily access any option from "
+        "any module by selecting it from the menu at the top of the Desktop or by clicking on the "
+        "right mouse button."),
+    QT_TRANSLATE_NOOP(
+        "TipsDlg",
+        "You can add Shortcuts to your Desktop.  A Shortcut provides easy access to an option "
+        "without having to go to the menu or clicking on the right mouse button."),
+    QT_TRANSLATE_NOOP(
+        "TipsDlg",
+        "To create a Shortcut click on the right mouse button and choose the Shortcut option of "
+        "the Popup Menu."),
+    QT_TRANSLATE_NOOP(
+        "TipsDlg",
+        "You can alter the appearance (Background image) of your Desktop.  To do so click on the "
+        "right mouse button and choose the Properties option of the Popup Menu."),
+    QT_TRANSLATE_NOOP(
+        "TipsDlg",
+        "To learn more about customizing your Accounting Desktop please refer to the Introduction "
+        "section of the on-line Help system."),
 };
 
-const char welcomeText[] =
+const char welcomeText[] = QT_TRANSLATE_NOOP(
+    "Get_password",
     "Welcome to Tessellan.  To continue, please enter your personal password.  The password "
     "can contain any combination of letters and/or numbers.  You will be prompted for your "
     "password every time you attempt to enter Tessellan so please keep it available for easy "
-    "reference.  This message will not appear the next time you access Tessellan.";
+    "reference.  This message will not appear the next time you access Tessellan.");
 
 // The program's picture: a few tiles of the tessellation the product is named after.
 QPixmap programPicture()

@@ -51,17 +51,22 @@ TLogoAppForm *LogoAppForm = nullptr;
 
 namespace {
 
-const char *const moduleNames[] = {"General ledger",   "Accounts receivable", "Accounts payable",
-                                   "Time and Billing", "System manager",      "Payroll"};
-const char *const errorMessages[] = {"Can not load the image",
-                                     "This Shortcut already exists on the desktop",
-                                     "You do not have access to this option",
-                                     " (gl)",
-                                     " (ar)",
-                                     " (ap)",
-                                     " (sys)",
-                                     " (tb)",
-                                     " (pa)"};
+const char *const moduleNames[] = {QT_TRANSLATE_NOOP("ModuleBox", "General ledger"),
+                                   QT_TRANSLATE_NOOP("ModuleBox", "Accounts receivable"),
+                                   QT_TRANSLATE_NOOP("ModuleBox", "Accounts payable"),
+                                   QT_TRANSLATE_NOOP("ModuleBox", "Time and Billing"),
+                                   QT_TRANSLATE_NOOP("ModuleBox", "System manager"),
+                                   QT_TRANSLATE_NOOP("ModuleBox", "Payroll")};
+const char *const errorMessages[] = {
+    QT_TRANSLATE_NOOP("Error_Messages", "Can not load the image"),
+    QT_TRANSLATE_NOOP("Error_Messages", "This Shortcut already exists on the desktop"),
+    QT_TRANSLATE_NOOP("Error_Messages", "You do not have access to this option"),
+    QT_TRANSLATE_NOOP("Error_Messages", " (gl)"),
+    QT_TRANSLATE_NOOP("Error_Messages", " (ar)"),
+    QT_TRANSLATE_NOOP("Error_Messages", " (ap)"),
+    QT_TRANSLATE_NOOP("Error_Messages", " (sys)"),
+    QT_TRANSLATE_NOOP("Error_Messages", " (tb)"),
+    QT_TRANSLATE_NOOP("Error_Messages", " (pa)")};
 
 QMenuBar *menuFrame(QWidget *owner, const char *name, int tag)
 {
@@ -114,16 +119,16 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
 
     MainMenu = menuFrame(this, "MainMenu", 0);
     QMenu *file = MainMenu->addMenu(QString());
-    m_mainMenuItems.append({file->menuAction(), "&File"});
+    m_mainMenuItems.append({file->menuAction(), QT_TRANSLATE_NOOP("MainMenu", "&File")});
     QAction *exit = file->addAction(QString());
-    m_mainMenuItems.append({exit, "E&xit"});
+    m_mainMenuItems.append({exit, QT_TRANSLATE_NOOP("MainMenu", "E&xit")});
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     connect(exit, &QAction::triggered, this, &TLogoAppForm::ExitApp);
     exit->setStatusTip(QStringLiteral("Quiter l'application"));
     QMenu *help = MainMenu->addMenu(QString());
-    m_mainMenuItems.append({help->menuAction(), "&Help"});
+    m_mainMenuItems.append({help->menuAction(), QT_TRANSLATE_NOOP("MainMenu", "&Help")});
     QAction *about = help->addAction(QString());
-    m_mainMenuItems.append({about, "&About"});
+    m_mainMenuItems.append({about, QT_TRANSLATE_NOOP("MainMenu", "&About")});
     connect(about, &QAction::triggered, this, &TLogoAppForm::About);
     retranslateMainMenu();
     Glmenu = menuFrame(this, "Glmenu", 0);
@@ -340,10 +345,13 @@ void TLogoAppForm::retranslateAccessibleNames()
     {
         QWidget *widget;
         const char *name;
-    } names[] = {{ModuleBox, "Module"},       {ComboBox1, "Printer"},
-                 {CompanyBox, "Company"},     {IntlLanguagesComboBox1, "Language"},
-                 {FindBox, "Find an option"}, {Wallpaper1, "Desktop"},
-                 {StatusBar, "Status bar"}};
+    } names[] = {{ModuleBox, QT_TRANSLATE_NOOP("Accessible", "Module")},
+                 {ComboBox1, QT_TRANSLATE_NOOP("Accessible", "Printer")},
+                 {CompanyBox, QT_TRANSLATE_NOOP("Accessible", "Company")},
+                 {IntlLanguagesComboBox1, QT_TRANSLATE_NOOP("Accessible", "Language")},
+                 {FindBox, QT_TRANSLATE_NOOP("Accessible", "Find an option")},
+                 {Wallpaper1, QT_TRANSLATE_NOOP("Accessible", "Desktop")},
+                 {StatusBar, QT_TRANSLATE_NOOP("Accessible", "Status bar")}};
     for (const auto &n : names) {
         const QString name = platform::tr2("Accessible", QString::fromLatin1(n.name));
         n.widget->setAccessibleName(name);

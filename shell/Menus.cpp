@@ -50,7 +50,19 @@ void addOptions(TLogoAppForm &form, QMenu *group, const OptionEntry &e, bool pop
     group->addAction(action);
 }
 
-const char *const groupNames[] = {"Edit", "Transactions", "Reports", "Procedures"};
+const char *const groupNames[] = {
+    QT_TRANSLATE_NOOP("MenuFrame", "Edit"), QT_TRANSLATE_NOOP("MenuFrame", "Transactions"),
+    QT_TRANSLATE_NOOP("MenuFrame", "Reports"), QT_TRANSLATE_NOOP("MenuFrame", "Procedures")};
+
+// Captions made from others, and those some menus word their own way (frenchOf looks for
+// these first): named here so that they are translated.
+[[maybe_unused]] const char *const otherCaptions[] = {
+    QT_TRANSLATE_NOOP("MenuFrame", "&Edit"),    QT_TRANSLATE_NOOP("MenuFrame", "&Transactions"),
+    QT_TRANSLATE_NOOP("MenuFrame", "&Reports"), QT_TRANSLATE_NOOP("MenuFrame", "&Procedures"),
+    QT_TRANSLATE_NOOP("Apmenu", "&File"),       QT_TRANSLATE_NOOP("Armenu", "&File"),
+    QT_TRANSLATE_NOOP("tb_menu", "&Edit"),      QT_TRANSLATE_NOOP("tb_menu", "About"),
+    QT_TRANSLATE_NOOP("pa_menu", "About"),      QT_TRANSLATE_NOOP("Ar_PopupMenu", "Procedures"),
+};
 
 struct PopupHandlers
 {
@@ -102,17 +114,19 @@ void buildModuleMenus(TLogoAppForm &form)
         const QString prefix = QString::fromLatin1(m.menuName);
 
         // File, with the wording each menu has always had.
-        const QString fileCaption =
-            prefix == QLatin1String("Glmenu") ? QStringLiteral("File") : QStringLiteral("&File");
+        const QString fileCaption = prefix == QLatin1String("Glmenu")
+                                        ? QT_TRANSLATE_NOOP("Glmenu", "File")
+                                        : QT_TRANSLATE_NOOP("MenuFrame", "&File");
         QMenu *file =
             subMenu(bar, m.menuName, qPrintable(prefix + QStringLiteral("File")), fileCaption);
         QAction *shortcut =
             frameItem(file, m.menuName, qPrintable(prefix + QStringLiteral("Shortcut")),
-                      QStringLiteral("Shortcut"));
+                      QT_TRANSLATE_NOOP("MenuFrame", "Shortcut"));
         QObject::connect(shortcut, &QAction::triggered, &form, &TLogoAppForm::Shortcut1Click);
         const bool xExit = prefix == QLatin1String("Apmenu") || prefix == QLatin1String("Sysmenu");
         QAction *exit = frameItem(file, m.menuName, qPrintable(prefix + QStringLiteral("Exit")),
-                                  xExit ? QStringLiteral("E&xit") : QStringLiteral("&Exit"));
+                                  xExit ? QT_TRANSLATE_NOOP("MenuFrame", "E&xit")
+                                        : QT_TRANSLATE_NOOP("MenuFrame", "&Exit"));
         exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
         QObject::connect(exit, &QAction::triggered, &form, &TLogoAppForm::ExitApp);
 
@@ -128,30 +142,30 @@ void buildModuleMenus(TLogoAppForm &form)
         }
 
         QMenu *help = subMenu(bar, m.menuName, qPrintable(prefix + QStringLiteral("Help")),
-                              QStringLiteral("&Help"));
+                              QT_TRANSLATE_NOOP("MenuFrame", "&Help"));
         QObject::connect(frameItem(help, m.menuName,
                                    qPrintable(prefix + QStringLiteral("HelpTopics")),
-                                   QStringLiteral("Help topics")),
+                                   QT_TRANSLATE_NOOP("MenuFrame", "Help topics")),
                          &QAction::triggered, &form, &TLogoAppForm::HelpClick);
         QObject::connect(frameItem(help, m.menuName, qPrintable(prefix + QStringLiteral("About")),
-                                   QStringLiteral("About")),
+                                   QT_TRANSLATE_NOOP("MenuFrame", "About")),
                          &QAction::triggered, &form, &TLogoAppForm::About);
 
         for (const PopupHandlers &h : popupHandlers) {
             if (qstrcmp(h.popup, m.popupName) != 0)
                 continue;
-            QAction *properties =
-                frameItem(popup, m.popupName, h.properties, QStringLiteral("Properties"));
+            QAction *properties = frameItem(popup, m.popupName, h.properties,
+                                            QT_TRANSLATE_NOOP("MenuFrame", "Properties"));
             QObject::connect(properties, &QAction::triggered, &form,
                              [&form, popup] { form.PropertiesClick(popup); });
             QAction *popupShortcut =
                 frameItem(popup, m.popupName,
                           qPrintable(QString::fromLatin1(m.popupName) + QStringLiteral("Shortcut")),
-                          QStringLiteral("Shortcut"));
+                          QT_TRANSLATE_NOOP("MenuFrame", "Shortcut"));
             QObject::connect(popupShortcut, &QAction::triggered, &form,
                              &TLogoAppForm::Shortcut1Click);
-            QAction *remove =
-                frameItem(popup, m.popupName, h.deleteShortcut, QStringLiteral("Delete Shortcut"));
+            QAction *remove = frameItem(popup, m.popupName, h.deleteShortcut,
+                                        QT_TRANSLATE_NOOP("MenuFrame", "Delete Shortcut"));
             QObject::connect(remove, &QAction::triggered, &form,
                              [&form, popup] { form.DeleteShortcutClick(popup); });
         }
@@ -160,20 +174,20 @@ void buildModuleMenus(TLogoAppForm &form)
 
 void buildPanelPopups(TLogoAppForm &form)
 {
-    QObject::connect(
-        frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Enlarge1", QStringLiteral("Enlarge")),
-        &QAction::triggered, &form, &TLogoAppForm::Enlarge1Click);
-    QObject::connect(
-        frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Reduce1", QStringLiteral("Reduce")),
-        &QAction::triggered, &form, &TLogoAppForm::Reduce1Click);
-    QObject::connect(
-        frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Enlarge2", QStringLiteral("Enlarge")),
-        &QAction::triggered, &form, &TLogoAppForm::Enlarge2Click);
-    QObject::connect(
-        frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Reduce2", QStringLiteral("Reduce")),
-        &QAction::triggered, &form, &TLogoAppForm::Reduce2Click);
+    QObject::connect(frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Enlarge1",
+                               QT_TRANSLATE_NOOP("MenuFrame", "Enlarge")),
+                     &QAction::triggered, &form, &TLogoAppForm::Enlarge1Click);
+    QObject::connect(frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Reduce1",
+                               QT_TRANSLATE_NOOP("MenuFrame", "Reduce")),
+                     &QAction::triggered, &form, &TLogoAppForm::Reduce1Click);
+    QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Enlarge2",
+                               QT_TRANSLATE_NOOP("MenuFrame", "Enlarge")),
+                     &QAction::triggered, &form, &TLogoAppForm::Enlarge2Click);
+    QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Reduce2",
+                               QT_TRANSLATE_NOOP("MenuFrame", "Reduce")),
+                     &QAction::triggered, &form, &TLogoAppForm::Reduce2Click);
     QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "PrintThingsToDo",
-                               QStringLiteral("Print list")),
+                               QT_TRANSLATE_NOOP("MenuFrame", "Print list")),
                      &QAction::triggered, &form, [&form] {
                          platform::guarded([&form] {
                              desktop::printList(*form.Panels, form.CompanyBox->currentText(),

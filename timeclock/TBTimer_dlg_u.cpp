@@ -317,12 +317,12 @@ void TTimer_dlg::retranslate()
     setWindowTitle(trText("Timer"));
     Start_btn->setText(trText("Start"));
     End_btn->setText(trText("End"));
-    for (auto [l, text] : {std::pair{Label2, "Employee"},
-                           {Label3, "Client"},
-                           {File_label, "File"},
-                           {Label4, "Task"},
-                           {Label5, "Rate"},
-                           {Label6, "Time"}})
+    for (auto [l, text] : {std::pair{Label2, QT_TRANSLATE_NOOP(Context, "Employee")},
+                           {Label3, QT_TRANSLATE_NOOP(Context, "Client")},
+                           {File_label, QT_TRANSLATE_NOOP(Context, "File")},
+                           {Label4, QT_TRANSLATE_NOOP(Context, "Task")},
+                           {Label5, QT_TRANSLATE_NOOP(Context, "Rate")},
+                           {Label6, QT_TRANSLATE_NOOP(Context, "Time")}})
         setLabel(l, trText(text));
     OKBtn->setText(trText("OK"));
     CancelBtn->setText(trText("Reset"));

@@ -15,41 +15,54 @@ bool run(const toolkit::Session &session)
     toolkit::MaintenanceLayout layout;
     layout.context = Context;
     layout.objectName = QStringLiteral("ap01");
-    layout.caption = QStringLiteral("Maintenance of suppliers");
+    layout.caption = QT_TRANSLATE_NOOP(Context, "Maintenance of suppliers");
     layout.keyField = QStringLiteral("Sup_code");
     layout.nameField = QStringLiteral("Sup_name");
     layout.fields = {
-        {QStringLiteral("Sup_code"), QStringLiteral("Supplier #"), true},
-        {QStringLiteral("Sup_name"), QStringLiteral("Name"), true},
-        FieldLayout(QStringLiteral("Sup_language"), QStringLiteral("Language"))
-            .withChoices({{QStringLiteral("E"), QStringLiteral("English")},
-                          {QStringLiteral("F"), QStringLiteral("French")}})
+        {QStringLiteral("Sup_code"), QT_TRANSLATE_NOOP(Context, "Supplier #"), true},
+        {QStringLiteral("Sup_name"), QT_TRANSLATE_NOOP(Context, "Name"), true},
+        FieldLayout(QStringLiteral("Sup_language"), QT_TRANSLATE_NOOP(Context, "Language"))
+            .withChoices({{QStringLiteral("E"), QT_TRANSLATE_NOOP(Context, "English")},
+                          {QStringLiteral("F"), QT_TRANSLATE_NOOP(Context, "French")}})
             .formOnly(),
-        FieldLayout(QStringLiteral("Sup_adr1"), QStringLiteral("Address")).formOnly(),
-        FieldLayout(QStringLiteral("Sup_adr2"), QStringLiteral("Address (continued)")).formOnly(),
-        {QStringLiteral("Sup_city"), QStringLiteral("City")},
-        FieldLayout(QStringLiteral("Sup_prov"), QStringLiteral("Province")).formOnly(),
-        FieldLayout(QStringLiteral("Sup_country"), QStringLiteral("Country")).formOnly(),
-        FieldLayout(QStringLiteral("Sup_postal_code"), QStringLiteral("Postal code")).formOnly(),
-        {QStringLiteral("Sup_tel"), QStringLiteral("Telephone")},
-        FieldLayout(QStringLiteral("Sup_fax"), QStringLiteral("Fax")).formOnly(),
-        FieldLayout(QStringLiteral("Sup_contact"), QStringLiteral("Contact")).formOnly(),
-        FieldLayout(QStringLiteral("Sup_contact_tel"), QStringLiteral("Contact's telephone"))
+        FieldLayout(QStringLiteral("Sup_adr1"), QT_TRANSLATE_NOOP(Context, "Address")).formOnly(),
+        FieldLayout(QStringLiteral("Sup_adr2"), QT_TRANSLATE_NOOP(Context, "Address (continued)"))
             .formOnly(),
-        FieldLayout(QStringLiteral("Sup_email"), QStringLiteral("Email")).formOnly(),
-        FieldLayout(QStringLiteral("Sup_du_days"), QStringLiteral("Days due")).formOnly(),
-        FieldLayout(QStringLiteral("Sup_credit_limit"), QStringLiteral("Credit limit")).formOnly(),
-        FieldLayout(QStringLiteral("Sup_pmt_discount"), QStringLiteral("Payment discount"))
+        {QStringLiteral("Sup_city"), QT_TRANSLATE_NOOP(Context, "City")},
+        FieldLayout(QStringLiteral("Sup_prov"), QT_TRANSLATE_NOOP(Context, "Province")).formOnly(),
+        FieldLayout(QStringLiteral("Sup_country"), QT_TRANSLATE_NOOP(Context, "Country"))
             .formOnly(),
-        FieldLayout(QStringLiteral("Sup_purch_discount"), QStringLiteral("Purchase discount"))
+        FieldLayout(QStringLiteral("Sup_postal_code"), QT_TRANSLATE_NOOP(Context, "Postal code"))
             .formOnly(),
-        {QStringLiteral("Sup_current_bal"), QStringLiteral("Current balance")},
-        FieldLayout(QStringLiteral("Sup_last_purch"), QStringLiteral("Last purchase")).formOnly(),
-        FieldLayout(QStringLiteral("Sup_purch_mth"), QStringLiteral("Purchases this month"))
+        {QStringLiteral("Sup_tel"), QT_TRANSLATE_NOOP(Context, "Telephone")},
+        FieldLayout(QStringLiteral("Sup_fax"), QT_TRANSLATE_NOOP(Context, "Fax")).formOnly(),
+        FieldLayout(QStringLiteral("Sup_contact"), QT_TRANSLATE_NOOP(Context, "Contact"))
             .formOnly(),
-        FieldLayout(QStringLiteral("Sup_purch_ytd"), QStringLiteral("Purchases this year"))
+        FieldLayout(QStringLiteral("Sup_contact_tel"),
+                    QT_TRANSLATE_NOOP(Context, "Contact's telephone"))
             .formOnly(),
-        FieldLayout(QStringLiteral("Sup_date_created"), QStringLiteral("Created on")).formOnly(),
+        FieldLayout(QStringLiteral("Sup_email"), QT_TRANSLATE_NOOP(Context, "Email")).formOnly(),
+        FieldLayout(QStringLiteral("Sup_du_days"), QT_TRANSLATE_NOOP(Context, "Days due"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Sup_credit_limit"), QT_TRANSLATE_NOOP(Context, "Credit limit"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Sup_pmt_discount"),
+                    QT_TRANSLATE_NOOP(Context, "Payment discount"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Sup_purch_discount"),
+                    QT_TRANSLATE_NOOP(Context, "Purchase discount"))
+            .formOnly(),
+        {QStringLiteral("Sup_current_bal"), QT_TRANSLATE_NOOP(Context, "Current balance")},
+        FieldLayout(QStringLiteral("Sup_last_purch"), QT_TRANSLATE_NOOP(Context, "Last purchase"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Sup_purch_mth"),
+                    QT_TRANSLATE_NOOP(Context, "Purchases this month"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Sup_purch_ytd"),
+                    QT_TRANSLATE_NOOP(Context, "Purchases this year"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Sup_date_created"), QT_TRANSLATE_NOOP(Context, "Created on"))
+            .formOnly(),
     };
     const QStringList readOnly{QStringLiteral("Sup_current_bal"), QStringLiteral("Sup_last_purch"),
                                QStringLiteral("Sup_purch_mth"), QStringLiteral("Sup_purch_ytd"),
@@ -59,18 +72,18 @@ bool run(const toolkit::Session &session)
         [&](toolkit::MaintenanceWindow &window, platform::Table &) {
             toolkit::arrangeOnTabs(
                 window, Context,
-                {{QStringLiteral("Identity"),
+                {{QT_TRANSLATE_NOOP(Context, "Identity"),
                   {QStringLiteral("Sup_code"), QStringLiteral("Sup_name"),
                    QStringLiteral("Sup_language"), QStringLiteral("Sup_date_created")}},
-                 {QStringLiteral("Address"),
+                 {QT_TRANSLATE_NOOP(Context, "Address"),
                   {QStringLiteral("Sup_adr1"), QStringLiteral("Sup_adr2"),
                    QStringLiteral("Sup_city"), QStringLiteral("Sup_prov"),
                    QStringLiteral("Sup_country"), QStringLiteral("Sup_postal_code")}},
-                 {QStringLiteral("Contact"),
+                 {QT_TRANSLATE_NOOP(Context, "Contact"),
                   {QStringLiteral("Sup_tel"), QStringLiteral("Sup_fax"),
                    QStringLiteral("Sup_contact"), QStringLiteral("Sup_contact_tel"),
                    QStringLiteral("Sup_email")}},
-                 {QStringLiteral("Terms and balances"),
+                 {QT_TRANSLATE_NOOP(Context, "Terms and balances"),
                   {QStringLiteral("Sup_du_days"), QStringLiteral("Sup_credit_limit"),
                    QStringLiteral("Sup_pmt_discount"), QStringLiteral("Sup_purch_discount"),
                    QStringLiteral("Sup_current_bal"), QStringLiteral("Sup_last_purch"),

@@ -20,36 +20,47 @@ bool run(const toolkit::Session &session)
     toolkit::MaintenanceLayout layout;
     layout.context = Context;
     layout.objectName = QStringLiteral("ar01");
-    layout.caption = QStringLiteral("Maintenance of clients");
+    layout.caption = QT_TRANSLATE_NOOP(Context, "Maintenance of clients");
     layout.keyField = QStringLiteral("Cli_code");
     layout.nameField = QStringLiteral("Cli_name");
     layout.fields = {
-        {QStringLiteral("Cli_code"), QStringLiteral("Client #"), true},
-        {QStringLiteral("Cli_name"), QStringLiteral("Name"), true},
-        FieldLayout(QStringLiteral("Cli_language"), QStringLiteral("Language"))
-            .withChoices({{QStringLiteral("E"), QStringLiteral("English")},
-                          {QStringLiteral("F"), QStringLiteral("French")}})
+        {QStringLiteral("Cli_code"), QT_TRANSLATE_NOOP(Context, "Client #"), true},
+        {QStringLiteral("Cli_name"), QT_TRANSLATE_NOOP(Context, "Name"), true},
+        FieldLayout(QStringLiteral("Cli_language"), QT_TRANSLATE_NOOP(Context, "Language"))
+            .withChoices({{QStringLiteral("E"), QT_TRANSLATE_NOOP(Context, "English")},
+                          {QStringLiteral("F"), QT_TRANSLATE_NOOP(Context, "French")}})
             .formOnly(),
-        FieldLayout(QStringLiteral("Cli_adr1"), QStringLiteral("Address")).formOnly(),
-        FieldLayout(QStringLiteral("Cli_adr2"), QStringLiteral("Address (continued)")).formOnly(),
-        {QStringLiteral("Cli_city"), QStringLiteral("City")},
-        FieldLayout(QStringLiteral("Cli_prov"), QStringLiteral("Province")).formOnly(),
-        FieldLayout(QStringLiteral("Cli_country"), QStringLiteral("Country")).formOnly(),
-        FieldLayout(QStringLiteral("Cli_postal_code"), QStringLiteral("Postal code")).formOnly(),
-        {QStringLiteral("Cli_tel"), QStringLiteral("Telephone")},
-        FieldLayout(QStringLiteral("Cli_fax"), QStringLiteral("Fax")).formOnly(),
-        FieldLayout(QStringLiteral("Cli_contact"), QStringLiteral("Contact")).formOnly(),
-        FieldLayout(QStringLiteral("Cli_contact_tel"), QStringLiteral("Contact's telephone"))
+        FieldLayout(QStringLiteral("Cli_adr1"), QT_TRANSLATE_NOOP(Context, "Address")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_adr2"), QT_TRANSLATE_NOOP(Context, "Address (continued)"))
             .formOnly(),
-        FieldLayout(QStringLiteral("Cli_email"), QStringLiteral("Email")).formOnly(),
-        FieldLayout(QStringLiteral("Cli_terms"), QStringLiteral("Terms")).formOnly(),
-        FieldLayout(QStringLiteral("Cli_du_days"), QStringLiteral("Days due")).formOnly(),
-        FieldLayout(QStringLiteral("Cli_credit_limit"), QStringLiteral("Credit limit")).formOnly(),
-        {QStringLiteral("Cli_current_bal"), QStringLiteral("Current balance")},
-        FieldLayout(QStringLiteral("Cli_last_sale"), QStringLiteral("Last sale")).formOnly(),
-        FieldLayout(QStringLiteral("Cli_sales_mth"), QStringLiteral("Sales this month")).formOnly(),
-        FieldLayout(QStringLiteral("Cli_sales_ytd"), QStringLiteral("Sales this year")).formOnly(),
-        FieldLayout(QStringLiteral("Cli_date_created"), QStringLiteral("Created on")).formOnly(),
+        {QStringLiteral("Cli_city"), QT_TRANSLATE_NOOP(Context, "City")},
+        FieldLayout(QStringLiteral("Cli_prov"), QT_TRANSLATE_NOOP(Context, "Province")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_country"), QT_TRANSLATE_NOOP(Context, "Country"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Cli_postal_code"), QT_TRANSLATE_NOOP(Context, "Postal code"))
+            .formOnly(),
+        {QStringLiteral("Cli_tel"), QT_TRANSLATE_NOOP(Context, "Telephone")},
+        FieldLayout(QStringLiteral("Cli_fax"), QT_TRANSLATE_NOOP(Context, "Fax")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_contact"), QT_TRANSLATE_NOOP(Context, "Contact"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Cli_contact_tel"),
+                    QT_TRANSLATE_NOOP(Context, "Contact's telephone"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Cli_email"), QT_TRANSLATE_NOOP(Context, "Email")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_terms"), QT_TRANSLATE_NOOP(Context, "Terms")).formOnly(),
+        FieldLayout(QStringLiteral("Cli_du_days"), QT_TRANSLATE_NOOP(Context, "Days due"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Cli_credit_limit"), QT_TRANSLATE_NOOP(Context, "Credit limit"))
+            .formOnly(),
+        {QStringLiteral("Cli_current_bal"), QT_TRANSLATE_NOOP(Context, "Current balance")},
+        FieldLayout(QStringLiteral("Cli_last_sale"), QT_TRANSLATE_NOOP(Context, "Last sale"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Cli_sales_mth"), QT_TRANSLATE_NOOP(Context, "Sales this month"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Cli_sales_ytd"), QT_TRANSLATE_NOOP(Context, "Sales this year"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Cli_date_created"), QT_TRANSLATE_NOOP(Context, "Created on"))
+            .formOnly(),
     };
     const QStringList readOnly{QStringLiteral("Cli_current_bal"), QStringLiteral("Cli_last_sale"),
                                QStringLiteral("Cli_sales_mth"), QStringLiteral("Cli_sales_ytd"),
@@ -59,18 +70,18 @@ bool run(const toolkit::Session &session)
         [&](toolkit::MaintenanceWindow &window, platform::Table &) {
             toolkit::arrangeOnTabs(
                 window, Context,
-                {{QStringLiteral("Identity"),
+                {{QT_TRANSLATE_NOOP(Context, "Identity"),
                   {QStringLiteral("Cli_code"), QStringLiteral("Cli_name"),
                    QStringLiteral("Cli_language"), QStringLiteral("Cli_date_created")}},
-                 {QStringLiteral("Address"),
+                 {QT_TRANSLATE_NOOP(Context, "Address"),
                   {QStringLiteral("Cli_adr1"), QStringLiteral("Cli_adr2"),
                    QStringLiteral("Cli_city"), QStringLiteral("Cli_prov"),
                    QStringLiteral("Cli_country"), QStringLiteral("Cli_postal_code")}},
-                 {QStringLiteral("Contact"),
+                 {QT_TRANSLATE_NOOP(Context, "Contact"),
                   {QStringLiteral("Cli_tel"), QStringLiteral("Cli_fax"),
                    QStringLiteral("Cli_contact"), QStringLiteral("Cli_contact_tel"),
                    QStringLiteral("Cli_email")}},
-                 {QStringLiteral("Terms and balances"),
+                 {QT_TRANSLATE_NOOP(Context, "Terms and balances"),
                   {QStringLiteral("Cli_terms"), QStringLiteral("Cli_du_days"),
                    QStringLiteral("Cli_credit_limit"), QStringLiteral("Cli_current_bal"),
                    QStringLiteral("Cli_last_sale"), QStringLiteral("Cli_sales_mth"),

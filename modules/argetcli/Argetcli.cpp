@@ -4,14 +4,17 @@
 
 #include "data/Schemas.h"
 
+// The translation context of the lookup's texts.
+static const char *const Context = "argetcli";
+
 void ArGetClient(const char **Result, TLinkSection Link)
 {
     toolkit::runOption(Link, [Result](const toolkit::Session &session) {
         toolkit::answerLookup(
             Result,
             toolkit::pickCode(
-                "argetcli", QStringLiteral("argetcli"), QStringLiteral("Clients"),
-                {QStringLiteral("Client #"), QStringLiteral("Name")},
+                Context, QStringLiteral("argetcli"), QT_TRANSLATE_NOOP(Context, "Clients"),
+                {QT_TRANSLATE_NOOP(Context, "Client #"), QT_TRANSLATE_NOOP(Context, "Name")},
                 toolkit::pickRows(session, schemas::cli(),
                                   {QStringLiteral("Cli_code"), QStringLiteral("Cli_name")})));
         return true;

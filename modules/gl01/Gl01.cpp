@@ -32,7 +32,7 @@ platform::TableSchema frenchDescriptions()
             {platform::IndexDef{{}, {QStringLiteral("Glmfr_account")}, true, true}}};
 }
 
-const QString French = QStringLiteral("French description");
+const QString French = QT_TRANSLATE_NOOP(Context, "French description");
 
 void openFrench(platform::Table &t, const toolkit::Session &session)
 {
@@ -67,17 +67,17 @@ bool run(const toolkit::Session &session)
     toolkit::MaintenanceLayout layout;
     layout.context = Context;
     layout.objectName = QStringLiteral("gl01");
-    layout.caption = QStringLiteral("Maintenance of accounts");
+    layout.caption = QT_TRANSLATE_NOOP(Context, "Maintenance of accounts");
     layout.keyField = QStringLiteral("Glm_account");
     layout.nameField = QStringLiteral("Glm_Description");
     layout.fields = {
-        {QStringLiteral("Glm_account"), QStringLiteral("Account #"), true},
-        {QStringLiteral("Glm_Description"), QStringLiteral("Description"), true},
+        {QStringLiteral("Glm_account"), QT_TRANSLATE_NOOP(Context, "Account #"), true},
+        {QStringLiteral("Glm_Description"), QT_TRANSLATE_NOOP(Context, "Description"), true},
         FieldLayout({}, French).formOnly(),
-        {QStringLiteral("Glm_type"), QStringLiteral("Type")},
-        FieldLayout(QStringLiteral("Glm_summarize"), QStringLiteral("Summarize"), true)
-            .withChoices({{QStringLiteral("N"), QStringLiteral("No")},
-                          {QStringLiteral("Y"), QStringLiteral("Yes")}})
+        {QStringLiteral("Glm_type"), QT_TRANSLATE_NOOP(Context, "Type")},
+        FieldLayout(QStringLiteral("Glm_summarize"), QT_TRANSLATE_NOOP(Context, "Summarize"), true)
+            .withChoices({{QStringLiteral("N"), QT_TRANSLATE_NOOP(Context, "No")},
+                          {QStringLiteral("Y"), QT_TRANSLATE_NOOP(Context, "Yes")}})
             .formOnly(),
     };
     platform::Table french;

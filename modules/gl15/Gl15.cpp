@@ -6,14 +6,17 @@
 
 namespace {
 
+const char *const Context = "gl15";
+
 bool run(const toolkit::Session &session)
 {
-    toolkit::runTableList(session, "gl15", QStringLiteral("gl15"),
-                          QStringLiteral("Chart of accounts"), schemas::glm(),
-                          {{QStringLiteral("Glm_account"), QStringLiteral("Account #")},
-                           {QStringLiteral("Glm_Description"), QStringLiteral("Description")},
-                           {QStringLiteral("Glm_type"), QStringLiteral("Type")},
-                           {QStringLiteral("Glm_summarize"), QStringLiteral("Summarize")}});
+    toolkit::runTableList(
+        session, Context, QStringLiteral("gl15"), QT_TRANSLATE_NOOP(Context, "Chart of accounts"),
+        schemas::glm(),
+        {{QStringLiteral("Glm_account"), QT_TRANSLATE_NOOP(Context, "Account #")},
+         {QStringLiteral("Glm_Description"), QT_TRANSLATE_NOOP(Context, "Description")},
+         {QStringLiteral("Glm_type"), QT_TRANSLATE_NOOP(Context, "Type")},
+         {QStringLiteral("Glm_summarize"), QT_TRANSLATE_NOOP(Context, "Summarize")}});
     return true;
 }
 

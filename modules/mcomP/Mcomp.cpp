@@ -28,31 +28,39 @@ bool run(const toolkit::Session &session)
     toolkit::MaintenanceLayout layout;
     layout.context = Context;
     layout.objectName = QStringLiteral("mcomP");
-    layout.caption = QStringLiteral("Maintenance of companies");
+    layout.caption = QT_TRANSLATE_NOOP(Context, "Maintenance of companies");
     layout.keyField = QStringLiteral("Comp_Code");
     layout.nameField = QStringLiteral("Comp_Name");
     layout.fields = {
-        toolkit::FieldLayout(QStringLiteral("Comp_Code"), QStringLiteral("Number"), true)
+        toolkit::FieldLayout(QStringLiteral("Comp_Code"), QT_TRANSLATE_NOOP(Context, "Number"),
+                             true)
             .withMask(QStringLiteral("09999;0; ")),
-        {QStringLiteral("Comp_Name"), QStringLiteral("Name"), true},
-        {QStringLiteral("Comp_Adr1"), QStringLiteral("Address")},
-        toolkit::FieldLayout(QStringLiteral("Comp_adr2"), QStringLiteral("Address (continued)"))
+        {QStringLiteral("Comp_Name"), QT_TRANSLATE_NOOP(Context, "Name"), true},
+        {QStringLiteral("Comp_Adr1"), QT_TRANSLATE_NOOP(Context, "Address")},
+        toolkit::FieldLayout(QStringLiteral("Comp_adr2"),
+                             QT_TRANSLATE_NOOP(Context, "Address (continued)"))
             .formOnly(),
-        {QStringLiteral("Comp_city"), QStringLiteral("City")},
-        toolkit::FieldLayout(QStringLiteral("Comp_Prov"), QStringLiteral("Province")).formOnly(),
-        toolkit::FieldLayout(QStringLiteral("Comp_Country"), QStringLiteral("Country")).formOnly(),
-        toolkit::FieldLayout(QStringLiteral("Comp_Postal_code"), QStringLiteral("Postal code"))
+        {QStringLiteral("Comp_city"), QT_TRANSLATE_NOOP(Context, "City")},
+        toolkit::FieldLayout(QStringLiteral("Comp_Prov"), QT_TRANSLATE_NOOP(Context, "Province"))
             .formOnly(),
-        toolkit::FieldLayout(QStringLiteral("Comp_telephone"), QStringLiteral("Telephone"))
+        toolkit::FieldLayout(QStringLiteral("Comp_Country"), QT_TRANSLATE_NOOP(Context, "Country"))
             .formOnly(),
-        toolkit::FieldLayout(QStringLiteral("Comp_Contact"), QStringLiteral("Contact")).formOnly(),
-        toolkit::FieldLayout({}, QStringLiteral("Password")).secretValue(),
-        toolkit::FieldLayout({}, QStringLiteral("Remove the password"))
+        toolkit::FieldLayout(QStringLiteral("Comp_Postal_code"),
+                             QT_TRANSLATE_NOOP(Context, "Postal code"))
+            .formOnly(),
+        toolkit::FieldLayout(QStringLiteral("Comp_telephone"),
+                             QT_TRANSLATE_NOOP(Context, "Telephone"))
+            .formOnly(),
+        toolkit::FieldLayout(QStringLiteral("Comp_Contact"), QT_TRANSLATE_NOOP(Context, "Contact"))
+            .formOnly(),
+        toolkit::FieldLayout({}, QT_TRANSLATE_NOOP(Context, "Password")).secretValue(),
+        toolkit::FieldLayout({}, QT_TRANSLATE_NOOP(Context, "Remove the password"))
             .formOnly()
-            .withChoices({{0, QStringLiteral("No")}, {1, QStringLiteral("Yes")}}),
+            .withChoices(
+                {{0, QT_TRANSLATE_NOOP(Context, "No")}, {1, QT_TRANSLATE_NOOP(Context, "Yes")}}),
     };
     toolkit::MaintenanceWindow window(comp, layout);
-    const QString removePassword = QStringLiteral("Remove the password");
+    const QString removePassword = QT_TRANSLATE_NOOP(Context, "Remove the password");
 
     auto number = [&] {
         bool ok = false;
@@ -71,7 +79,7 @@ bool run(const toolkit::Session &session)
             toolkit::createCompanyFolder(session.dataFolder, code);
     };
     window.writeExtra = [&](platform::Table &t, bool) {
-        const QString typed = window.editorText(QStringLiteral("Password"));
+        const QString typed = window.editorText(QT_TRANSLATE_NOOP(Context, "Password"));
         platform::Field &passwd = t.fieldByName(QStringLiteral("Comp_Passwd"));
         if (!typed.isEmpty())
             passwd.setValue(platform::hashPassword(typed));

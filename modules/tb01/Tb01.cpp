@@ -46,12 +46,12 @@ bool run(const toolkit::Session &session)
     toolkit::MaintenanceLayout layout;
     layout.context = Context;
     layout.objectName = QStringLiteral("tb01");
-    layout.caption = QStringLiteral("Maintenance of files");
+    layout.caption = QT_TRANSLATE_NOOP(Context, "Maintenance of files");
     layout.keyField = QStringLiteral("Tbdos_doss");
     layout.nameField = QStringLiteral("Tbdos_description");
     layout.fields = {
-        {QStringLiteral("Tbdos_doss"), QStringLiteral("File #"), true},
-        {QStringLiteral("Tbdos_description"), QStringLiteral("Description"), true},
+        {QStringLiteral("Tbdos_doss"), QT_TRANSLATE_NOOP(Context, "File #"), true},
+        {QStringLiteral("Tbdos_description"), QT_TRANSLATE_NOOP(Context, "Description"), true},
     };
     toolkit::MaintenanceWindow window(files, layout);
 

@@ -20,24 +20,30 @@ bool run(const toolkit::Session &session)
     toolkit::MaintenanceLayout layout;
     layout.context = Context;
     layout.objectName = QStringLiteral("tb02");
-    layout.caption = QStringLiteral("Maintenance of tasks");
+    layout.caption = QT_TRANSLATE_NOOP(Context, "Maintenance of tasks");
     layout.keyField = QStringLiteral("Tbtask_task");
     layout.nameField = QStringLiteral("Tbtask_desc");
     layout.fields = {
-        {QStringLiteral("Tbtask_task"), QStringLiteral("Task #"), true},
-        {QStringLiteral("Tbtask_desc"), QStringLiteral("Description"), true},
-        {QStringLiteral("Tbtask_type"), QStringLiteral("Task type")},
-        {QStringLiteral("Tbtask_rate"), QStringLiteral("Rate")},
-        FieldLayout(QStringLiteral("Tbtask_rate_type"), QStringLiteral("Rate type")).formOnly(),
-        FieldLayout(QStringLiteral("Tbtask_hours_mtd"), QStringLiteral("Hours this month"))
+        {QStringLiteral("Tbtask_task"), QT_TRANSLATE_NOOP(Context, "Task #"), true},
+        {QStringLiteral("Tbtask_desc"), QT_TRANSLATE_NOOP(Context, "Description"), true},
+        {QStringLiteral("Tbtask_type"), QT_TRANSLATE_NOOP(Context, "Task type")},
+        {QStringLiteral("Tbtask_rate"), QT_TRANSLATE_NOOP(Context, "Rate")},
+        FieldLayout(QStringLiteral("Tbtask_rate_type"), QT_TRANSLATE_NOOP(Context, "Rate type"))
             .formOnly(),
-        FieldLayout(QStringLiteral("Tbtask_amount_mtd"), QStringLiteral("Amount this month"))
+        FieldLayout(QStringLiteral("Tbtask_hours_mtd"),
+                    QT_TRANSLATE_NOOP(Context, "Hours this month"))
             .formOnly(),
-        FieldLayout(QStringLiteral("Tbtask_hours_ytd"), QStringLiteral("Hours this year"))
+        FieldLayout(QStringLiteral("Tbtask_amount_mtd"),
+                    QT_TRANSLATE_NOOP(Context, "Amount this month"))
             .formOnly(),
-        FieldLayout(QStringLiteral("Tbtask_amount_ytd"), QStringLiteral("Amount this year"))
+        FieldLayout(QStringLiteral("Tbtask_hours_ytd"),
+                    QT_TRANSLATE_NOOP(Context, "Hours this year"))
             .formOnly(),
-        FieldLayout(QStringLiteral("Tbtask_last_entry"), QStringLiteral("Last entry")).formOnly(),
+        FieldLayout(QStringLiteral("Tbtask_amount_ytd"),
+                    QT_TRANSLATE_NOOP(Context, "Amount this year"))
+            .formOnly(),
+        FieldLayout(QStringLiteral("Tbtask_last_entry"), QT_TRANSLATE_NOOP(Context, "Last entry"))
+            .formOnly(),
     };
     const QStringList readOnly{
         QStringLiteral("Tbtask_hours_mtd"), QStringLiteral("Tbtask_amount_mtd"),

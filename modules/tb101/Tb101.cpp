@@ -6,13 +6,16 @@
 
 namespace {
 
+const char *const Context = "tb101";
+
 bool run(const toolkit::Session &session)
 {
-    toolkit::runTableList(session, "tb101", QStringLiteral("tb101"),
-                          QStringLiteral("List of files"), schemas::tbdos(),
-                          {{QStringLiteral("Tbdos_client"), QStringLiteral("Client #")},
-                           {QStringLiteral("Tbdos_doss"), QStringLiteral("File #")},
-                           {QStringLiteral("Tbdos_description"), QStringLiteral("Description")}});
+    toolkit::runTableList(
+        session, Context, QStringLiteral("tb101"), QT_TRANSLATE_NOOP(Context, "List of files"),
+        schemas::tbdos(),
+        {{QStringLiteral("Tbdos_client"), QT_TRANSLATE_NOOP(Context, "Client #")},
+         {QStringLiteral("Tbdos_doss"), QT_TRANSLATE_NOOP(Context, "File #")},
+         {QStringLiteral("Tbdos_description"), QT_TRANSLATE_NOOP(Context, "Description")}});
     return true;
 }
 

@@ -6,15 +6,18 @@
 
 namespace {
 
+const char *const Context = "tb102";
+
 bool run(const toolkit::Session &session)
 {
-    toolkit::runTableList(session, "tb102", QStringLiteral("tb102"),
-                          QStringLiteral("List of tasks"), schemas::tbtask(),
-                          {{QStringLiteral("Tbtask_task"), QStringLiteral("Task #")},
-                           {QStringLiteral("Tbtask_desc"), QStringLiteral("Description")},
-                           {QStringLiteral("Tbtask_type"), QStringLiteral("Task type")},
-                           {QStringLiteral("Tbtask_rate"), QStringLiteral("Rate")},
-                           {QStringLiteral("Tbtask_rate_type"), QStringLiteral("Rate type")}});
+    toolkit::runTableList(
+        session, Context, QStringLiteral("tb102"), QT_TRANSLATE_NOOP(Context, "List of tasks"),
+        schemas::tbtask(),
+        {{QStringLiteral("Tbtask_task"), QT_TRANSLATE_NOOP(Context, "Task #")},
+         {QStringLiteral("Tbtask_desc"), QT_TRANSLATE_NOOP(Context, "Description")},
+         {QStringLiteral("Tbtask_type"), QT_TRANSLATE_NOOP(Context, "Task type")},
+         {QStringLiteral("Tbtask_rate"), QT_TRANSLATE_NOOP(Context, "Rate")},
+         {QStringLiteral("Tbtask_rate_type"), QT_TRANSLATE_NOOP(Context, "Rate type")}});
     return true;
 }
 

@@ -6,17 +6,20 @@
 
 namespace {
 
+const char *const Context = "tb18";
+
 bool run(const toolkit::Session &session)
 {
-    toolkit::runTableList(session, "tb18", QStringLiteral("tb18"),
-                          QStringLiteral("List of employees"), schemas::emp(),
-                          {{QStringLiteral("Emp_Code"), QStringLiteral("Employee #")},
-                           {QStringLiteral("Emp_Name"), QStringLiteral("Name")},
-                           {QStringLiteral("Emp_Telephone"), QStringLiteral("Telephone")},
-                           {QStringLiteral("Emp_City"), QStringLiteral("City")},
-                           {QStringLiteral("Emp_Occupation"), QStringLiteral("Occupation")},
-                           {QStringLiteral("Emp_Start_Date"), QStringLiteral("Start date")},
-                           {QStringLiteral("Emp_MR_19C"), QStringLiteral("Time clock rate")}});
+    toolkit::runTableList(
+        session, Context, QStringLiteral("tb18"), QT_TRANSLATE_NOOP(Context, "List of employees"),
+        schemas::emp(),
+        {{QStringLiteral("Emp_Code"), QT_TRANSLATE_NOOP(Context, "Employee #")},
+         {QStringLiteral("Emp_Name"), QT_TRANSLATE_NOOP(Context, "Name")},
+         {QStringLiteral("Emp_Telephone"), QT_TRANSLATE_NOOP(Context, "Telephone")},
+         {QStringLiteral("Emp_City"), QT_TRANSLATE_NOOP(Context, "City")},
+         {QStringLiteral("Emp_Occupation"), QT_TRANSLATE_NOOP(Context, "Occupation")},
+         {QStringLiteral("Emp_Start_Date"), QT_TRANSLATE_NOOP(Context, "Start date")},
+         {QStringLiteral("Emp_MR_19C"), QT_TRANSLATE_NOOP(Context, "Time clock rate")}});
     return true;
 }
 

@@ -6,6 +6,9 @@
 #include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
 
+// The translation context of the lookup's texts.
+static const char *const Context = "tbgetfile";
+
 int32_t TbGetDoss(TLinkSection Link)
 {
     int32_t chosen = 0;
@@ -18,11 +21,13 @@ int32_t TbGetDoss(TLinkSection Link)
             [&client](platform::Table &t) {
                 return t.fieldByName(QStringLiteral("Tbdos_client")).asString() == client;
             });
-        chosen = toolkit::pickCode(
-                     "tbgetfile", QStringLiteral("tbgetfile"),
-                     toolkit::tr("tbgetfile", QStringLiteral("Files of client %1")).arg(client),
-                     {QStringLiteral("File #"), QStringLiteral("Description")}, rows)
-                     .toInt();
+        chosen =
+            toolkit::pickCode(
+                Context, QStringLiteral("tbgetfile"),
+                toolkit::tr(Context, QStringLiteral("Files of client %1")).arg(client),
+                {QT_TRANSLATE_NOOP(Context, "File #"), QT_TRANSLATE_NOOP(Context, "Description")},
+                rows)
+                .toInt();
         return true;
     });
     return chosen;

@@ -4,14 +4,18 @@
 
 #include "timeclock/TimerSchemas.h"
 
+// The translation context of the lookup's texts.
+static const char *const Context = "tbgettask";
+
 void TbGetTask1(const char **Result, TLinkSection Link)
 {
     toolkit::runOption(Link, [Result](const toolkit::Session &session) {
         toolkit::answerLookup(
             Result,
             toolkit::pickCode(
-                "tbgettask", QStringLiteral("tbgettask"), QStringLiteral("Tasks"),
-                {QStringLiteral("Task #"), QStringLiteral("Description"), QStringLiteral("Rate")},
+                Context, QStringLiteral("tbgettask"), QT_TRANSLATE_NOOP(Context, "Tasks"),
+                {QT_TRANSLATE_NOOP(Context, "Task #"), QT_TRANSLATE_NOOP(Context, "Description"),
+                 QT_TRANSLATE_NOOP(Context, "Rate")},
                 toolkit::pickRows(session, schemas::tbtask(),
                                   {QStringLiteral("Tbtask_task"), QStringLiteral("Tbtask_desc"),
                                    QStringLiteral("Tbtask_rate")})));

@@ -321,8 +321,10 @@ QStringList accountReferences(const Session &session, int account)
     {
         const char *field;
         const char *text;
-    } uses[] = {{"Comp_Ret_Earn_accnt", "the company's retained earnings account"},
-                {"Comp_profit_line", "the company's profit line"}};
+    } uses[] = {
+        {"Comp_Ret_Earn_accnt",
+         QT_TRANSLATE_NOOP("Maintenance", "the company's retained earnings account")},
+        {"Comp_profit_line", QT_TRANSLATE_NOOP("Maintenance", "the company's profit line")}};
     for (const auto &use : uses) {
         const platform::Field &f = comp.fieldByName(QString::fromLatin1(use.field));
         if (!f.isNull() && f.asInteger() == account)

@@ -44,7 +44,7 @@ void loadOwnTranslations()
     if (loaded)
         return;
     loaded = true;
-    QDirIterator it(QStringLiteral(":/i18n/toolkit"), {QStringLiteral("*.fr.tsv")}, QDir::Files,
+    QDirIterator it(QStringLiteral(":/i18n/toolkit"), {QStringLiteral("*_fr.qm")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         platform::Localisation::instance().loadTranslations(it.next());

@@ -98,11 +98,11 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
         const char *caption;
         std::function<void()> action;
     } actions[] = {
-        {"New", "&New", [this] { newRow(); }},
-        {"Save", "&Save", [this] { save(); }},
-        {"Cancel", "&Cancel", [this] { cancelEdit(); }},
-        {"Delete", "&Delete", [this] { deleteRow(); }},
-        {"Close", "C&lose", [this] { reject(); }},
+        {"New", QT_TRANSLATE_NOOP("Maintenance", "&New"), [this] { newRow(); }},
+        {"Save", QT_TRANSLATE_NOOP("Maintenance", "&Save"), [this] { save(); }},
+        {"Cancel", QT_TRANSLATE_NOOP("Maintenance", "&Cancel"), [this] { cancelEdit(); }},
+        {"Delete", QT_TRANSLATE_NOOP("Maintenance", "&Delete"), [this] { deleteRow(); }},
+        {"Close", QT_TRANSLATE_NOOP("Maintenance", "C&lose"), [this] { reject(); }},
     };
     for (const auto &a : actions) {
         auto *b = new QPushButton(toolkit::tr("Maintenance", QString::fromLatin1(a.caption)), this);
@@ -457,9 +457,10 @@ void MaintenanceWindow::setEditing(bool on)
 {
     m_editing = on;
     m_grid->setEnabled(!on);
-    m_status->setText(on ? toolkit::tr("Maintenance", m_inserting ? QStringLiteral("New row")
-                                                                  : QStringLiteral("Editing"))
-                         : QString());
+    m_status->setText(
+        on ? toolkit::tr("Maintenance", m_inserting ? QT_TRANSLATE_NOOP("Maintenance", "New row")
+                                                    : QT_TRANSLATE_NOOP("Maintenance", "Editing"))
+           : QString());
 }
 
 bool MaintenanceWindow::beginEdit()

@@ -41,9 +41,9 @@ PrintedList::PrintedList(QString title, QStringList headings, QList<QStringList>
         const char *caption;
         std::function<void()> action;
     } actions[] = {
-        {"Print", "&Print", [this] { print(); }},
-        {"Pdf", "&PDF...", [this] { exportPdfAsked(); }},
-        {"Close", "C&lose", [this] { reject(); }},
+        {"Print", QT_TRANSLATE_NOOP("PrintedList", "&Print"), [this] { print(); }},
+        {"Pdf", QT_TRANSLATE_NOOP("PrintedList", "&PDF..."), [this] { exportPdfAsked(); }},
+        {"Close", QT_TRANSLATE_NOOP("PrintedList", "C&lose"), [this] { reject(); }},
     };
     for (const auto &a : actions) {
         auto *b = new QPushButton(toolkit::tr("PrintedList", QString::fromLatin1(a.caption)), this);

@@ -46,11 +46,12 @@ bool run(const toolkit::Session &)
     dialog.setObjectName(QStringLiteral("ut02"));
     dialog.setWindowTitle(tx(QStringLiteral("Maintenance of parameters")));
     auto *form = new QFormLayout(&dialog);
-    QComboBox *intlBox =
-        choice(dialog, "intl",
-               {{QStringLiteral("N"), QStringLiteral("Canadian (GST/HST and QST, cheque)")},
-                {QStringLiteral("Y"), QStringLiteral("International (Tax 1 and Tax 2, check)")}},
-               intl ? QStringLiteral("Y") : QStringLiteral("N"));
+    QComboBox *intlBox = choice(
+        dialog, "intl",
+        {{QStringLiteral("N"), QT_TRANSLATE_NOOP(Context, "Canadian (GST/HST and QST, cheque)")},
+         {QStringLiteral("Y"),
+          QT_TRANSLATE_NOOP(Context, "International (Tax 1 and Tax 2, check)")}},
+        intl ? QStringLiteral("Y") : QStringLiteral("N"));
     auto *dateBox = new QComboBox(&dialog);
     dateBox->setObjectName(QStringLiteral("DateFmt"));
     dateBox->setEditable(true);
@@ -67,8 +68,8 @@ bool run(const toolkit::Session &)
         registry.read(settings, QStringLiteral("CurrSmbl"), QStringLiteral("$")));
     QComboBox *alignBox =
         choice(dialog, "CurrAlign",
-               {{QStringLiteral("L"), QStringLiteral("Before the amount ($12.50)")},
-                {QStringLiteral("R"), QStringLiteral("After the amount (12.50$)")}},
+               {{QStringLiteral("L"), QT_TRANSLATE_NOOP(Context, "Before the amount ($12.50)")},
+                {QStringLiteral("R"), QT_TRANSLATE_NOOP(Context, "After the amount (12.50$)")}},
                before ? QStringLiteral("L") : QStringLiteral("R"));
     form->addRow(tx(QStringLiteral("Menu captions")), intlBox);
     form->addRow(tx(QStringLiteral("Date format")), dateBox);

@@ -68,23 +68,37 @@ bool run(const toolkit::Session &session)
     toolkit::MaintenanceLayout layout;
     layout.context = Context;
     layout.objectName = QStringLiteral("ut03");
-    layout.caption = QStringLiteral("Maintenance of users");
+    layout.caption = QT_TRANSLATE_NOOP(Context, "Maintenance of users");
     layout.keyField = QStringLiteral("User_code");
     layout.nameField = QStringLiteral("User_name");
     layout.fields = {
-        {QStringLiteral("User_code"), QStringLiteral("Code"), true},
-        {QStringLiteral("User_name"), QStringLiteral("Name"), true},
-        toolkit::FieldLayout({}, QStringLiteral("Password")).secretValue().capitals(),
-        toolkit::FieldLayout(QStringLiteral("User_language"), QStringLiteral("Language"), true)
-            .withChoices({{0, QStringLiteral("The desktop's language")},
-                          {platform::Localisation::English, QStringLiteral("English")},
-                          {platform::Localisation::French, QStringLiteral("French")}}),
-        toolkit::FieldLayout(QStringLiteral("User_company"), QStringLiteral("Company"), true)
+        {QStringLiteral("User_code"), QT_TRANSLATE_NOOP(Context, "Code"), true},
+        {QStringLiteral("User_name"), QT_TRANSLATE_NOOP(Context, "Name"), true},
+        toolkit::FieldLayout({}, QT_TRANSLATE_NOOP(Context, "Password")).secretValue().capitals(),
+        toolkit::FieldLayout(QStringLiteral("User_language"),
+                             QT_TRANSLATE_NOOP(Context, "Language"), true)
+            .withChoices({{0, QT_TRANSLATE_NOOP(Context, "The desktop's language")},
+                          {platform::Localisation::English, QT_TRANSLATE_NOOP(Context, "English")},
+                          {platform::Localisation::French, QT_TRANSLATE_NOOP(Context, "French")}}),
+        toolkit::FieldLayout(QStringLiteral("User_company"), QT_TRANSLATE_NOOP(Context, "Company"),
+                             true)
             .withMask(QStringLiteral("09999;0; ")),
     };
     toolkit::MaintenanceWindow window(users, layout);
+    // The tree shows the modules and the groups of their options in this option's context.
+    [[maybe_unused]] static const char *const treeTexts[] = {
+        QT_TRANSLATE_NOOP(Context, "General ledger"),
+        QT_TRANSLATE_NOOP(Context, "Accounts receivable"),
+        QT_TRANSLATE_NOOP(Context, "Accounts payable"),
+        QT_TRANSLATE_NOOP(Context, "Time and Billing"),
+        QT_TRANSLATE_NOOP(Context, "System manager"),
+        QT_TRANSLATE_NOOP(Context, "Payroll"),
+        QT_TRANSLATE_NOOP(Context, "Edit"),
+        QT_TRANSLATE_NOOP(Context, "Transactions"),
+        QT_TRANSLATE_NOOP(Context, "Reports"),
+        QT_TRANSLATE_NOOP(Context, "Procedures")};
     toolkit::RightsTree rights(&window, Context);
-    window.addFormTab(rights.page(), QStringLiteral("Rights"));
+    window.addFormTab(rights.page(), QT_TRANSLATE_NOOP(Context, "Rights"));
     toolkit::RightsBlock stored;
     rights.edited = [&] { window.markEdited(); };
 
@@ -99,7 +113,7 @@ bool run(const toolkit::Session &session)
             window.setEditorText(QStringLiteral("User_company"), session.companyCode);
     };
     window.validate = [&](bool inserting) {
-        const QString typed = window.editorText(QStringLiteral("Password"));
+        const QString typed = window.editorText(QT_TRANSLATE_NOOP(Context, "Password"));
         if (inserting && typed.isEmpty())
             throw platform::Error(tx(QStringLiteral("A new user needs a password.")));
         const QString code = inserting ? QString() : window.currentKey().toString();
@@ -131,7 +145,7 @@ bool run(const toolkit::Session &session)
                     .arg(window.editorText(QStringLiteral("User_name"))));
     };
     window.writeExtra = [&](platform::Table &t, bool) {
-        const QString typed = window.editorText(QStringLiteral("Password"));
+        const QString typed = window.editorText(QT_TRANSLATE_NOOP(Context, "Password"));
         if (!typed.isEmpty())
             t.fieldByName(QStringLiteral("User_password")).setValue(platform::hashPassword(typed));
         t.fieldByName(QStringLiteral("User_security")).setValue(rights.block(stored).bytes());

@@ -1,0 +1,1691 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_CA" sourcelanguage="en_CA">
+<context>
+    <name>Companies</name>
+    <message>
+        <source>The company number must be a whole number above 0.</source>
+        <translation>Le numéro de compagnie doit être un nombre entier plus grand que 0.</translation>
+    </message>
+    <message>
+        <source>Company %1 already exists.</source>
+        <translation>La compagnie %1 existe déjà.</translation>
+    </message>
+</context>
+<context>
+    <name>Confirm</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Oui</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Non</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirmation</translation>
+    </message>
+</context>
+<context>
+    <name>Maintenance</name>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>New row</source>
+        <translation>Nouvelle fiche</translation>
+    </message>
+    <message>
+        <source>Editing</source>
+        <translation>Modification</translation>
+    </message>
+    <message>
+        <source>%1 is required.</source>
+        <translation>%1 est obligatoire.</translation>
+    </message>
+    <message>
+        <source>%1 %2 already exists.</source>
+        <translation>%1 %2 existe déjà.</translation>
+    </message>
+    <message>
+        <source>Delete %1?</source>
+        <translation>Supprimer %1 ?</translation>
+    </message>
+    <message>
+        <source>%1 holds at most %2 characters.</source>
+        <translation>%1 contient au plus %2 caractères.</translation>
+    </message>
+    <message>
+        <source>%1 must be a whole number from %2 to %3.</source>
+        <translation>%1 doit être un nombre entier de %2 à %3.</translation>
+    </message>
+    <message>
+        <source>%1 must be a number.</source>
+        <translation>%1 doit être un nombre.</translation>
+    </message>
+    <message>
+        <source>%1 must be a date (yyyy-mm-dd).</source>
+        <translation>%1 doit être une date (aaaa-mm-jj).</translation>
+    </message>
+    <message>
+        <source>1 time sheet entry</source>
+        <translation>1 entrée de temps</translation>
+    </message>
+    <message>
+        <source>%1 time sheet entries</source>
+        <translation>%1 entrées de temps</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 dossier</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 dossiers</translation>
+    </message>
+    <message>
+        <source>a time sheet</source>
+        <translation>une feuille de temps</translation>
+    </message>
+    <message>
+        <source>the company&apos;s retained earnings account</source>
+        <translation>le compte des bénéfices non répartis de la compagnie</translation>
+    </message>
+    <message>
+        <source>the company&apos;s profit line</source>
+        <translation>la ligne de profit de la compagnie</translation>
+    </message>
+    <message>
+        <source>%1 cannot be deleted: %2 refer to it.</source>
+        <translation>Impossible de supprimer %1 : %2 y font référence.</translation>
+    </message>
+    <message>
+        <source>The code of %1 cannot be changed: %2 refer to it.</source>
+        <translation>Impossible de changer le code %1 : %2 y font référence.</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Détails</translation>
+    </message>
+    <message>
+        <source>The row was deleted by another user.</source>
+        <translation>La ligne a été supprimée par un autre utilisateur.</translation>
+    </message>
+</context>
+<context>
+    <name>PickList</name>
+    <message>
+        <source>Type to search</source>
+        <translation>Tapez pour chercher</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>PrintedList</name>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>&amp;PDF...</source>
+        <translation>&amp;PDF...</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; is not available.</source>
+        <translation>L&apos;imprimante « %1 » n&apos;est pas disponible.</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be written.</source>
+        <translation>Le fichier %1 n&apos;a pas pu être écrit.</translation>
+    </message>
+    <message>
+        <source>Export to PDF</source>
+        <translation>Exporter en PDF</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+</context>
+<context>
+    <name>Toolkit</name>
+    <message>
+        <source>The option stopped on an error: %1</source>
+        <translation>L&apos;option s&apos;est arrêtée sur une erreur : %1</translation>
+    </message>
+    <message>
+        <source>The option stopped on an unknown error.</source>
+        <translation>L&apos;option s&apos;est arrêtée sur une erreur inconnue.</translation>
+    </message>
+</context>
+<context>
+    <name>ap01</name>
+    <message>
+        <source>Maintenance of suppliers</source>
+        <translation>Maintenance des fournisseurs</translation>
+    </message>
+    <message>
+        <source>Supplier #</source>
+        <translation># Fournisseur</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Anglais</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Address (continued)</source>
+        <translation>Adresse (suite)</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ville</translation>
+    </message>
+    <message>
+        <source>Province</source>
+        <translation>Province</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Pays</translation>
+    </message>
+    <message>
+        <source>Postal code</source>
+        <translation>Code postal</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>Contact&apos;s telephone</source>
+        <translation>Téléphone du contact</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Courriel</translation>
+    </message>
+    <message>
+        <source>Days due</source>
+        <translation>Jours d&apos;échéance</translation>
+    </message>
+    <message>
+        <source>Credit limit</source>
+        <translation>Limite de crédit</translation>
+    </message>
+    <message>
+        <source>Current balance</source>
+        <translation>Solde courant</translation>
+    </message>
+    <message>
+        <source>Created on</source>
+        <translation>Créé le</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identité</translation>
+    </message>
+    <message>
+        <source>Terms and balances</source>
+        <translation>Modalités et soldes</translation>
+    </message>
+    <message>
+        <source>Payment discount</source>
+        <translation>Escompte de paiement</translation>
+    </message>
+    <message>
+        <source>Purchase discount</source>
+        <translation>Escompte d&apos;achat</translation>
+    </message>
+    <message>
+        <source>Last purchase</source>
+        <translation>Dernier achat</translation>
+    </message>
+    <message>
+        <source>Purchases this month</source>
+        <translation>Achats du mois</translation>
+    </message>
+    <message>
+        <source>Purchases this year</source>
+        <translation>Achats de l&apos;année</translation>
+    </message>
+</context>
+<context>
+    <name>ap02</name>
+    <message>
+        <source>List of suppliers</source>
+        <translation>Liste des fournisseurs</translation>
+    </message>
+    <message>
+        <source>Supplier #</source>
+        <translation># Fournisseur</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ville</translation>
+    </message>
+    <message>
+        <source>Province</source>
+        <translation>Province</translation>
+    </message>
+    <message>
+        <source>Postal code</source>
+        <translation>Code postal</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>Credit limit</source>
+        <translation>Limite de crédit</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Solde</translation>
+    </message>
+</context>
+<context>
+    <name>ar01</name>
+    <message>
+        <source>Maintenance of clients</source>
+        <translation>Maintenance des clients</translation>
+    </message>
+    <message>
+        <source>Client #</source>
+        <translation># Client</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Anglais</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Address (continued)</source>
+        <translation>Adresse (suite)</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ville</translation>
+    </message>
+    <message>
+        <source>Province</source>
+        <translation>Province</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Pays</translation>
+    </message>
+    <message>
+        <source>Postal code</source>
+        <translation>Code postal</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>Fax</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>Contact&apos;s telephone</source>
+        <translation>Téléphone du contact</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Courriel</translation>
+    </message>
+    <message>
+        <source>Terms</source>
+        <translation>Modalités</translation>
+    </message>
+    <message>
+        <source>Days due</source>
+        <translation>Jours d&apos;échéance</translation>
+    </message>
+    <message>
+        <source>Credit limit</source>
+        <translation>Limite de crédit</translation>
+    </message>
+    <message>
+        <source>Current balance</source>
+        <translation>Solde courant</translation>
+    </message>
+    <message>
+        <source>Last sale</source>
+        <translation>Dernière vente</translation>
+    </message>
+    <message>
+        <source>Sales this month</source>
+        <translation>Ventes du mois</translation>
+    </message>
+    <message>
+        <source>Sales this year</source>
+        <translation>Ventes de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Created on</source>
+        <translation>Créé le</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identité</translation>
+    </message>
+    <message>
+        <source>Terms and balances</source>
+        <translation>Modalités et soldes</translation>
+    </message>
+    <message>
+        <source>Client %1</source>
+        <translation>le client %1</translation>
+    </message>
+    <message>
+        <source>client %1</source>
+        <translation>du client %1</translation>
+    </message>
+</context>
+<context>
+    <name>ar03</name>
+    <message>
+        <source>List of clients</source>
+        <translation>Liste des clients</translation>
+    </message>
+    <message>
+        <source>Client #</source>
+        <translation># Client</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ville</translation>
+    </message>
+    <message>
+        <source>Province</source>
+        <translation>Province</translation>
+    </message>
+    <message>
+        <source>Postal code</source>
+        <translation>Code postal</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>Credit limit</source>
+        <translation>Limite de crédit</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Solde</translation>
+    </message>
+</context>
+<context>
+    <name>argetcli</name>
+    <message>
+        <source>Clients</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Client #</source>
+        <translation># Client</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+</context>
+<context>
+    <name>creco</name>
+    <message>
+        <source>Create the first company</source>
+        <translation>Création de la première compagnie</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+</context>
+<context>
+    <name>gl01</name>
+    <message>
+        <source>Maintenance of accounts</source>
+        <translation>Maintenance des comptes</translation>
+    </message>
+    <message>
+        <source>Account #</source>
+        <translation># Compte</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>French description</source>
+        <translation>Description française</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Summarize</source>
+        <translation>Sommaire</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Account %1</source>
+        <translation>le compte %1</translation>
+    </message>
+    <message>
+        <source>account %1</source>
+        <translation>du compte %1</translation>
+    </message>
+</context>
+<context>
+    <name>gl15</name>
+    <message>
+        <source>Chart of accounts</source>
+        <translation>Charte des comptes</translation>
+    </message>
+    <message>
+        <source>Account #</source>
+        <translation># Compte</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Summarize</source>
+        <translation>Sommaire</translation>
+    </message>
+</context>
+<context>
+    <name>mcomP</name>
+    <message>
+        <source>Maintenance of companies</source>
+        <translation>Maintenance des compagnies</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Address (continued)</source>
+        <translation>Adresse (suite)</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ville</translation>
+    </message>
+    <message>
+        <source>Province</source>
+        <translation>Province</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Pays</translation>
+    </message>
+    <message>
+        <source>Postal code</source>
+        <translation>Code postal</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Remove the password</source>
+        <translation>Enlever le mot de passe</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>The number of a company is a whole number above 0.</source>
+        <translation>Le numéro d&apos;une compagnie est un nombre entier plus grand que 0.</translation>
+    </message>
+    <message>
+        <source>The number of a company names its folder and cannot be changed.</source>
+        <translation>Le numéro d&apos;une compagnie nomme son dossier et ne peut pas être changé.</translation>
+    </message>
+    <message>
+        <source>%1 is the company in use and cannot be removed.</source>
+        <translation>%1 est la compagnie en usage et ne peut pas être supprimée.</translation>
+    </message>
+    <message>
+        <source>To remove %1 from the list of companies, type its name. Its folder and tables stay on disk.</source>
+        <translation>Pour enlever %1 de la liste des compagnies, tapez son nom. Son dossier et ses tables restent sur le disque.</translation>
+    </message>
+</context>
+<context>
+    <name>pagetemp</name>
+    <message>
+        <source>Employees</source>
+        <translation>Employés</translation>
+    </message>
+    <message>
+        <source>Employee #</source>
+        <translation># Employé</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+</context>
+<context>
+    <name>tb01</name>
+    <message>
+        <source>Maintenance of files</source>
+        <translation>Maintenance des dossiers</translation>
+    </message>
+    <message>
+        <source>File #</source>
+        <translation># Dossier</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>There is no client to open a file for.</source>
+        <translation>Il n&apos;y a aucun client pour qui ouvrir un dossier.</translation>
+    </message>
+    <message>
+        <source>File %1 of client %2</source>
+        <translation>le dossier %1 du client %2</translation>
+    </message>
+    <message>
+        <source>file %1 of client %2</source>
+        <translation>du dossier %1 du client %2</translation>
+    </message>
+</context>
+<context>
+    <name>tb02</name>
+    <message>
+        <source>Maintenance of tasks</source>
+        <translation>Maintenance des tâches</translation>
+    </message>
+    <message>
+        <source>Task #</source>
+        <translation># Tâche</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Task type</source>
+        <translation>Type de tâche</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Taux</translation>
+    </message>
+    <message>
+        <source>Rate type</source>
+        <translation>Type de taux</translation>
+    </message>
+    <message>
+        <source>Hours this month</source>
+        <translation>Heures du mois</translation>
+    </message>
+    <message>
+        <source>Amount this month</source>
+        <translation>Montant du mois</translation>
+    </message>
+    <message>
+        <source>Hours this year</source>
+        <translation>Heures de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Amount this year</source>
+        <translation>Montant de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Last entry</source>
+        <translation>Dernière entrée</translation>
+    </message>
+    <message>
+        <source>Task %1</source>
+        <translation>la tâche %1</translation>
+    </message>
+    <message>
+        <source>task %1</source>
+        <translation>de la tâche %1</translation>
+    </message>
+</context>
+<context>
+    <name>tb04</name>
+    <message>
+        <source>List of time sheet entries</source>
+        <translation>Liste du temps</translation>
+    </message>
+    <message>
+        <source>List of time sheet entries from %1 to %2</source>
+        <translation>Liste du temps du %1 au %2</translation>
+    </message>
+    <message>
+        <source>All employees</source>
+        <translation>Tous les employés</translation>
+    </message>
+    <message>
+        <source>Employee</source>
+        <translation>Employé</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Au</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The first date is after the last.</source>
+        <translation>La première date est après la dernière.</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Tâche</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Heures</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Taux</translation>
+    </message>
+    <message>
+        <source>Pay</source>
+        <translation>Paie</translation>
+    </message>
+</context>
+<context>
+    <name>tb101</name>
+    <message>
+        <source>List of files</source>
+        <translation>Liste des dossiers</translation>
+    </message>
+    <message>
+        <source>Client #</source>
+        <translation># Client</translation>
+    </message>
+    <message>
+        <source>File #</source>
+        <translation># Dossier</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>tb102</name>
+    <message>
+        <source>List of tasks</source>
+        <translation>Liste des tâches</translation>
+    </message>
+    <message>
+        <source>Task #</source>
+        <translation># Tâche</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Task type</source>
+        <translation>Type de tâche</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Taux</translation>
+    </message>
+    <message>
+        <source>Rate type</source>
+        <translation>Type de taux</translation>
+    </message>
+</context>
+<context>
+    <name>tb13</name>
+    <message>
+        <source>Employee #</source>
+        <translation># Employé</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Address (continued)</source>
+        <translation>Adresse (suite)</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ville</translation>
+    </message>
+    <message>
+        <source>Province</source>
+        <translation>Province</translation>
+    </message>
+    <message>
+        <source>Province code</source>
+        <translation>Code de province</translation>
+    </message>
+    <message>
+        <source>Postal code</source>
+        <translation>Code postal</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>Occupation</source>
+        <translation>Occupation</translation>
+    </message>
+    <message>
+        <source>Social insurance number</source>
+        <translation>Numéro d&apos;assurance sociale</translation>
+    </message>
+    <message>
+        <source>Birth date</source>
+        <translation>Date de naissance</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>Date d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation>Date de départ</translation>
+    </message>
+    <message>
+        <source>Pension plan</source>
+        <translation>Régime de retraite</translation>
+    </message>
+    <message>
+        <source>Department</source>
+        <translation>Département</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Compte bancaire</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Actif</translation>
+    </message>
+    <message>
+        <source>Fixed calculation</source>
+        <translation>Calcul fixe</translation>
+    </message>
+    <message>
+        <source>Paid by the hour</source>
+        <translation>Payé à l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Pay periods</source>
+        <translation>Périodes de paie</translation>
+    </message>
+    <message>
+        <source>Commission periods</source>
+        <translation>Périodes de commission</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>Heures</translation>
+    </message>
+    <message>
+        <source>Hourly rate</source>
+        <translation>Taux horaire</translation>
+    </message>
+    <message>
+        <source>Hours per period</source>
+        <translation>Heures par période</translation>
+    </message>
+    <message>
+        <source>Employment insurance rate</source>
+        <translation>Taux d&apos;assurance-emploi</translation>
+    </message>
+    <message>
+        <source>Vacation rate</source>
+        <translation>Taux de vacances</translation>
+    </message>
+    <message>
+        <source>Gross pay</source>
+        <translation>Salaire brut</translation>
+    </message>
+    <message>
+        <source>Taxable benefits</source>
+        <translation>Avantages imposables</translation>
+    </message>
+    <message>
+        <source>TD1 amount</source>
+        <translation>Montant TD1</translation>
+    </message>
+    <message>
+        <source>MR-19 line 17</source>
+        <translation>MR-19 ligne 17</translation>
+    </message>
+    <message>
+        <source>Time clock rate</source>
+        <translation>Taux de l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>MR-19 line 12</source>
+        <translation>MR-19 ligne 12</translation>
+    </message>
+    <message>
+        <source>TD3 amount</source>
+        <translation>Montant TD3</translation>
+    </message>
+    <message>
+        <source>MR-19 line 23</source>
+        <translation>MR-19 ligne 23</translation>
+    </message>
+    <message>
+        <source>Alimony this year</source>
+        <translation>Pension alimentaire de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Alimony</source>
+        <translation>Pension alimentaire</translation>
+    </message>
+    <message>
+        <source>Tax code</source>
+        <translation>Code d&apos;impôt</translation>
+    </message>
+    <message>
+        <source>Commission rate</source>
+        <translation>Taux de commission</translation>
+    </message>
+    <message>
+        <source>Federal benefits</source>
+        <translation>Avantages fédéraux</translation>
+    </message>
+    <message>
+        <source>Provincial benefits</source>
+        <translation>Avantages provinciaux</translation>
+    </message>
+    <message>
+        <source>Federal benefits this year</source>
+        <translation>Avantages fédéraux de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Taxable benefits this year</source>
+        <translation>Avantages imposables de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Provincial benefits this year</source>
+        <translation>Avantages provinciaux de l&apos;année</translation>
+    </message>
+    <message>
+        <source>TD3 this year</source>
+        <translation>TD3 de l&apos;année</translation>
+    </message>
+    <message>
+        <source>MR-19 line 23 this year</source>
+        <translation>MR-19 ligne 23 de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Gross pay this year</source>
+        <translation>Salaire brut de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Hours this year</source>
+        <translation>Heures de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Non-taxable this year</source>
+        <translation>Non imposable de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Commissions this year</source>
+        <translation>Commissions de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Employment insurance this year</source>
+        <translation>Assurance-emploi de l&apos;année</translation>
+    </message>
+    <message>
+        <source>QPP this year</source>
+        <translation>RRQ de l&apos;année</translation>
+    </message>
+    <message>
+        <source>CPP this year</source>
+        <translation>RPC de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Insurable earnings this year</source>
+        <translation>Gains assurables de l&apos;année</translation>
+    </message>
+    <message>
+        <source>QPP earnings this year</source>
+        <translation>Gains RRQ de l&apos;année</translation>
+    </message>
+    <message>
+        <source>CPP earnings this year</source>
+        <translation>Gains RPC de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Net pay this year</source>
+        <translation>Salaire net de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Pension this year</source>
+        <translation>Retraite de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Federal tax this year</source>
+        <translation>Impôt fédéral de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Provincial tax this year</source>
+        <translation>Impôt provincial de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Vacation pay this year</source>
+        <translation>Paie de vacances de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation>Femme</translation>
+    </message>
+    <message>
+        <source>High school</source>
+        <translation>Secondaire</translation>
+    </message>
+    <message>
+        <source>College</source>
+        <translation>Collège</translation>
+    </message>
+    <message>
+        <source>University</source>
+        <translation>Université</translation>
+    </message>
+    <message>
+        <source>Master&apos;s</source>
+        <translation>Maîtrise</translation>
+    </message>
+    <message>
+        <source>Doctorate</source>
+        <translation>Doctorat</translation>
+    </message>
+    <message>
+        <source>College diploma</source>
+        <translation>Diplôme collégial</translation>
+    </message>
+    <message>
+        <source>University degree</source>
+        <translation>Diplôme universitaire</translation>
+    </message>
+    <message>
+        <source>Master&apos;s degree</source>
+        <translation>Diplôme de maîtrise</translation>
+    </message>
+    <message>
+        <source>Doctoral degree</source>
+        <translation>Diplôme de doctorat</translation>
+    </message>
+    <message>
+        <source>Spouse</source>
+        <translation>Conjoint</translation>
+    </message>
+    <message>
+        <source>Children</source>
+        <translation>Enfants</translation>
+    </message>
+    <message>
+        <source>Emergency telephone</source>
+        <translation>Téléphone en cas d&apos;urgence</translation>
+    </message>
+    <message>
+        <source>Starting pay</source>
+        <translation>Salaire de départ</translation>
+    </message>
+    <message>
+        <source>Started by the hour</source>
+        <translation>Débuté à l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Starting position</source>
+        <translation>Poste de départ</translation>
+    </message>
+    <message>
+        <source>Current pay</source>
+        <translation>Salaire actuel</translation>
+    </message>
+    <message>
+        <source>Now by the hour</source>
+        <translation>Actuellement à l&apos;heure</translation>
+    </message>
+    <message>
+        <source>Current position</source>
+        <translation>Poste actuel</translation>
+    </message>
+    <message>
+        <source>Vacation entitlement</source>
+        <translation>Vacances accordées</translation>
+    </message>
+    <message>
+        <source>Career objectives</source>
+        <translation>Objectifs de carrière</translation>
+    </message>
+    <message>
+        <source>Next review</source>
+        <translation>Prochaine évaluation</translation>
+    </message>
+    <message>
+        <source>Current review</source>
+        <translation>Évaluation actuelle</translation>
+    </message>
+    <message>
+        <source>Current: excellent</source>
+        <translation>Actuelle : excellent</translation>
+    </message>
+    <message>
+        <source>Current: very good</source>
+        <translation>Actuelle : très bien</translation>
+    </message>
+    <message>
+        <source>Current: good</source>
+        <translation>Actuelle : bien</translation>
+    </message>
+    <message>
+        <source>Current: satisfactory</source>
+        <translation>Actuelle : satisfaisant</translation>
+    </message>
+    <message>
+        <source>Current: other</source>
+        <translation>Actuelle : autre</translation>
+    </message>
+    <message>
+        <source>Current review notes</source>
+        <translation>Notes de l&apos;évaluation actuelle</translation>
+    </message>
+    <message>
+        <source>Previous review</source>
+        <translation>Évaluation précédente</translation>
+    </message>
+    <message>
+        <source>Previous: excellent</source>
+        <translation>Précédente : excellent</translation>
+    </message>
+    <message>
+        <source>Previous: very good</source>
+        <translation>Précédente : très bien</translation>
+    </message>
+    <message>
+        <source>Previous: good</source>
+        <translation>Précédente : bien</translation>
+    </message>
+    <message>
+        <source>Previous: satisfactory</source>
+        <translation>Précédente : satisfaisant</translation>
+    </message>
+    <message>
+        <source>Previous: other</source>
+        <translation>Précédente : autre</translation>
+    </message>
+    <message>
+        <source>Previous review notes</source>
+        <translation>Notes de l&apos;évaluation précédente</translation>
+    </message>
+    <message>
+        <source>Pay number</source>
+        <translation>Numéro de paie</translation>
+    </message>
+    <message>
+        <source>Bonus this year</source>
+        <translation>Prime de l&apos;année</translation>
+    </message>
+    <message>
+        <source>MR-19 line 17 this year</source>
+        <translation>MR-19 ligne 17 de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Maintenance of employees</source>
+        <translation>Maintenance des employés</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identité</translation>
+    </message>
+    <message>
+        <source>Employment and rates</source>
+        <translation>Emploi et taux</translation>
+    </message>
+    <message>
+        <source>Taxes and deductions</source>
+        <translation>Impôts et retenues</translation>
+    </message>
+    <message>
+        <source>Year to date</source>
+        <translation>Cumulatifs de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Training and reviews</source>
+        <translation>Formation et évaluations</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Employee %1</source>
+        <translation>l&apos;employé %1</translation>
+    </message>
+    <message>
+        <source>employee %1</source>
+        <translation>de l&apos;employé %1</translation>
+    </message>
+    <message>
+        <source>Deduction %1</source>
+        <translation>Retenue %1</translation>
+    </message>
+    <message>
+        <source>Deduction %1: percentage</source>
+        <translation>Retenue %1 : pourcentage</translation>
+    </message>
+    <message>
+        <source>Deduction %1: before tax</source>
+        <translation>Retenue %1 : avant impôt</translation>
+    </message>
+    <message>
+        <source>Deduction %1 this year</source>
+        <translation>Retenue %1 de l&apos;année</translation>
+    </message>
+    <message>
+        <source>Vacation %1 from</source>
+        <translation>Vacances %1 du</translation>
+    </message>
+    <message>
+        <source>Vacation %1 to</source>
+        <translation>Vacances %1 au</translation>
+    </message>
+    <message>
+        <source>Course %1</source>
+        <translation>Cours %1</translation>
+    </message>
+    <message>
+        <source>Course %1 date</source>
+        <translation>Date du cours %1</translation>
+    </message>
+    <message>
+        <source>Course %1 hours</source>
+        <translation>Heures du cours %1</translation>
+    </message>
+    <message>
+        <source>Course %1 in house</source>
+        <translation>Cours %1 à l&apos;interne</translation>
+    </message>
+    <message>
+        <source>Course %1 completed</source>
+        <translation>Cours %1 terminé</translation>
+    </message>
+</context>
+<context>
+    <name>tb18</name>
+    <message>
+        <source>List of employees</source>
+        <translation>Liste des employés</translation>
+    </message>
+    <message>
+        <source>Employee #</source>
+        <translation># Employé</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ville</translation>
+    </message>
+    <message>
+        <source>Occupation</source>
+        <translation>Occupation</translation>
+    </message>
+    <message>
+        <source>Start date</source>
+        <translation>Date d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Time clock rate</source>
+        <translation>Taux de l&apos;horloge</translation>
+    </message>
+</context>
+<context>
+    <name>tbgetfile</name>
+    <message>
+        <source>Files of client %1</source>
+        <translation>Dossiers du client %1</translation>
+    </message>
+    <message>
+        <source>File #</source>
+        <translation># Dossier</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>tbgettask</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Tâches</translation>
+    </message>
+    <message>
+        <source>Task #</source>
+        <translation># Tâche</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Taux</translation>
+    </message>
+</context>
+<context>
+    <name>ut02</name>
+    <message>
+        <source>Maintenance of parameters</source>
+        <translation>Maintenance des paramètres</translation>
+    </message>
+    <message>
+        <source>Canadian (GST/HST and QST, cheque)</source>
+        <translation>Canadien (TPS/TVH et TVQ, chèque)</translation>
+    </message>
+    <message>
+        <source>International (Tax 1 and Tax 2, check)</source>
+        <translation>International (Tax 1 et Tax 2, check)</translation>
+    </message>
+    <message>
+        <source>Before the amount ($12.50)</source>
+        <translation>Avant le montant ($12.50)</translation>
+    </message>
+    <message>
+        <source>After the amount (12.50$)</source>
+        <translation>Après le montant (12.50$)</translation>
+    </message>
+    <message>
+        <source>Menu captions</source>
+        <translation>Libellés des menus</translation>
+    </message>
+    <message>
+        <source>Date format</source>
+        <translation>Format de date</translation>
+    </message>
+    <message>
+        <source>Currency symbol</source>
+        <translation>Symbole monétaire</translation>
+    </message>
+    <message>
+        <source>Currency symbol position</source>
+        <translation>Position du symbole monétaire</translation>
+    </message>
+    <message>
+        <source>Date and currency formats take effect at the next start.</source>
+        <translation>Les formats de date et de monnaie s&apos;appliquent au prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date format: use day (DD), month (MM) and year (YYYY) once each, between one separator, as in DD/MM/YYYY.</source>
+        <translation>« %1 » n&apos;est pas un format de date : utilisez le jour (DD), le mois (MM) et l&apos;année (YYYY) une fois chacun, avec un seul séparateur, comme dans DD/MM/YYYY.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a currency symbol: 1 to 7 characters, without digits or blanks.</source>
+        <translation>« %1 » n&apos;est pas un symbole monétaire : 1 à 7 caractères, sans chiffres ni blancs.</translation>
+    </message>
+</context>
+<context>
+    <name>ut03</name>
+    <message>
+        <source>Maintenance of users</source>
+        <translation>Maintenance des usagers</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Anglais</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>Company</source>
+        <translation>Compagnie</translation>
+    </message>
+    <message>
+        <source>Rights</source>
+        <translation>Droits</translation>
+    </message>
+    <message>
+        <source>General ledger</source>
+        <translation>Grand livre</translation>
+    </message>
+    <message>
+        <source>Accounts receivable</source>
+        <translation>Comptes clients</translation>
+    </message>
+    <message>
+        <source>Accounts payable</source>
+        <translation>Comptes fournisseurs</translation>
+    </message>
+    <message>
+        <source>Time and Billing</source>
+        <translation>Travaux en cours</translation>
+    </message>
+    <message>
+        <source>System manager</source>
+        <translation>Gestionnaire de système</translation>
+    </message>
+    <message>
+        <source>Payroll</source>
+        <translation>Paie</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Édition</translation>
+    </message>
+    <message>
+        <source>Transactions</source>
+        <translation>Transactions</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Rapports</translation>
+    </message>
+    <message>
+        <source>Procedures</source>
+        <translation>Procédures</translation>
+    </message>
+    <message>
+        <source>A new user needs a password.</source>
+        <translation>Un nouvel usager doit avoir un mot de passe.</translation>
+    </message>
+    <message>
+        <source>This password is already used by another user.</source>
+        <translation>Ce mot de passe est déjà celui d&apos;un autre usager.</translation>
+    </message>
+    <message>
+        <source>%1 is the last user with the right to maintain users; the right stays.</source>
+        <translation>%1 est le dernier usager qui a le droit de maintenir les usagers; ce droit reste.</translation>
+    </message>
+    <message>
+        <source>%1 is the last user with the right to maintain users and cannot be removed.</source>
+        <translation>%1 est le dernier usager qui a le droit de maintenir les usagers et ne peut pas être supprimé.</translation>
+    </message>
+    <message>
+        <source>There is no company %1.</source>
+        <translation>Il n&apos;y a pas de compagnie %1.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s language</source>
+        <translation>La langue du bureau</translation>
+    </message>
+</context>
+<context>
+    <name>ut06</name>
+    <message>
+        <source>List of users</source>
+        <translation>Liste des usagers</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Anglais</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s</source>
+        <translation>Celle du bureau</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Toutes</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>ut07</name>
+    <message>
+        <source>List of companies</source>
+        <translation>Liste des compagnies</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Non</translation>
+    </message>
+</context>
+</TS>
