@@ -10,6 +10,7 @@
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
+#include "desktop/BuiltInIcons.h"
 #include "desktop/ListPanels.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -110,6 +111,16 @@ void backToLogin()
     TLogoAppForm &form = *LogoAppForm;
     for (int p = 0; p < 5; ++p)
         form.Panels->closePanel(form.Panels->panel(p));
+    // The window as made, with its design icons, which the restore replaces.
+    const QList<QObject *> components = form.components();
+    for (QObject *c : components) {
+        if (auto *icon = qobject_cast<TTransparentButton *>(c)) {
+            form.removeComponent(icon);
+            delete icon;
+        }
+    }
+    for (TTransparentButton *icon : desktop::createBuiltInIcons(form.Wallpaper1))
+        form.insertComponent(icon);
     form.Set_up_link();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -321,10 +332,10 @@ int main(int argc, char **argv)
     LogoAppForm->libraryLoader().setProgramFolder(testDoubleFolder());
     LogoAppForm->show();
     LogoAppForm->resize(1920, 1080);
-    ui.queueDialog({QStringLiteral("PasswordDlg"), QDialog::Accepted, [](QDialog &d) {
-                        d.findChild<QLineEdit *>(QStringLiteral("Password"))
-                            ->setText(QStringLiteral("KIVU"));
-                    }});
+    ui.queueDialog(
+        {QStringLiteral("PasswordDlg"), QDialog::Accepted, [](QDialog &d) {
+             d.findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("KIVU"));
+         }});
     LogoAppForm->FormActivate();
     if (!LogoAppForm->loggedIn()) {
         std::fprintf(stderr, "no login: %s\n", qPrintable(ui.messages.join(u'\n')));
@@ -335,9 +346,15 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     for (const int rows : {small, large}) {
-        benchmark::RegisterBenchmark("BM_Restore", BM_Restore)->Arg(rows)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_FirstPaint", BM_FirstPaint)->Arg(rows)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_RestoreToFirstPaint", BM_RestoreToFirstPaint)->Arg(rows)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_Restore", BM_Restore)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_FirstPaint", BM_FirstPaint)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_RestoreToFirstPaint", BM_RestoreToFirstPaint)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond);
     }
     g_plain = std::make_unique<PlainDesktop>();
     g_plain->glyph = QPixmap::fromImage(
@@ -347,7 +364,8 @@ int main(int argc, char **argv)
     g_plain->window.resize(LogoAppForm->size());
     g_plain->window.show();
     benchmark::RegisterBenchmark("BM_PlainRestore", BM_PlainRestore)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_PlainFirstPaint", BM_PlainFirstPaint)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PlainFirstPaint", BM_PlainFirstPaint)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PlainRestoreToFirstPaint", BM_PlainRestoreToFirstPaint)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
