@@ -3,9 +3,10 @@
 // it, on a company of TESS_BENCH_SMALL (1000) and of TESS_BENCH_LARGE (1000000) rows per list
 // table; the saved company is not the user's home company, as after a company switch.
 //
-// Beside them, in the same window, the floor Qt sets: the same number of plain widgets in the
+// Beside them, in a window of the same size, the floor Qt sets: as many plain widgets in the
 // same places, each drawing one shared pixmap (derived once) and its caption, and five plain
-// panels, created and shown one by one the ordinary way, then painted.
+// panels, created and shown one by one the ordinary way, then painted. The restore is
+// Set_Desktop; the first full paint is a repaint of the whole window after it.
 #include "Fixtures.h"
 
 #include "data/DataModules.h"
@@ -94,8 +95,7 @@ void buildDesktop()
     form.Panels->ThingsToDoList->show();
 }
 
-// The saved desktop of this size: the rows written now, the session back on the home
-// company with its lists closed, as the login finds it before the restore.
+// The saved desktop of this size, in the company of that size.
 void saveDesktopFor(int rows)
 {
     TLogoAppForm &form = *LogoAppForm;
@@ -106,12 +106,13 @@ void saveDesktopFor(int rows)
     form.Save_Desktop();
 }
 
+// The window as the login finds it before the restore: its design icons, the lists closed,
+// the session on the user's home company.
 void backToLogin()
 {
     TLogoAppForm &form = *LogoAppForm;
     for (int p = 0; p < 5; ++p)
         form.Panels->closePanel(form.Panels->panel(p));
-    // The window as made, with its design icons, which the restore replaces.
     const QList<QObject *> components = form.components();
     for (QObject *c : components) {
         if (auto *icon = qobject_cast<TTransparentButton *>(c)) {
