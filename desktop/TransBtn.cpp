@@ -608,15 +608,17 @@ struct DerivedImages
     QImage gray, disabled;
 };
 
-// The glyph's pixels, its cell count and the colours the embossed picture is drawn in.
+// The glyph's pixels and pixel ratio, its cell count and the colours the embossed picture is
+// drawn in.
 QByteArray derivationKey(const QImage &glyph, int cells, const QPalette &palette)
 {
     const desktop::SystemColors c = desktop::SystemColors::of(palette);
     const qsizetype bytes = glyph.bytesPerLine() * glyph.height();
     QByteArray key;
-    key.reserve(bytes + 6 * int(sizeof(quint32)));
+    key.reserve(bytes + 7 * int(sizeof(quint32)));
     for (const quint32 v :
-         {quint32(glyph.width()), quint32(glyph.height()), quint32(cells), quint32(c.face.rgba()),
+         {quint32(glyph.width()), quint32(glyph.height()),
+          quint32(qRound(glyph.devicePixelRatio() * 1000)), quint32(cells), quint32(c.face.rgba()),
           quint32(c.highlight.rgba()), quint32(c.shadow.rgba())})
         key.append(reinterpret_cast<const char *>(&v), sizeof v);
     key.append(reinterpret_cast<const char *>(glyph.constBits()), bytes);
