@@ -134,9 +134,10 @@ void checkRestored(benchmark::State &state, int rows)
     for (QObject *c : form.components())
         if (auto *icon = qobject_cast<TTransparentButton *>(c); icon && icon->isVisible())
             ++shown;
-    const bool listsOpen = form.Panels->ClientList->isVisible() &&
-                           form.Panels->EmployeeList->isVisible() &&
-                           form.Panels->ThingsToDoList->isVisible();
+    bool listsOpen = form.Panels->ThingsToDoList->isVisible();
+    for (int p = 0; p < 4; ++p)
+        listsOpen = listsOpen && form.Panels->panel(p)->isVisible() &&
+                    form.Panels->tableOf(form.Panels->panel(p))->active();
     if (shown < iconCount || !listsOpen || form.CompanyBox->currentIndex() != companyLine(rows) ||
         linkText(LinkSection.CompanyCode).toInt() != g_companyOfSize.value(rows))
         state.SkipWithError("the desktop was not restored");
