@@ -90,6 +90,19 @@ void DesktopSession::restoreRows(const QList<DesktopRow> &rows)
         for (at = 0; at < rows.size(); ++at)
             read(rows[at]);
     };
+    // The lists are opened once the saved company is current, not first in the home one.
+    QList<TListPanel *> lists;
+    const auto openLists = [&] {
+        for (TListPanel *panel : std::as_const(lists))
+            p.panels.openList(panel);
+        lists.clear();
+    };
+    // Icons are made hidden and shown together once read.
+    QList<TTransparentButton *> icons;
+    const auto showIcons = [&] {
+        TTransparentButton::showTogether(icons);
+        icons.clear();
+    };
     try {
         reading([&](const DesktopRow &row) {
             if (row.kind() == DesktopRowType::Wallpaper) {
@@ -97,10 +110,13 @@ void DesktopSession::restoreRows(const QList<DesktopRow> &rows)
             } else if (row.kind() == DesktopRowType::Panel && p.panels.panel(row.index)) {
                 TListPanel *panel = p.panels.panel(row.index);
                 readComponentStream(row.blob, *panel);
-                if (panel->tag() == 1 && row.index < 4)
-                    p.panels.openList(panel);
-                else
+                if (panel->tag() == 1 && row.index < 4) {
+                    if (!lists.contains(panel))
+                        lists << panel;
+                } else {
+                    lists.removeAll(panel);
                     panel->setVisible(panel->tag() == 1);
+                }
             }
         });
 
@@ -114,7 +130,7 @@ void DesktopSession::restoreRows(const QList<DesktopRow> &rows)
                 if (p.iconCreated)
                     p.iconCreated(icon);
                 if (icon->tag() == 1)
-                    icon->show();
+                    icons << icon;
                 break;
             }
             case DesktopRowType::Grid:
@@ -147,8 +163,12 @@ void DesktopSession::restoreRows(const QList<DesktopRow> &rows)
             }
         });
     } catch (const platform::Error &e) {
+        // What was restored until then stays, the icons and lists read before the row too.
+        showIcons();
+        openLists();
         throw platform::Error(unreadRowMessage(rows, at, e.message()));
     }
+    showIcons();
     m_restoredWhole = true;
     // Panel rows are saved bottom first, so the panel that was on top is on top again.
     QList<int> panelOrder;
@@ -181,6 +201,7 @@ void DesktopSession::restoreRows(const QList<DesktopRow> &rows)
     const QString session = p.companyName ? p.companyName() : QString();
     if (p.companyBox.currentIndex() >= 0 && p.companyBox.currentText() != session)
         call(p.companyChange);
+    openLists();
     call(p.printerChange);
     call(p.statusBar);
     call(p.optionLists);

@@ -67,8 +67,10 @@ class DesktopSession final
 public:
     DesktopSession(TUserDataModule &users, DesktopParts parts);
 
-    // Rebuilds the desktop from the user's rows. A row that cannot be read stops the
-    // restore there with an error naming the row; what was restored until then stays.
+    // Rebuilds the desktop from the user's rows. The open lists are opened once the saved
+    // company is current (after companyChange), so never first in the home company. A row
+    // that cannot be read stops the restore there with an error naming the row; what was
+    // restored until then stays.
     void Set_Desktop();
     // False after a restore that stopped at a row: the saved rows hold more than the
     // desktop shows, so they are replaced only when the user says so.

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QShortcutEvent>
 #include <QTextLayout>
 #include <QtMath>
@@ -511,7 +512,14 @@ QByteArray TTransparentButton::GlyphData() const
 
 bool TTransparentButton::setGlyphData(const QByteArray &bitmapFile)
 {
-    const QImage image = platform::decodeWindowsBitmap(bitmapFile);
+    // A restored desktop hands most icons the same file, one after the other.
+    static QByteArray lastFile;
+    static QImage lastImage;
+    if (bitmapFile != lastFile) {
+        lastImage = platform::decodeWindowsBitmap(bitmapFile);
+        lastFile = bitmapFile;
+    }
+    const QImage image = lastImage;
     if (image.isNull())
         return false;
     setGlyph(image);
@@ -590,6 +598,41 @@ void TTransparentButton::GlyphChanged()
     BuildImages();
 }
 
+namespace {
+
+// What BuildImages derives from one glyph, shared by every icon showing the same pixels in
+// the same colours: a desktop's shortcuts nearly all carry one picture.
+struct DerivedImages
+{
+    QList<QImage> images;
+    QImage gray, disabled;
+};
+
+// The glyph's pixels and pixel ratio, its cell count and the colours the embossed picture is
+// drawn in.
+QByteArray derivationKey(const QImage &glyph, int cells, const QPalette &palette)
+{
+    const desktop::SystemColors c = desktop::SystemColors::of(palette);
+    const qsizetype bytes = glyph.bytesPerLine() * glyph.height();
+    QByteArray key;
+    key.reserve(bytes + 7 * int(sizeof(quint32)));
+    for (const quint32 v :
+         {quint32(glyph.width()), quint32(glyph.height()),
+          quint32(qRound(glyph.devicePixelRatio() * 1000)), quint32(cells), quint32(c.face.rgba()),
+          quint32(c.highlight.rgba()), quint32(c.shadow.rgba())})
+        key.append(reinterpret_cast<const char *>(&v), sizeof v);
+    key.append(reinterpret_cast<const char *>(glyph.constBits()), bytes);
+    return key;
+}
+
+QHash<QByteArray, DerivedImages> &derivedCache()
+{
+    static QHash<QByteArray, DerivedImages> cache;
+    return cache;
+}
+
+} // namespace
+
 void TTransparentButton::BuildImages()
 {
     m_images.clear();
@@ -600,16 +643,30 @@ void TTransparentButton::BuildImages()
     // A strip narrower than its cell count has no cells to show.
     if (m_glyph.isNull() || cellWidth < 1)
         return;
-    for (int i = 0; i < m_numGlyphs; ++i) {
-        const QImage cell = m_glyph.copy(i * cellWidth, 0, cellWidth, m_glyph.height());
-        if (i == 0) {
-            m_grayPicture = grayed(cell);
-            m_disabledPicture = embossed(cell, palette());
+    const QByteArray key = derivationKey(m_glyph, m_numGlyphs, palette());
+    QHash<QByteArray, DerivedImages> &cache = derivedCache();
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) {
+        DerivedImages d;
+        for (int i = 0; i < m_numGlyphs; ++i) {
+            const QImage cell = m_glyph.copy(i * cellWidth, 0, cellWidth, m_glyph.height());
+            if (i == 0) {
+                d.gray = grayed(cell);
+                d.disabled = embossed(cell, palette());
+            }
+            d.images.append(masked(cell));
         }
-        m_images.append(masked(cell));
+        d.images.append(masked(d.gray));
+        d.images.append(masked(d.disabled));
+        // Glyphs come from a handful of files; a desktop that loads many more starts over
+        // rather than keep them all.
+        if (cache.size() >= 64)
+            cache.clear();
+        found = cache.insert(key, std::move(d));
     }
-    m_images.append(masked(m_grayPicture));
-    m_images.append(masked(m_disabledPicture));
+    m_images = found->images;
+    m_grayPicture = found->gray;
+    m_disabledPicture = found->disabled;
     changed();
 }
 
@@ -713,8 +770,47 @@ bool TTransparentButton::event(QEvent *e)
     return QWidget::event(e);
 }
 
+namespace {
+
+// Set while showTogether shows its icons: they are restacked once, afterwards.
+bool restackingHeld = false;
+
+// A child control with a window of its own (a list panel, the note), which icons stay under.
+bool windowedSibling(const QObject *o)
+{
+    const auto *w = qobject_cast<const QWidget *>(o);
+    return w && !qobject_cast<const TTransparentButton *>(w) && !w->isWindow();
+}
+
+} // namespace
+
+void TTransparentButton::showTogether(const QList<TTransparentButton *> &icons)
+{
+    QList<QWidget *> parents;
+    {
+        const QScopedValueRollback hold(restackingHeld, true);
+        for (TTransparentButton *icon : icons) {
+            icon->show();
+            if (QWidget *parent = icon->parentWidget(); parent && !parents.contains(parent))
+                parents << parent;
+        }
+    }
+    // Raising the windowed siblings in their order leaves every icon below all of them, in
+    // its own order, as one stackUnder per icon would; and costs one move per sibling.
+    for (QWidget *parent : std::as_const(parents)) {
+        QList<QWidget *> windowed;
+        for (QObject *o : parent->children())
+            if (windowedSibling(o))
+                windowed << static_cast<QWidget *>(o);
+        for (QWidget *w : std::as_const(windowed))
+            w->raise();
+    }
+}
+
 void TTransparentButton::stayBelowWindowedSiblings()
 {
+    if (restackingHeld)
+        return;
     // A windowless control is painted on its parent, under every control of the parent
     // that has a window of its own (the list panels, the note): those are drawn over it
     // and take the clicks where they overlap it, whenever either was made.
@@ -727,13 +823,12 @@ void TTransparentButton::stayBelowWindowedSiblings()
             passedSelf = true;
             continue;
         }
-        auto *w = qobject_cast<QWidget *>(o);
-        if (!w || qobject_cast<TTransparentButton *>(w) || w->isWindow())
+        if (!windowedSibling(o))
             continue;
         // The lowest of them; when it already lies above, so do all the others.
         if (passedSelf)
             return;
-        stackUnder(w);
+        stackUnder(static_cast<QWidget *>(o));
         return;
     }
 }

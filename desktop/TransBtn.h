@@ -121,6 +121,9 @@ public:
     TNotifyEvent OnMouseExit;
 
     void Click();
+    // Shows `icons` as show() on each would, with one restacking for all of them: each
+    // would put itself under the lowest sibling that has a window of its own.
+    static void showTogether(const QList<TTransparentButton *> &icons);
     // Opens PopupMenu as a right press in the middle of the icon would.
     void openPopupMenu();
     // The accelerator of Caption: clicks and returns true when `key` is it.

@@ -1,5 +1,6 @@
 // The desktop save and restore without a main window: the parts it is made of, the rows of
 // Desktop.db, and what happens to a saved desktop that cannot be read in full.
+#include "CompanyFixture.h"
 #include "Fixtures.h"
 #include "TestMain.h"
 
@@ -43,8 +44,11 @@ struct Desk
     QComboBox *language = new QComboBox(&window);
     QStringList events;
     std::unique_ptr<desktop::DesktopSession> session;
+    // The session's company, and what choosing another in the box does.
+    QString sessionCompany = QStringLiteral("Company 1");
+    std::function<void()> companyChanged;
 
-    Desk()
+    explicit Desk(bool sample = false) : install(sample)
     {
         menumydb.setDatabaseName(QStringLiteral("menumydb"));
         menumydb.params() = {QStringLiteral("path=e:\\tsdesk\\data")};
@@ -68,6 +72,11 @@ struct Desk
         parts.iconCreated = [this](TTransparentButton *icon) { events << icon->objectName(); };
         parts.componentsRestored = [this] { events << "components restored"; };
         parts.applyModule = [this](int m) { events << QStringLiteral("module %1").arg(m); };
+        parts.companyName = [this] { return sessionCompany; };
+        parts.companyChange = [this] {
+            if (companyChanged)
+                companyChanged();
+        };
         session = std::make_unique<desktop::DesktopSession>(users, std::move(parts));
     }
     QList<DesktopRow> saved() { return DesktopStore(users).rows(); }
@@ -182,6 +191,46 @@ private slots:
         QVERIFY(desk.session->restoredWhole());
         desk.session->Set_Desktop();
         QCOMPARE(desk.panels.RichEdit1->toPlainText(), QStringLiteral("changed since"));
+    }
+
+    // A desktop saved in another company than the user's home one: the open lists are read
+    // once, in the saved company, not first in the home company and again after the switch.
+    void listsOpenOnceInTheSavedCompany()
+    {
+        // The grids bound to the tables go first.
+        std::unique_ptr<CompanyTables> company;
+        QStringList opened;
+        Desk desk(true); // company 2 has clients, company 1 none
+        const QString saved = QStringLiteral("path=") + desk.install.dataFolder() + u'2';
+        company = std::make_unique<CompanyTables>(desk.install.dataFolder() + u'1');
+        CompanyTables &tables = *company;
+        desk.panels.bindDataModules(&tables.ar, &tables.ap, &tables.gl, &tables.emp);
+        desk.company->addItem("Company 2");
+        desk.companyChanged = [&] {
+            tables.co.Database1.close();
+            tables.co.Database1.params() = {saved};
+            tables.co.Database1.open();
+            desk.panels.reopenTables();
+        };
+        TListPanel *clients = desk.panels.ClientList;
+        QVERIFY(desk.panels.openList(clients));
+        desk.company->setCurrentIndex(1);
+        desk.session->Save_Desktop(QRect(20, 36, 750, 520));
+        // As the login leaves it: the home company, the list closed.
+        desk.panels.closePanel(clients);
+        desk.company->setCurrentIndex(0);
+
+        platform::DataSource::Listener listener;
+        listener.activeChanged = [&] {
+            if (tables.ar.Ar_Table.active())
+                opened << tables.co.Database1.params().join(u' ');
+        };
+        tables.ar.Ar_DataSource.addListener(std::move(listener));
+        desk.session->Set_Desktop();
+        QCOMPARE(opened, QStringList{saved});
+        QVERIFY(!clients->isHidden());
+        QCOMPARE(clients->tag(), 1);
+        QVERIFY(tables.ar.Ar_Table.recordCount() > 0);
     }
 
     void saveIfChangedWritesOnlyAChange()

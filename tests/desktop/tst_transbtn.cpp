@@ -417,6 +417,76 @@ private slots:
         QCOMPARE(image.pixel(at + QPoint(1, 6)), rgb(background));
     }
 
+    // Icons of one glyph share what is derived from it only where it is the same: another
+    // palette embosses in its own colours, another strip has its own cells.
+    void derivedPicturesFollowEachIcon()
+    {
+        QPalette other = testPalette();
+        other.setColor(QPalette::Light, QColor(200, 230, 255));
+        other.setColor(QPalette::Dark, QColor(90, 60, 30));
+        const QImage glyph = strip({Qt::red, Qt::blue}, 16);
+        const QImage cell = glyph.copy(0, 0, 16, 16);
+        TTransparentButton first, same, otherColours, otherStrip;
+        for (TTransparentButton *b : {&first, &same, &otherStrip})
+            b->setPalette(testPalette());
+        otherColours.setPalette(other);
+        for (TTransparentButton *b : {&first, &same, &otherColours})
+            b->setGlyph(glyph);
+        otherStrip.setGlyph(strip({Qt::red, Qt::green}, 16));
+
+        for (TTransparentButton *b : {&first, &same, &otherColours, &otherStrip}) {
+            QCOMPARE(b->images().size(), 4);
+            QCOMPARE(b->grayPicture(), TTransparentButton::grayed(cell));
+        }
+        QCOMPARE(first.disabledPicture(), TTransparentButton::embossed(cell, testPalette()));
+        QCOMPARE(same.images(), first.images());
+        QCOMPARE(otherColours.disabledPicture(), TTransparentButton::embossed(cell, other));
+        QVERIFY(otherColours.disabledPicture() != first.disabledPicture());
+        QCOMPARE(first.images()[1].pixel(5, 5), rgb(Qt::blue));
+        QCOMPARE(otherStrip.images()[1].pixel(5, 5), rgb(Qt::green));
+
+        // The colours changing afterwards emboss it again in the new ones.
+        otherColours.setPalette(testPalette());
+        QCOMPARE(otherColours.images(), first.images());
+    }
+
+    // Shown together, icons end where each shown in turn would: below every sibling with
+    // a window of its own, in their own order, though those were made first.
+    void iconsShownTogetherStayBelowWindowedSiblings()
+    {
+        QStringList orders[2];
+        for (const bool together : {false, true}) {
+            QWidget top;
+            auto *early = new TTransparentButton(&top);
+            early->setObjectName("early");
+            early->show();
+            for (const char *name : {"panel", "note"}) {
+                auto *w = new QWidget(&top);
+                w->setObjectName(name);
+                w->show();
+            }
+            QList<TTransparentButton *> icons;
+            for (int i = 0; i < 3; ++i) {
+                icons << new TTransparentButton(&top);
+                icons.last()->setObjectName(QStringLiteral("icon%1").arg(i));
+                icons.last()->hide();
+            }
+            top.show();
+            if (together) {
+                TTransparentButton::showTogether(icons);
+            } else {
+                for (TTransparentButton *icon : icons)
+                    icon->show();
+            }
+            for (QObject *c : top.children()) {
+                QCOMPARE(qobject_cast<QWidget *>(c)->isVisible(), true);
+                orders[together] << c->objectName();
+            }
+        }
+        QCOMPARE(orders[0], (QStringList{"early", "icon0", "icon1", "icon2", "panel", "note"}));
+        QCOMPARE(orders[1], orders[0]);
+    }
+
     void frames_data()
     {
         QTest::addColumn<TFrameStyle>("style");
