@@ -719,6 +719,11 @@ void TLogoAppForm::AfterOption(platform::LibraryHandle handle, const QString &co
     m_runner->AfterOption(handle, code);
 }
 
+void TLogoAppForm::repaint()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
 void TLogoAppForm::catchUpAfterOption(const QString &code)
 {
     {
