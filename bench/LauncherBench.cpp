@@ -29,11 +29,15 @@ void BM_PlainLibraryCall(benchmark::State &state)
     }
 }
 
-// The whole launch as a click makes it, company table open, desktop shown.
+// The whole launch as a click makes it, company table open, desktop shown; with the
+// desktop saved on exit (the default), each launch first saves what changed of it.
 void BM_RunOption(benchmark::State &state)
 {
+    const bool saved = SaveDesktopOnExit;
+    SaveDesktopOnExit = state.range(0) != 0;
     for (auto _ : state)
         LogoAppForm->RunOption(QStringLiteral("gl03"));
+    SaveDesktopOnExit = saved;
 }
 
 // One of the two repaints the launch makes, alone.
@@ -46,7 +50,7 @@ void BM_LaunchRepaint(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PlainLibraryCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunOption)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunOption)->ArgName("savedesktop")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LaunchRepaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

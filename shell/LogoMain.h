@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launcher/TableFileStamp.h"
 #include "platform/Component.h"
 #include "platform/LibraryLoader.h"
 
@@ -201,6 +202,8 @@ private:
     platform::LibraryLoader m_loader;
     std::unique_ptr<launcher::OptionRunner> m_runner;
     std::unique_ptr<desktop::DesktopSession> m_desktop;
+    // comp.db as the catch-up after an option last saw it.
+    launcher::TableFileStamp m_companyFile;
     // The desktop's part of AfterOption.
     void catchUpAfterOption(const QString &code);
     void login();
