@@ -349,6 +349,23 @@ private slots:
         QCOMPARE(Co_DataModule->Co_Table.recordCount(), 2);
     }
 
+    // The company list is read again after every option that may have written comp.db,
+    // also after several in quick succession.
+    void companiesAddedOneAfterAnotherAreSeen()
+    {
+        Co_DataModule->Co_Table.setDatabaseName(m_install->dataFolder());
+        Co_DataModule->Co_Table.open();
+        LogoAppForm->RunOption("mcomP");
+        const int before = LogoAppForm->CompanyBox->count();
+        for (int code = 7; code <= 9; ++code) {
+            setModule("1", "TESS_TESTMODULE_COMPANY",
+                      QFile::encodeName(m_install->dataFolder() + "/comp.db") + "|" +
+                          QByteArray::number(code) + "|Compagnie " + QByteArray::number(code));
+            LogoAppForm->RunOption("mcomP");
+            QCOMPARE(LogoAppForm->CompanyBox->count(), before + code - 6);
+        }
+    }
+
     // The launch paints at once, before the module's call and after it, what waits to be
     // painted: a widget changed before the click, and what the module's language change
     // altered, without going back to the event loop.
