@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <ctime>
@@ -23,7 +24,8 @@ public:
     bool mayHaveChanged(const platform::Table &table);
 
 private:
-    QString m_path;
+    QString m_table;   // the folder and file texts of the table last looked at
+    QByteArray m_path; // its native path, empty for a table on a server
     bool m_known = false;
     dev_t m_device = 0;
     ino_t m_inode = 0;
