@@ -241,6 +241,12 @@ private slots:
         // Only a hash is stored.
         QVERIFY(!UserDataModule->User_tableUser_password->asString().contains("MINE"));
         QVERIFY(UserDataModule->User_table.readOnly());
+        // Its row carries the locator of the new password.
+        const QString folder = m_install->dataFolder();
+        QCOMPARE(storedLocator(folder, "ADMIN").toInt(),
+                 platform::passwordLocator(userpasswords::locatorKey(folder),
+                                           UserDataModule->User_tableUser_password->asString(),
+                                           "MINE"));
     }
 
     void sessionRows()
