@@ -59,7 +59,8 @@ void BM_OneSlowCheck(benchmark::State &state)
 }
 
 // The login's own search: the desktop's user table, positioned on the match. A right
-// password goes round the users in turn; a wrong one is a new text each time.
+// password goes round the users in turn (rows are in the order of their hashes, so where
+// a user's row lies is a matter of chance); a wrong one is a new text each time.
 void BM_Login(benchmark::State &state)
 {
     const int users = int(state.range(0));
@@ -72,9 +73,9 @@ void BM_Login(benchmark::State &state)
     const quint64 before = platform::passwordChecksMade();
     int i = 0;
     for (auto _ : state) {
-        ++i;
         const QString typed =
             right ? QStringLiteral("PASS%1").arg(i % users + 1) : QStringLiteral("WRONG%1").arg(i);
+        ++i;
         if (module.findByPassword(typed, key) != right)
             state.SkipWithError("the login found the wrong user");
     }
