@@ -155,9 +155,9 @@ public:
     QString OptionLibraryName(const QString &code);
     void AfterOption(platform::LibraryHandle handle, const QString &code);
     platform::LibraryLoader &libraryLoader() { return m_loader; }
-    // The repaint at once of a launch, before and after the module's call, in place of
-    // QWidget's whole-window one: what waits to be painted (changed or exposed) is painted
-    // now; what the backing store holds unchanged is not drawn again.
+    // Hides QWidget::repaint() on purpose: the repaint at once of a launch, before and
+    // after the module's call, paints now what waits to be painted (changed or exposed);
+    // what the backing store holds unchanged is not drawn again.
     void repaint();
 
     // The option lists of the create-shortcut dialog.
