@@ -1,51 +1,58 @@
-// One whole option launch beside the bare library call it wraps.
+// One option launch on a shown, logged-in desktop beside the plain library call it wraps:
+// dlopen, dlsym, the call and dlclose of the same library by its absolute path.
 #include "Fixtures.h"
 
-#include "data/DataModules.h"
-#include "platform/LibraryLoader.h"
+#include "platform/Registry.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+
 namespace {
 
-void BM_BareLibraryCall(benchmark::State &state)
+void BM_PlainLibraryCall(benchmark::State &state)
 {
-    platform::LibraryLoader loader(testDoubleFolder());
+    const QByteArray path = QFile::encodeName(QDir(testDoubleFolder()).filePath("gl03.dll"));
     for (auto _ : state) {
-        platform::LibraryHandle handle = loader.load(QStringLiteral("gl03.dll"));
-        auto show = loader.resolve<TShowDllForm>(handle, TESS_EXPORT_SHOW_DLL_FORM);
+        void *handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        auto show = reinterpret_cast<TShowDllForm>(dlsym(handle, TESS_EXPORT_SHOW_DLL_FORM));
         benchmark::DoNotOptimize(show(LinkSection));
-        loader.unload(handle);
+        dlclose(handle);
     }
 }
 
+// The whole launch as a click makes it, company table open, desktop shown; with the
+// desktop saved on exit (the default), each launch first saves what changed of it.
 void BM_RunOption(benchmark::State &state)
 {
+    const bool saved = SaveDesktopOnExit;
+    SaveDesktopOnExit = state.range(0) != 0;
     for (auto _ : state)
         LogoAppForm->RunOption(QStringLiteral("gl03"));
+    SaveDesktopOnExit = saved;
 }
 
-// The company table is re-read after every option while it is open; its cost is
-// measured on its own, and the launch above runs with the table closed.
-void BM_CompanyTableReread(benchmark::State &state)
+// One of the two repaints the launch makes, alone.
+void BM_LaunchRepaint(benchmark::State &state)
 {
-    platform::Table &comp = Co_DataModule->Co_Table;
-    comp.open();
     for (auto _ : state)
-        comp.refresh();
-    comp.close();
+        LogoAppForm->repaint();
 }
 
 } // namespace
 
-BENCHMARK(BM_BareLibraryCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunOption)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CompanyTableReread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLibraryCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunOption)->ArgName("savedesktop")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LaunchRepaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
@@ -55,10 +62,25 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     TempInstallation install;
     ScriptedUi ui;
+    platform::Registry().write("tsdesk", "customer", "y");
+    platform::Registry().write("tsdesk", "showtips", "N");
     createApplicationObjects();
     LogoAppForm->libraryLoader().setProgramFolder(testDoubleFolder());
+    ui.queueDialog(
+        {QStringLiteral("PasswordDlg"), QDialog::Accepted, [](QDialog &d) {
+             d.findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("KIVU"));
+         }});
     LogoAppForm->show();
-    Co_DataModule->Co_Table.setDatabaseName(install.dataFolder());
+    LogoAppForm->FormActivate(); // what the first activation does
+    if (!LogoAppForm->loggedIn() || !LogoAppForm->isVisible()) {
+        fprintf(stderr, "the desktop did not log in (%d %d): %s\n", LogoAppForm->loggedIn(),
+                LogoAppForm->isVisible(), qPrintable(ui.messages.join(u'\n')));
+        return 1;
+    }
+    app.processEvents(); // painted once, as a user sees it
+    // The installation's files as a workstation finds them: written a while ago, not in
+    // the last moments (which a launch takes as a sign that comp.db may change again).
+    QThread::sleep(3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

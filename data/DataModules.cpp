@@ -1,10 +1,10 @@
 #include "DataModules.h"
 
 #include "Schemas.h"
+#include "UserPasswords.h"
 
 #include "platform/Error.h"
 #include "platform/Localisation.h"
-#include "platform/Passwords.h"
 
 TUserDataModule *UserDataModule = nullptr;
 TCo_DataModule *Co_DataModule = nullptr;
@@ -36,15 +36,10 @@ TUserDataModule::TUserDataModule()
                                   QStringLiteral("Desktop_user"));
 }
 
-bool TUserDataModule::findByPassword(const QString &typed)
+bool TUserDataModule::findByPassword(const QString &typed, const QByteArray &locatorKey)
 {
-    // Hashes are salted, so every row is tried; the table holds a handful of users.
-    if (typed.isEmpty())
-        return false;
-    for (User_table.first(); !User_table.eof(); User_table.next())
-        if (platform::verifyPassword(User_tableUser_password->asString(), typed))
-            return true;
-    return false;
+    const QString hash = userpasswords::findHash(User_table.databaseName(), typed, locatorKey);
+    return !hash.isEmpty() && User_table.locate(User_tableUser_password->name(), hash);
 }
 
 TCo_DataModule::TCo_DataModule()

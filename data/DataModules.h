@@ -11,8 +11,9 @@ class TUserDataModule final
 {
 public:
     TUserDataModule();
-    // Positions User_table on the user whose stored password hash matches `typed`.
-    bool findByPassword(const QString &typed);
+    // Positions User_table on the user whose stored password hash matches `typed`; the key
+    // is the installation's password locator key (data/UserPasswords.h).
+    bool findByPassword(const QString &typed, const QByteArray &locatorKey = {});
     platform::DataSource User_datasource{QStringLiteral("User_datasource")};
     platform::Table User_table{QStringLiteral("User_table")};
     platform::DataSource DataSource1{QStringLiteral("DataSource1")};

@@ -19,16 +19,17 @@ FieldDef of(const char *name, FieldType type, bool required, int size)
     return {QString::fromLatin1(name), type, size, required};
 }
 
-// Passwords are stored as hashes, hence the width of the password fields.
+// Passwords are stored as hashes, hence the width of the password fields. User_locator
+// came later (data/UserPasswords.h); user.db files made before it lack the column.
 TableSchema user()
 {
-    return {QStringLiteral("user.db"),
-            {text("User_password", 128, true), text("User_code", 10, true),
-             text("User_name", 30, true), of("User_detail", FieldType::Int16),
-             of("User_language", FieldType::Int16, true),
-             of("User_company", FieldType::Int16, true), text("User_printer", 128),
-             of("User_security", FieldType::Bytes, false, 200)},
-            {IndexDef{{}, {QStringLiteral("User_password")}, true, true}}};
+    return {
+        QStringLiteral("user.db"),
+        {text("User_password", 128, true), text("User_code", 10, true), text("User_name", 30, true),
+         of("User_detail", FieldType::Int16), of("User_language", FieldType::Int16, true),
+         of("User_company", FieldType::Int16, true), text("User_printer", 128),
+         of("User_security", FieldType::Bytes, false, 200), of("User_locator", FieldType::Int32)},
+        {IndexDef{{}, {QStringLiteral("User_password")}, true, true}}};
 }
 
 TableSchema desktop()
@@ -268,12 +269,19 @@ const platform::FieldDef &field(const TableSchema &schema, const QString &name)
     throw platform::Error(QStringLiteral("%1 has no field %2").arg(schema.fileName, name));
 }
 
+bool addedLater(const TableSchema &schema, const QString &name)
+{
+    return schema.fileName == QLatin1String("user.db") &&
+           name.compare(QLatin1String("User_locator"), Qt::CaseInsensitive) == 0;
+}
+
 void declare(platform::Table &table, const TableSchema &schema, const QStringList &names)
 {
     table.setTableName(schema.fileName);
     if (names.isEmpty()) {
         for (const FieldDef &f : schema.fields)
-            table.addField(f);
+            if (!addedLater(schema, f.name))
+                table.addField(f);
         return;
     }
     for (const QString &name : names)

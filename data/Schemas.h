@@ -25,7 +25,10 @@ platform::FieldDef of(const char *name, platform::FieldType type, bool required 
 
 // The field of `schema` named `name` (case-insensitive); throws platform::Error if absent.
 const platform::FieldDef &field(const platform::TableSchema &schema, const QString &name);
-// Names `table` after the schema's file and declares the given fields, or all of them.
+// Whether the field came after installations existed, so that older table files lack it.
+bool addedLater(const platform::TableSchema &schema, const QString &name);
+// Names `table` after the schema's file and declares the given fields, or all of them but
+// those added later (which a table declares by name once it knows its file has them).
 void declare(platform::Table &table, const platform::TableSchema &schema,
              const QStringList &names = {});
 

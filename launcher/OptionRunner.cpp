@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cerrno>
@@ -33,7 +34,23 @@ QString OptionRunner::OptionLibraryName(const QString &code)
 platform::LibraryHandle OptionRunner::LoadOptionLibrary(const QString &code)
 {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const platform::LibraryHandle handle = m_loader.load(OptionLibraryName(code));
+    const QString name = OptionLibraryName(code);
+    const QString folder = m_loader.programFolder();
+    const QString key = folder + u'/' + name;
+    platform::LibraryHandle handle = nullptr;
+    const auto found = m_found.constFind(key);
+    // A library found under another spelling gives way to one of the exact name.
+    if (found != m_found.cend() &&
+        (found->endsWith(u'/' + name) || !QFileInfo::exists(QDir(folder).filePath(name))))
+        handle = m_loader.load(*found);
+    if (!handle) {
+        // Never found, or gone from where it was: searched for as the first time.
+        m_found.remove(key);
+        handle = m_loader.load(name);
+        const QString path = handle ? platform::LibraryLoader::filePath(handle) : QString();
+        if (QFileInfo(path).absolutePath() == QFileInfo(folder).absoluteFilePath())
+            m_found.insert(key, path);
+    }
     QGuiApplication::restoreOverrideCursor();
     return handle;
 }

@@ -3,6 +3,7 @@
 #include "platform/LibraryLoader.h"
 #include "sdk/tessellan_sdk.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,9 @@ private:
     TLinkSection &m_link;
     platform::LibraryLoader &m_loader;
     OptionHost m_host;
+    // Where each library was found in the program folder, by program folder and name: the
+    // next launch loads it from there without searching the folder again.
+    QHash<QString, QString> m_found;
 };
 
 } // namespace launcher

@@ -29,6 +29,20 @@ TESS_API int32_t tess_password_verify(const char *hash, const char *password, in
 /* 1 when `text` has the form of a stored hash (as opposed to a password in the clear). */
 TESS_API int32_t tess_password_is_hash(const char *text);
 
+#define TESS_PASSWORD_LOCATOR_KEY_SIZE 32
+
+/* The locator stored beside `hash` (the stored hash of `password`) in user.db, so that a
+ * login by password alone gives the slow check only to the rows sharing it: 8 bits of a
+ * keyed hash of the password, below 23 bits of a keyed hash of `hash` that tie the locator
+ * to the hash it was written with (0 .. 2^31 - 1). So few bits of the password are shared
+ * by a great many passwords, and without the installation's key (never stored with the
+ * hashes) they say nothing at all. A locator whose upper bits do not match its row's hash
+ * was written under another key or left behind by a writer that changed the hash: it
+ * tells nothing. -1 when an argument is empty or the key is not
+ * TESS_PASSWORD_LOCATOR_KEY_SIZE bytes. */
+TESS_API int32_t tess_password_locator(const unsigned char *key, int32_t keyLength,
+                                       const char *hash, const char *password, int32_t length);
+
 #ifdef __cplusplus
 }
 #endif

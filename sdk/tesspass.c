@@ -35,3 +35,27 @@ int32_t tess_password_is_hash(const char *text)
     return text != NULL && strncmp(text, "$argon2", 7) == 0 &&
            strlen(text) < TESS_PASSWORD_HASH_SIZE;
 }
+
+static int keyed(const unsigned char *key, const void *text, size_t length, uint32_t *out)
+{
+    unsigned char digest[16];
+    if (crypto_generichash(digest, sizeof digest, text, length, key,
+                           TESS_PASSWORD_LOCATOR_KEY_SIZE) != 0)
+        return 0;
+    *out = (uint32_t)digest[0] | (uint32_t)digest[1] << 8 | (uint32_t)digest[2] << 16;
+    return 1;
+}
+
+int32_t tess_password_locator(const unsigned char *key, int32_t keyLength, const char *hash,
+                              const char *password, int32_t length)
+{
+    _Static_assert(TESS_PASSWORD_LOCATOR_KEY_SIZE >= crypto_generichash_KEYBYTES_MIN &&
+                       TESS_PASSWORD_LOCATOR_KEY_SIZE <= crypto_generichash_KEYBYTES_MAX,
+                   "locator key size");
+    uint32_t tie, bits;
+    if (key == NULL || keyLength != TESS_PASSWORD_LOCATOR_KEY_SIZE || hash == NULL ||
+        hash[0] == '\0' || password == NULL || length <= 0 || !ready() ||
+        !keyed(key, hash, strlen(hash), &tie) || !keyed(key, password, (size_t)length, &bits))
+        return -1;
+    return (int32_t)((tie & 0x7fffff) << 8 | (bits & 0xff));
+}

@@ -3,6 +3,7 @@
 
 #include "data/DataModules.h"
 #include "data/Installation.h"
+#include "data/UserPasswords.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
@@ -274,16 +275,15 @@ void TGet_password::OKBtnClick()
         // The factory row is the one holding the installation's factory hash.
         if (!factory.isEmpty() && users.locate(password.name(), factory)) {
             const QVariant factoryRow = users.fieldByName(QStringLiteral("User_code")).value();
-            for (users.first(); !users.eof(); users.next()) {
-                if (platform::verifyPassword(password.asString(), typed))
-                    throw platform::EngineError(
-                        t("Get_password",
-                          "Another user already has this password; choose another one."));
-            }
+            const QByteArray key = userpasswords::locatorKey(linkText(LinkSection.DataFolder));
+            if (userpasswords::usedByAnother(users.databaseName(), typed, key, {}))
+                throw platform::EngineError(t(
+                    "Get_password", "Another user already has this password; choose another one."));
             users.locate(QStringLiteral("User_code"), factoryRow);
             users.edit();
             password.setValue(platform::hashPassword(typed));
             users.post();
+            userpasswords::rememberLocator(users.databaseName(), password.asString(), typed, key);
         }
         done = true;
     });

@@ -4,6 +4,7 @@
 #include "Session.h"
 
 #include "data/DataModules.h"
+#include "data/UserPasswords.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Localisation.h"
@@ -142,9 +143,10 @@ bool Login::passwordLoop()
 {
     int result = QDialog::Rejected;
     bool found = false;
+    const QByteArray key = userpasswords::locatorKey(dataFolder);
     do {
         result = platform::ui().execDialog(m_password);
-        found = m_users.findByPassword(m_password.Password->text());
+        found = m_users.findByPassword(m_password.Password->text(), key);
     } while (!found && result != QDialog::Rejected);
     return result == QDialog::Accepted && found;
 }

@@ -727,6 +727,11 @@ void TLogoAppForm::AfterOption(platform::LibraryHandle handle, const QString &co
     m_runner->AfterOption(handle, code);
 }
 
+void TLogoAppForm::repaint()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
 void TLogoAppForm::catchUpAfterOption(const QString &code)
 {
     {
@@ -734,7 +739,8 @@ void TLogoAppForm::catchUpAfterOption(const QString &code)
         IntlLanguagesComboBox1->setCurrentIndex(
             IntlLanguagesComboBox1->findData(platform::Localisation::instance().currentId()));
     }
-    if (Co_DataModule && Co_DataModule->Co_Table.active())
+    if (Co_DataModule && Co_DataModule->Co_Table.active() &&
+        m_companyFile.mayHaveChanged(Co_DataModule->Co_Table))
         platform::guarded([] { Co_DataModule->Co_Table.refresh(); });
     if (code == QLatin1String("mcomP"))
         platform::guarded([this] { refillCompanyBox(); });

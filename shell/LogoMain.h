@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launcher/TableFileStamp.h"
 #include "platform/Component.h"
 #include "platform/LibraryLoader.h"
 
@@ -154,6 +155,10 @@ public:
     QString OptionLibraryName(const QString &code);
     void AfterOption(platform::LibraryHandle handle, const QString &code);
     platform::LibraryLoader &libraryLoader() { return m_loader; }
+    // Hides QWidget::repaint() on purpose: the repaint at once of a launch, before and
+    // after the module's call, paints now what waits to be painted (changed or exposed);
+    // what the backing store holds unchanged is not drawn again.
+    void repaint();
 
     // The option lists of the create-shortcut dialog.
     void GetMenuInfo(QMenuBar *menu, int first, int last);
@@ -197,6 +202,8 @@ private:
     platform::LibraryLoader m_loader;
     std::unique_ptr<launcher::OptionRunner> m_runner;
     std::unique_ptr<desktop::DesktopSession> m_desktop;
+    // comp.db as the catch-up after an option last saw it.
+    launcher::TableFileStamp m_companyFile;
     // The desktop's part of AfterOption.
     void catchUpAfterOption(const QString &code);
     void login();

@@ -6,9 +6,9 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/UserPasswords.h"
 #include "platform/Error.h"
 #include "platform/NativePath.h"
-#include "platform/Passwords.h"
 #include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
 
@@ -184,6 +184,8 @@ public:
         auto table = std::make_unique<platform::Table>(schema.fileName);
         table->setDatabaseName(m_database.databaseName());
         schemas::declare(*table, schema);
+        if (schema.fileName == schemas::user().fileName)
+            userpasswords::declareLocator(*table);
         table->open();
         m_tables.push_back(std::move(table));
         return *m_tables.back();
@@ -586,9 +588,10 @@ SetupReport createInstallation(const SetupOptions &options)
         platform::Table &user = w.table(schemas::user());
         user.append();
         // The login upper-cases what is typed, so that is the text the hash must verify.
-        const QString factory = platform::hashPassword(options.factoryPassword.toUpper());
-        setFactoryPasswordHash(options.dataFolder, factory);
-        set(user, "User_password", factory);
+        userpasswords::setPassword(user, options.factoryPassword.toUpper(),
+                                   userpasswords::makeLocatorKey(options.dataFolder));
+        setFactoryPasswordHash(options.dataFolder,
+                               user.fieldByName(QStringLiteral("User_password")).asString());
         set(user, "User_code", QStringLiteral("ADMIN"));
         set(user, "User_name", QStringLiteral("Administrator"));
         set(user, "User_detail", 0);
@@ -773,13 +776,17 @@ QStringList copyInstallation(const QString &from, const QString &to)
             platform::Table reader;
             reader.setDatabaseName(in);
             schemas::declare(reader, schema);
+            if (schema.fileName == schemas::user().fileName)
+                userpasswords::declareLocator(reader);
             reader.setReadOnly(true);
             reader.open();
             platform::Table &writer = w.table(schema);
             for (reader.first(); !reader.eof(); reader.next()) {
                 writer.append();
                 for (const platform::Field *field : reader.fields())
-                    writer.fieldByName(field->name()).setValue(field->value());
+                    // A copy into an older user.db leaves the locators behind.
+                    if (platform::Field *to = writer.findField(field->name()))
+                        to->setValue(field->value());
                 writer.post();
             }
         }
@@ -805,6 +812,11 @@ QStringList copyInstallation(const QString &from, const QString &to)
             shareFolder(native(out), list, access);
     }
     setFactoryPasswordHash(to, factoryPasswordHash(from));
+    // The copied locators are of the source's key.
+    const QByteArray key = userpasswords::locatorKey(from);
+    if (!key.isEmpty())
+        setInstallationSetting(to, QStringLiteral("PasswordLocatorKey"),
+                               QString::fromLatin1(key.toHex()));
     if (server) {
         setInstallationSetting(to, incompleteSetting, QString());
     } else if (!QFile::remove(QDir(native(to)).filePath(incompleteMark))) {

@@ -7,10 +7,10 @@
 #include "toolkit/RightsTree.h"
 
 #include "data/Schemas.h"
+#include "data/UserPasswords.h"
 #include "launcher/Catalogue.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
-#include "platform/Passwords.h"
 #include "platform/Table.h"
 
 namespace ut03 {
@@ -33,6 +33,7 @@ void openUsers(platform::Table &t, const QString &dataFolder, bool readOnly)
 {
     t.setDatabaseName(dataFolder);
     schemas::declare(t, schemas::user());
+    userpasswords::declareLocator(t);
     t.setReadOnly(readOnly);
     t.open();
 }
@@ -64,6 +65,7 @@ bool run(const toolkit::Session &session)
 {
     platform::Table users(QStringLiteral("User_table"));
     openUsers(users, session.dataFolder, false);
+    const QByteArray locatorKey = userpasswords::locatorKey(session.dataFolder);
 
     toolkit::MaintenanceLayout layout;
     layout.context = Context;
@@ -117,16 +119,10 @@ bool run(const toolkit::Session &session)
         if (inserting && typed.isEmpty())
             throw platform::Error(tx(QStringLiteral("A new user needs a password.")));
         const QString code = inserting ? QString() : window.currentKey().toString();
-        platform::Table others;
-        openUsers(others, session.dataFolder, true);
         // Passwords are the login's key: no two users may share one.
-        if (!typed.isEmpty())
-            for (others.first(); !others.eof(); others.next())
-                if (others.fieldByName(QStringLiteral("User_code")).asString() != code &&
-                    platform::verifyPassword(
-                        others.fieldByName(QStringLiteral("User_password")).asString(), typed))
-                    throw platform::Error(
-                        tx(QStringLiteral("This password is already used by another user.")));
+        if (userpasswords::usedByAnother(session.dataFolder, typed, locatorKey, code))
+            throw platform::Error(
+                tx(QStringLiteral("This password is already used by another user.")));
         // The login takes the user's company: it must be one that exists.
         platform::Table comp;
         comp.setDatabaseName(session.dataFolder);
@@ -147,7 +143,7 @@ bool run(const toolkit::Session &session)
     window.writeExtra = [&](platform::Table &t, bool) {
         const QString typed = window.editorText(QT_TRANSLATE_NOOP(Context, "Password"));
         if (!typed.isEmpty())
-            t.fieldByName(QStringLiteral("User_password")).setValue(platform::hashPassword(typed));
+            userpasswords::setPassword(t, typed, locatorKey);
         t.fieldByName(QStringLiteral("User_security")).setValue(rights.block(stored).bytes());
         if (t.fieldByName(QStringLiteral("User_detail")).isNull())
             t.fieldByName(QStringLiteral("User_detail")).setValue(0);

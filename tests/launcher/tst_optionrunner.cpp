@@ -120,6 +120,56 @@ private slots:
         QCOMPARE(m_events, events);
         QCOMPARE(m_ui->messages.size(), 1);
     }
+
+    // A library is loaded from where it was found last only while that is still where a
+    // search would find it.
+    void libraryIsLookedForAgainWhenItMoved_data()
+    {
+        QTest::addColumn<QString>("first");  // the library's file at the first launch
+        QTest::addColumn<QString>("moved");  // its new name, empty: removed
+        QTest::addColumn<QString>("beside"); // a file that is no library, put beside it
+        QTest::addColumn<QString>("message");
+        QTest::newRow("removed") << "gl03.dll"
+                                 << ""
+                                 << ""
+                                 << "error loading option gl03  2";
+        QTest::newRow("spelled otherwise") << "gl03.dll"
+                                           << "GL03.DLL"
+                                           << ""
+                                           << "";
+        QTest::newRow("the exact spelling added") << "Gl03.dll"
+                                                  << "Gl03.dll"
+                                                  << "gl03.dll"
+                                                  << "error loading option gl03  8";
+    }
+    void libraryIsLookedForAgainWhenItMoved()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, moved);
+        QFETCH(QString, beside);
+        QFETCH(QString, message);
+        qunsetenv("TESS_TESTMODULE_LOG");
+        qputenv("TESS_TESTMODULE_RESULT", "1");
+        const QDir folder(m_folder.path());
+        for (const QString &file : folder.entryList(QDir::Files))
+            QFile::remove(folder.filePath(file));
+        QVERIFY(QFile::copy(QDir(testDoubleFolder()).filePath("gl03.dll"), folder.filePath(first)));
+        launcher::OptionRunner r = runner();
+        r.RunOption("gl03");
+        QCOMPARE(m_ui->messages, QStringList());
+        if (moved.isEmpty())
+            QVERIFY(QFile::remove(folder.filePath(first)));
+        else if (moved != first)
+            QVERIFY(QFile::rename(folder.filePath(first), folder.filePath(moved)));
+        if (!beside.isEmpty()) {
+            QFile broken(folder.filePath(beside));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("not an ELF file");
+        }
+        r.RunOption("gl03");
+        QCOMPARE(m_ui->messages.isEmpty() ? QString() : m_ui->messages[0].section(u'\n', 0, 0),
+                 message);
+    }
 };
 
 TESS_TEST_MAIN(TestOptionRunner)

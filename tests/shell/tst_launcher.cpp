@@ -14,9 +14,11 @@
 #include "shell/Session.h"
 #include "shell/Startup.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +37,23 @@ QMap<QString, QString> parseLine(const QString &line)
     }
     return fields;
 }
+
+// Counts the paint events of every widget while it lives.
+class PaintCount final : public QObject
+{
+public:
+    PaintCount() { qApp->installEventFilter(this); }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    QList<QObject *> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted << watched;
+        return false;
+    }
+};
 
 [[noreturn]] void desktopTerminate()
 {
@@ -328,6 +347,49 @@ private slots:
         if (entries)
             QCOMPARE(LogoAppForm->CompanyBox->itemText(1), QStringLiteral("Nouvelle compagnie"));
         QCOMPARE(Co_DataModule->Co_Table.recordCount(), 2);
+    }
+
+    // The company list is read again after every option that may have written comp.db,
+    // also after several in quick succession.
+    void companiesAddedOneAfterAnotherAreSeen()
+    {
+        Co_DataModule->Co_Table.setDatabaseName(m_install->dataFolder());
+        Co_DataModule->Co_Table.open();
+        LogoAppForm->RunOption("mcomP");
+        const int before = LogoAppForm->CompanyBox->count();
+        for (int code = 7; code <= 9; ++code) {
+            setModule("1", "TESS_TESTMODULE_COMPANY",
+                      QFile::encodeName(m_install->dataFolder() + "/comp.db") + "|" +
+                          QByteArray::number(code) + "|Compagnie " + QByteArray::number(code));
+            LogoAppForm->RunOption("mcomP");
+            QCOMPARE(LogoAppForm->CompanyBox->count(), before + code - 6);
+        }
+    }
+
+    // The launch paints at once, before the module's call and after it, what waits to be
+    // painted: a widget changed before the click, and what the module's language change
+    // altered, without going back to the event loop.
+    void launchPaintsAtOnce()
+    {
+        m_ui->queueDialog({"Get_password", QDialog::Accepted, {}}); // the first run
+        m_ui->queueDialog({"PasswordDlg", QDialog::Accepted, [](QDialog &d) {
+                               d.findChild<QLineEdit *>("Password")->setText("KIVU");
+                           }});
+        m_ui->queueDialog({"TipsDlg", QDialog::Accepted, {}});
+        LogoAppForm->show();
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+        QVERIFY(QTest::qWaitForWindowExposed(LogoAppForm));
+        auto *changed = new QWidget(LogoAppForm);
+        changed->setGeometry(0, 0, 20, 20);
+        changed->show();
+        QCoreApplication::processEvents();
+        setModule("1", "TESS_TESTMODULE_LANGUAGE", "21062");
+        PaintCount count;
+        changed->update();
+        LogoAppForm->RunOption("gl03");
+        QVERIFY(count.painted.contains(changed));
+        QVERIFY(count.painted.size() > 1); // the retranslated captions
     }
 
     void moduleChangesTheLanguage()

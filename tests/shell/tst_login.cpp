@@ -4,8 +4,12 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "ServerDatabase.h"
+
 #include "data/DataModules.h"
+#include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/UserPasswords.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
 #include "platform/Printers.h"
@@ -53,6 +57,58 @@ void setRows(const QString &folder, const platform::TableSchema &schema,
     t.open();
     fill(t);
     t.close();
+}
+
+// A locator key of the test's own, so that the passwords sharing a locator are the same at
+// every run.
+const QByteArray fixedKey =
+    QByteArray::fromHex("4c6f67696e2074657374206b6579206f66207468697274792074776f20627974");
+
+// Every user replaced by `count` users U1..Un with passwords PASS1..PASSn and their locators.
+void replaceUsers(const QString &folder, int count, const QByteArray &key)
+{
+    setInstallationSetting(folder, QStringLiteral("PasswordLocatorKey"),
+                           QString::fromLatin1(key.toHex()));
+    platform::Table t;
+    t.setDatabaseName(folder);
+    schemas::declare(t, schemas::user());
+    userpasswords::declareLocator(t);
+    t.open();
+    for (t.first(); !t.isEmpty(); t.first())
+        t.deleteRecord();
+    for (int i = 1; i <= count; ++i) {
+        t.append();
+        userpasswords::setPassword(t, QStringLiteral("PASS%1").arg(i), key);
+        t.fieldByName("User_code").setValue(QStringLiteral("U%1").arg(i));
+        t.fieldByName("User_name").setValue(QStringLiteral("User %1").arg(i));
+        t.fieldByName("User_language").setValue(0);
+        t.fieldByName("User_company").setValue(1);
+        t.fieldByName("User_security").setValue(QByteArray(200, char(0xff)));
+        t.post();
+    }
+}
+
+// user.db made anew as the set-up program made it before locators.
+void recreateWithoutLocators(const QString &folder)
+{
+    if (loginOnServer())
+        QVERIFY(serverdb::run(serverdb::connection(), "DROP TABLE \"tsdesk/data\".\"user\""));
+    else
+        QVERIFY(QFile::remove(platform::nativePath(platform::joinFolder(folder, "user.db"))));
+    platform::TableSchema old = schemas::user();
+    old.fields.removeIf(
+        [&](const platform::FieldDef &f) { return schemas::addedLater(old, f.name); });
+    platform::Table::createTable(folder, old);
+}
+
+QVariant storedLocator(const QString &folder, const QString &code)
+{
+    platform::Table t;
+    t.setDatabaseName(folder);
+    schemas::declare(t, schemas::user(), {"User_code", "User_locator"});
+    t.setReadOnly(true);
+    t.open();
+    return t.locate("User_code", code) ? t.fieldByName("User_locator").value() : QVariant();
 }
 
 } // namespace
@@ -185,6 +241,12 @@ private slots:
         // Only a hash is stored.
         QVERIFY(!UserDataModule->User_tableUser_password->asString().contains("MINE"));
         QVERIFY(UserDataModule->User_table.readOnly());
+        // Its row carries the locator of the new password.
+        const QString folder = m_install->dataFolder();
+        QCOMPARE(storedLocator(folder, "ADMIN").toInt(),
+                 platform::passwordLocator(userpasswords::locatorKey(folder),
+                                           UserDataModule->User_tableUser_password->asString(),
+                                           "MINE"));
     }
 
     void sessionRows()
@@ -572,6 +634,89 @@ private slots:
             QCOMPARE(m_ui->messages.size(), 1);
             QVERIFY2(m_ui->messages[0].contains(warning), qPrintable(m_ui->messages[0]));
             QVERIFY(m_ui->messages[0].contains(m_install->dataFolder()));
+        }
+    }
+
+    // Only the rows sharing the typed password's locator get the slow check: as few with
+    // fifty users as with one, right password or wrong, and never none.
+    void slowChecksStayFewWhateverTheUsers_data()
+    {
+        QTest::addColumn<int>("users");
+        QTest::newRow("one user") << 1;
+        QTest::newRow("fifty users") << 50;
+    }
+    void slowChecksStayFewWhateverTheUsers()
+    {
+        QFETCH(int, users);
+        returningUser();
+        const QString folder = m_install->dataFolder();
+        replaceUsers(folder, users, fixedKey);
+        const QString last = QStringLiteral("PASS%1").arg(users);
+        for (const QString &typed : {QStringLiteral("PASS1"), last, QStringLiteral("WRONG"),
+                                     QStringLiteral("NOBODY"), QStringLiteral("PASS0")}) {
+            const quint64 before = platform::passwordChecksMade();
+            const QString hash = userpasswords::findHash(folder, typed, fixedKey);
+            const quint64 checks = platform::passwordChecksMade() - before;
+            QVERIFY2(checks >= 1 && checks <= 2,
+                     qPrintable(typed + u' ' + QString::number(checks)));
+            QCOMPARE(hash.isEmpty(), !typed.startsWith("PASS") || typed == "PASS0");
+        }
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "wrong"));
+        m_ui->queueDialog(typing("PasswordDlg", last.toLower()));
+        const quint64 before = platform::passwordChecksMade();
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+        QCOMPARE(linkText(LinkSection.UserName), QStringLiteral("User %1").arg(users));
+        QVERIFY(platform::passwordChecksMade() - before <= 4);
+    }
+
+    // Rows written before locators, or whose locator no longer fits their hash, still log
+    // in, and get a locator that fits where the table has the column.
+    void rowsWithoutAFittingLocatorLogIn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no locator") << "none";
+        QTest::newRow("locator of an earlier hash") << "earlier hash";
+        QTest::newRow("locator under another key") << "other key";
+        QTest::newRow("table without the column") << "no column";
+    }
+    void rowsWithoutAFittingLocatorLogIn()
+    {
+        QFETCH(QString, kind);
+        returningUser();
+        const QString folder = m_install->dataFolder();
+        replaceUsers(folder, 0, fixedKey);
+        if (kind == "no column")
+            recreateWithoutLocators(folder);
+        addUser("SECRET", "MARIE", 0, 1); // as older writers do: no locator
+        if (kind == "earlier hash" || kind == "other key") {
+            const QByteArray key = kind == "other key" ? platform::newLocatorKey() : fixedKey;
+            const int stale =
+                platform::passwordLocator(key, platform::hashPassword("SECRET"), "SECRET");
+            platform::Table t;
+            t.setDatabaseName(folder);
+            schemas::declare(t, schemas::user(), {"User_code", "User_locator"});
+            t.open();
+            QVERIFY(t.locate("User_code", "MARIE"));
+            t.edit();
+            t.fieldByName("User_locator").setValue(stale);
+            t.post();
+        }
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+        QCOMPARE(linkText(LinkSection.UserName), QStringLiteral("MARIE name"));
+        const QString hash = UserDataModule->User_tableUser_password->asString();
+        if (kind == "no column") {
+            platform::Table t;
+            t.setDatabaseName(folder);
+            schemas::declare(t, schemas::user());
+            QCOMPARE(userpasswords::declareLocator(t), nullptr);
+        } else {
+            QCOMPARE(storedLocator(folder, "MARIE").toInt(),
+                     platform::passwordLocator(fixedKey, hash, "SECRET"));
         }
     }
 };

@@ -6,6 +6,7 @@
 #include "data/DataModules.h"
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/UserPasswords.h"
 #include "desktop/ComponentStream.h"
 #include "desktop/DesktopStore.h"
 #include "desktop/TransBtn.h"
@@ -280,6 +281,17 @@ private slots:
             QVERIFY(users.findByPassword("KIVU"));
             QCOMPARE(factoryPasswordHash("e:\\tsdesk\\data"),
                      users.User_tableUser_password->asString());
+            // Converted passwords get their locators under the new installation's key.
+            const QByteArray key = userpasswords::locatorKey("e:\\tsdesk\\data");
+            QCOMPARE(key.size(), 32);
+            platform::Table located;
+            located.setDatabaseName(data);
+            schemas::declare(located, schemas::user(), {"User_password", "User_locator"});
+            located.open();
+            QVERIFY(located.locate("User_password", users.User_tableUser_password->value()));
+            QCOMPARE(
+                located.fieldByName("User_locator").value().toInt(),
+                platform::passwordLocator(key, users.User_tableUser_password->asString(), "KIVU"));
         }
 
         {

@@ -4,6 +4,7 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/UserPasswords.h"
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
@@ -64,6 +65,16 @@ private slots:
         // The factory password is a hashed setting of the installation, never in the clear.
         const QString factory = factoryPasswordHash("e:\\tsdesk\\data");
         QVERIFY(platform::verifyPassword(factory, "KIVU"));
+        // Its row carries the locator of the password under the installation's own key.
+        const QByteArray key = userpasswords::locatorKey("e:\\tsdesk\\data");
+        QCOMPARE(key.size(), 32);
+        platform::Table users;
+        users.setDatabaseName(data);
+        schemas::declare(users, schemas::user(), {"User_password", "User_locator"});
+        users.open();
+        QVERIFY(users.locate("User_password", factory));
+        QCOMPARE(users.fieldByName("User_locator").value().toInt(),
+                 platform::passwordLocator(key, factory, "KIVU"));
         QFile settings(data + "/tessellan.ini");
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(!settings.readAll().contains("kivu"));

@@ -6,6 +6,7 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/UserPasswords.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
@@ -91,7 +92,9 @@ bool isPasswordField(const QString &field)
 class FolderWriter
 {
 public:
-    explicit FolderWriter(const QString &folder) : m_database(QStringLiteral("ImportDatabase"))
+    // `locatorKey` is the key of the users' password locators, for the common folder.
+    FolderWriter(const QString &folder, QByteArray locatorKey)
+        : m_database(QStringLiteral("ImportDatabase")), m_locatorKey(std::move(locatorKey))
     {
         static int serial = 0;
         m_database.setDatabaseName(QStringLiteral("tessellan-import-%1").arg(++serial));
@@ -105,15 +108,20 @@ public:
               int *passwords,
               const std::function<void(platform::Table &, const QString &clearUser)> &onRow)
     {
+        // The old files predate the fields added later; those are the program's own.
+        QList<platform::FieldDef> fields;
+        for (const platform::FieldDef &def : schema.fields)
+            if (!schemas::addedLater(schema, def.name))
+                fields << def;
         QList<int> columns;
-        for (const platform::FieldDef &def : schema.fields) {
+        for (const platform::FieldDef &def : std::as_const(fields)) {
             const int column = source.fieldIndex(def.name);
             columns << column;
             if (column < 0)
                 result.missingFields << def.name;
         }
-        for (int i = 0; i < schema.fields.size(); ++i) {
-            const platform::FieldDef &def = schema.fields[i];
+        for (int i = 0; i < fields.size(); ++i) {
+            const platform::FieldDef &def = fields[i];
             if (columns[i] < 0 && def.required && !isNumeric(def.type))
                 throw platform::Error(
                     tr("the file has no field %1, which every row needs").arg(def.name));
@@ -122,6 +130,9 @@ public:
         platform::Table table(schema.fileName);
         table.setDatabaseName(m_database.databaseName());
         schemas::declare(table, schema);
+        platform::Field *locator = schema.fileName == schemas::user().fileName
+                                       ? userpasswords::declareLocator(table)
+                                       : nullptr;
         table.open();
         m_database.startTransaction();
         int converted = 0;
@@ -131,8 +142,8 @@ public:
                 const QVariantList values = source.row(r);
                 QString clearUser;
                 table.append();
-                for (int i = 0; i < schema.fields.size(); ++i) {
-                    const platform::FieldDef &def = schema.fields[i];
+                for (int i = 0; i < fields.size(); ++i) {
+                    const platform::FieldDef &def = fields[i];
                     QVariant value;
                     if (columns[i] >= 0)
                         value = values[columns[i]];
@@ -150,6 +161,12 @@ public:
                             ++converted;
                     }
                     table.fieldByName(def.name).setValue(value);
+                }
+                if (locator && !clearUser.isEmpty()) {
+                    const int value = platform::passwordLocator(
+                        m_locatorKey, table.fieldByName(QStringLiteral("User_password")).asString(),
+                        clearUser.toUpper());
+                    locator->setValue(value < 0 ? QVariant() : QVariant(value));
                 }
                 if (onRow)
                     onRow(table, clearUser);
@@ -198,6 +215,7 @@ private:
     }
 
     platform::Database m_database;
+    QByteArray m_locatorKey;
 };
 
 class Import
@@ -267,7 +285,7 @@ void Import::importFolder(const QString &source, const QString &staged, const QS
         throw platform::Error(tr("Cannot create the folder %1").arg(staged));
     for (const platform::TableSchema &schema : list)
         platform::Table::createTable(staged, schema);
-    FolderWriter writer(staged);
+    FolderWriter writer(staged, common ? userpasswords::makeLocatorKey(staged) : QByteArray());
     for (const platform::TableSchema &schema : list) {
         TableImport result = importOne(writer, source, schema, label);
         // Without its users or companies an installation is of no use to anyone.
