@@ -13,7 +13,8 @@ class Dialog final : public QDialog
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-            [[maybe_unused]] auto n = ::write(qEnvironmentVariableIntValue("TESS_SHOWN_FD"), "x\n", 2);
+            [[maybe_unused]] auto n =
+                ::write(qEnvironmentVariableIntValue("TESS_SHOWN_FD"), "x\n", 2);
             QCoreApplication::quit();
         }
         return false;
