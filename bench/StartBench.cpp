@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,14 +35,20 @@ double secondsToFirstDialog(const QString &program, pid_t &pid)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    // What the programs print (platform warnings) would bury the table.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const QByteArray path = QFile::encodeName(program);
     char *const argv[] = {const_cast<char *>(path.constData()), nullptr};
     const auto started = std::chrono::steady_clock::now();
     const int spawned = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
+    // A program that hangs before its dialog counts as one that never showed it.
+    pollfd ready = {fds[0], POLLIN, 0};
     char line[64];
-    const ssize_t got = spawned == 0 ? ::read(fds[0], line, sizeof line) : -1;
+    const ssize_t got =
+        spawned == 0 && ::poll(&ready, 1, 30000) == 1 ? ::read(fds[0], line, sizeof line) : -1;
     const auto shown = std::chrono::steady_clock::now();
     ::close(fds[0]);
     if (spawned != 0)
@@ -56,7 +63,7 @@ void run(benchmark::State &state, const QString &program, bool killAfter)
         const double seconds = secondsToFirstDialog(program, pid);
         // Nothing of what the program does after the dialog is shown is measured, and
         // nothing of it may change the installation for the next start.
-        if (pid > 0 && killAfter)
+        if (pid > 0 && (killAfter || seconds < 0))
             ::kill(pid, SIGKILL);
         int status = 0;
         if (pid > 0)
