@@ -41,8 +41,9 @@ private:
         if (dialog && event->type() == QEvent::Show && dialog->windowHandle())
             dialog->windowHandle()->installEventFilter(this);
         auto *window = qobject_cast<QWindow *>(watched);
-        if (window && event->type() == QEvent::Expose && window->isExposed()) {
+        if (window && m_fd >= 0 && event->type() == QEvent::Expose && window->isExposed()) {
             [[maybe_unused]] const ssize_t written = ::write(m_fd, "exposed\n", 8);
+            m_fd = -1;
             deleteLater();
         }
         return false;
