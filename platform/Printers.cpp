@@ -11,6 +11,7 @@ class SystemPrinters final : public Printers
 public:
     QStringList installed() const override { return QPrinterInfo::availablePrinterNames(); }
     QString defaultPrinter() const override { return QPrinterInfo::defaultPrinterName(); }
+    bool listedAtOnce() const override { return false; }
 };
 
 SystemPrinters g_system;

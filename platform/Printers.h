@@ -12,6 +12,9 @@ public:
     virtual ~Printers() = default;
     virtual QStringList installed() const = 0;
     virtual QString defaultPrinter() const = 0;
+    // Whether installed() answers without waiting on the print system (its plugin loaded,
+    // its server reached); the program's start lists the printers later when it does not.
+    virtual bool listedAtOnce() const { return true; }
 };
 
 Printers &printers();

@@ -7,12 +7,49 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QWindow>
 
 #include <exception>
+
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+// With TESS_SHOWN_FD=n, the first dialog or message box to reach the screen writes a line
+// to descriptor n: a start-up benchmark watches the other end of that pipe.
+class ExposureReport final : public QObject
+{
+public:
+    static void watch(QWidget &dialog)
+    {
+        static int fd = qEnvironmentVariableIsSet("TESS_SHOWN_FD")
+                            ? qEnvironmentVariableIntValue("TESS_SHOWN_FD")
+                            : -1;
+        if (fd >= 0)
+            dialog.installEventFilter(new ExposureReport(&dialog, fd));
+        fd = -1;
+    }
+
+private:
+    ExposureReport(QWidget *dialog, int fd) : QObject(dialog), m_fd(fd) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The window exists once the widget is shown; it is exposed a little later.
+        auto *dialog = qobject_cast<QWidget *>(watched);
+        if (dialog && event->type() == QEvent::Show && dialog->windowHandle())
+            dialog->windowHandle()->installEventFilter(this);
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (window && m_fd >= 0 && event->type() == QEvent::Expose && window->isExposed()) {
+            [[maybe_unused]] const ssize_t written = ::write(m_fd, "exposed\n", 8);
+            m_fd = -1;
+            deleteLater();
+        }
+        return false;
+    }
+    int m_fd;
+};
 
 class WidgetUi final : public Ui
 {
@@ -21,9 +58,14 @@ public:
     {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
                         QMessageBox::Ok, QApplication::activeWindow());
+        ExposureReport::watch(box);
         box.exec();
     }
-    int execDialog(QDialog &dialog) override { return dialog.exec(); }
+    int execDialog(QDialog &dialog) override
+    {
+        ExposureReport::watch(dialog);
+        return dialog.exec();
+    }
     QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override
     {

@@ -6,6 +6,7 @@
 #include "Menus.h"
 #include "OptionFinderDlg.h"
 #include "Session.h"
+#include "Startup.h"
 #include "StartupSettings.h"
 
 #include "data/DataModules.h"
@@ -117,6 +118,9 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     m_menuStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(m_menuStack);
 
+    // No bar is native: said for the application, the first bar does not ask D-Bus for a
+    // global menu only to be taken off it again.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     MainMenu = menuFrame(this, "MainMenu", 0);
     QMenu *file = MainMenu->addMenu(QString());
     m_mainMenuItems.append({file->menuAction(), QT_TRANSLATE_NOOP("MainMenu", "&File")});
@@ -169,8 +173,7 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     };
     Panels->gridKeyDown = [this](QObject *sender, int key) { DBGrid1KeyDown(sender, key); };
     Panels->showTimeClock = [this] {
-        if (Timer_dlg)
-            platform::ui().execDialog(*Timer_dlg);
+        platform::ui().execDialog(timeClockDialog());
         const QSignalBlocker block(IntlLanguagesComboBox1);
         IntlLanguagesComboBox1->setCurrentIndex(
             IntlLanguagesComboBox1->findData(platform::Localisation::instance().currentId()));
@@ -303,12 +306,12 @@ void TLogoAppForm::fillLanguageBox()
         IntlLanguagesComboBox1->addItem(language.name, language.id);
 }
 
-void TLogoAppForm::fillPrinterBox()
+void TLogoAppForm::fillPrinterBox(const QStringList &names)
 {
     ComboBox1->clear();
-    const QStringList names = platform::printers().installed();
     ComboBox1->addItems(names);
     ComboBox1->setCurrentIndex(names.indexOf(platform::currentPrinter()));
+    m_printersListed = true;
 }
 
 void TLogoAppForm::placeFindBox()
@@ -425,7 +428,7 @@ void TLogoAppForm::IntlLanguagesComboBoxChange()
 
 void TLogoAppForm::ComboBoxEnter()
 {
-    fillPrinterBox();
+    fillPrinterBox(platform::printers().installed());
 }
 
 void TLogoAppForm::ComboBoxChange()
@@ -544,7 +547,10 @@ void TLogoAppForm::FormCreate()
         IntlLanguagesComboBox1->setCurrentIndex(
             IntlLanguagesComboBox1->findData(int(LinkSection.LanguageId)));
     }
-    fillPrinterBox();
+    // The box is hidden until the login, which lists the printers when the print system
+    // would keep the start waiting.
+    if (platform::printers().listedAtOnce())
+        fillPrinterBox(platform::printers().installed());
     selectModule(0);
 }
 
@@ -1023,6 +1029,8 @@ void TLogoAppForm::login()
 
     const QString printer = UserDataModule->User_tableUser_printer->asString();
     const QStringList installed = platform::printers().installed();
+    if (!m_printersListed)
+        fillPrinterBox(installed);
     if (installed.contains(printer)) {
         platform::setCurrentPrinter(printer);
         const QSignalBlocker block(ComboBox1);

@@ -180,7 +180,7 @@ protected:
 private:
     void fillModuleBox();
     void fillLanguageBox();
-    void fillPrinterBox();
+    void fillPrinterBox(const QStringList &names);
     void placeFindBox();
     void retranslateAccessibleNames();
     void selectModule(int index);
@@ -212,6 +212,7 @@ private:
     bool m_loginStarted = false;
     bool m_loggedIn = false;
     bool m_exitSaved = false;
+    bool m_printersListed = false;
     QRect placementRect() const;
 };
 

@@ -22,7 +22,6 @@ TOptionFinderDlg::TOptionFinderDlg(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     FindEdit = new QLineEdit(this);
     FindEdit->setObjectName(QStringLiteral("FindEdit"));
-    FindEdit->setClearButtonEnabled(true);
     layout->addWidget(FindEdit);
     Matches = new QTreeWidget(this);
     Matches->setObjectName(QStringLiteral("Matches"));
@@ -59,6 +58,14 @@ TOptionFinderDlg::TOptionFinderDlg(QWidget *parent) : QDialog(parent)
     retranslate();
     connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged, this,
             &TOptionFinderDlg::retranslate);
+}
+
+void TOptionFinderDlg::showEvent(QShowEvent *event)
+{
+    // The clear button's icon comes from the icon theme, which takes milliseconds to read
+    // on X11: not at the program's start, but when the finder is first shown.
+    FindEdit->setClearButtonEnabled(true);
+    QDialog::showEvent(event);
 }
 
 void TOptionFinderDlg::retranslate()

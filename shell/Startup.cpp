@@ -63,11 +63,8 @@ void createApplicationObjects()
     ShortcutDlg = new TShortcutDlg(LogoAppForm);
     TipsDlg = new TTipsDlg(LogoAppForm);
     PropertiesDlg = new TPropertiesDlg(LogoAppForm);
-    Timer_dlg = new TTimer_dlg(LogoAppForm);
-    Timer_dlg->setSessionRecord(&LinkSection);
     // Installed, the module libraries are not beside the program file.
     LogoAppForm->libraryLoader().setProgramFolder(installedModuleFolder());
-    Timer_dlg->setLibraryFolder(installedModuleFolder());
     CompPasswd_frm = new TCompPasswd_frm(LogoAppForm);
     Get_password = new TGet_password(LogoAppForm);
     ReplaceDesktopDlg = new TReplaceDesktopDlg(LogoAppForm);
@@ -75,6 +72,17 @@ void createApplicationObjects()
 
     platform::Registry registry;
     applyDateCurrencySettings(registry, platform::Localisation::instance());
+}
+
+TTimer_dlg &timeClockDialog()
+{
+    // Few sessions open the time clock: it is built the first time it is.
+    if (!Timer_dlg) {
+        Timer_dlg = new TTimer_dlg(LogoAppForm);
+        Timer_dlg->setSessionRecord(&LinkSection);
+        Timer_dlg->setLibraryFolder(installedModuleFolder());
+    }
+    return *Timer_dlg;
 }
 
 void destroyApplicationObjects()

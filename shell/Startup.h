@@ -1,10 +1,14 @@
 #pragma once
 
 class QTextStream;
+class TTimer_dlg;
 
-// Creates every window and data module of the program, in the order the rest of the
-// program relies on, then applies the date and currency settings.
+// Creates the windows and data modules of the program, in the order the rest of the
+// program relies on, then applies the date and currency settings. The time clock dialog
+// waits until it is first opened.
 void createApplicationObjects();
+// The time clock dialog, built when first asked for (Timer_dlg stays null until then).
+TTimer_dlg &timeClockDialog();
 // Destroys them again (tests run several start-ups in one process).
 void destroyApplicationObjects();
 

@@ -111,6 +111,26 @@ QVariant storedLocator(const QString &folder, const QString &code)
     return t.locate("User_code", code) ? t.fieldByName("User_locator").value() : QVariant();
 }
 
+// A print system that takes its time to answer, as the system's does: it counts the asks.
+class SlowPrinters final : public platform::Printers
+{
+public:
+    explicit SlowPrinters(QStringList printers) : list(std::move(printers))
+    {
+        platform::setPrinters(this);
+    }
+    ~SlowPrinters() override { platform::setPrinters(nullptr); }
+    QStringList installed() const override
+    {
+        ++asked;
+        return list;
+    }
+    QString defaultPrinter() const override { return list.value(0); }
+    bool listedAtOnce() const override { return false; }
+    QStringList list;
+    mutable int asked = 0;
+};
+
 } // namespace
 
 class TestLogin : public QObject
@@ -304,6 +324,40 @@ private slots:
         QVERIFY(LogoAppForm->loggedIn());
         QCOMPARE(platform::currentPrinter(), QStringLiteral("Office laser"));
         QCOMPARE(LogoAppForm->ComboBox1->currentText(), QStringLiteral("Office laser"));
+    }
+
+    void slowPrintSystemAskedAtLogin_data()
+    {
+        QTest::addColumn<QString>("userPrinter");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("installed") << "Front desk"
+                                   << "Front desk";
+        QTest::newRow("gone") << "Gone printer"
+                              << "Office laser";
+    }
+    void slowPrintSystemAskedAtLogin()
+    {
+        QFETCH(QString, userPrinter);
+        QFETCH(QString, chosen);
+        m_printers.reset();
+        SlowPrinters printers({"Office laser", "Front desk"});
+        returningUser();
+        addUser("SECRET", "MARIE", 0, 1, userPrinter);
+        start();
+        // The box is hidden until the login: the start does not wait on the print system.
+        QCOMPARE(printers.asked, 0);
+        QCOMPARE(LogoAppForm->ComboBox1->count(), 0);
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+        QCOMPARE(LogoAppForm->ComboBox1->count(), 2);
+        QCOMPARE(LogoAppForm->ComboBox1->currentText(), chosen);
+        QCOMPARE(platform::currentPrinter(), chosen);
+        // Opening the box asks again and offers what was added since.
+        printers.list << "Cheque printer";
+        LogoAppForm->ComboBoxEnter();
+        QCOMPARE(LogoAppForm->ComboBox1->count(), 3);
+        QCOMPARE(LogoAppForm->ComboBox1->currentText(), chosen);
     }
 
     void everySessionHeld()

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "desktop/ListPanels.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -14,6 +15,7 @@
 #include "shell/Menus.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
+#include "timeclock/TBTimer_dlg_u.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -206,6 +208,26 @@ private slots:
         LogoAppForm->ComboBox1->setCurrentIndex(1);
         LogoAppForm->ComboBoxChange();
         QCOMPARE(platform::currentPrinter(), QStringLiteral("Cheque printer"));
+    }
+
+    void timeClockBuiltWhenFirstOpened()
+    {
+        start();
+        QCOMPARE(Timer_dlg, nullptr);
+        QStringList titles;
+        const auto open = [&] {
+            m_ui->queueDialog(
+                {"Timer_dlg", QDialog::Rejected, [&](QDialog &d) { titles << d.windowTitle(); }});
+            LogoAppForm->Panels->TimerBtnDblClick();
+        };
+        // Built after a switch to French, it is in French, and follows the next switch.
+        chooseLanguage(platform::Localisation::French);
+        open();
+        chooseLanguage(platform::Localisation::English);
+        open();
+        QCOMPARE(titles, (QStringList{"Horloge", "Timer"}));
+        QCOMPARE(LogoAppForm->findChildren<TTimer_dlg *>().size(), 1);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
     }
 
     void hintsAndHelp()
