@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -124,7 +125,12 @@ struct Panel
         panels->bindDataModules(&ar, &ap, &gl, &emp);
         panels->permittedCodes = [] { return QStringList{QStringLiteral("ar04")}; };
         wall.show();
+        // Paints are dropped until the window is exposed.
+        for (int i = 0; i < 1000 && !(wall.windowHandle() && wall.windowHandle()->isExposed()); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         panels->ClientBtnDblClick();
+        // The first fill sets the scroll bar's range, before any paint comes.
+        grid()->displayedRows();
         grid()->viewport()->repaint();
     }
     TBrevantDBGrid *grid() const { return panels->DBGrid1; }
