@@ -97,9 +97,13 @@ public:
         QMimeData data;
         data.setText(text);
         length = data.text().size();
+        if (keep)
+            kept = text;
     }
     quint16 ctrlKeyState() override { return 0x8000; }
     qsizetype length = 0;
+    bool keep = false;
+    QString kept;
 };
 
 double residentMB()
@@ -316,6 +320,7 @@ void BM_ShellExport(benchmark::State &state)
                                clientFile(fixture().dragFolder).toUtf8() + "' 'SELECT " +
                                DragColumns + " FROM cli ORDER BY Cli_code'";
     qsizetype bytes = 0;
+    QByteArray last;
     for (auto _ : state) {
         FILE *pipe = popen(command.constData(), "r");
         if (!pipe) {
@@ -332,9 +337,17 @@ void BM_ShellExport(benchmark::State &state)
             return;
         }
         bytes = text.size();
-        benchmark::DoNotOptimize(text);
+        last = text;
     }
+    // The drag's text is the shell's, byte for byte once both are UTF-8.
+    NoLoopDragOut out;
+    out.keep = true;
+    platform::setDragOut(&out);
+    Panel &p = *fixture().drag;
+    p.panels->DBGrid1MouseDown(p.grid(), Qt::LeftButton, Qt::ControlModifier, 10, 30);
+    platform::setDragOut(nullptr);
     state.counters["bytes"] = double(bytes);
+    state.counters["same_as_drag"] = out.kept.toUtf8() == last ? 1 : 0;
 }
 
 // The same text through the sqlite3 C API, into one string.

@@ -283,7 +283,7 @@ namespace {
 // the count.
 QByteArray changeNumberSql(const QString &schema, int parameter)
 {
-    return "SELECT c.version::text || ':' || c.writer::text FROM " + quoted(schema) +
+    return "SELECT c.version::text || ':' || coalesce(c.writer::text, '') FROM " + quoted(schema) +
            ".tess_changes c WHERE c.table_name = $" + QByteArray::number(parameter);
 }
 
