@@ -277,10 +277,9 @@ std::optional<RowKey> PgTable::locate(const QVariantList &filter, int field, con
 
 namespace {
 
-// Each write statement adds one and names its transaction: the pair never comes back, not
-// even after a rollback, so an equal pair means no write has been committed since (or made
-// by this session's own transaction). Read in the count's own statement, it is as old as
-// the count.
+// Each insert or delete statement adds one and names its transaction: the pair never comes back,
+// not even after a rollback, so an equal pair means no write has been committed since (or made by
+// this session's own transaction). Read in the count's own statement, it is as old as the count.
 QByteArray changeNumberSql(const QString &schema, int parameter)
 {
     return "SELECT c.version::text || ':' || coalesce(c.writer::text, '') FROM " + quoted(schema) +
@@ -313,9 +312,8 @@ QList<PgConnection::Statement> changeCounterSql(const QString &schema, const QSt
              "UPDATE SET version = " +
              s + ".tess_changes.version + 1, writer = pg_catalog.pg_current_xact_id()",
          {table}},
-        {"CREATE TRIGGER tess_count_changes AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON " + s +
-             '.' + quoted(table) + " FOR EACH STATEMENT EXECUTE FUNCTION " + s +
-             ".tess_count_changes()",
+        {"CREATE TRIGGER tess_count_changes AFTER INSERT OR DELETE OR TRUNCATE ON " + s + '.' +
+             quoted(table) + " FOR EACH STATEMENT EXECUTE FUNCTION " + s + ".tess_count_changes()",
          {}},
     };
 }
@@ -332,9 +330,12 @@ int PgTable::count(const QVariantList &filter)
             {schema, m_shape.table}, m_displayPath);
         m_counter = kept.value(0, 0).toInt() > 0 ? Counter::Kept : Counter::Missing;
     }
-    if (m_counter == Counter::Missing)
+    // Updates move no change number (they leave the whole count as it is, and a post costs
+    // less without one): a count within a master's rows, which an update can change, is
+    // read every time.
+    if (m_counter == Counter::Missing || !filter.isEmpty())
         return m_connection.run(m_countSql, filter, m_displayPath).value(0, 0).toInt();
-    if (m_counted >= 0 && m_countedFilter == filter) {
+    if (m_counted >= 0) {
         const PgResult now =
             m_connection.run(changeNumberSql(schema, 1), {m_shape.table}, m_displayPath);
         if (now.rows() == 1 && !now.isNull(0, 0) && now.value(0, 0).toString() == m_countedVersion)
@@ -349,7 +350,6 @@ int PgTable::count(const QVariantList &filter)
     const int count = result.value(0, 1).toInt();
     if (!result.isNull(0, 0)) {
         m_countedVersion = result.value(0, 0).toString();
-        m_countedFilter = filter;
         m_counted = count;
     }
     return count;

@@ -62,11 +62,10 @@ private:
     enum class Counter { Unknown, Missing, Kept };
     Counter m_counter = Counter::Unknown;
     QString m_countedVersion;
-    QVariantList m_countedFilter;
-    int m_counted = -1;
+    int m_counted = -1; // of all rows
 };
 
-// Statements that make a table keep a change number that every write statement moves,
+// Statements that make a table keep a change number that every insert and delete moves,
 // whoever runs it: a reader knows its count still holds from one cheap look. The values are
 // the table's name; empty when the schema's name cannot be written into the trigger.
 QList<PgConnection::Statement> changeCounterSql(const QString &schema, const QString &table);
