@@ -375,9 +375,20 @@ void TBrevantDBGrid::goToRow(int index)
     const int keep = qMax(0, m_activeRow);
     {
         WalkGuard guard(m_walking);
-        // The cheapest way there: from the current record, from the first or from the last.
+        // The cheapest way there: from the current record, from the first or from the last,
+        // and a place further than a few pages from all three by its offset in the order.
         const int fromHere = qAbs(index - m_recordIndex);
-        if (index <= fromHere && index <= last - index) {
+        const int near = 4 * fullRowCount();
+        bool placed = false;
+        if (qMin(fromHere, qMin(index, last - index)) > near) {
+            const bool fromLast = last - index < index;
+            placed = t->seek(fromLast ? last - index : index, fromLast);
+            if (placed)
+                m_recordIndex = index;
+        }
+        if (placed) {
+            // Already there; the steps below have nothing left to do.
+        } else if (index <= fromHere && index <= last - index) {
             t->first();
             m_recordIndex = 0;
         } else if (last - index < fromHere) {

@@ -14,6 +14,10 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const char *const context = "ListPanels";
@@ -741,26 +745,36 @@ void ListPanels::ClientListMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModif
 
 // -- drag-out ----------------------------------------------------------------------------
 
-QStringList ListPanels::rowValues(const TBrevantDBGrid *grid) const
+QList<std::pair<QString, bool>> ListPanels::dragColumns(const TBrevantDBGrid *grid) const
 {
-    QStringList values;
-    platform::Table *table = tableOf(grid);
-    if (!table)
-        return values;
+    QList<std::pair<QString, bool>> columns;
     const auto add = [&](const char *const *names, int count) {
         for (int i = 0; i < count; ++i)
-            values << table->fieldByName(QLatin1String(names[i])).asString();
+            columns.append({QLatin1String(names[i]), false});
     };
     if (grid == DBGrid1) {
         add(clientValues, int(std::size(clientValues)));
     } else if (grid == DBGrid2) {
         add(supplierValues, int(std::size(supplierValues)));
     } else if (grid == DBGrid3) {
-        values << QString::number(table->fieldByName(QStringLiteral("Glm_account")).asInteger());
-        values << table->fieldByName(QStringLiteral("Glm_Description")).asString();
-        values << table->fieldByName(QStringLiteral("Glm_type")).asString();
+        columns.append({QStringLiteral("Glm_account"), true});
+        columns.append({QStringLiteral("Glm_Description"), false});
+        columns.append({QStringLiteral("Glm_type"), false});
     } else if (grid == DBGrid4) {
         add(employeeValues, int(std::size(employeeValues)));
+    }
+    return columns;
+}
+
+QStringList ListPanels::rowValues(const TBrevantDBGrid *grid) const
+{
+    QStringList values;
+    platform::Table *table = tableOf(grid);
+    if (!table)
+        return values;
+    for (const auto &[name, asInteger] : dragColumns(grid)) {
+        const platform::Field &field = table->fieldByName(name);
+        values << (asInteger ? QString::number(field.asInteger()) : field.asString());
     }
     return values;
 }
@@ -780,13 +794,24 @@ void ListPanels::dragRows(TBrevantDBGrid *grid, Qt::MouseButton button)
         const bool everyRow = platform::ctrlHeld(platform::dragOut().ctrlKeyState());
         if (!everyRow) {
             m_lines = rowValues(grid);
-        } else {
-            for (table->first(); !table->eof(); table->next())
-                m_lines << rowValues(grid).join(QLatin1Char('\t'));
-            table->first();
+            olelines->setPlainText(m_lines.join(QLatin1Char('\n')));
+            platform::dragOut().startTextDrag(grid, m_lines);
+            return;
         }
-        olelines->setPlainText(m_lines.join(QLatin1Char('\n')));
-        platform::dragOut().startTextDrag(grid, m_lines);
+        // Every row goes out as the one text a drop receives, written once by the engine and
+        // let go after the drop: kept line by line, here and in olelines, a long list would
+        // hold its memory several times over until the next drag.
+        QList<platform::Table::TextColumn> columns;
+        for (const auto &[name, asInteger] : dragColumns(grid))
+            columns.append({&table->fieldByName(name), asInteger});
+        {
+            const QString text = table->rowsText(columns, QStringView(u"\t"), QStringView(u"\r\n"));
+            table->first();
+            platform::dragOut().startDragOfText(grid, text);
+        }
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
     });
 }
 

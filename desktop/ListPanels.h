@@ -195,7 +195,8 @@ public:
 
     // The values a drag carries for the current record of a grid's table, in drag order.
     QStringList rowValues(const TBrevantDBGrid *grid) const;
-    // The lines of the last drag of rows (what olelines holds).
+    // The lines of the last drag of one row (what olelines holds); a drag of every row
+    // leaves both empty.
     const QStringList &dragLines() const { return m_lines; }
 
     void retranslate();
@@ -203,6 +204,8 @@ public:
 private:
     void toggleList(TListPanel *panel, const char *gate);
     void dragRows(TBrevantDBGrid *grid, Qt::MouseButton button);
+    // The fields a drag carries for a grid, in order; true for one dragged as an integer.
+    QList<std::pair<QString, bool>> dragColumns(const TBrevantDBGrid *grid) const;
     void raisePanel(QObject *sender);
 
     QWidget *m_wallpaper;

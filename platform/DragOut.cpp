@@ -14,9 +14,14 @@ class SystemDragOut final : public DragOut
 public:
     void startTextDrag(QWidget *source, const QStringList &lines) override
     {
+        startDragOfText(source, dragText(lines));
+    }
+
+    void startDragOfText(QWidget *source, const QString &text) override
+    {
         auto *data = new QMimeData;
         // Plain text only, as the receivers of lists expect (no rich or HTML copy).
-        data->setText(dragText(lines));
+        data->setText(text);
         QDrag drag(source);
         drag.setMimeData(data);
         drag.exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
@@ -69,7 +74,16 @@ ScriptedDragOut::~ScriptedDragOut()
 
 void ScriptedDragOut::startTextDrag(QWidget *source, const QStringList &lines)
 {
-    drags.append({source, lines});
+    drags.append({source, lines, dragText(lines)});
+    if (duringDrag)
+        duringDrag();
+}
+
+void ScriptedDragOut::startDragOfText(QWidget *source, const QString &text)
+{
+    QStringList lines = text.split(QLatin1String("\r\n"));
+    lines.removeLast(); // after the last line's end
+    drags.append({source, lines, text});
     if (duringDrag)
         duringDrag();
 }

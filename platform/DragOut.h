@@ -21,6 +21,9 @@ public:
     // and link allowed; returns when the user drops or cancels. The outcome is not reported:
     // the source never changes its data because of a drop.
     virtual void startTextDrag(QWidget *source, const QStringList &lines) = 0;
+    // The same for text already in that form (dragText()), handed over whole: a long list
+    // is written once, not kept line by line beside it.
+    virtual void startDragOfText(QWidget *source, const QString &text) = 0;
     // The 16-bit state of the Ctrl key as the system reports it (0x8000: held).
     virtual quint16 ctrlKeyState() = 0;
 };
@@ -49,7 +52,8 @@ public:
     {
         QWidget *source = nullptr;
         QStringList lines;
-        QString text() const { return dragText(lines); }
+        QString dropped; // what a drop receives
+        QString text() const { return dropped; }
     };
     QList<Drag> drags;
     QList<quint16> ctrlStates;
@@ -60,6 +64,8 @@ public:
     void holdCtrl(bool held) { ctrlStates = {quint16(held ? 0x8000 : 0)}; }
 
     void startTextDrag(QWidget *source, const QStringList &lines) override;
+    // Recorded with the lines the text holds.
+    void startDragOfText(QWidget *source, const QString &text) override;
     quint16 ctrlKeyState() override;
 };
 

@@ -868,6 +868,57 @@ struct Table::Impl final : StatementHolder
         return store->count(filterValues);
     }
 
+    bool seek(int offset, bool fromLast)
+    {
+        requireActive();
+        checkBrowseMode();
+        if (offset < 0 || !filterOpen)
+            return false;
+        const std::optional<RowKey> row = store->rowAt(filterValues, !fromLast, offset);
+        RowPosition at;
+        if (!row || !readRow(*row, &at, nullptr))
+            return false;
+        if (!startChain(Internal::chainAfter(at, true), true))
+            return false;
+        eof = bof = false;
+        arrived(true);
+        return true;
+    }
+
+    QString rowsText(const QList<TextColumn> &columns, QStringView separator, QStringView rowEnd)
+    {
+        requireActive();
+        checkBrowseMode();
+        for (const TextColumn &column : columns) {
+            if (column.field->m_table != q)
+                failWith(engineText("Field '%1' not found.").arg(column.field->name()));
+            if (column.field->m_calculated)
+                failWith(engineText("Field '%1' is calculated and cannot be read in bulk.")
+                             .arg(column.field->name()));
+            want(column.field->m_column);
+        }
+        QString text;
+        if (!filterOpen)
+            return text;
+        QList<int> at;
+        for (const TextColumn &column : columns)
+            at.append(projectionIndex[column.field->m_column]);
+        const std::unique_ptr<RowCursor> rows =
+            store->cursor(Internal::wholeChain(true).first(), filterValues, projection);
+        while (rows->next()) {
+            for (int i = 0; i < columns.size(); ++i) {
+                if (i > 0)
+                    text += separator;
+                if (columns[i].asInteger)
+                    text += QString::number(Internal::valueAsInteger(rows->column(at[i])));
+                else
+                    rows->appendText(at[i], text);
+            }
+            text += rowEnd;
+        }
+        return text;
+    }
+
     // -- opening and closing ------------------------------------------------------------
 
     using ColumnInfo = Internal::ColumnInfo;
@@ -1438,6 +1489,16 @@ bool Table::isEmpty() const
 int Table::recordCount() const
 {
     return d->recordCount();
+}
+
+bool Table::seek(int offset, bool fromLast)
+{
+    return d->seek(offset, fromLast);
+}
+
+QString Table::rowsText(const QList<TextColumn> &columns, QStringView separator, QStringView rowEnd)
+{
+    return d->rowsText(columns, separator, rowEnd);
 }
 
 QList<Field *> Table::fields() const

@@ -189,7 +189,22 @@ public:
     bool eof() const;
     bool bof() const;
     bool isEmpty() const;
+    // The rows within the master's; the answer is kept until this or another program writes
+    // the table file, so asking at every repaint costs a cheap check, not a count.
     int recordCount() const;
+    // Moves to the row `offset` rows after the first in cursor order (before the last with
+    // fromLast) without walking the rows in between; false (cursor unchanged) if none.
+    bool seek(int offset, bool fromLast = false);
+
+    // A column of rowsText(): the field's asString(), or its asInteger() in decimal.
+    struct TextColumn
+    {
+        Field *field = nullptr;
+        bool asInteger = false;
+    };
+    // Every row in cursor order (within the master's), written once into one text: the
+    // columns joined by separator, each row followed by rowEnd. The cursor does not move.
+    QString rowsText(const QList<TextColumn> &columns, QStringView separator, QStringView rowEnd);
 
     QList<Field *> fields() const;
     Field &fieldByName(const QString &name);

@@ -51,6 +51,9 @@ public:
     virtual QVariant keyValue(int index) const = 0;
     // The index-th field of the projection the cursor was opened with, in its value form.
     virtual QVariant column(int index) const = 0;
+    // Appends that field as its text (what valueAsString makes of column(index)), for a bulk
+    // read that writes many rows into one text without a value per field on the way.
+    virtual void appendText(int index, QString &text) const;
 };
 
 // One open table of a backend. Every call raises EngineError on a storage failure.
@@ -82,6 +85,9 @@ public:
     virtual std::optional<RowKey> locate(const QVariantList &filter, int field,
                                          const QVariant &value) = 0;
     virtual int count(const QVariantList &filter) = 0;
+    // The row `offset` rows from the first (forward) or the last in cursor order, without
+    // stepping through the rows before it where the storage can; false when there is none.
+    virtual std::optional<RowKey> rowAt(const QVariantList &filter, bool forward, int offset);
 
     struct Assignment
     {

@@ -1,5 +1,8 @@
 #include "TableCursor.h"
 
+#include "FieldValue.h"
+#include "TableBackend.h"
+
 namespace platform::Internal {
 
 namespace {
@@ -77,6 +80,25 @@ Chain chainFromPrefix(const QVariantList &prefix)
     Chain chain{segment(true, count, Segment::Bound::None, prefix)};
     appendGreater(chain, prefix, count);
     return chain;
+}
+
+// The plain ways, for a backend that has nothing better.
+
+void RowCursor::appendText(int index, QString &text) const
+{
+    text += valueAsString(column(index));
+}
+
+std::optional<RowKey> StoredTable::rowAt(const QVariantList &filter, bool forward, int offset)
+{
+    if (offset < 0)
+        return std::nullopt;
+    const std::unique_ptr<RowCursor> rows = cursor(wholeChain(forward).first(), filter, {});
+    for (int i = 0; i <= offset; ++i) {
+        if (!rows->next())
+            return std::nullopt;
+    }
+    return rows->key();
 }
 
 } // namespace platform::Internal

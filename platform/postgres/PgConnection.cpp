@@ -663,6 +663,13 @@ public:
             connection->exec("SET LOCAL search_path TO " + schemaName, displayPath);
             for (const QByteArray &statement : statements)
                 connection->exec(statement, displayPath);
+            for (const PgConnection::Statement &counter :
+                 changeCounterSql(connection->schema(), table)) {
+                if (counter.values.isEmpty())
+                    connection->exec(counter.sql, displayPath);
+                else
+                    connection->run(counter.sql, counter.values, displayPath);
+            }
             connection->exec("COMMIT", displayPath);
         } catch (...) {
             if (connection->inTransaction())

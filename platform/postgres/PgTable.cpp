@@ -188,6 +188,8 @@ QString PgTable::typeName(FieldType type) const
 void PgTable::bind(const TableShape &shape)
 {
     m_shape = shape;
+    m_counter = Counter::Unknown;
+    m_counted = -1;
     m_sql = sqlShape(m_connection.schema(), shape);
     m_rowSql = rowSql(pgDialect(), m_sql);
     const int from = int(m_rowSql.indexOf(" FROM " + m_sql.from));
@@ -273,10 +275,98 @@ std::optional<RowKey> PgTable::locate(const QVariantList &filter, int field, con
     return result.value(0, 0);
 }
 
+namespace {
+
+// Each insert or delete statement adds one and names its transaction: the pair never comes back,
+// not even after a rollback, so an equal pair means no write has been committed since (or made by
+// this session's own transaction). Read in the count's own statement, it is as old as the count.
+QByteArray changeNumberSql(const QString &schema, int parameter)
+{
+    return "SELECT c.version::text || ':' || coalesce(c.writer::text, '') FROM " + quoted(schema) +
+           ".tess_changes c WHERE c.table_name = $" + QByteArray::number(parameter);
+}
+
+} // namespace
+
+QList<PgConnection::Statement> changeCounterSql(const QString &schema, const QString &table)
+{
+    // The trigger's body names the schema; one that could end the quoted body keeps no
+    // counter (its counts are read every time).
+    if (schema.contains(u'$'))
+        return {};
+    const QByteArray s = quoted(schema);
+    return {
+        {"CREATE TABLE IF NOT EXISTS " + s +
+             ".tess_changes (table_name text PRIMARY KEY, version bigint NOT NULL, "
+             "writer xid8)",
+         {}},
+        {"CREATE OR REPLACE FUNCTION " + s +
+             ".tess_count_changes() RETURNS trigger LANGUAGE plpgsql AS $tess$ BEGIN "
+             "UPDATE " +
+             s +
+             ".tess_changes SET version = version + 1, writer = pg_catalog.pg_current_xact_id() "
+             "WHERE table_name = TG_TABLE_NAME; RETURN NULL; END $tess$",
+         {}},
+        {"INSERT INTO " + s +
+             ".tess_changes (table_name, version) VALUES ($1, 0) ON CONFLICT (table_name) DO "
+             "UPDATE SET version = " +
+             s + ".tess_changes.version + 1, writer = pg_catalog.pg_current_xact_id()",
+         {table}},
+        {"CREATE TRIGGER tess_count_changes AFTER INSERT OR DELETE OR TRUNCATE ON " + s + '.' +
+             quoted(table) + " FOR EACH STATEMENT EXECUTE FUNCTION " + s + ".tess_count_changes()",
+         {}},
+    };
+}
+
 int PgTable::count(const QVariantList &filter)
 {
-    const PgResult result = m_connection.run(m_countSql, filter, m_displayPath);
-    return result.value(0, 0).toInt();
+    const QString &schema = m_connection.schema();
+    if (m_counter == Counter::Unknown) {
+        // A table made before tables kept a change number is counted every time.
+        const PgResult kept = m_connection.run(
+            "SELECT count(*) FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = "
+            "t.tgrelid JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname "
+            "= $1 AND c.relname = $2 AND t.tgname = 'tess_count_changes' AND t.tgenabled <> 'D'",
+            {schema, m_shape.table}, m_displayPath);
+        m_counter = kept.value(0, 0).toInt() > 0 ? Counter::Kept : Counter::Missing;
+    }
+    // Updates move no change number (they leave the whole count as it is, and a post costs
+    // less without one): a count within a master's rows, which an update can change, is
+    // read every time.
+    if (m_counter == Counter::Missing || !filter.isEmpty())
+        return m_connection.run(m_countSql, filter, m_displayPath).value(0, 0).toInt();
+    if (m_counted >= 0) {
+        const PgResult now =
+            m_connection.run(changeNumberSql(schema, 1), {m_shape.table}, m_displayPath);
+        if (now.rows() == 1 && !now.isNull(0, 0) && now.value(0, 0).toString() == m_countedVersion)
+            return m_counted;
+    }
+    m_counted = -1;
+    QVariantList values = filter;
+    values.append(m_shape.table);
+    const QByteArray sql = "SELECT (" + changeNumberSql(schema, int(values.size())) + ")," +
+                           m_countSql.mid(int(qstrlen("SELECT")));
+    const PgResult result = m_connection.run(sql, values, m_displayPath);
+    const int count = result.value(0, 1).toInt();
+    if (!result.isNull(0, 0)) {
+        m_countedVersion = result.value(0, 0).toString();
+        m_counted = count;
+    }
+    return count;
+}
+
+std::optional<RowKey> PgTable::rowAt(const QVariantList &filter, bool forward, int offset)
+{
+    if (offset < 0)
+        return std::nullopt;
+    const QByteArray sql = segmentSql(pgDialect(), m_sql, {}, wholeChain(forward).first()) +
+                           " LIMIT 1 OFFSET $" + QByteArray::number(filter.size() + 1);
+    QVariantList values = filter;
+    values.append(qint64(offset));
+    const PgResult result = m_connection.run(sql, values, m_displayPath);
+    if (result.rows() == 0)
+        return std::nullopt;
+    return result.value(0, 0);
 }
 
 RowKey PgTable::kept(PgResult result)

@@ -27,6 +27,7 @@ public:
     std::optional<RowKey> locate(const QVariantList &filter, int field,
                                  const QVariant &value) override;
     int count(const QVariantList &filter) override;
+    std::optional<RowKey> rowAt(const QVariantList &filter, bool forward, int offset) override;
     RowKey insert(const QList<Assignment> &assigned) override;
     std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) override;
     void remove(const RowKey &key) override;
@@ -56,6 +57,17 @@ private:
     quint64 m_fetchedAt = 0;
     QString m_numberedKey; // a primary key of one integer column
     QHash<QByteArray, QPair<QByteArray, QByteArray>> m_segmentSql; // by segment and projection
+
+    // The last count and the table's change number it was read with (changeCounterSql).
+    enum class Counter { Unknown, Missing, Kept };
+    Counter m_counter = Counter::Unknown;
+    QString m_countedVersion;
+    int m_counted = -1; // of all rows
 };
+
+// Statements that make a table keep a change number that every insert and delete moves,
+// whoever runs it: a reader knows its count still holds from one cheap look. The values are
+// the table's name; empty when the schema's name cannot be written into the trigger.
+QList<PgConnection::Statement> changeCounterSql(const QString &schema, const QString &table);
 
 } // namespace platform::Internal

@@ -82,6 +82,28 @@ public:
         return readField(m_statement, 1 + m_keyCount + index,
                          m_table.shape().types[m_projection[index]]);
     }
+    void appendText(int index, QString &text) const override
+    {
+        const FieldType type = m_table.shape().types[m_projection[index]];
+        if (type != FieldType::Text && type != FieldType::Memo) {
+            RowCursor::appendText(index, text);
+            return;
+        }
+        // A text field reads as SQLite's text of the column, whatever it holds; written
+        // straight into the caller's text, without a string of its own per value.
+        const int column = 1 + m_keyCount + index;
+        const auto *bytes = sqlite3_column_text(m_statement, column);
+        const int size = sqlite3_column_bytes(m_statement, column);
+        if (!bytes)
+            return;
+        bool ascii = true;
+        for (int i = 0; i < size; ++i)
+            ascii &= bytes[i] < 0x80;
+        if (ascii)
+            text += QLatin1StringView(reinterpret_cast<const char *>(bytes), size);
+        else
+            text += QString::fromUtf8(reinterpret_cast<const char *>(bytes), size);
+    }
 
 private:
     SqliteTable &m_table;
@@ -237,6 +259,13 @@ void SqliteTable::finalizeAll()
     m_rowStatement = nullptr;
     sqlite3_finalize(m_countStatement);
     m_countStatement = nullptr;
+    sqlite3_finalize(m_versionStatement);
+    m_versionStatement = nullptr;
+    m_countedAt.reset();
+    for (sqlite3_stmt *&statement : m_offsetStatements) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
 }
 
 std::unique_ptr<RowCursor> SqliteTable::cursor(const Segment &segment, const QVariantList &filter,
@@ -307,8 +336,34 @@ std::optional<RowKey> SqliteTable::locate(const QVariantList &filter, int field,
     return RowKey(qint64(sqlite3_column_int64(query.get(), 0)));
 }
 
+SqliteTable::CountStamp SqliteTable::countStamp()
+{
+    if (!m_versionStatement) {
+        m_versionStatement = m_connection.prepare("PRAGMA " + quoted(m_schema) + ".data_version",
+                                                  m_displayPath, true);
+    }
+    const int rc = sqlite3_step(m_versionStatement);
+    const qint64 version = rc == SQLITE_ROW ? sqlite3_column_int64(m_versionStatement, 0) : -1;
+    sqlite3_reset(m_versionStatement);
+    if (rc != SQLITE_ROW)
+        fail();
+    return {version, qint64(sqlite3_total_changes64(m_connection.handle()))};
+}
+
+// count(*) reads the whole table, which a list asks for at every repaint: the answer holds
+// while no connection has committed to the file (data_version) and this one has written
+// nothing (total_changes). Inside a transaction nothing is kept, since a rollback takes
+// back rows without counting as a change.
 int SqliteTable::count(const QVariantList &filter)
 {
+    std::optional<CountStamp> stamp;
+    if (sqlite3_get_autocommit(m_connection.handle())) {
+        // Taken before the count: a commit in between makes the next answer a new count.
+        stamp = countStamp();
+        if (m_countedAt == stamp && m_countedFilter == filter)
+            return m_counted;
+    }
+    m_countedAt.reset();
     if (!m_countStatement)
         m_countStatement =
             m_connection.prepare(countSql(sqliteDialect(), m_sql), m_displayPath, true);
@@ -319,7 +374,35 @@ int SqliteTable::count(const QVariantList &filter)
     sqlite3_reset(m_countStatement);
     if (rc != SQLITE_ROW)
         fail();
+    m_countedAt = stamp;
+    m_countedFilter = filter;
+    m_counted = count;
     return count;
+}
+
+// OFFSET walks the index inside SQLite, with no row handed out on the way.
+std::optional<RowKey> SqliteTable::rowAt(const QVariantList &filter, bool forward, int offset)
+{
+    if (offset < 0)
+        return std::nullopt;
+    sqlite3_stmt *&statement = m_offsetStatements[forward ? 1 : 0];
+    if (!statement) {
+        const QByteArray sql = segmentSql(sqliteDialect(), m_sql, {}, wholeChain(forward).first()) +
+                               " LIMIT 1 OFFSET ?" + QByteArray::number(filter.size() + 1);
+        statement = m_connection.prepare(sql, m_displayPath, true);
+    }
+    int index = 1;
+    for (const QVariant &value : filter)
+        bindValue(statement, index++, value);
+    sqlite3_bind_int(statement, index, offset);
+    const int rc = sqlite3_step(statement);
+    std::optional<RowKey> row;
+    if (rc == SQLITE_ROW)
+        row = RowKey(qint64(sqlite3_column_int64(statement, 0)));
+    sqlite3_reset(statement);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail();
+    return row;
 }
 
 RowKey SqliteTable::insert(const QList<Assignment> &values)

@@ -31,6 +31,7 @@ public:
     std::optional<RowKey> locate(const QVariantList &filter, int field,
                                  const QVariant &value) override;
     int count(const QVariantList &filter) override;
+    std::optional<RowKey> rowAt(const QVariantList &filter, bool forward, int offset) override;
     RowKey insert(const QList<Assignment> &values) override;
     std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) override;
     void remove(const RowKey &key) override;
@@ -55,6 +56,20 @@ private:
     QHash<quint64, sqlite3_stmt *> m_pool; // idle cursor statements by shape
     sqlite3_stmt *m_rowStatement = nullptr;
     sqlite3_stmt *m_countStatement = nullptr;
+
+    // The last count, and what the file looked like when it was taken.
+    struct CountStamp
+    {
+        qint64 dataVersion = -1; // moves with every commit of another connection
+        qint64 ownChanges = -1;  // rows this connection has written, in any file
+        bool operator==(const CountStamp &) const = default;
+    };
+    CountStamp countStamp();
+    sqlite3_stmt *m_versionStatement = nullptr;
+    std::optional<CountStamp> m_countedAt;
+    QVariantList m_countedFilter;
+    int m_counted = 0;
+    sqlite3_stmt *m_offsetStatements[2] = {nullptr, nullptr}; // backward, forward
 };
 
 } // namespace platform::Internal

@@ -281,6 +281,70 @@ private slots:
         QVERIFY2(g.arrivals < 20 * page, qPrintable(QString::number(g.arrivals)));
     }
 
+    void theThumbGoesAnywhereWithoutWalkingThere_data()
+    {
+        QTest::addColumn<int>("perMille");
+        QTest::newRow("a third") << 333;
+        QTest::newRow("the middle") << 500;
+        QTest::newRow("near the end") << 900;
+    }
+    void theThumbGoesAnywhereWithoutWalkingThere()
+    {
+        QFETCH(int, perMille);
+        ClientGrid g(m_large);
+        g.tables.ar.Ar_Table.open();
+        (void)g.grid.grab();
+        const int value = g.grid.verticalScrollBar()->maximum() * perMille / 1000;
+        g.arrivals = 0;
+        g.grid.verticalScrollBar()->setValue(value);
+        const QList<QStringList> shown = g.grid.displayedRows();
+        QVERIFY2(g.arrivals < 4 * int(shown.size()), qPrintable(QString::number(g.arrivals)));
+        const int page = g.grid.fullRowCount();
+        const QList<QStringList> rows =
+            readRows(m_large, schemas::cli(), codeAndName, value + 3 * page);
+        QCOMPARE(shown, rows.mid(value, shown.size()));
+        QCOMPARE(g.grid.verticalScrollBar()->value(), value);
+        // The cursor goes on from there as from a place it walked to.
+        const int current = value + g.grid.activeRow();
+        QCOMPARE(g.currentCode(), rows[current][0]);
+        QTest::keyClick(&g.grid, Qt::Key_PageDown);
+        QCOMPARE(g.currentCode(), rows[current + page][0]);
+        QTest::keyClick(&g.grid, Qt::Key_Up);
+        QCOMPARE(g.currentCode(), rows[current + page - 1][0]);
+    }
+
+    // Rows another workstation adds or takes away show in the scroll bar at the next paint.
+    void theScrollBarFollowsAnotherWriter()
+    {
+        const QString folder = m_home->path() + QStringLiteral("/shared");
+        makeClients(folder, 50);
+        ClientGrid g(folder);
+        g.tables.ar.Ar_Table.open();
+        (void)g.grid.grab();
+        QCOMPARE(g.grid.verticalScrollBar()->maximum(), 50 - g.grid.fullRowCount());
+        platform::Table::releaseCursors();
+        {
+            platform::Database elsewhere;
+            elsewhere.setDatabaseName(QStringLiteral("grid-elsewhere"));
+            elsewhere.params() = {QStringLiteral("path=") + folder};
+            platform::Table t;
+            t.setDatabaseName(elsewhere.databaseName());
+            schemas::declare(t, schemas::cli(), codeAndName);
+            t.open();
+            for (int i = 0; i < 30; ++i) {
+                t.append();
+                t.fieldByName(QStringLiteral("Cli_code"))
+                    .setValue(QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0')));
+                t.post();
+            }
+            t.first();
+            t.deleteRecord();
+        }
+        QTest::keyClick(&g.grid, Qt::Key_Down);
+        (void)g.grid.grab();
+        QCOMPARE(g.grid.verticalScrollBar()->maximum(), 79 - g.grid.fullRowCount());
+    }
+
     void theScrollBarMovesThroughTheTable()
     {
         ClientGrid g(sample());

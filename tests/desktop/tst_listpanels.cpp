@@ -562,6 +562,27 @@ private slots:
         QVERIFY(ui.messages.isEmpty());
     }
 
+    // The text of every row lives for the drag only: no copy of a long list stays behind.
+    void aDragOfEveryRowKeepsNoCopy()
+    {
+        ScriptedUi ui;
+        platform::ScriptedDragOut drag;
+        CompanyTables tables(company());
+        Desk desk;
+        desk.bind(tables);
+        desk.permit({QStringLiteral("ar04")});
+        desk.wall.show();
+        desk.panels->ClientBtnDblClick();
+        pressRow(desk.panels->DBGrid1, 1);
+        QVERIFY(!desk.panels->olelines->toPlainText().isEmpty());
+        drag.holdCtrl(true);
+        pressRow(desk.panels->DBGrid1, 2);
+        QCOMPARE(drag.drags.size(), 2);
+        QVERIFY(drag.drags[1].lines.size() > 3);
+        QVERIFY(desk.panels->dragLines().isEmpty());
+        QCOMPARE(desk.panels->olelines->toPlainText(), QString());
+    }
+
     void dragOfAnEmptyList_data()
     {
         QTest::addColumn<int>("grid");

@@ -327,6 +327,211 @@ private slots:
             2);
     }
 
+    void seekGoesToAnOffsetInCursorOrder_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<bool>("byFieldNames");
+        QTest::addColumn<QString>("orderBy");
+        QTest::newRow("primary index") << QString() << false << "id";
+        QTest::newRow("secondary index with nulls") << "byGroup" << false << "grp, n";
+        QTest::newRow("one field with nulls") << "n" << true << "n";
+    }
+
+    // From either end, and the cursor goes on from there in both directions.
+    void seekGoesToAnOffsetInCursorOrder()
+    {
+        QFETCH(QString, index);
+        QFETCH(bool, byFieldNames);
+        QFETCH(QString, orderBy);
+        const QList<int> expected = expectedOrder(orderBy);
+        const int last = int(expected.size()) - 1;
+        Table table;
+        openGroups(table, index, byFieldNames);
+        Field &id = table.fieldByName(QStringLiteral("id"));
+        for (int offset = 0; offset <= last; ++offset) {
+            QVERIFY(table.seek(offset));
+            QCOMPARE(id.asInteger(), expected[offset]);
+            table.next();
+            QCOMPARE(id.asInteger(), expected[qMin(offset + 1, last)]);
+            QVERIFY(table.seek(offset, true));
+            QCOMPARE(id.asInteger(), expected[last - offset]);
+            table.prior();
+            QCOMPARE(id.asInteger(), expected[qMax(last - offset - 1, 0)]);
+        }
+        QVERIFY(table.seek(4));
+        QVERIFY(!table.seek(last + 1));
+        QVERIFY(!table.seek(last + 1, true));
+        QVERIFY(!table.seek(-1));
+        QCOMPARE(id.asInteger(), expected[4]);
+    }
+
+    // The rows as asString() and asInteger() give them, in cursor order, within the master's.
+    void rowsTextWritesEveryRowOnce()
+    {
+        fixture::Folder dir;
+        const TableSchema schema{QStringLiteral("notes.db"),
+                                 {fixture::field(QStringLiteral("who"), FieldType::Text, 10),
+                                  fixture::field(QStringLiteral("n"), FieldType::Int32),
+                                  fixture::field(QStringLiteral("text"), FieldType::Memo),
+                                  fixture::field(QStringLiteral("amount"), FieldType::Money),
+                                  fixture::field(QStringLiteral("day"), FieldType::Date)},
+                                 {fixture::primary({QStringLiteral("who"), QStringLiteral("n")})}};
+        Table::createTable(dir.path(), schema);
+        const QString file = dir.filePath(QStringLiteral("notes.db"));
+        fixture::query(file, "INSERT INTO notes VALUES ('b', 2, 'x', 1.5, "
+                             "'2024-06-01'), ('a', 1, NULL, NULL, NULL), ('b', NULL, "
+                             "'tab\there', 2.25, NULL), ('c', 3, '', 0.1, '1999-12-31')");
+        fixture::query(file, "UPDATE notes SET text = ?1 WHERE who = 'b' AND n = 2",
+                       {QString::fromUtf8("Montr\xc3\xa9"
+                                          "al \xe2\x82\xac")});
+
+        Table table;
+        fixture::declare(table, dir.path(), schema);
+        table.open();
+        QList<Table::TextColumn> columns;
+        for (Field *f : table.fields())
+            columns.append({f, false});
+        columns.append({&table.fieldByName(QStringLiteral("n")), true});
+        const auto walked = [&] {
+            QString text;
+            for (table.first(); !table.eof(); table.next()) {
+                QStringList values;
+                for (const Table::TextColumn &c : std::as_const(columns))
+                    values << (c.asInteger ? QString::number(c.field->asInteger())
+                                           : c.field->asString());
+                text += values.join(QStringLiteral(" | ")) + QStringLiteral(";\n");
+            }
+            return text;
+        };
+        const QString expected = walked();
+        QCOMPARE(expected.count(u'\n'), 4);
+        table.next(); // the cursor stays where the bulk read found it
+        table.prior();
+        const QString current = table.fieldByName(QStringLiteral("who")).asString() +
+                                table.fieldByName(QStringLiteral("n")).asString();
+        QCOMPARE(table.rowsText(columns, u" | ", u";\n"), expected);
+        QCOMPARE(table.fieldByName(QStringLiteral("who")).asString() +
+                     table.fieldByName(QStringLiteral("n")).asString(),
+                 current);
+
+        // Within the rows of the master's current record.
+        const TableSchema people{QStringLiteral("people.db"),
+                                 {fixture::field(QStringLiteral("who"), FieldType::Text, 10)},
+                                 {fixture::primary({QStringLiteral("who")})}};
+        Table::createTable(dir.path(), people);
+        fixture::query(dir.filePath(QStringLiteral("people.db")),
+                       "INSERT INTO people VALUES ('b'), ('z')");
+        Table master;
+        DataSource source;
+        source.setDataSet(&master);
+        fixture::declare(master, dir.path(), people);
+        master.open();
+        table.setMasterSource(&source, QStringLiteral("who"), QStringLiteral("who"));
+        const QString filtered = walked();
+        QCOMPARE(filtered.count(u'\n'), 2);
+        QCOMPARE(table.rowsText(columns, u" | ", u";\n"), filtered);
+        master.next();
+        QCOMPARE(table.rowsText(columns, u" | ", u";\n"), QString());
+
+        Table calculated;
+        fixture::declare(calculated, dir.path(), schema);
+        Field &twice =
+            calculated.addCalcField(fixture::field(QStringLiteral("twice"), FieldType::Int32));
+        calculated.open();
+        QVERIFY_THROWS_EXCEPTION(EngineError, calculated.rowsText({{&twice}}, u"\t", u"\n"));
+    }
+
+    // The count is kept, and follows every writer: another connection of this program,
+    // another program, this connection's own writes and its rolled-back transaction.
+    void recordCountFollowsEveryWriter()
+    {
+        fixture::Folder dir;
+        Table::createTable(dir.path(), groups());
+        const QString file = dir.filePath(QStringLiteral("grp.db"));
+        fixture::query(file, "INSERT INTO grp VALUES (1, 'a', 1), (2, 'a', 2), (3, 'b', 3)");
+
+        platform::Database here(QStringLiteral("Here"));
+        here.setDatabaseName(QStringLiteral("count-here"));
+        here.params() = {QStringLiteral("path=") + dir.path()};
+        platform::Database there(QStringLiteral("There"));
+        there.setDatabaseName(QStringLiteral("count-there"));
+        there.params() = {QStringLiteral("path=") + dir.path()};
+        Table counted;
+        fixture::declare(counted, here.databaseName(), groups());
+        counted.open();
+        Table beside; // the same connection
+        fixture::declare(beside, here.databaseName(), groups());
+        beside.open();
+        Table other;
+        fixture::declare(other, there.databaseName(), groups());
+        other.open();
+        QCOMPARE(counted.recordCount(), 3);
+        QCOMPARE(beside.recordCount(), 3);
+        QCOMPARE(counted.recordCount(), 3);
+
+        other.append();
+        other.fieldByName(QStringLiteral("id")).setValue(4);
+        other.post();
+        QCOMPARE(counted.recordCount(), 4);
+
+        Table::releaseCursors();
+        QVERIFY(fixture::writeElsewhere(file, QStringLiteral("DELETE FROM grp WHERE id <= 2")));
+        QCOMPARE(counted.recordCount(), 2);
+        QCOMPARE(beside.recordCount(), 2);
+
+        counted.append();
+        counted.fieldByName(QStringLiteral("id")).setValue(5);
+        counted.post();
+        QCOMPARE(beside.recordCount(), 3);
+
+        here.startTransaction();
+        beside.append();
+        beside.fieldByName(QStringLiteral("id")).setValue(6);
+        beside.post();
+        QCOMPARE(counted.recordCount(), 4);
+        here.rollback();
+        QCOMPARE(counted.recordCount(), 3);
+        QCOMPARE(other.recordCount(), 3);
+
+        // A change of a row's filter value moves it out of the master's rows.
+        const TableSchema groupsTable{QStringLiteral("names.db"),
+                                      {fixture::field(QStringLiteral("grp"), FieldType::Text, 5)},
+                                      {fixture::primary({QStringLiteral("grp")})}};
+        Table::createTable(dir.path(), groupsTable);
+        fixture::query(dir.filePath(QStringLiteral("names.db")), "INSERT INTO names VALUES ('b')");
+        Table master;
+        DataSource source;
+        source.setDataSet(&master);
+        fixture::declare(master, here.databaseName(), groupsTable);
+        master.open();
+        counted.setIndexName(QStringLiteral("byGroup"));
+        counted.setMasterSource(&source, QStringLiteral("grp"), QStringLiteral("grp"));
+        QCOMPARE(counted.recordCount(), 1);
+        Table::releaseCursors();
+        QVERIFY(fixture::writeElsewhere(file, QStringLiteral("UPDATE grp SET grp = 'b'")));
+        QCOMPARE(counted.recordCount(), 3);
+
+        Table::releaseCursors();
+        QVERIFY(fixture::writeElsewhere(file, QStringLiteral("DELETE FROM grp")));
+        QCOMPARE(counted.recordCount(), 0);
+        QCOMPARE(other.recordCount(), 0);
+
+        // A table the server holds from before tables kept a change number is counted anew.
+        if (fixture::onPostgres()) {
+            QString schema;
+            platform::driveConnection(dir.path(), &schema);
+            fixture::postgresExec("DROP TRIGGER tess_count_changes ON \"" + schema.toUtf8() +
+                                  "\".grp");
+            Table old;
+            fixture::declare(old, dir.path(), groups());
+            old.open();
+            QCOMPARE(old.recordCount(), 0);
+            QVERIFY(fixture::writeElsewhere(file, QStringLiteral("INSERT INTO grp VALUES (7, "
+                                                                 "'a', 7)")));
+            QCOMPARE(old.recordCount(), 1);
+        }
+    }
+
     // A reader in a rollback journal blocks every other writer; an idle cursor must not.
     void idleCursorLetsOtherWritersIn()
     {
