@@ -266,5 +266,9 @@
         <source>Folder: %1</source>
         <translation>Dossier : %1</translation>
     </message>
+    <message>
+        <source>Field &apos;%1&apos; is calculated and cannot be read in bulk.</source>
+        <translation>Le champ &apos;%1&apos; est calculé et ne peut être lu en bloc.</translation>
+    </message>
 </context>
 </TS>
