@@ -37,12 +37,14 @@ void connectSessionEnd(QGuiApplication &app)
         ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_terminationPipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(g_terminationPipe[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(g_terminationPipe[1], &byte, 1);
         if (LogoAppForm)
             LogoAppForm->saveForSessionEnd(true);
-        app.quit();
+        // quit() asks the windows to close first and gives up while a modal dialog (the
+        // password dialog, say) is open; exit() ends every event loop, the dialog's too.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onTermination;

@@ -246,6 +246,26 @@ private slots:
         QVERIFY(!platform::Registry().read("tsdesk", "Form").isEmpty());
     }
 
+    void terminationEndsTheProgramWhileTheLoginAsks()
+    {
+        // The program itself, held in its password dialog: the dialog reports itself shown
+        // on descriptor 1.
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TESS_SHOWN_FD", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + "/tessellan");
+        QVERIFY(program.waitForReadyRead(30000));
+        QCOMPARE(program.readAllStandardOutput().trimmed(), QByteArray("exposed"));
+        ::kill(pid_t(program.processId()), SIGTERM);
+        const bool ended = program.waitForFinished(10000);
+        if (!ended)
+            program.kill();
+        QVERIFY2(ended, "SIGTERM left the program waiting in its password dialog");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    }
+
     void crashingModuleLeavesTheDesktopSaved()
     {
         QProcess desktop;
