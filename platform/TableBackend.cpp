@@ -1,16 +1,67 @@
 #include "TableBackend.h"
 
+#include "Error.h"
+#include "LibraryLoader.h"
 #include "Localisation.h"
 #include "NativePath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <dlfcn.h>
 
 namespace platform::Internal {
 
 // The default backend, in platform/sqlite.
 Backend &sqliteBackend();
-// Folders on a drive that maps to a PostgreSQL server, in platform/postgres.
-Backend &postgresBackend();
 
 namespace {
+
+// Folders on a drive that maps to a PostgreSQL server are served by platform/postgres, a
+// library of its own beside this one: libpq and the libraries it brings (TLS, Kerberos,
+// LDAP) cost every start some milliseconds, and most installations never reach a server.
+struct PostgresLibrary
+{
+    Backend *backend = nullptr;
+    QString path;
+    QString reason; // the loader's, when backend is null
+};
+
+const PostgresLibrary &postgresLibrary()
+{
+    static const PostgresLibrary library = [] {
+        PostgresLibrary result;
+        Dl_info self{};
+        const QString folder =
+            dladdr(reinterpret_cast<void *>(&backendFor), &self) != 0 && self.dli_fname
+                ? QFileInfo(QFile::decodeName(self.dli_fname)).absolutePath()
+                : QString();
+        result.path = QDir(folder).filePath(QStringLiteral(TESS_PGSQL_LIBRARY));
+        // Never unloaded: the connections it holds live as long as the process.
+        LibraryLoader loader;
+        using Entry = Backend *(*)();
+        const LibraryHandle handle = loader.load(result.path);
+        const auto entry = handle ? loader.resolve<Entry>(handle, "tess_pgsql_backend") : nullptr;
+        if (entry)
+            result.backend = entry();
+        else
+            result.reason = loader.lastErrorText();
+        return result;
+    }();
+    return library;
+}
+
+Backend &postgresBackend(const QString &folderText)
+{
+    const PostgresLibrary &library = postgresLibrary();
+    if (!library.backend) {
+        throw EngineError(
+            engineText("The PostgreSQL backend cannot be loaded (%1).").arg(library.reason) +
+            u'\n' + engineText("Library: %1").arg(library.path) + u'\n' +
+            engineText("Folder: %1").arg(folderText));
+    }
+    return *library.backend;
+}
 
 QList<Backend *> &backends()
 {
@@ -59,8 +110,8 @@ Backend &backendFor(const QString &folderText)
         if (backend->serves(folderText))
             return *backend;
     }
-    if (postgresBackend().serves(folderText))
-        return postgresBackend();
+    if (!driveConnection(folderText).isEmpty())
+        return postgresBackend(folderText);
     return sqliteBackend();
 }
 

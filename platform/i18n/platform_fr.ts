@@ -267,6 +267,14 @@
         <translation>Dossier : %1</translation>
     </message>
     <message>
+        <source>The PostgreSQL backend cannot be loaded (%1).</source>
+        <translation>Le module d&apos;accès à PostgreSQL ne peut pas être chargé (%1).</translation>
+    </message>
+    <message>
+        <source>Library: %1</source>
+        <translation>Bibliothèque : %1</translation>
+    </message>
+    <message>
         <source>Field &apos;%1&apos; is calculated and cannot be read in bulk.</source>
         <translation>Le champ &apos;%1&apos; est calculé et ne peut être lu en bloc.</translation>
     </message>

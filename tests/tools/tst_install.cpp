@@ -1,5 +1,6 @@
 // `cmake --install` into a temporary prefix, and a start from there: the set-up program
 // and the program find the installed program folder and module libraries by themselves.
+#include "ServerDatabase.h"
 #include "TestMain.h"
 
 #include "platform/Localisation.h"
@@ -86,6 +87,7 @@ private slots:
         const QString lib = QStringLiteral(TESS_INSTALL_MODULEDIR "/");
         QTest::newRow("string runtime") << lib + QStringLiteral("libtessrt.so.1") << false;
         QTest::newRow("password hashing") << lib + QStringLiteral("libtesspass.so.1") << false;
+        QTest::newRow("PostgreSQL backend") << lib + QStringLiteral("libtess_pgsql.so") << false;
         for (const char *file :
              {"Exec32.bmp", "sysedit.bmp", "client.bmp", "timer.bmp", "help.hlp", "helpfr.hlp"})
             QTest::newRow(file) << QStringLiteral("share/tessellan/") + QString::fromLatin1(file)
@@ -199,6 +201,51 @@ private slots:
               QStringLiteral("Module libraries: ") + moduleFolder(),
               QStringLiteral("  gl03.dll: loads")})
             QVERIFY2(lines.contains(expected), qPrintable(expected + u'\n' + start.out));
+    }
+
+    // The installed programs start without libpq and load the PostgreSQL backend from their
+    // own library folder once a drive maps to a server; without it, the user is told which
+    // library is missing and why, and the program ends normally.
+    void serverDriveFromInstall()
+    {
+        const QString ldd = QStandardPaths::findExecutable(QStringLiteral("ldd"));
+        if (!ldd.isEmpty()) {
+            for (const char *program : {"bin/tessellan", "bin/tessellan-setup"}) {
+                const Run r = run(ldd, {installed(QString::fromLatin1(program))});
+                QCOMPARE(r.exitCode, 0);
+                QVERIFY2(!r.out.contains(QLatin1String("libpq")), qPrintable(r.out));
+            }
+        }
+        if (serverdb::connection().isEmpty())
+            QSKIP("TESS_TEST_PG names no PostgreSQL server");
+        QTemporaryDir home;
+        const QProcessEnvironment env = userEnvironment(home.path());
+        {
+            platform::Registry registry(
+                home.filePath(QStringLiteral(".config/brevant/registry.ini")));
+            registry.open();
+            registry.write(QStringLiteral("Drives"), QStringLiteral("p:"), serverdb::connection());
+        }
+        const QStringList arguments{QStringLiteral("--data-folder"),
+                                    QStringLiteral("p:\\tsdesk\\data"), QStringLiteral("--force")};
+        const QString setup = installed(QStringLiteral("bin/tessellan-setup"));
+        const QString backend = QDir(moduleFolder()).filePath(QStringLiteral("libtess_pgsql.so"));
+
+        QVERIFY(QFile::rename(backend, backend + QStringLiteral(".away")));
+        QProcessEnvironment english = env; // the loader's reason as it spells it untranslated
+        english.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        const Run missing = run(setup, arguments, english);
+        QVERIFY(QFile::rename(backend + QStringLiteral(".away"), backend));
+        QCOMPARE(missing.exitCode, 1);
+        QVERIFY2(missing.out.contains(QStringLiteral("The PostgreSQL backend cannot be loaded")) &&
+                     missing.out.contains(QStringLiteral("Library: ") + backend) &&
+                     missing.out.contains(QLatin1String("No such file")),
+                 qPrintable(missing.out));
+
+        const Run made = run(setup, arguments, env);
+        QVERIFY2(made.exitCode == 0, qPrintable(made.out));
+        QVERIFY(
+            !QFileInfo::exists(home.filePath(QStringLiteral(".local/share/tessellan/drives/p"))));
     }
 
     // The build tree's program is not taken for an installed one, whatever was installed.
