@@ -292,18 +292,26 @@ QString PgConnection::findTable(const QString &stem, const QString &displayPath)
 void PgConnection::begin()
 {
     releaseStatements();
+    // Sent with the transaction's first statement, in its round trip.
+    m_beginPending = true;
+}
+
+QList<PgConnection::Statement> PgConnection::beginStatements() const
+{
     // Write transactions of one folder take turns, as on SQLite, where the code above the
     // engine relies on it: what a transaction reads stays as it read it until its end. The
     // savepoint keeps the transaction usable after a failed statement, as it stays on
     // SQLite: a refused post is reported and the transaction goes on.
-    exec("BEGIN; SELECT pg_catalog.pg_advisory_xact_lock(" + QByteArray::number(lockKey(m_schema)) +
-             ", -1); SAVEPOINT tess",
-         folderText());
+    return {Statement{"BEGIN", {}},
+            Statement{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, -1)", {lockKey(m_schema)}},
+            Statement{"SAVEPOINT tess", {}}};
 }
 
 void PgConnection::commit()
 {
     releaseStatements();
+    // A transaction that sent nothing has nothing to commit; its record locks still go.
+    const bool begun = !std::exchange(m_beginPending, false);
     // The record locks kept for the transaction go in the round trip that commits it.
     m_unlocks.clear();
     m_gatherUnlocks = true;
@@ -314,10 +322,14 @@ void PgConnection::commit()
         throw;
     }
     m_gatherUnlocks = false;
-    QList<Statement> statements{Statement{"COMMIT", {}}};
+    QList<Statement> statements;
+    if (begun)
+        statements.append(Statement{"COMMIT", {}});
     for (const auto &[table, row] : std::as_const(m_unlocks))
         statements.append(Statement{UnlockSql, {table, row}});
     const auto unlocks = std::exchange(m_unlocks, {});
+    if (statements.isEmpty())
+        return;
     try {
         runAll(statements, folderText());
     } catch (const EngineError &) {
@@ -335,6 +347,10 @@ void PgConnection::commit()
 void PgConnection::rollback()
 {
     releaseStatements();
+    if (std::exchange(m_beginPending, false)) {
+        runReleases();
+        return;
+    }
     try {
         exec("ROLLBACK", folderText());
     } catch (...) {
@@ -346,7 +362,7 @@ void PgConnection::rollback()
 
 bool PgConnection::inTransaction() const
 {
-    return m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+    return m_beginPending || (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE);
 }
 
 void PgConnection::setBusyTimeout(int milliseconds)
@@ -423,6 +439,8 @@ bool succeeded(pg_result *result)
 PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
                            const QString &displayPath)
 {
+    if (m_beginPending)
+        return std::move(runAll({Statement{sql, values}}, displayPath).front());
     const QByteArray &name = prepared(sql, displayPath);
     const Bound bound(values);
     PgResult result(PQexecPrepared(m_conn, name.constData(), bound.count(),
@@ -434,9 +452,17 @@ PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
     return result;
 }
 
-std::vector<PgResult> PgConnection::runAll(const QList<Statement> &statements,
+std::vector<PgResult> PgConnection::runAll(const QList<Statement> &given,
                                            const QString &displayPath)
 {
+    // A transaction begun since the last statement begins in this round trip.
+    QList<Statement> statements;
+    int skipped = 0;
+    if (std::exchange(m_beginPending, false)) {
+        statements = beginStatements();
+        skipped = int(statements.size());
+    }
+    statements.append(given);
     QList<QByteArray> names;
     for (const Statement &statement : statements)
         names.append(prepared(statement.sql, displayPath));
@@ -482,6 +508,7 @@ std::vector<PgResult> PgConnection::runAll(const QList<Statement> &statements,
     if (failed.get() || !sent || int(results.size()) != statements.size())
         fail(failed.get(), displayPath);
     ++m_sequence;
+    results.erase(results.begin(), results.begin() + skipped);
     return results;
 }
 
@@ -505,6 +532,8 @@ PgResult PgConnection::write(const QByteArray &sql, const QVariantList &values,
 
 void PgConnection::exec(const QByteArray &sql, const QString &displayPath)
 {
+    if (m_beginPending)
+        runAll({}, displayPath);
     PgResult result(PQexec(m_conn, sql.constData()));
     if (!succeeded(result.get()))
         fail(result.get(), displayPath);
@@ -663,6 +692,39 @@ public:
             connection->exec("SET LOCAL search_path TO " + schemaName, displayPath);
             for (const QByteArray &statement : statements)
                 connection->exec(statement, displayPath);
+            connection->exec("COMMIT", displayPath);
+        } catch (...) {
+            if (connection->inTransaction())
+                connection->exec("ROLLBACK", QString());
+            throw;
+        }
+    }
+
+    void dropTable(const QString &folderText, const QString &fileName,
+                   const QString &displayPath) override
+    {
+        std::shared_ptr<FolderConnection> held = shared(folderText);
+        std::unique_ptr<FolderConnection> own;
+        auto *connection = static_cast<PgConnection *>(held.get());
+        if (connection->inTransaction()) {
+            own = connect(folderText, QString());
+            connection = static_cast<PgConnection *>(own.get());
+        }
+        const QString schema = connection->schema();
+        connection->exec("BEGIN", displayPath);
+        try {
+            const QString table =
+                connection->findTable(QFileInfo(fileName).completeBaseName(), displayPath);
+            if (!table.isEmpty())
+                connection->exec("DROP TABLE " + quoted(schema) + '.' + quoted(table), displayPath);
+            // The schema came with the folder's first table and goes with its last.
+            const PgResult left = connection->run(
+                "SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                "ON n.oid = c.relnamespace WHERE n.nspname = $1",
+                {schema}, displayPath);
+            if (left.value(0, 0).toLongLong() == 0)
+                connection->exec("DROP SCHEMA IF EXISTS " + quoted(schema) + " RESTRICT",
+                                 displayPath);
             connection->exec("COMMIT", displayPath);
         } catch (...) {
             if (connection->inTransaction())
