@@ -277,6 +277,8 @@ Connection::Connection(QString folderText, QString nativeFolder, bool commitFile
 
 Connection::~Connection()
 {
+    for (sqlite3_stmt *statement : {m_begin, m_commit, m_rollback})
+        sqlite3_finalize(statement);
     // Statements still open belong to tables that were not closed; SQLite closes them with us.
     sqlite3_close_v2(m_db);
     while (m_queueDepth > 0)
@@ -400,7 +402,7 @@ void Connection::begin()
     releaseStatements();
     enterQueue();
     try {
-        exec("BEGIN IMMEDIATE", folderText());
+        control(m_begin, "BEGIN IMMEDIATE");
     } catch (...) {
         leaveQueue();
         throw;
@@ -412,7 +414,7 @@ void Connection::commit()
     releaseStatements();
     // A failed commit leaves the transaction open: its locks and its turn stay until the
     // rollback.
-    exec("COMMIT", folderText());
+    control(m_commit, "COMMIT");
     runReleases();
     leaveQueue();
     detachIdle();
@@ -422,7 +424,7 @@ void Connection::rollback()
 {
     releaseStatements();
     try {
-        exec("ROLLBACK", folderText());
+        control(m_rollback, "ROLLBACK");
     } catch (...) {
         runReleases();
         if (!inTransaction())
@@ -451,6 +453,19 @@ sqlite3_stmt *Connection::prepare(const QByteArray &sql, const QString &displayP
         fail(sqlite3_extended_errcode(m_db), displayPath);
     }
     return statement;
+}
+
+void Connection::control(sqlite3_stmt *&statement, const char *sql)
+{
+    // Prepared once: a transaction's boundaries are the statements every entry runs.
+    if (!statement)
+        statement = prepare(QByteArray(sql), folderText(), true);
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        const int rc = sqlite3_extended_errcode(m_db);
+        sqlite3_reset(statement);
+        fail(rc, folderText());
+    }
+    sqlite3_reset(statement);
 }
 
 void Connection::exec(const QByteArray &sql, const QString &displayPath)

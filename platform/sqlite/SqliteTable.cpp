@@ -237,6 +237,9 @@ void SqliteTable::finalizeAll()
     m_rowStatement = nullptr;
     sqlite3_finalize(m_countStatement);
     m_countStatement = nullptr;
+    for (sqlite3_stmt *statement : std::as_const(m_writes))
+        sqlite3_finalize(statement);
+    m_writes.clear();
 }
 
 std::unique_ptr<RowCursor> SqliteTable::cursor(const Segment &segment, const QVariantList &filter,
@@ -322,9 +325,47 @@ int SqliteTable::count(const QVariantList &filter)
     return count;
 }
 
+namespace {
+
+// Resets a cached write statement and lets go of its values when the write is done.
+class Reused
+{
+public:
+    explicit Reused(sqlite3_stmt *statement) : m_statement(statement) {}
+    ~Reused()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    Reused(const Reused &) = delete;
+    Reused &operator=(const Reused &) = delete;
+    sqlite3_stmt *get() const { return m_statement; }
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+} // namespace
+
+sqlite3_stmt *SqliteTable::writeStatement(const QByteArray &sql)
+{
+    // A table is written with few column sets (an insert, an edit of the same fields): each
+    // is prepared once.
+    sqlite3_stmt *&statement = m_writes[sql];
+    if (!statement) {
+        try {
+            statement = m_connection.prepare(sql, m_displayPath, true);
+        } catch (...) {
+            m_writes.remove(sql);
+            throw;
+        }
+    }
+    return statement;
+}
+
 RowKey SqliteTable::insert(const QList<Assignment> &values)
 {
-    OneShot statement(prepareOnce(insertSql(sqliteDialect(), m_sql, values)));
+    const Reused statement(writeStatement(insertSql(sqliteDialect(), m_sql, values)));
     int index = 1;
     for (const Assignment &value : values) {
         if (!value.autoIncrement)
@@ -344,7 +385,7 @@ std::optional<RowKey> SqliteTable::update(const RowKey &key, const QList<Assignm
 {
     if (values.isEmpty())
         return key;
-    OneShot statement(prepareOnce(updateSql(sqliteDialect(), m_sql, values)));
+    const Reused statement(writeStatement(updateSql(sqliteDialect(), m_sql, values)));
     int index = 1;
     for (const Assignment &value : values)
         bindValue(statement.get(), index++, value.value);
@@ -359,7 +400,7 @@ std::optional<RowKey> SqliteTable::update(const RowKey &key, const QList<Assignm
 
 void SqliteTable::remove(const RowKey &key)
 {
-    OneShot statement(prepareOnce(deleteSql(sqliteDialect(), m_sql)));
+    const Reused statement(writeStatement(deleteSql(sqliteDialect(), m_sql)));
     sqlite3_bind_int64(statement.get(), 1, key.toLongLong());
     const Connection::WriteTurn turn(m_connection);
     if (sqlite3_step(statement.get()) != SQLITE_DONE)
@@ -472,6 +513,19 @@ public:
         if (rc != SQLITE_OK) {
             QFile::remove(nativeFile);
             throw EngineError(error);
+        }
+    }
+
+    void dropTable(const QString &, const QString &, const QString &displayPath) override
+    {
+        // The file with what the engine keeps beside it: its record locks and a journal.
+        const QString nativeFile = nativePath(displayPath);
+        for (const char *suffix : {"", ".lck", "-journal"}) {
+            QFile file(nativeFile + QLatin1String(suffix));
+            if (file.exists() && !file.remove()) {
+                throw EngineError(engineText("The table file cannot be removed.") +
+                                  tableLine(displayPath));
+            }
         }
     }
 };

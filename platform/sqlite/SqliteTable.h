@@ -45,6 +45,7 @@ public:
 private:
     void finalizeAll();
     sqlite3_stmt *prepareOnce(const QByteArray &sql);
+    sqlite3_stmt *writeStatement(const QByteArray &sql);
 
     Connection &m_connection;
     QString m_schema;
@@ -55,6 +56,7 @@ private:
     QHash<quint64, sqlite3_stmt *> m_pool; // idle cursor statements by shape
     sqlite3_stmt *m_rowStatement = nullptr;
     sqlite3_stmt *m_countStatement = nullptr;
+    QHash<QByteArray, sqlite3_stmt *> m_writes; // insert, update and delete by their text
 };
 
 } // namespace platform::Internal
