@@ -1529,4 +1529,9 @@ void Table::createTable(const QString &folder, const TableSchema &schema)
     Internal::backendFor(folder).createTable(folder, schema, displayPath);
 }
 
+void Table::dropTable(const QString &folder, const QString &fileName)
+{
+    Internal::backendFor(folder).dropTable(folder, fileName, displayFile(folder, fileName));
+}
+
 } // namespace platform

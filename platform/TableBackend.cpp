@@ -1,5 +1,6 @@
 #include "TableBackend.h"
 
+#include "Error.h"
 #include "Localisation.h"
 #include "NativePath.h"
 
@@ -41,6 +42,11 @@ void FolderConnection::runReleases()
     const auto releases = std::exchange(m_releases, {});
     for (const auto &entry : releases)
         entry.second();
+}
+
+void Backend::dropTable(const QString &, const QString &, const QString &displayPath)
+{
+    throw EngineError(engineText("The table file cannot be removed.") + tableLine(displayPath));
 }
 
 void registerBackend(Backend *backend)
