@@ -790,9 +790,42 @@ struct Table::Impl final : StatementHolder
         buffer.clear();
         insertExtras.clear();
         setState(State::Browse);
-        repositionOnRow(row, before);
+        settleOnPosted(row, before);
         if (q->afterPost)
             q->afterPost(*q);
+    }
+
+    // Where a post leaves the cursor: on the written row, as repositionOnRow() would, but
+    // without a cursor opened until the caller moves on. A backend that returned the row
+    // with the write reads nothing here.
+    void settleOnPosted(const RowKey &row, const RowPosition &fallback)
+    {
+        syncFilter();
+        RowPosition at;
+        QVariantList values;
+        if (!readRow(row, &at, &values)) {
+            reposition(fallback, true);
+            return;
+        }
+        bool inSegment = filterOpen && at.keys.size() == shape.keys.size();
+        for (int i = 0; inSegment && i < filterValues.size(); ++i) {
+            const int field = filterField[i];
+            inSegment = field >= 0 && values[field].isValid() && values[field] == filterValues[i];
+        }
+        if (!inSegment) {
+            reposition(at, true);
+            return;
+        }
+        releaseStatement();
+        parked = std::move(at);
+        source = Source::Parked;
+        ++rowGeneration;
+        for (int i = 0; i < data.size(); ++i) {
+            cache[i] = values[i];
+            cacheGeneration[i] = rowGeneration;
+        }
+        eof = bof = false;
+        arrived(false);
     }
 
     void cancel()
