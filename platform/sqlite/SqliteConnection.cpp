@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -207,8 +208,23 @@ void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         sqlite3_bind_double(statement, index, value.toDouble());
         break;
     case QMetaType::QDate: {
-        const QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8();
+        const QDate date = value.toDate();
+        if (date.year() >= 1 && date.year() <= 9999) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(),
+                          date.day());
+            sqlite3_bind_text(statement, index, text, 10, SQLITE_TRANSIENT);
+            break;
+        }
+        const QByteArray text = date.toString(Qt::ISODate).toUtf8();
         sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QString: {
+        // SQLite turns the text into its own UTF-8 itself.
+        const QString &text = *static_cast<const QString *>(value.constData());
+        sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)),
+                            SQLITE_TRANSIENT);
         break;
     }
     case QMetaType::QByteArray: {
@@ -402,7 +418,11 @@ void Connection::begin()
     releaseStatements();
     enterQueue();
     try {
-        control(m_begin, "BEGIN IMMEDIATE");
+        // Deferred: a file is locked when the transaction first reads or writes it, and
+        // kept so until its end. Writers of the folder are already kept out by the queue;
+        // an immediate begin would lock (and its commit list) every attached file, the
+        // read-only ones too.
+        control(m_begin, "BEGIN");
     } catch (...) {
         leaveQueue();
         throw;

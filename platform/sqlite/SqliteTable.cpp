@@ -347,16 +347,30 @@ private:
 
 } // namespace
 
-sqlite3_stmt *SqliteTable::writeStatement(const QByteArray &sql)
+sqlite3_stmt *SqliteTable::writeStatement(QChar kind, const QList<Assignment> &values)
 {
     // A table is written with few column sets (an insert, an edit of the same fields): each
-    // is prepared once.
-    sqlite3_stmt *&statement = m_writes[sql];
+    // is built and prepared once.
+    QString signature(kind);
+    for (const Assignment &value : values) {
+        signature += value.column;
+        signature += value.autoIncrement ? u'*' : u',';
+    }
+    sqlite3_stmt *&statement = m_writes[signature];
     if (!statement) {
+        QByteArray sql = kind == u'i'   ? insertSql(sqliteDialect(), m_sql, values)
+                         : kind == u'u' ? updateSql(sqliteDialect(), m_sql, values)
+                                        : deleteSql(sqliteDialect(), m_sql);
+        // SQLite keeps the rows of a RETURNING clause in a table of their own: the new
+        // rowid is asked for instead.
+        if (kind == u'i') {
+            Q_ASSERT(sql.endsWith(" RETURNING rowid"));
+            sql.chop(int(qstrlen(" RETURNING rowid")));
+        }
         try {
             statement = m_connection.prepare(sql, m_displayPath, true);
         } catch (...) {
-            m_writes.remove(sql);
+            m_writes.remove(signature);
             throw;
         }
     }
@@ -365,27 +379,23 @@ sqlite3_stmt *SqliteTable::writeStatement(const QByteArray &sql)
 
 RowKey SqliteTable::insert(const QList<Assignment> &values)
 {
-    const Reused statement(writeStatement(insertSql(sqliteDialect(), m_sql, values)));
+    const Reused statement(writeStatement(u'i', values));
     int index = 1;
     for (const Assignment &value : values) {
         if (!value.autoIncrement)
             bindValue(statement.get(), index++, value.value);
     }
     const Connection::WriteTurn turn(m_connection);
-    if (sqlite3_step(statement.get()) != SQLITE_ROW)
-        fail();
-    const RowKey key(qint64(sqlite3_column_int64(statement.get(), 0)));
-    // The statement commits (outside a transaction) when it runs to its end.
     if (sqlite3_step(statement.get()) != SQLITE_DONE)
         fail();
-    return key;
+    return RowKey(qint64(sqlite3_last_insert_rowid(m_connection.handle())));
 }
 
 std::optional<RowKey> SqliteTable::update(const RowKey &key, const QList<Assignment> &values)
 {
     if (values.isEmpty())
         return key;
-    const Reused statement(writeStatement(updateSql(sqliteDialect(), m_sql, values)));
+    const Reused statement(writeStatement(u'u', values));
     int index = 1;
     for (const Assignment &value : values)
         bindValue(statement.get(), index++, value.value);
@@ -400,7 +410,7 @@ std::optional<RowKey> SqliteTable::update(const RowKey &key, const QList<Assignm
 
 void SqliteTable::remove(const RowKey &key)
 {
-    const Reused statement(writeStatement(deleteSql(sqliteDialect(), m_sql)));
+    const Reused statement(writeStatement(u'd', {}));
     sqlite3_bind_int64(statement.get(), 1, key.toLongLong());
     const Connection::WriteTurn turn(m_connection);
     if (sqlite3_step(statement.get()) != SQLITE_DONE)

@@ -45,7 +45,8 @@ public:
 private:
     void finalizeAll();
     sqlite3_stmt *prepareOnce(const QByteArray &sql);
-    sqlite3_stmt *writeStatement(const QByteArray &sql);
+    // The cached statement of an insert ('i'), update ('u') or delete ('d').
+    sqlite3_stmt *writeStatement(QChar kind, const QList<Assignment> &values);
 
     Connection &m_connection;
     QString m_schema;
@@ -56,7 +57,7 @@ private:
     QHash<quint64, sqlite3_stmt *> m_pool; // idle cursor statements by shape
     sqlite3_stmt *m_rowStatement = nullptr;
     sqlite3_stmt *m_countStatement = nullptr;
-    QHash<QByteArray, sqlite3_stmt *> m_writes; // insert, update and delete by their text
+    QHash<QString, sqlite3_stmt *> m_writes; // by kind and the columns they assign
 };
 
 } // namespace platform::Internal
