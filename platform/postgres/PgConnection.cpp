@@ -9,10 +9,13 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <libpq-fe.h>
 
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 
 namespace platform::Internal {
@@ -386,13 +389,17 @@ const QByteArray &PgConnection::prepared(const QByteArray &sql, const QString &d
 
 namespace {
 
-// A statement's values in libpq's text form (binary for bytes).
+// A statement's values in libpq's text form (binary for bytes), kept off the heap for the
+// few values a statement has.
 struct Bound
 {
     explicit Bound(const QVariantList &values)
-        : texts(values.size()), pointers(values.size(), nullptr), lengths(values.size(), 0),
-          formats(values.size(), 0)
+        : texts(values.size()), pointers(values.size()), lengths(values.size()),
+          formats(values.size())
     {
+        std::fill(pointers.begin(), pointers.end(), nullptr);
+        std::fill(lengths.begin(), lengths.end(), 0);
+        std::fill(formats.begin(), formats.end(), 0);
         for (int i = 0; i < values.size(); ++i) {
             const QVariant &value = values[i];
             if (!value.isValid() || value.isNull())
@@ -402,15 +409,31 @@ struct Bound
                 texts[i] = value.toBool() ? "true" : "false";
                 break;
             case QMetaType::Double:
-            case QMetaType::Float:
-                texts[i] = QByteArray::number(value.toDouble(), 'g', 17);
+            case QMetaType::Float: {
+                // The shortest text that reads back as the same number.
+                char digits[32];
+                const auto end = std::to_chars(digits, digits + sizeof digits, value.toDouble());
+                texts[i] = QByteArray(digits, int(end.ptr - digits));
                 break;
-            case QMetaType::QDate:
-                texts[i] = value.toDate().toString(Qt::ISODate).toLatin1();
+            }
+            case QMetaType::QDate: {
+                const QDate date = value.toDate();
+                if (date.year() >= 1 && date.year() <= 9999) {
+                    char digits[16];
+                    std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", date.year(),
+                                  date.month(), date.day());
+                    texts[i] = QByteArray(digits, 10);
+                } else {
+                    texts[i] = date.toString(Qt::ISODate).toLatin1();
+                }
                 break;
+            }
             case QMetaType::QByteArray:
                 texts[i] = value.toByteArray();
                 formats[i] = 1;
+                break;
+            case QMetaType::QString:
+                texts[i] = static_cast<const QString *>(value.constData())->toUtf8();
                 break;
             default:
                 texts[i] = value.toString().toUtf8();
@@ -422,10 +445,10 @@ struct Bound
     }
     int count() const { return int(texts.size()); }
 
-    QList<QByteArray> texts;
-    QList<const char *> pointers;
-    QList<int> lengths;
-    QList<int> formats;
+    QVarLengthArray<QByteArray, 16> texts;
+    QVarLengthArray<const char *, 16> pointers;
+    QVarLengthArray<int, 16> lengths;
+    QVarLengthArray<int, 16> formats;
 };
 
 bool succeeded(pg_result *result)

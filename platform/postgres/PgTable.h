@@ -56,6 +56,7 @@ private:
     quint64 m_fetchedAt = 0;
     QString m_numberedKey; // a primary key of one integer column
     QHash<QByteArray, QPair<QByteArray, QByteArray>> m_segmentSql; // by segment and projection
+    QHash<QString, QByteArray> m_writeSql; // inserts and updates by the columns they assign
 };
 
 } // namespace platform::Internal
