@@ -435,6 +435,13 @@ struct Bound
             case QMetaType::QString:
                 texts[i] = static_cast<const QString *>(value.constData())->toUtf8();
                 break;
+            case QMetaType::Int:
+            case QMetaType::LongLong: {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, value.toLongLong());
+                texts[i] = QByteArray(digits, int(end.ptr - digits));
+                break;
+            }
             default:
                 texts[i] = value.toString().toUtf8();
                 break;
