@@ -79,6 +79,11 @@ void setInstallationSetting(const QString &dataFolder, const QString &key, const
     t.post();
 }
 
+QString installationSettingsFile()
+{
+    return settingsSchema().fileName;
+}
+
 QString factoryPasswordHash(const QString &dataFolder)
 {
     return installationSetting(dataFolder, factory);

@@ -14,3 +14,6 @@ void setFactoryPasswordHash(const QString &dataFolder, const QString &hash);
 // the settings cannot be written.
 QString installationSetting(const QString &dataFolder, const QString &key);
 void setInstallationSetting(const QString &dataFolder, const QString &key, const QString &value);
+
+// The table the settings are rows of on a database server.
+QString installationSettingsFile();

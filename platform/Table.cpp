@@ -147,6 +147,9 @@ struct Table::Impl final : StatementHolder
     QVariantList calcValues;
     bool inCalc = false;
     bool releaseScheduled = false;
+    // The master moved and nothing watches this detail: its first row is read when it is
+    // next looked at.
+    bool pendingFirst = false;
 
     // Edit buffer
     QVariantList buffer;
@@ -274,6 +277,7 @@ struct Table::Impl final : StatementHolder
     // Replaces the cursor by a new chain; the current row stays put if the chain is empty.
     bool startChain(Chain next, bool forward)
     {
+        pendingFirst = false;
         releaseStatement();
         chain = std::move(next);
         chainNext = 0;
@@ -348,6 +352,7 @@ struct Table::Impl final : StatementHolder
             return calcValues.value(field.m_column);
         if (editing())
             return buffer[field.m_column];
+        settle();
         switch (source) {
         case Source::None:
             return QVariant();
@@ -462,6 +467,8 @@ struct Table::Impl final : StatementHolder
         if (!master)
             return;
         Table *masterTable = master->dataSet();
+        if (masterTable)
+            masterTable->d->settle();
         if (!masterTable || !masterTable->active() ||
             (!masterTable->d->editing() && masterTable->d->source == Source::None)) {
             filterOpen = false;
@@ -485,8 +492,34 @@ struct Table::Impl final : StatementHolder
         if (q->m_state != State::Browse)
             return;
         syncFilter();
+        if (!watched()) {
+            // A master that moves on again before anyone looks, or a detail row that is
+            // inserted next, costs no read.
+            releaseStatement();
+            pendingFirst = true;
+            return;
+        }
         toFirst();
         arrived(true);
+    }
+
+    // Whether anything hears of this table's moves as they happen.
+    bool watched() const
+    {
+        if (q->afterScroll || !calc.isEmpty())
+            return true;
+        return std::any_of(sources.begin(), sources.end(), [](const DataSource *source) {
+            return !source->m_listeners.isEmpty() || !source->m_details.isEmpty();
+        });
+    }
+
+    // Reads the first row a master's move left for later.
+    void settle()
+    {
+        if (!pendingFirst)
+            return;
+        toFirst();
+        scheduleRelease();
     }
 
     // -- positioning --------------------------------------------------------------------
@@ -551,6 +584,7 @@ struct Table::Impl final : StatementHolder
     {
         requireActive();
         checkBrowseMode();
+        settle();
         bool &end = forward ? eof : bof;
         if (source == Source::None) {
             end = true;
@@ -595,6 +629,7 @@ struct Table::Impl final : StatementHolder
     {
         requireActive();
         checkBrowseMode();
+        settle();
         if (values.size() > shape.keys.size()) {
             failWith(engineText("findKey was given %1 values for an index of %2 fields.")
                          .arg(values.size())
@@ -626,6 +661,7 @@ struct Table::Impl final : StatementHolder
     {
         requireActive();
         checkBrowseMode();
+        settle();
         Field &field = q->fieldByName(fieldName);
         if (field.m_calculated)
             failWith(engineText("Cannot locate on calculated field '%1'.").arg(field.name()));
@@ -659,6 +695,7 @@ struct Table::Impl final : StatementHolder
         if (editing())
             return;
         requireWritable();
+        settle();
         if (source == Source::None) {
             insert();
             return;
@@ -773,7 +810,9 @@ struct Table::Impl final : StatementHolder
         // No reader of ours stays inside a statement across a write to its file.
         Internal::releaseStatements(this);
         releaseStatement();
-        const RowPosition before = source == Source::None ? RowPosition{} : position();
+        // A detail still to read its first row falls back to it.
+        const RowPosition before =
+            source == Source::None || pendingFirst ? RowPosition{} : position();
         RowKey row;
         if (q->m_state == State::Insert) {
             row = writeInsert();
@@ -790,9 +829,43 @@ struct Table::Impl final : StatementHolder
         buffer.clear();
         insertExtras.clear();
         setState(State::Browse);
-        repositionOnRow(row, before);
+        settleOnPosted(row, before);
         if (q->afterPost)
             q->afterPost(*q);
+    }
+
+    // Where a post leaves the cursor: on the written row, as repositionOnRow() would, but
+    // without a cursor opened until the caller moves on. A backend that returned the row
+    // with the write reads nothing here.
+    void settleOnPosted(const RowKey &row, const RowPosition &fallback)
+    {
+        pendingFirst = false;
+        syncFilter();
+        RowPosition at;
+        QVariantList values;
+        if (!readRow(row, &at, &values)) {
+            reposition(fallback, true);
+            return;
+        }
+        bool inSegment = filterOpen && at.keys.size() == shape.keys.size();
+        for (int i = 0; inSegment && i < filterValues.size(); ++i) {
+            const int field = filterField[i];
+            inSegment = field >= 0 && values[field].isValid() && values[field] == filterValues[i];
+        }
+        if (!inSegment) {
+            reposition(at, true);
+            return;
+        }
+        releaseStatement();
+        parked = std::move(at);
+        source = Source::Parked;
+        ++rowGeneration;
+        for (int i = 0; i < data.size(); ++i) {
+            cache[i] = values[i];
+            cacheGeneration[i] = rowGeneration;
+        }
+        eof = bof = false;
+        arrived(false);
     }
 
     void cancel()
@@ -823,6 +896,7 @@ struct Table::Impl final : StatementHolder
             cancel();
             return;
         }
+        settle();
         if (source == Source::None)
             failWith(engineText("Cannot delete from an empty table."));
         const bool held = q->m_state == State::Edit;
@@ -849,6 +923,7 @@ struct Table::Impl final : StatementHolder
     {
         requireActive();
         checkBrowseMode();
+        settle();
         if (source == Source::None) {
             syncFilter();
             toFirst();
@@ -1076,6 +1151,7 @@ struct Table::Impl final : StatementHolder
             return;
         if (q->m_state == State::Edit)
             store->unlock(editRow);
+        pendingFirst = false;
         conn->forgetReleases(this);
         dropStatement();
         store.reset();
@@ -1102,6 +1178,7 @@ struct Table::Impl final : StatementHolder
         if (q->m_state == State::Inactive)
             return;
         checkBrowseMode();
+        settle();
         const RowKey row = source == Source::None ? RowKey() : currentRow();
         const bool hadRow = source != Source::None;
         releaseStatement();
@@ -1472,16 +1549,22 @@ void Table::last()
 
 bool Table::eof() const
 {
+    if (m_state != State::Inactive)
+        d->settle();
     return m_state == State::Inactive || d->eof;
 }
 
 bool Table::bof() const
 {
+    if (m_state != State::Inactive)
+        d->settle();
     return m_state == State::Inactive || d->bof;
 }
 
 bool Table::isEmpty() const
 {
+    if (m_state == State::Browse)
+        d->settle();
     return m_state == State::Inactive ||
            (d->source == Impl::Source::None && m_state != State::Insert);
 }
@@ -1588,6 +1671,11 @@ void Table::createTable(const QString &folder, const TableSchema &schema)
     if (schema.fileName.isEmpty())
         throw EngineError(engineText("No table file name is given.") + tableLine(displayPath));
     Internal::backendFor(folder).createTable(folder, schema, displayPath);
+}
+
+void Table::dropTable(const QString &folder, const QString &fileName)
+{
+    Internal::backendFor(folder).dropTable(folder, fileName, displayFile(folder, fileName));
 }
 
 } // namespace platform

@@ -94,6 +94,11 @@ void FolderConnection::runReleases()
         entry.second();
 }
 
+void Backend::dropTable(const QString &, const QString &, const QString &displayPath)
+{
+    throw EngineError(engineText("The table file cannot be removed.") + tableLine(displayPath));
+}
+
 void registerBackend(Backend *backend)
 {
     backends().prepend(backend);

@@ -158,6 +158,8 @@ TTimer_dm::TTimer_dm()
     schemas::declare(HeaderCheck, schemas::tbtmph(),
                      {"Tbtmph_employee", "Tbtmph_total_pay", "Tbtmph_total_hrs"});
     HeaderCheck.setReadOnly(true);
+    m_checkHours = &HeaderCheck.fieldByName(QStringLiteral("Tbtmph_total_hrs"));
+    m_checkPay = &HeaderCheck.fieldByName(QStringLiteral("Tbtmph_total_pay"));
 }
 
 TTimer_dm::~TTimer_dm()
@@ -249,8 +251,7 @@ TTimer_dm::Totals TTimer_dm::openHeader(const QString &employee, const QString &
         if (exists == found) {
             if (!exists)
                 return {};
-            return {HeaderCheck.fieldByName(QStringLiteral("Tbtmph_total_hrs")).asFloat(),
-                    HeaderCheck.fieldByName(QStringLiteral("Tbtmph_total_pay")).asFloat()};
+            return {m_checkHours->asFloat(), m_checkPay->asFloat()};
         }
         // Created or removed meanwhile: begin again on the header as it now stands.
         Table1.cancel();

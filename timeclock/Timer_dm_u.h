@@ -122,6 +122,8 @@ private:
     // Reads the header's totals inside an entry's transaction, where no other workstation
     // can change them any more (Table1's edit buffer was read before the transaction began).
     platform::Table HeaderCheck{QStringLiteral("HeaderCheck")};
+    platform::Field *m_checkHours = nullptr;
+    platform::Field *m_checkPay = nullptr;
 };
 
 extern TTimer_dm *Timer_dm;

@@ -709,6 +709,104 @@ QStringList unknownTables(const QString &folder, const QList<platform::TableSche
     return unknown;
 }
 
+// Whether the folder holds a table file of that name that the engine opens.
+bool tableExists(const QString &folder, const QString &fileName)
+{
+    platform::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(fileName);
+    t.setReadOnly(true);
+    try {
+        t.open();
+    } catch (const platform::Error &) {
+        return false;
+    }
+    return true;
+}
+
+using FolderList = QList<QPair<QString, QList<platform::TableSchema>>>;
+
+// Writes the folders one after another, each in one transaction, and checks every table.
+QStringList copyFolders(const QString &from, const QString &to, const FolderList &folders,
+                        bool replace);
+
+// What a copy's target held before the copy began: a copy that fails takes away every
+// table, file and folder it made, so that the target is left as it was.
+class TargetBefore
+{
+public:
+    TargetBefore(const QString &to, const FolderList &folders) : m_to(to), m_server(onServer(to))
+    {
+        for (const auto &[suffix, list] : folders) {
+            Folder f{to + suffix, {}, {}, {}};
+            for (const platform::TableSchema &schema : list)
+                f.tables << schema.fileName;
+            if (m_server) {
+                if (suffix.isEmpty())
+                    f.tables << installationSettingsFile();
+                for (const QString &table : std::as_const(f.tables))
+                    if (tableExists(f.text, table))
+                        f.kept << table;
+            } else {
+                // The folder and those above it that do not exist yet, the deepest first.
+                QString dir = QDir::cleanPath(QDir(native(f.text)).absolutePath());
+                while (!dir.isEmpty() && !QFileInfo::exists(dir)) {
+                    f.madeFolders << dir;
+                    const QString up = QFileInfo(dir).path();
+                    dir = up == dir ? QString() : up;
+                }
+                if (f.madeFolders.isEmpty())
+                    f.kept =
+                        QDir(native(f.text)).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            }
+            m_folders << f;
+        }
+        if (m_server && m_folders.first().kept.contains(installationSettingsFile()))
+            m_incomplete = installationSetting(to, incompleteSetting);
+    }
+
+    // Best effort: the copy's own error is what the caller reports.
+    void restore() const noexcept
+    {
+        for (const Folder &f : m_folders) {
+            try {
+                if (m_server) {
+                    for (const QString &table : f.tables)
+                        if (!f.kept.contains(table))
+                            platform::Table::dropTable(f.text, table);
+                    continue;
+                }
+                const QDir dir(native(f.text));
+                for (const QString &file : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+                    if (!f.kept.contains(file))
+                        QFile::remove(dir.filePath(file));
+                for (const QString &made : f.madeFolders)
+                    QDir().rmdir(made);
+            } catch (const platform::Error &) {
+            }
+        }
+        if (m_server && m_folders.first().kept.contains(installationSettingsFile())) {
+            try {
+                setInstallationSetting(m_to, incompleteSetting, m_incomplete);
+            } catch (const platform::Error &) {
+            }
+        }
+    }
+
+private:
+    struct Folder
+    {
+        QString text;
+        QStringList tables;      // the table files the copy writes
+        QStringList kept;        // those (on disk: every file) that were there before
+        QStringList madeFolders; // on disk
+    };
+    QString m_to;
+    bool m_server;
+    QList<Folder> m_folders;
+    QString m_incomplete;
+};
+
 } // namespace
 
 QStringList copyInstallation(const QString &from, const QString &to)
@@ -729,7 +827,7 @@ QStringList copyInstallation(const QString &from, const QString &to)
                 .arg(to));
 
     // The folders: the data folder, then one per company of its companies table.
-    QList<QPair<QString, QList<platform::TableSchema>>> folders{{QString(), commonSchemas()}};
+    FolderList folders{{QString(), commonSchemas()}};
     {
         platform::Table comp;
         comp.setDatabaseName(from);
@@ -753,6 +851,20 @@ QStringList copyInstallation(const QString &from, const QString &to)
                                       .arg(to + suffix));
     }
 
+    const TargetBefore before(to, folders);
+    try {
+        return copyFolders(from, to, folders, replace);
+    } catch (...) {
+        before.restore();
+        throw;
+    }
+}
+
+namespace {
+
+QStringList copyFolders(const QString &from, const QString &to, const FolderList &folders,
+                        bool replace)
+{
     const Access access;
     const UmaskGuard mask(access.umaskValue());
     const bool server = onServer(to);
@@ -798,7 +910,7 @@ QStringList copyInstallation(const QString &from, const QString &to)
             if (!(was == is))
                 throw platform::Error(
                     QStringLiteral("The copy of %1 differs from its source (%2 rows, %3 "
-                                   "copied); the copy in %4 is left unfinished.")
+                                   "copied); nothing of the copy was kept in %4.")
                         .arg(file)
                         .arg(was.rows)
                         .arg(is.rows)
@@ -824,3 +936,5 @@ QStringList copyInstallation(const QString &from, const QString &to)
     }
     return lines;
 }
+
+} // namespace

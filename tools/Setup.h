@@ -57,6 +57,7 @@ QStringList writeProgramFiles(const QString &programFolder);
 // data folder `to` (either may lie on a database server), table by table in one transaction
 // per folder, then compares the row count and a checksum of every table on both sides.
 // The target must hold no installation; until the copy is checked it is marked unfinished,
-// so a copy that fails part way never passes for an installation. Returns a line per table.
+// and a copy that fails part way takes away every table, file and folder it made, so that
+// the target is left as it was. Returns a line per table.
 // Throws platform::Error on any failure or difference.
 QStringList copyInstallation(const QString &from, const QString &to);

@@ -278,5 +278,9 @@
         <source>Field &apos;%1&apos; is calculated and cannot be read in bulk.</source>
         <translation>Le champ &apos;%1&apos; est calculé et ne peut être lu en bloc.</translation>
     </message>
+    <message>
+        <source>The table file cannot be removed.</source>
+        <translation>Le fichier de table ne peut pas être supprimé.</translation>
+    </message>
 </context>
 </TS>

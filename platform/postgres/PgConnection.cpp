@@ -9,10 +9,13 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <libpq-fe.h>
 
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 
 namespace platform::Internal {
@@ -292,18 +295,26 @@ QString PgConnection::findTable(const QString &stem, const QString &displayPath)
 void PgConnection::begin()
 {
     releaseStatements();
+    // Sent with the transaction's first statement, in its round trip.
+    m_beginPending = true;
+}
+
+QList<PgConnection::Statement> PgConnection::beginStatements() const
+{
     // Write transactions of one folder take turns, as on SQLite, where the code above the
     // engine relies on it: what a transaction reads stays as it read it until its end. The
     // savepoint keeps the transaction usable after a failed statement, as it stays on
     // SQLite: a refused post is reported and the transaction goes on.
-    exec("BEGIN; SELECT pg_catalog.pg_advisory_xact_lock(" + QByteArray::number(lockKey(m_schema)) +
-             ", -1); SAVEPOINT tess",
-         folderText());
+    return {Statement{"BEGIN", {}},
+            Statement{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, -1)", {lockKey(m_schema)}},
+            Statement{"SAVEPOINT tess", {}}};
 }
 
 void PgConnection::commit()
 {
     releaseStatements();
+    // A transaction that sent nothing has nothing to commit; its record locks still go.
+    const bool begun = !std::exchange(m_beginPending, false);
     // The record locks kept for the transaction go in the round trip that commits it.
     m_unlocks.clear();
     m_gatherUnlocks = true;
@@ -314,10 +325,14 @@ void PgConnection::commit()
         throw;
     }
     m_gatherUnlocks = false;
-    QList<Statement> statements{Statement{"COMMIT", {}}};
+    QList<Statement> statements;
+    if (begun)
+        statements.append(Statement{"COMMIT", {}});
     for (const auto &[table, row] : std::as_const(m_unlocks))
         statements.append(Statement{UnlockSql, {table, row}});
     const auto unlocks = std::exchange(m_unlocks, {});
+    if (statements.isEmpty())
+        return;
     try {
         runAll(statements, folderText());
     } catch (const EngineError &) {
@@ -335,6 +350,10 @@ void PgConnection::commit()
 void PgConnection::rollback()
 {
     releaseStatements();
+    if (std::exchange(m_beginPending, false)) {
+        runReleases();
+        return;
+    }
     try {
         exec("ROLLBACK", folderText());
     } catch (...) {
@@ -346,7 +365,7 @@ void PgConnection::rollback()
 
 bool PgConnection::inTransaction() const
 {
-    return m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+    return m_beginPending || (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE);
 }
 
 void PgConnection::setBusyTimeout(int milliseconds)
@@ -370,13 +389,17 @@ const QByteArray &PgConnection::prepared(const QByteArray &sql, const QString &d
 
 namespace {
 
-// A statement's values in libpq's text form (binary for bytes).
+// A statement's values in libpq's text form (binary for bytes), kept off the heap for the
+// few values a statement has.
 struct Bound
 {
     explicit Bound(const QVariantList &values)
-        : texts(values.size()), pointers(values.size(), nullptr), lengths(values.size(), 0),
-          formats(values.size(), 0)
+        : texts(values.size()), pointers(values.size()), lengths(values.size()),
+          formats(values.size())
     {
+        std::fill(pointers.begin(), pointers.end(), nullptr);
+        std::fill(lengths.begin(), lengths.end(), 0);
+        std::fill(formats.begin(), formats.end(), 0);
         for (int i = 0; i < values.size(); ++i) {
             const QVariant &value = values[i];
             if (!value.isValid() || value.isNull())
@@ -386,16 +409,39 @@ struct Bound
                 texts[i] = value.toBool() ? "true" : "false";
                 break;
             case QMetaType::Double:
-            case QMetaType::Float:
-                texts[i] = QByteArray::number(value.toDouble(), 'g', 17);
+            case QMetaType::Float: {
+                // The shortest text that reads back as the same number.
+                char digits[32];
+                const auto end = std::to_chars(digits, digits + sizeof digits, value.toDouble());
+                texts[i] = QByteArray(digits, int(end.ptr - digits));
                 break;
-            case QMetaType::QDate:
-                texts[i] = value.toDate().toString(Qt::ISODate).toLatin1();
+            }
+            case QMetaType::QDate: {
+                const QDate date = value.toDate();
+                if (date.year() >= 1 && date.year() <= 9999) {
+                    char digits[16];
+                    std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", date.year(),
+                                  date.month(), date.day());
+                    texts[i] = QByteArray(digits, 10);
+                } else {
+                    texts[i] = date.toString(Qt::ISODate).toLatin1();
+                }
                 break;
+            }
             case QMetaType::QByteArray:
                 texts[i] = value.toByteArray();
                 formats[i] = 1;
                 break;
+            case QMetaType::QString:
+                texts[i] = static_cast<const QString *>(value.constData())->toUtf8();
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong: {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, value.toLongLong());
+                texts[i] = QByteArray(digits, int(end.ptr - digits));
+                break;
+            }
             default:
                 texts[i] = value.toString().toUtf8();
                 break;
@@ -406,10 +452,10 @@ struct Bound
     }
     int count() const { return int(texts.size()); }
 
-    QList<QByteArray> texts;
-    QList<const char *> pointers;
-    QList<int> lengths;
-    QList<int> formats;
+    QVarLengthArray<QByteArray, 16> texts;
+    QVarLengthArray<const char *, 16> pointers;
+    QVarLengthArray<int, 16> lengths;
+    QVarLengthArray<int, 16> formats;
 };
 
 bool succeeded(pg_result *result)
@@ -423,6 +469,8 @@ bool succeeded(pg_result *result)
 PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
                            const QString &displayPath)
 {
+    if (m_beginPending)
+        return std::move(runAll({Statement{sql, values}}, displayPath).front());
     const QByteArray &name = prepared(sql, displayPath);
     const Bound bound(values);
     PgResult result(PQexecPrepared(m_conn, name.constData(), bound.count(),
@@ -434,9 +482,17 @@ PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
     return result;
 }
 
-std::vector<PgResult> PgConnection::runAll(const QList<Statement> &statements,
+std::vector<PgResult> PgConnection::runAll(const QList<Statement> &given,
                                            const QString &displayPath)
 {
+    // A transaction begun since the last statement begins in this round trip.
+    QList<Statement> statements;
+    int skipped = 0;
+    if (std::exchange(m_beginPending, false)) {
+        statements = beginStatements();
+        skipped = int(statements.size());
+    }
+    statements.append(given);
     QList<QByteArray> names;
     for (const Statement &statement : statements)
         names.append(prepared(statement.sql, displayPath));
@@ -482,6 +538,7 @@ std::vector<PgResult> PgConnection::runAll(const QList<Statement> &statements,
     if (failed.get() || !sent || int(results.size()) != statements.size())
         fail(failed.get(), displayPath);
     ++m_sequence;
+    results.erase(results.begin(), results.begin() + skipped);
     return results;
 }
 
@@ -505,6 +562,8 @@ PgResult PgConnection::write(const QByteArray &sql, const QVariantList &values,
 
 void PgConnection::exec(const QByteArray &sql, const QString &displayPath)
 {
+    if (m_beginPending)
+        runAll({}, displayPath);
     PgResult result(PQexec(m_conn, sql.constData()));
     if (!succeeded(result.get()))
         fail(result.get(), displayPath);
@@ -670,6 +729,39 @@ public:
                 else
                     connection->run(counter.sql, counter.values, displayPath);
             }
+            connection->exec("COMMIT", displayPath);
+        } catch (...) {
+            if (connection->inTransaction())
+                connection->exec("ROLLBACK", QString());
+            throw;
+        }
+    }
+
+    void dropTable(const QString &folderText, const QString &fileName,
+                   const QString &displayPath) override
+    {
+        std::shared_ptr<FolderConnection> held = shared(folderText);
+        std::unique_ptr<FolderConnection> own;
+        auto *connection = static_cast<PgConnection *>(held.get());
+        if (connection->inTransaction()) {
+            own = connect(folderText, QString());
+            connection = static_cast<PgConnection *>(own.get());
+        }
+        const QString schema = connection->schema();
+        connection->exec("BEGIN", displayPath);
+        try {
+            const QString table =
+                connection->findTable(QFileInfo(fileName).completeBaseName(), displayPath);
+            if (!table.isEmpty())
+                connection->exec("DROP TABLE " + quoted(schema) + '.' + quoted(table), displayPath);
+            // The schema came with the folder's first table and goes with its last.
+            const PgResult left = connection->run(
+                "SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                "ON n.oid = c.relnamespace WHERE n.nspname = $1",
+                {schema}, displayPath);
+            if (left.value(0, 0).toLongLong() == 0)
+                connection->exec("DROP SCHEMA IF EXISTS " + quoted(schema) + " RESTRICT",
+                                 displayPath);
             connection->exec("COMMIT", displayPath);
         } catch (...) {
             if (connection->inTransaction())

@@ -98,6 +98,7 @@ public:
     void unlockAll(const void *owner, const QString &displayPath);
 
 private:
+    QList<Statement> beginStatements() const;
     const QByteArray &prepared(const QByteArray &sql, const QString &displayPath);
     [[noreturn]] void fail(pg_result *result, const QString &displayPath);
 
@@ -106,6 +107,8 @@ private:
     QHash<QByteArray, QByteArray> m_prepared; // statement name by text
     QHash<QPair<qint32, qint32>, const void *> m_locks;
     quint64 m_sequence = 0;
+    // begin() was called and nothing has gone to the server since.
+    bool m_beginPending = false;
     // While a commit gathers them, the record locks to let go of with it.
     bool m_gatherUnlocks = false;
     QList<QPair<qint32, qint32>> m_unlocks;

@@ -64,6 +64,17 @@ private:
     bool m_done = false;
 };
 
+// The columns a write assigns, and which of them are numbered: its statement's key.
+QString writeSignature(QChar kind, const QList<StoredTable::Assignment> &values)
+{
+    QString signature(kind);
+    for (const StoredTable::Assignment &value : values) {
+        signature += value.column;
+        signature += value.autoIncrement ? u'*' : u',';
+    }
+    return signature;
+}
+
 QVariantList filtered(const QVariantList &filter, const QVariantList &more)
 {
     QVariantList values = filter;
@@ -197,6 +208,7 @@ void PgTable::bind(const TableShape &shape)
     m_fetched = {};
     m_countSql = countSql(pgDialect(), m_sql);
     m_segmentSql.clear();
+    m_writeSql.clear();
     // A row inserted without its one integer key field is numbered, as SQLite numbers a row
     // whose INTEGER PRIMARY KEY is left out.
     m_numberedKey.clear();
@@ -391,10 +403,13 @@ RowKey PgTable::insert(const QList<Assignment> &assigned)
         else
             given.append(value.value);
     }
-    const QByteArray sql = insertSql(pgDialect(), m_sql, values);
-    // The new row comes back whole: the cursor's next read of it goes nowhere.
-    Q_ASSERT(sql.endsWith(" RETURNING tess_rowid"));
-    const QByteArray returning = sql.chopped(int(qstrlen(" RETURNING tess_rowid"))) + m_returning;
+    QByteArray &returning = m_writeSql[writeSignature(u'i', values)];
+    if (returning.isEmpty()) {
+        const QByteArray sql = insertSql(pgDialect(), m_sql, values);
+        // The new row comes back whole: the cursor's next read of it goes nowhere.
+        Q_ASSERT(sql.endsWith(" RETURNING tess_rowid"));
+        returning = sql.chopped(int(qstrlen(" RETURNING tess_rowid"))) + m_returning;
+    }
     if (!numbered)
         return kept(m_connection.write(returning, given, m_displayPath));
     // The next number is the largest one plus one: writers of the table take turns until
@@ -413,8 +428,10 @@ std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment>
     for (const Assignment &value : values)
         given.append(value.value);
     given.append(key);
-    PgResult result = m_connection.write(updateSql(pgDialect(), m_sql, values) + m_returning, given,
-                                         m_displayPath);
+    QByteArray &sql = m_writeSql[writeSignature(u'u', values)];
+    if (sql.isEmpty())
+        sql = updateSql(pgDialect(), m_sql, values) + m_returning;
+    PgResult result = m_connection.write(sql, given, m_displayPath);
     if (result.rows() == 0)
         return std::nullopt;
     keep(std::move(result), key);

@@ -63,6 +63,7 @@ private:
     Counter m_counter = Counter::Unknown;
     QString m_countedVersion;
     int m_counted = -1; // of all rows
+    QHash<QString, QByteArray> m_writeSql; // inserts and updates by the columns they assign
 };
 
 // Statements that make a table keep a change number that every insert and delete moves,

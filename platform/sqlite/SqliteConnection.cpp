@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -207,8 +208,23 @@ void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         sqlite3_bind_double(statement, index, value.toDouble());
         break;
     case QMetaType::QDate: {
-        const QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8();
+        const QDate date = value.toDate();
+        if (date.year() >= 1 && date.year() <= 9999) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(),
+                          date.day());
+            sqlite3_bind_text(statement, index, text, 10, SQLITE_TRANSIENT);
+            break;
+        }
+        const QByteArray text = date.toString(Qt::ISODate).toUtf8();
         sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QString: {
+        // SQLite turns the text into its own UTF-8 itself.
+        const QString &text = *static_cast<const QString *>(value.constData());
+        sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)),
+                            SQLITE_TRANSIENT);
         break;
     }
     case QMetaType::QByteArray: {
@@ -277,6 +293,8 @@ Connection::Connection(QString folderText, QString nativeFolder, bool commitFile
 
 Connection::~Connection()
 {
+    for (sqlite3_stmt *statement : {m_begin, m_commit, m_rollback})
+        sqlite3_finalize(statement);
     // Statements still open belong to tables that were not closed; SQLite closes them with us.
     sqlite3_close_v2(m_db);
     while (m_queueDepth > 0)
@@ -400,7 +418,11 @@ void Connection::begin()
     releaseStatements();
     enterQueue();
     try {
-        exec("BEGIN IMMEDIATE", folderText());
+        // Deferred: a file is locked when the transaction first reads or writes it, and
+        // kept so until its end. Writers of the folder are already kept out by the queue;
+        // an immediate begin would lock (and its commit list) every attached file, the
+        // read-only ones too.
+        control(m_begin, "BEGIN");
     } catch (...) {
         leaveQueue();
         throw;
@@ -412,7 +434,7 @@ void Connection::commit()
     releaseStatements();
     // A failed commit leaves the transaction open: its locks and its turn stay until the
     // rollback.
-    exec("COMMIT", folderText());
+    control(m_commit, "COMMIT");
     runReleases();
     leaveQueue();
     detachIdle();
@@ -422,7 +444,7 @@ void Connection::rollback()
 {
     releaseStatements();
     try {
-        exec("ROLLBACK", folderText());
+        control(m_rollback, "ROLLBACK");
     } catch (...) {
         runReleases();
         if (!inTransaction())
@@ -451,6 +473,19 @@ sqlite3_stmt *Connection::prepare(const QByteArray &sql, const QString &displayP
         fail(sqlite3_extended_errcode(m_db), displayPath);
     }
     return statement;
+}
+
+void Connection::control(sqlite3_stmt *&statement, const char *sql)
+{
+    // Prepared once: a transaction's boundaries are the statements every entry runs.
+    if (!statement)
+        statement = prepare(QByteArray(sql), folderText(), true);
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        const int rc = sqlite3_extended_errcode(m_db);
+        sqlite3_reset(statement);
+        fail(rc, folderText());
+    }
+    sqlite3_reset(statement);
 }
 
 void Connection::exec(const QByteArray &sql, const QString &displayPath)

@@ -73,6 +73,8 @@ private:
         int users = 0;
     };
     void detachIdle();
+    // Runs a transaction's BEGIN, COMMIT or ROLLBACK, prepared at its first use.
+    void control(sqlite3_stmt *&statement, const char *sql);
     void enterQueue();
     void leaveQueue();
 
@@ -83,6 +85,9 @@ private:
     int m_nextSchema = 0;
     std::shared_ptr<WriteQueue> m_queue;
     int m_queueDepth = 0;
+    sqlite3_stmt *m_begin = nullptr;
+    sqlite3_stmt *m_commit = nullptr;
+    sqlite3_stmt *m_rollback = nullptr;
 };
 
 // The user-facing text for a SQLite result code, with the table file on its own line.

@@ -266,6 +266,9 @@ void SqliteTable::finalizeAll()
         sqlite3_finalize(statement);
         statement = nullptr;
     }
+    for (sqlite3_stmt *statement : std::as_const(m_writes))
+        sqlite3_finalize(statement);
+    m_writes.clear();
 }
 
 std::unique_ptr<RowCursor> SqliteTable::cursor(const Segment &segment, const QVariantList &filter,
@@ -405,29 +408,77 @@ std::optional<RowKey> SqliteTable::rowAt(const QVariantList &filter, bool forwar
     return row;
 }
 
+namespace {
+
+// Resets a cached write statement and lets go of its values when the write is done.
+class Reused
+{
+public:
+    explicit Reused(sqlite3_stmt *statement) : m_statement(statement) {}
+    ~Reused()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    Reused(const Reused &) = delete;
+    Reused &operator=(const Reused &) = delete;
+    sqlite3_stmt *get() const { return m_statement; }
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+} // namespace
+
+sqlite3_stmt *SqliteTable::writeStatement(QChar kind, const QList<Assignment> &values)
+{
+    // A table is written with few column sets (an insert, an edit of the same fields): each
+    // is built and prepared once.
+    QString signature(kind);
+    for (const Assignment &value : values) {
+        signature += value.column;
+        signature += value.autoIncrement ? u'*' : u',';
+    }
+    sqlite3_stmt *&statement = m_writes[signature];
+    if (!statement) {
+        QByteArray sql = kind == u'i'   ? insertSql(sqliteDialect(), m_sql, values)
+                         : kind == u'u' ? updateSql(sqliteDialect(), m_sql, values)
+                                        : deleteSql(sqliteDialect(), m_sql);
+        // SQLite keeps the rows of a RETURNING clause in a table of their own: the new
+        // rowid is asked for instead.
+        if (kind == u'i') {
+            Q_ASSERT(sql.endsWith(" RETURNING rowid"));
+            sql.chop(int(qstrlen(" RETURNING rowid")));
+        }
+        try {
+            statement = m_connection.prepare(sql, m_displayPath, true);
+        } catch (...) {
+            m_writes.remove(signature);
+            throw;
+        }
+    }
+    return statement;
+}
+
 RowKey SqliteTable::insert(const QList<Assignment> &values)
 {
-    OneShot statement(prepareOnce(insertSql(sqliteDialect(), m_sql, values)));
+    const Reused statement(writeStatement(u'i', values));
     int index = 1;
     for (const Assignment &value : values) {
         if (!value.autoIncrement)
             bindValue(statement.get(), index++, value.value);
     }
     const Connection::WriteTurn turn(m_connection);
-    if (sqlite3_step(statement.get()) != SQLITE_ROW)
-        fail();
-    const RowKey key(qint64(sqlite3_column_int64(statement.get(), 0)));
-    // The statement commits (outside a transaction) when it runs to its end.
     if (sqlite3_step(statement.get()) != SQLITE_DONE)
         fail();
-    return key;
+    return RowKey(qint64(sqlite3_last_insert_rowid(m_connection.handle())));
 }
 
 std::optional<RowKey> SqliteTable::update(const RowKey &key, const QList<Assignment> &values)
 {
     if (values.isEmpty())
         return key;
-    OneShot statement(prepareOnce(updateSql(sqliteDialect(), m_sql, values)));
+    const Reused statement(writeStatement(u'u', values));
     int index = 1;
     for (const Assignment &value : values)
         bindValue(statement.get(), index++, value.value);
@@ -442,7 +493,7 @@ std::optional<RowKey> SqliteTable::update(const RowKey &key, const QList<Assignm
 
 void SqliteTable::remove(const RowKey &key)
 {
-    OneShot statement(prepareOnce(deleteSql(sqliteDialect(), m_sql)));
+    const Reused statement(writeStatement(u'd', {}));
     sqlite3_bind_int64(statement.get(), 1, key.toLongLong());
     const Connection::WriteTurn turn(m_connection);
     if (sqlite3_step(statement.get()) != SQLITE_DONE)
@@ -555,6 +606,19 @@ public:
         if (rc != SQLITE_OK) {
             QFile::remove(nativeFile);
             throw EngineError(error);
+        }
+    }
+
+    void dropTable(const QString &, const QString &, const QString &displayPath) override
+    {
+        // The file with what the engine keeps beside it: its record locks and a journal.
+        const QString nativeFile = nativePath(displayPath);
+        for (const char *suffix : {"", ".lck", "-journal"}) {
+            QFile file(nativeFile + QLatin1String(suffix));
+            if (file.exists() && !file.remove()) {
+                throw EngineError(engineText("The table file cannot be removed.") +
+                                  tableLine(displayPath));
+            }
         }
     }
 };

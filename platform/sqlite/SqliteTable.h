@@ -46,6 +46,8 @@ public:
 private:
     void finalizeAll();
     sqlite3_stmt *prepareOnce(const QByteArray &sql);
+    // The cached statement of an insert ('i'), update ('u') or delete ('d').
+    sqlite3_stmt *writeStatement(QChar kind, const QList<Assignment> &values);
 
     Connection &m_connection;
     QString m_schema;
@@ -70,6 +72,7 @@ private:
     QVariantList m_countedFilter;
     int m_counted = 0;
     sqlite3_stmt *m_offsetStatements[2] = {nullptr, nullptr}; // backward, forward
+    QHash<QString, sqlite3_stmt *> m_writes; // by kind and the columns they assign
 };
 
 } // namespace platform::Internal

@@ -285,6 +285,98 @@ private slots:
         QVERIFY(table2.isEmpty());
     }
 
+    // A detail nobody watches reads its rows when it is looked at, not at each move of its
+    // master; what it shows is the same as if it had followed at once, and a watched detail
+    // still hears of every move as it happens.
+    void detailFollowsItsMasterWhenLookedAt()
+    {
+        fixture::Folder dir;
+        const TableSchema header{QStringLiteral("head.db"),
+                                 {fixture::field(QStringLiteral("emp"), FieldType::Text, 10)},
+                                 {fixture::primary({QStringLiteral("emp")})}};
+        const TableSchema detail{QStringLiteral("line.db"),
+                                 {fixture::field(QStringLiteral("Emp"), FieldType::Text, 10),
+                                  fixture::field(QStringLiteral("n"), FieldType::Int32)},
+                                 {fixture::primary({QStringLiteral("Emp"), QStringLiteral("n")})}};
+        Table::createTable(dir.path(), header);
+        Table::createTable(dir.path(), detail);
+        {
+            Table fill;
+            fixture::declare(fill, dir.path(), header);
+            fill.open();
+            for (const char *emp : {"ANN", "BOB", "CAL"}) {
+                fill.append();
+                fill.fieldByName(QStringLiteral("emp")).setValue(QString::fromLatin1(emp));
+                fill.post();
+            }
+            Table lines;
+            fixture::declare(lines, dir.path(), detail);
+            lines.open();
+            for (const auto &[emp, n] : {std::pair{"ANN", 1}, {"ANN", 2}, {"BOB", 5}}) {
+                lines.append();
+                lines.fieldByName(QStringLiteral("Emp")).setValue(QString::fromLatin1(emp));
+                lines.fieldByName(QStringLiteral("n")).setValue(n);
+                lines.post();
+            }
+        }
+        Table master;
+        DataSource source;
+        source.setDataSet(&master);
+        fixture::declare(master, dir.path(), header);
+        Table lines;
+        fixture::declare(lines, dir.path(), detail);
+        lines.setMasterSource(&source, QStringLiteral("emp"), QStringLiteral("Emp"));
+        Table watched;
+        DataSource watchedSource;
+        watchedSource.setDataSet(&watched);
+        QList<int> heard;
+        DataSource::Listener listener;
+        listener.recordChanged = [&](Field *field) {
+            if (!field)
+                heard.append(watched.isEmpty() ? 0 : watched.fieldByName("n").asInteger());
+        };
+        watchedSource.addListener(listener);
+        fixture::declare(watched, dir.path(), detail);
+        watched.setMasterSource(&source, QStringLiteral("emp"), QStringLiteral("Emp"));
+        lines.open();
+        watched.open();
+        master.open();
+        Field &n = lines.fieldByName(QStringLiteral("n"));
+
+        QCOMPARE(n.asInteger(), 1);
+        master.next();
+        master.next(); // CAL, no lines; BOB's were never read by `lines`
+        QVERIFY(lines.isEmpty());
+        master.prior();
+        QVERIFY(!lines.eof());
+        QCOMPARE(n.asInteger(), 5);
+        // Its own opening (the master closed), then every move of the master.
+        QCOMPARE(heard, (QList<int>{0, 1, 5, 0, 5}));
+
+        // A row inserted right after the master moved, then given up: the detail is on the
+        // master's first row again.
+        master.first();
+        lines.insert();
+        QCOMPARE(lines.fieldByName(QStringLiteral("Emp")).asString(), QStringLiteral("ANN"));
+        lines.cancel();
+        QCOMPARE(n.asInteger(), 1);
+        // Posted: the detail rests on the new row and walks on from it in order.
+        master.next();
+        lines.insert();
+        n.setValue(3);
+        lines.post();
+        QCOMPARE(n.asInteger(), 3);
+        lines.next();
+        QCOMPARE(n.asInteger(), 5);
+        QVERIFY(!lines.eof());
+        lines.next();
+        QVERIFY(lines.eof());
+        lines.prior();
+        lines.prior();
+        QCOMPARE(n.asInteger(), 3);
+        QCOMPARE(lines.recordCount(), 2);
+    }
+
     void calculatedFieldsForEveryRow()
     {
         fixture::Folder dir;

@@ -20,6 +20,7 @@
 #include "tools/Setup.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -70,6 +71,35 @@ private:
                       "quote_ident(s) || ' CASCADE'; END LOOP; END$$");
     }
 };
+
+enum Damage { CompanyGone, DamagedTable };
+
+// Every table of the installation's schemas on the server, as schema.table.
+QStringList serverTables()
+{
+    QStringList tables;
+    PGconn *conn = PQconnectdb(serverdb::connection().toUtf8().constData());
+    PGresult *result =
+        PQexec(conn, "SELECT n.nspname || '.' || c.relname FROM pg_class c JOIN pg_namespace n "
+                     "ON n.oid = c.relnamespace WHERE n.nspname LIKE 'tsdesk/%' ORDER BY 1");
+    for (int row = 0; row < PQntuples(result); ++row)
+        tables << QString::fromUtf8(PQgetvalue(result, row, 0));
+    PQclear(result);
+    PQfinish(conn);
+    return tables;
+}
+
+// Every file and folder under a folder on disk.
+QStringList filesOf(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    found.sort();
+    return found;
+}
 
 } // namespace
 
@@ -209,29 +239,76 @@ private slots:
         QVERIFY(!QFileInfo::exists(home.drive('f')));
     }
 
-    // A company whose folder is gone stops the copy after the data folder: the target stays
-    // unfinished, and once the source is mended the next copy makes it again.
-    void copyStoppedPartWayIsNeverAnInstallation()
+    // A copy that fails in a later folder (a company whose folder is gone, a damaged or
+    // unreadable table) takes back every table, file and folder it made, on either kind of
+    // target; once the source is mended the next copy makes the installation.
+    void copyFailingPartWayLeavesTheTargetAsItWas_data()
     {
+        QTest::addColumn<bool>("toServer");
+        QTest::addColumn<int>("damage");
+        QTest::newRow("files to server, company folder gone") << true << int(CompanyGone);
+        QTest::newRow("files to server, damaged table") << true << int(DamagedTable);
+        QTest::newRow("server to files, company folder gone") << false << int(CompanyGone);
+        QTest::newRow("server to files, unreadable table") << false << int(DamagedTable);
+    }
+
+    void copyFailingPartWayLeavesTheTargetAsItWas()
+    {
+        QFETCH(bool, toServer);
+        QFETCH(int, damage);
         ServerHome home;
-        createInstallation(SetupOptions());
-        const QString files = "e:\\tsdesk\\data";
-        platform::Table comp;
-        comp.setDatabaseName(files);
-        schemas::declare(comp, schemas::comp());
-        comp.open();
-        comp.append();
-        comp.fieldByName("Comp_Code").setValue(7);
-        comp.fieldByName("Comp_Name").setValue("Gone");
-        comp.post();
-        comp.close();
-        QVERIFY_THROWS_EXCEPTION(platform::Error, copyInstallation(files, data));
-        QCOMPARE(installationState(home.options()), InstallationState::Incomplete);
-        createCompanyTables(files + "7");
-        copyInstallation(files, data);
-        QCOMPARE(installationState(home.options()), InstallationState::Complete);
-        QCOMPARE(rowsOf(data, schemas::comp()), 2);
-        QCOMPARE(rowsOf(data, schemas::user()), 1);
+        SetupOptions source;
+        source.dataFolder = toServer ? QStringLiteral("e:\\tsdesk\\data") : data;
+        const QString target = toServer ? data : QStringLiteral("f:\\tsdesk\\data");
+        createInstallation(source);
+        if (damage == CompanyGone) {
+            platform::Table comp;
+            comp.setDatabaseName(source.dataFolder);
+            schemas::declare(comp, schemas::comp());
+            comp.open();
+            comp.append();
+            comp.fieldByName("Comp_Code").setValue(7);
+            comp.fieldByName("Comp_Name").setValue("Gone");
+            comp.post();
+            comp.close();
+        } else if (toServer) {
+            // The last table of the company folder is no table file any more.
+            QFile file(home.drive('e') + "/tsdesk/data1/tbdos.db");
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(4096, 'x'));
+        } else {
+            // A field of the last table has the wrong type.
+            platform::Table::dropTable(data + "1", schemas::tbdos().fileName);
+            platform::TableSchema wrong = schemas::tbdos();
+            wrong.fields[1].type = platform::FieldType::Text;
+            wrong.fields[1].size = 10;
+            platform::Table::createTable(data + "1", wrong);
+        }
+        const QStringList serverBefore = serverTables();
+        const QStringList filesBefore = filesOf(home.drive('f'));
+
+        QVERIFY_THROWS_EXCEPTION(platform::Error, copyInstallation(source.dataFolder, target));
+        SetupOptions copy;
+        copy.dataFolder = target;
+        QCOMPARE(installationState(copy), InstallationState::Missing);
+        QCOMPARE(serverTables(), serverBefore);
+        QCOMPARE(filesOf(home.drive('f')), filesBefore);
+        if (!toServer)
+            QVERIFY(!QFileInfo::exists(home.drive('f')));
+
+        if (damage == CompanyGone) {
+            createCompanyTables(source.dataFolder + "7");
+        } else if (toServer) {
+            QVERIFY(QFile::remove(home.drive('e') + "/tsdesk/data1/tbdos.db"));
+            platform::Table::createTable("e:\\tsdesk\\data1", schemas::tbdos());
+        } else {
+            platform::Table::dropTable(data + "1", schemas::tbdos().fileName);
+            platform::Table::createTable(data + "1", schemas::tbdos());
+        }
+        copyInstallation(source.dataFolder, target);
+        QCOMPARE(installationState(copy), InstallationState::Complete);
+        QCOMPARE(rowsOf(target, schemas::comp()), damage == CompanyGone ? 2 : 1);
+        QCOMPARE(rowsOf(target, schemas::user()), 1);
     }
 
     // The first run on the server's installation: the factory password, then one of one's own.
