@@ -754,13 +754,15 @@ public:
                 connection->findTable(QFileInfo(fileName).completeBaseName(), displayPath);
             if (!table.isEmpty())
                 connection->exec("DROP TABLE " + quoted(schema) + '.' + quoted(table), displayPath);
-            // The schema came with the folder's first table and goes with its last.
+            // The schema came with the folder's first table and goes with its last; the
+            // tables' change numbers (tess_changes and its trigger function) go with it.
             const PgResult left = connection->run(
                 "SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-                "ON n.oid = c.relnamespace WHERE n.nspname = $1",
+                "ON n.oid = c.relnamespace WHERE n.nspname = $1 "
+                "AND c.relname NOT IN ('tess_changes', 'tess_changes_pkey')",
                 {schema}, displayPath);
             if (left.value(0, 0).toLongLong() == 0)
-                connection->exec("DROP SCHEMA IF EXISTS " + quoted(schema) + " RESTRICT",
+                connection->exec("DROP SCHEMA IF EXISTS " + quoted(schema) + " CASCADE",
                                  displayPath);
             connection->exec("COMMIT", displayPath);
         } catch (...) {
