@@ -476,6 +476,7 @@ void TBrevantDBGrid::scrollContentsBy(int, int)
 void TBrevantDBGrid::setColumns(const QList<TColumn> &columns)
 {
     m_columns = columns;
+    m_columnsValue.reset();
     invalidate();
     updateScrollBars();
 }
@@ -485,6 +486,7 @@ void TBrevantDBGrid::setColumnWidth(int column, int width)
     if (column < 0 || column >= int(m_columns.size()))
         return;
     m_columns[column].Width = qMax(0, width);
+    m_columnsValue.reset();
     updateScrollBars();
     viewport()->update();
 }
@@ -494,6 +496,7 @@ void TBrevantDBGrid::setColumnCaption(int column, const QString &caption)
     if (column < 0 || column >= int(m_columns.size()))
         return;
     m_columns[column].TitleCaption = caption;
+    m_columnsValue.reset();
     viewport()->update();
 }
 
@@ -503,11 +506,15 @@ void TBrevantDBGrid::moveColumn(int from, int to)
         from == to)
         return;
     m_columns.move(from, to);
+    m_columnsValue.reset();
     invalidate();
 }
 
 platform::CollectionValue TBrevantDBGrid::columnsValue() const
 {
+    // Read at every check of the desktop for changes; kept until a column changes.
+    if (m_columnsValue)
+        return *m_columnsValue;
     platform::CollectionValue items;
     for (const TColumn &c : m_columns) {
         platform::PropertyValues item;
@@ -523,6 +530,7 @@ platform::CollectionValue TBrevantDBGrid::columnsValue() const
         item.append({QStringLiteral("Width"), c.Width});
         items.append(item);
     }
+    m_columnsValue = items;
     return items;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -132,6 +133,7 @@ private:
     QString m_sourceName;
     int m_listener = -1;
     QList<TColumn> m_columns;
+    mutable std::optional<platform::CollectionValue> m_columnsValue; // of m_columns
 
     // The screen buffer, filled on demand by stepping the cursor.
     mutable QList<QStringList> m_rows;
