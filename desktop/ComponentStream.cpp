@@ -164,10 +164,11 @@ public:
 
     void shortText(const QString &text, const Where &what)
     {
-        if (text.size() <= 255 && ascii(text)) {
+        if (text.size() <= 255) {
             byte(int(text.size()));
-            appendAscii(text);
-            return;
+            if (appendAscii(text))
+                return;
+            out.chop(1);
         }
         const QByteArray bytes = encodeStreamText(text);
         if (bytes.size() > 255)
@@ -199,11 +200,12 @@ public:
 
     void text(const QString &value)
     {
-        if (value.size() <= 255 && ascii(value)) {
+        if (value.size() <= 255) {
             type(Type::ShortText);
             byte(int(value.size()));
-            appendAscii(value);
-            return;
+            if (appendAscii(value))
+                return;
+            out.chop(2);
         }
         const QByteArray bytes = encodeStreamText(value);
         if (bytes.size() <= 255) {
@@ -366,18 +368,21 @@ public:
     }
 
 private:
-    static bool ascii(const QString &text)
-    {
-        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    }
-    // The bytes of an ASCII text are its characters in every encoding a stream holds.
-    void appendAscii(const QString &text)
+    // The bytes of an ASCII text are its characters in every encoding a stream holds. False,
+    // with nothing added, for any other text.
+    bool appendAscii(const QString &text)
     {
         const qsizetype at = out.size();
         out.resize(at + text.size());
         char *to = out.data() + at;
-        for (const QChar c : text)
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                out.truncate(at);
+                return false;
+            }
             *to++ = char(c.unicode());
+        }
+        return true;
     }
 
     // A binary value of `head`, then the bitmap's data: its byte count and the bitmap file,
