@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -138,6 +139,15 @@ void checkRestored(benchmark::State &state, int rows)
     for (int p = 0; p < 4; ++p)
         listsOpen = listsOpen && form.Panels->panel(p)->isVisible() &&
                     form.Panels->tableOf(form.Panels->panel(p))->active();
+    // The grids may count their tables just after the first paint: by the next turn of the
+    // event loop after it every scroll bar spans its table.
+    form.repaint();
+    QCoreApplication::processEvents();
+    for (int g = 0; g < 4 && listsOpen; ++g) {
+        TBrevantDBGrid *grid = form.Panels->grid(g);
+        const int count = form.Panels->tableOf(grid)->recordCount();
+        listsOpen = grid->verticalScrollBar()->maximum() == qMax(0, count - grid->fullRowCount());
+    }
     if (shown < iconCount || !listsOpen || form.CompanyBox->currentIndex() != companyLine(rows) ||
         linkText(LinkSection.CompanyCode).toInt() != g_companyOfSize.value(rows))
         state.SkipWithError("the desktop was not restored");

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -267,8 +268,37 @@ void TBrevantDBGrid::refill() const
     m_rows.append(after);
     m_activeRow = int(before.size());
     m_wantedRow = m_activeRow;
-    m_recordCount = t->recordCount();
+    if (m_countDeferred && m_painting) {
+        m_recordCount = 0;
+        if (!m_countScheduled) {
+            m_countScheduled = true;
+            QTimer::singleShot(0, this, [this] {
+                m_countScheduled = false;
+                const_cast<TBrevantDBGrid *>(this)->takeDeferredCount();
+            });
+        }
+    } else {
+        m_countDeferred = false;
+        m_recordCount = t->recordCount();
+    }
     const_cast<TBrevantDBGrid *>(this)->updateScrollBars();
+}
+
+void TBrevantDBGrid::countAfterNextPaint()
+{
+    m_countDeferred = true;
+}
+
+void TBrevantDBGrid::takeDeferredCount()
+{
+    if (!m_countDeferred)
+        return;
+    m_countDeferred = false;
+    platform::Table *t = table();
+    if (!t || !t->active() || m_dirty)
+        return; // the next fill counts
+    platform::guarded([&] { m_recordCount = t->recordCount(); });
+    updateScrollBars();
 }
 
 const QList<QStringList> &TBrevantDBGrid::displayedRows() const
@@ -338,6 +368,7 @@ int TBrevantDBGrid::moveBy(int delta)
     platform::Table *t = table();
     if (!t || !t->active() || delta == 0)
         return 0;
+    m_countDeferred = false; // the scroll bar follows the grid's own moves at once
     if (m_dirty)
         refill();
     int moved = 0;
@@ -368,6 +399,7 @@ void TBrevantDBGrid::goToRow(int index)
     platform::Table *t = table();
     if (!t || !t->active() || t->isEmpty())
         return;
+    m_countDeferred = false;
     if (m_dirty)
         refill();
     const int last = qMax(0, t->recordCount() - 1);
@@ -444,6 +476,7 @@ void TBrevantDBGrid::scrollContentsBy(int, int)
 void TBrevantDBGrid::setColumns(const QList<TColumn> &columns)
 {
     m_columns = columns;
+    m_columnsValue.reset();
     invalidate();
     updateScrollBars();
 }
@@ -453,6 +486,7 @@ void TBrevantDBGrid::setColumnWidth(int column, int width)
     if (column < 0 || column >= int(m_columns.size()))
         return;
     m_columns[column].Width = qMax(0, width);
+    m_columnsValue.reset();
     updateScrollBars();
     viewport()->update();
 }
@@ -462,6 +496,7 @@ void TBrevantDBGrid::setColumnCaption(int column, const QString &caption)
     if (column < 0 || column >= int(m_columns.size()))
         return;
     m_columns[column].TitleCaption = caption;
+    m_columnsValue.reset();
     viewport()->update();
 }
 
@@ -471,11 +506,15 @@ void TBrevantDBGrid::moveColumn(int from, int to)
         from == to)
         return;
     m_columns.move(from, to);
+    m_columnsValue.reset();
     invalidate();
 }
 
 platform::CollectionValue TBrevantDBGrid::columnsValue() const
 {
+    // Read at every check of the desktop for changes; kept until a column changes.
+    if (m_columnsValue)
+        return *m_columnsValue;
     platform::CollectionValue items;
     for (const TColumn &c : m_columns) {
         platform::PropertyValues item;
@@ -491,6 +530,7 @@ platform::CollectionValue TBrevantDBGrid::columnsValue() const
         item.append({QStringLiteral("Width"), c.Width});
         items.append(item);
     }
+    m_columnsValue = items;
     return items;
 }
 
@@ -533,7 +573,10 @@ void TBrevantDBGrid::setColumnsValue(const platform::CollectionValue &value)
 
 void TBrevantDBGrid::paintEvent(QPaintEvent *)
 {
-    const QList<QStringList> &rows = displayedRows();
+    const QList<QStringList> &rows = [this]() -> const QList<QStringList> & {
+        WalkGuard painting(m_painting);
+        return displayedRows();
+    }();
     QPainter p(viewport());
     const QRect area = viewport()->rect();
     p.fillRect(area, palette().base());

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -88,6 +89,12 @@ public:
     int columnAt(int x) const;
     int columnLeft(int column) const; // in viewport coordinates
 
+    // The next fill a paint makes leaves counting the table for just after that paint, so
+    // a list that opens shows its rows without waiting for a count of a large table; the
+    // scroll bar has no range until the count comes. Whatever else needs the count (keys,
+    // the grid's own moves, a fill asked for outside a paint) takes it at once.
+    void countAfterNextPaint();
+
     // Moves the current record by `delta` rows (stops at either end); returns the rows moved.
     int moveBy(int delta);
 
@@ -117,6 +124,7 @@ private:
     QStringList rowTexts() const;
     void goToRow(int index);
     void updateScrollBars();
+    void takeDeferredCount();
     void verticalScrolled(int value);
     int totalWidth() const;
     int sizingEdgeAt(const QPoint &at) const;
@@ -125,6 +133,7 @@ private:
     QString m_sourceName;
     int m_listener = -1;
     QList<TColumn> m_columns;
+    mutable std::optional<platform::CollectionValue> m_columnsValue; // of m_columns
 
     // The screen buffer, filled on demand by stepping the cursor.
     mutable QList<QStringList> m_rows;
@@ -137,6 +146,9 @@ private:
     mutable int m_recordIndex = 0;
     mutable bool m_atEnd = false;
     mutable int m_recordCount = 0;
+    mutable bool m_countDeferred = false;
+    mutable bool m_countScheduled = false;
+    bool m_painting = false;
     bool m_syncingScroll = false;
 
     int m_sizing = -1; // column whose right edge is being dragged

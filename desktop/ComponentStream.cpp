@@ -125,6 +125,21 @@ double float80(const uchar *p)
 
 // ---- Writing
 
+// The path of a value as a refusal names it: a property's, or a collection item's under it,
+// joined only when a message needs it.
+class Where
+{
+public:
+    Where(const QString &whole) : m_whole(&whole) {}
+    Where(const QString &base, const QString &item) : m_base(&base), m_item(&item) {}
+    QString text() const { return m_whole ? *m_whole : *m_base + QLatin1Char('.') + *m_item; }
+
+private:
+    const QString *m_whole = nullptr;
+    const QString *m_base = nullptr;
+    const QString *m_item = nullptr;
+};
+
 class Writer
 {
 public:
@@ -136,31 +151,38 @@ public:
     void int16(qint16 v)
     {
         const quint16 u = quint16(v);
-        out.append(char(u & 0xff));
-        out.append(char(u >> 8));
+        const char b[2] = {char(u & 0xff), char(u >> 8)};
+        out.append(b, 2);
     }
     void int32(qint32 v)
     {
         const quint32 u = quint32(v);
-        for (int i = 0; i < 4; ++i)
-            out.append(char((u >> (8 * i)) & 0xff));
+        const char b[4] = {char(u & 0xff), char((u >> 8) & 0xff), char((u >> 16) & 0xff),
+                           char(u >> 24)};
+        out.append(b, 4);
     }
 
-    void shortText(const QString &text, const QString &what)
+    void shortText(const QString &text, const Where &what)
     {
+        if (text.size() <= 255) {
+            byte(int(text.size()));
+            if (appendAscii(text))
+                return;
+            out.chop(1);
+        }
         const QByteArray bytes = encodeStreamText(text);
         if (bytes.size() > 255)
-            refuse(QStringLiteral("%1 is longer than 255 bytes").arg(what));
+            refuse(QStringLiteral("%1 is longer than 255 bytes").arg(what.text()));
         byte(int(bytes.size()));
         out.append(bytes);
     }
 
-    void integer(const QVariant &v, const QString &path)
+    void integer(const QVariant &v, const Where &path)
     {
         bool ok = false;
         const qint64 n = v.toLongLong(&ok);
         if (!ok)
-            refuse(QStringLiteral("%1 is not an integer").arg(path));
+            refuse(QStringLiteral("%1 is not an integer").arg(path.text()));
         if (n >= -128 && n <= 127) {
             type(Type::Int8);
             byte(int(n));
@@ -172,12 +194,19 @@ public:
             type(Type::Int32);
             int32(qint32(n));
         } else {
-            refuse(QStringLiteral("%1 (%2) does not fit in 32 bits").arg(path).arg(n));
+            refuse(QStringLiteral("%1 (%2) does not fit in 32 bits").arg(path.text()).arg(n));
         }
     }
 
     void text(const QString &value)
     {
+        if (value.size() <= 255) {
+            type(Type::ShortText);
+            byte(int(value.size()));
+            if (appendAscii(value))
+                return;
+            out.chop(2);
+        }
         const QByteArray bytes = encodeStreamText(value);
         if (bytes.size() <= 255) {
             type(Type::ShortText);
@@ -191,7 +220,7 @@ public:
         out.append(bytes);
     }
 
-    void identifier(const QString &name, const QString &path)
+    void identifier(const QString &name, const Where &path)
     {
         // No reference at all is nil, which an empty identifier could not tell apart.
         if (name.isEmpty()) {
@@ -202,13 +231,13 @@ public:
         shortText(name, path);
     }
 
-    void set(const QStringList &names, const QString &path)
+    void set(const QStringList &names, const Where &path)
     {
         type(Type::Set);
         for (const QString &name : names) {
             // An empty name would end the set early.
             if (name.isEmpty())
-                refuse(QStringLiteral("%1 holds an empty set element").arg(path));
+                refuse(QStringLiteral("%1 holds an empty set element").arg(path.text()));
             shortText(name, path);
         }
         byte(0);
@@ -250,20 +279,19 @@ public:
             byte(0);
             break;
         case ValueKind::Binary:
-            binary(bitmapData(v.toByteArray()));
+            bitmap(v.toByteArray(), QByteArray());
             break;
         case ValueKind::Picture: {
             // The graphic's class, then its data; no graphic is an empty class name.
             const QByteArray file = v.toByteArray();
-            QByteArray payload;
             if (file.isEmpty()) {
-                payload.append(char(0));
+                binary(QByteArray(1, char(0)));
             } else {
-                payload.append(char(sizeof bitmapClass - 1));
-                payload.append(bitmapClass);
-                payload.append(bitmapData(file));
+                QByteArray head;
+                head.append(char(sizeof bitmapClass - 1));
+                head.append(bitmapClass);
+                bitmap(file, head);
             }
-            binary(payload);
             break;
         }
         case ValueKind::Float:
@@ -284,8 +312,10 @@ public:
         for (const PropertyValues &item : items) {
             type(Type::List);
             for (const auto &[itemPath, v] : item) {
-                shortText(itemPath, path + QLatin1Char('.') + itemPath);
-                itemValue(v, path + QLatin1Char('.') + itemPath);
+                // Only a refusal spells out the item's path.
+                const Where at(path, itemPath);
+                shortText(itemPath, at);
+                itemValue(v, at);
             }
             byte(0);
         }
@@ -293,7 +323,7 @@ public:
     }
 
     // Inside a collection item the value's own type tells how it is written.
-    void itemValue(const QVariant &v, const QString &path)
+    void itemValue(const QVariant &v, const Where &path)
     {
         const int id = v.typeId();
         if (id == qMetaTypeId<Identifier>()) {
@@ -331,23 +361,41 @@ public:
             set(v.toStringList(), path);
             return;
         default:
-            refuse(QStringLiteral("%1 holds a value of type %2")
-                       .arg(path, QString::fromLatin1(v.typeName() ? v.typeName() : "none")));
+            refuse(
+                QStringLiteral("%1 holds a value of type %2")
+                    .arg(path.text(), QString::fromLatin1(v.typeName() ? v.typeName() : "none")));
         }
     }
 
 private:
-    // A bitmap's data: its byte count, then the bitmap file.
-    QByteArray bitmapData(const QByteArray &file)
+    // The bytes of an ASCII text are its characters in every encoding a stream holds. False,
+    // with nothing added, for any other text.
+    bool appendAscii(const QString &text)
     {
-        if (file.size() > std::numeric_limits<qint32>::max() - 16)
+        const qsizetype at = out.size();
+        out.resize(at + text.size());
+        char *to = out.data() + at;
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                out.truncate(at);
+                return false;
+            }
+            *to++ = char(c.unicode());
+        }
+        return true;
+    }
+
+    // A binary value of `head`, then the bitmap's data: its byte count and the bitmap file,
+    // copied once.
+    void bitmap(const QByteArray &file, const QByteArray &head)
+    {
+        if (file.size() > std::numeric_limits<qint32>::max() - 16 - head.size())
             refuse(QStringLiteral("a bitmap is too large"));
-        QByteArray data;
-        const quint32 n = quint32(file.size());
-        for (int i = 0; i < 4; ++i)
-            data.append(char((n >> (8 * i)) & 0xff));
-        data.append(file);
-        return data;
+        type(Type::Binary);
+        int32(qint32(head.size() + 4 + file.size()));
+        out.append(head);
+        int32(qint32(file.size()));
+        out.append(file);
     }
 
     [[noreturn]] void refuse(const QString &detail) const
@@ -695,6 +743,9 @@ const Property *propertyFor(const platform::PropertyTable &table, const QString 
 
 QByteArray encodeStreamText(const QString &text)
 {
+    // Nearly every text is ASCII, whose bytes are the same in both and read back alike.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     QByteArray bytes;
     bytes.reserve(text.size());
     for (const QChar c : text) {
@@ -739,6 +790,7 @@ QByteArray writeComponentStream(const QObject &component)
                 .arg(component.objectName()));
     const platform::PropertyTable &table = c->publishedProperties();
     Writer w(c->className());
+    w.out.reserve(256);
     w.out.append(signature, 4);
     w.shortText(c->className(), QStringLiteral("the class name"));
     w.shortText(component.objectName(), QStringLiteral("the component name"));

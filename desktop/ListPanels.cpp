@@ -602,6 +602,10 @@ bool ListPanels::openList(TListPanel *panel)
         return false;
     // Tag follows what the user sees: a list whose table fails to open stays closed, and a
     // saved desktop does not try it again at every login.
+    // The desktop shows with every open list at once: the grids count their tables after
+    // that first paint rather than before it.
+    if (TBrevantDBGrid *g = qobject_cast<TBrevantDBGrid *>(panel->content()))
+        g->countAfterNextPaint();
     const bool opened = platform::guarded([table] { table->open(); });
     panel->setTag(opened ? 1 : 0);
     panel->setVisible(opened);

@@ -500,13 +500,18 @@ void TTransparentButton::setGlyph(const QImage &glyph)
 {
     m_glyph = glyph.isNull() ? QImage() : glyph.convertToFormat(QImage::Format_RGB32);
     m_glyphData.clear();
+    m_encodedGlyph.clear();
     GlyphChanged();
 }
 
 QByteArray TTransparentButton::GlyphData() const
 {
-    if (m_glyphData.isEmpty() && !m_glyph.isNull())
-        return platform::encodeWindowsBitmap(m_glyph);
+    if (m_glyphData.isEmpty() && !m_glyph.isNull()) {
+        // Asked for at every check of the desktop for changes; the glyph changes only here.
+        if (m_encodedGlyph.isEmpty())
+            m_encodedGlyph = platform::encodeWindowsBitmap(m_glyph);
+        return m_encodedGlyph;
+    }
     return m_glyphData;
 }
 

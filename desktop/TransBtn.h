@@ -182,7 +182,8 @@ private:
     bool m_showPressed = false;
     int m_spacing = 2;
     QImage m_glyph;
-    QByteArray m_glyphData; // the file the glyph came from, when it came from one
+    QByteArray m_glyphData;            // the file the glyph came from, when it came from one
+    mutable QByteArray m_encodedGlyph; // GlyphData() of a glyph that came from no file
     QImage m_grayPicture;
     QImage m_disabledPicture;
     bool m_pressedLook = false;

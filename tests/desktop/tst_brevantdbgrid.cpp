@@ -345,6 +345,40 @@ private slots:
         QCOMPARE(g.grid.verticalScrollBar()->maximum(), 79 - g.grid.fullRowCount());
     }
 
+    // A list that opens with the desktop paints before its table is counted; the scroll bar
+    // spans the table right after, and a key pressed before then finds the count itself.
+    void aDeferredCountComesRightAfterThePaint_data()
+    {
+        QTest::addColumn<bool>("keyFirst");
+        QTest::newRow("count after the paint") << false;
+        QTest::newRow("End before the count") << true;
+    }
+    void aDeferredCountComesRightAfterThePaint()
+    {
+        QFETCH(bool, keyFirst);
+        ClientGrid g(sample());
+        const QList<QStringList> rows = readRows(sample(), schemas::cli(), codeAndName);
+        g.grid.countAfterNextPaint();
+        g.tables.ar.Ar_Table.open();
+        (void)g.grid.grab();
+        QCOMPARE(g.grid.displayedRows().first(), rows[0]);
+        const int full = g.grid.fullRowCount();
+        if (keyFirst) {
+            QTest::keyClick(&g.grid, Qt::Key_End);
+            QCOMPARE(g.currentCode(), rows.last()[0]);
+            (void)g.grid.grab();
+            QCOMPARE(g.grid.verticalScrollBar()->maximum(), 300 - full);
+            QCOMPARE(g.grid.verticalScrollBar()->value(), 300 - full);
+        } else {
+            QCOMPARE(g.grid.verticalScrollBar()->maximum(), 0);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(g.grid.verticalScrollBar()->maximum(), 300 - full);
+        QCOMPARE(g.grid.verticalScrollBar()->value(), keyFirst ? 300 - full : 0);
+        g.grid.verticalScrollBar()->setValue(100);
+        QCOMPARE(g.grid.displayedRows().first(), rows[100]);
+    }
+
     void theScrollBarMovesThroughTheTable()
     {
         ClientGrid g(sample());

@@ -1,6 +1,7 @@
 // The component-stream writer and reader, through real components and a small probe
 // that publishes the kinds the desktop's own controls do not.
 #include "TestMain.h"
+#include "desktop/BrevantDBGrid.h"
 #include "desktop/ComponentStream.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -457,6 +458,50 @@ private slots:
         QCOMPARE(back.geometry(), QRect(296, 40, 65, 70));
         QCOMPARE(back.Glyph(), button.Glyph());
         compareAll(button, back);
+    }
+
+    // What the writer reads at every check of the desktop for changes is kept between
+    // writes; each change must still show in the next stream.
+    void aSecondStreamFollowsEveryChange()
+    {
+        TTransparentButton button;
+        button.setObjectName(QStringLiteral("gl001S"));
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QImage blue = red;
+        blue.fill(Qt::blue);
+        button.setGlyph(red);
+        const QByteArray first = desktop::writeComponentStream(button);
+        QCOMPARE(desktop::writeComponentStream(button), first);
+        button.setGlyph(blue);
+        const QByteArray glyph = platform::encodeWindowsBitmap(button.Glyph());
+        const QByteArray second = desktop::writeComponentStream(button);
+        QVERIFY(second.contains(st("Glyph.Data") + binary(le32(glyph.size()) + glyph)));
+        QVERIFY(second != first);
+
+        TBrevantDBGrid grid;
+        grid.setObjectName(QStringLiteral("DBGrid1"));
+        TColumn code;
+        code.FieldName = QStringLiteral("Cli_code");
+        TColumn name;
+        name.FieldName = QStringLiteral("Cli_name");
+        grid.setColumns({code, name});
+        const QByteArray before = desktop::writeComponentStream(grid);
+        const auto columns = [](const QByteArray &stream) {
+            TBrevantDBGrid back;
+            desktop::readComponentStream(stream, back);
+            return back.Columns();
+        };
+        QCOMPARE(columns(before), grid.Columns());
+        grid.setColumnWidth(0, 99);
+        QCOMPARE(columns(desktop::writeComponentStream(grid)).value(0).Width, 99);
+        grid.setColumnCaption(1, QStringLiteral("Nom"));
+        QCOMPARE(columns(desktop::writeComponentStream(grid)).value(1).TitleCaption,
+                 QStringLiteral("Nom"));
+        grid.moveColumn(1, 0);
+        QCOMPARE(columns(desktop::writeComponentStream(grid)), grid.Columns());
+        grid.setColumns({code});
+        QCOMPARE(columns(desktop::writeComponentStream(grid)), QList<TColumn>{code});
     }
 
     void wallpaperRoundTrip()
