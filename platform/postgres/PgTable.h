@@ -62,7 +62,7 @@ private:
     enum class Counter { Unknown, Missing, Kept };
     Counter m_counter = Counter::Unknown;
     QString m_countedVersion;
-    int m_counted = -1; // of all rows
+    int m_counted = -1;                    // of all rows
     QHash<QString, QByteArray> m_writeSql; // inserts and updates by the columns they assign
 };
 

@@ -72,7 +72,7 @@ private:
     QVariantList m_countedFilter;
     int m_counted = 0;
     sqlite3_stmt *m_offsetStatements[2] = {nullptr, nullptr}; // backward, forward
-    QHash<QString, sqlite3_stmt *> m_writes; // by kind and the columns they assign
+    QHash<QString, sqlite3_stmt *> m_writes;                  // by kind and the columns they assign
 };
 
 } // namespace platform::Internal
