@@ -668,11 +668,14 @@ struct Table::Impl final : StatementHolder
         if (!filterOpen)
             return false;
         const QVariant value = Internal::toFieldValue(field.m_def, wanted, displayPath);
-        const std::optional<RowKey> row = store->locate(filterValues, field.m_column, value);
-        if (!row)
-            return false;
+        return moveToFound(store->locate(filterValues, field.m_column, value));
+    }
+
+    // Makes a row a search found the current one, the cursor going on from it in key order.
+    bool moveToFound(const std::optional<RowKey> &row)
+    {
         RowPosition at;
-        if (!readRow(*row, &at, nullptr))
+        if (!row || !readRow(*row, &at, nullptr))
             return false;
         if (!startChain(Internal::chainAfter(at, true), true))
             return false;
@@ -949,15 +952,7 @@ struct Table::Impl final : StatementHolder
         checkBrowseMode();
         if (offset < 0 || !filterOpen)
             return false;
-        const std::optional<RowKey> row = store->rowAt(filterValues, !fromLast, offset);
-        RowPosition at;
-        if (!row || !readRow(*row, &at, nullptr))
-            return false;
-        if (!startChain(Internal::chainAfter(at, true), true))
-            return false;
-        eof = bof = false;
-        arrived(true);
-        return true;
+        return moveToFound(store->rowAt(filterValues, !fromLast, offset));
     }
 
     QString rowsText(const QList<TextColumn> &columns, QStringView separator, QStringView rowEnd)
