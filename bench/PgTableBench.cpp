@@ -2,6 +2,7 @@
 // 100,000 clients reading four fields per row, and 10,000 primary-key finds. The server is
 // the one TESS_TEST_PG names (scripts/bench-pg starts a throwaway one).
 
+#include "EngineRuns.h"
 #include "data/Schemas.h"
 #include "platform/Registry.h"
 #include "platform/Table.h"
@@ -136,23 +137,7 @@ void BM_PgScanEngine(benchmark::State &state)
 {
     Table table(QStringLiteral("Ar_Table"));
     openClients(table);
-    platform::Field &code = table.fieldByName(QStringLiteral("Cli_code"));
-    platform::Field &name = table.fieldByName(QStringLiteral("Cli_name"));
-    platform::Field &city = table.fieldByName(QStringLiteral("Cli_city"));
-    platform::Field &balance = table.fieldByName(QStringLiteral("Cli_current_bal"));
-    qint64 rows = 0;
-    for (auto _ : state) {
-        double sum = 0;
-        qsizetype chars = 0;
-        for (table.first(); !table.eof(); table.next()) {
-            chars += code.asString().size() + name.asString().size() + city.asString().size();
-            sum += balance.asFloat();
-            ++rows;
-        }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
-    }
-    state.SetItemsProcessed(rows);
+    engineruns::scan(state, table);
 }
 
 // The same values into the same types (QString, double), binary results like the engine's.
@@ -188,23 +173,7 @@ void BM_PgFindEngine(benchmark::State &state)
 {
     Table table(QStringLiteral("Table6"));
     openClients(table);
-    platform::Field &name = table.fieldByName(QStringLiteral("Cli_name"));
-    platform::Field &balance = table.fieldByName(QStringLiteral("Cli_current_bal"));
-    QList<QVariantList> keys;
-    for (const QByteArray &code : std::as_const(fixture().findCodes))
-        keys.append({QString::fromLatin1(code)});
-    qint64 finds = 0;
-    for (auto _ : state) {
-        double sum = 0;
-        for (const QVariantList &key : std::as_const(keys)) {
-            if (table.findKey(key)) {
-                sum += balance.asFloat() + double(name.asString().size());
-                ++finds;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(finds);
+    engineruns::find(state, table, fixture().findCodes);
 }
 
 void BM_PgFindRaw(benchmark::State &state)

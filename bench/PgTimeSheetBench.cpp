@@ -3,6 +3,7 @@
 // entries for 100 employees into empty tables, each variant in a fresh schema. The server is
 // the one TESS_TEST_PG names.
 
+#include "TimeEntries.h"
 #include "data/Schemas.h"
 #include "platform/Registry.h"
 #include "platform/Table.h"
@@ -22,33 +23,7 @@
 
 namespace {
 
-constexpr int Entries = 10000;
-constexpr int Employees = 100;
-
-struct Entry
-{
-    QString employee;
-    QString client;
-    int file;
-    int task;
-    double hours;
-    double rate;
-};
-
-const QList<Entry> &entries()
-{
-    static const QList<Entry> list = [] {
-        QList<Entry> l;
-        for (int i = 0; i < Entries; ++i) {
-            const int e = i % Employees;
-            l.append({QStringLiteral("E%1").arg(e + 1, 4, 10, QLatin1Char('0')),
-                      QStringLiteral("C%1").arg(i % 37 + 1, 5, 10, QLatin1Char('0')), i % 3 + 1,
-                      i % 8 + 1, 0.25 * (i % 8 + 1), 40.0 + e % 50});
-        }
-        return l;
-    }();
-    return list;
-}
+using namespace timeentries;
 
 PGconn *connectRaw()
 {

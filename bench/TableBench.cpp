@@ -2,6 +2,7 @@
 // a scan of the client table reading four fields per row, primary-key finds, and the
 // cost of opening a small and a very large table.
 
+#include "EngineRuns.h"
 #include "data/Schemas.h"
 #include "platform/Table.h"
 #include "tools/Setup.h"
@@ -154,23 +155,7 @@ void BM_ScanEngine(benchmark::State &state)
 {
     Table table(QStringLiteral("Ar_Table"));
     openClients(table, fixture().scanFolder);
-    platform::Field &code = table.fieldByName(QStringLiteral("Cli_code"));
-    platform::Field &name = table.fieldByName(QStringLiteral("Cli_name"));
-    platform::Field &city = table.fieldByName(QStringLiteral("Cli_city"));
-    platform::Field &balance = table.fieldByName(QStringLiteral("Cli_current_bal"));
-    qint64 rows = 0;
-    for (auto _ : state) {
-        double sum = 0;
-        qsizetype chars = 0;
-        for (table.first(); !table.eof(); table.next()) {
-            chars += code.asString().size() + name.asString().size() + city.asString().size();
-            sum += balance.asFloat();
-            ++rows;
-        }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(chars);
-    }
-    state.SetItemsProcessed(rows);
+    engineruns::scan(state, table);
 }
 
 // The same values into the same types (QString, double).
@@ -229,23 +214,7 @@ void BM_FindEngine(benchmark::State &state)
 {
     Table table(QStringLiteral("Table6"));
     openClients(table, fixture().scanFolder);
-    platform::Field &name = table.fieldByName(QStringLiteral("Cli_name"));
-    platform::Field &balance = table.fieldByName(QStringLiteral("Cli_current_bal"));
-    QList<QVariantList> keys;
-    for (const QByteArray &code : std::as_const(fixture().findCodes))
-        keys.append({QString::fromLatin1(code)});
-    qint64 finds = 0;
-    for (auto _ : state) {
-        double sum = 0;
-        for (const QVariantList &key : std::as_const(keys)) {
-            if (table.findKey(key)) {
-                sum += balance.asFloat() + double(name.asString().size());
-                ++finds;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(finds);
+    engineruns::find(state, table, fixture().findCodes);
 }
 
 void BM_FindRaw(benchmark::State &state)

@@ -11,6 +11,7 @@
 // BM_RecordRaw's second argument 1 attaches the four reference tables too, as the store's
 // connection does: it tells the cost of that shape from the cost of the engine's code.
 
+#include "TimeEntries.h"
 #include "data/Schemas.h"
 #include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
@@ -28,34 +29,7 @@
 
 namespace {
 
-constexpr int Entries = 10000;
-constexpr int Employees = 100;
-
-struct Entry
-{
-    QString employee;
-    QString client;
-    int file;
-    int task;
-    double hours;
-    double rate;
-};
-
-// The same entries for every variant: quarter hours from 0.25 to 2, rates from 40 to 89.
-const QList<Entry> &entries()
-{
-    static const QList<Entry> list = [] {
-        QList<Entry> l;
-        for (int i = 0; i < Entries; ++i) {
-            const int e = i % Employees;
-            l.append({QStringLiteral("E%1").arg(e + 1, 4, 10, QLatin1Char('0')),
-                      QStringLiteral("C%1").arg(i % 37 + 1, 5, 10, QLatin1Char('0')), i % 3 + 1,
-                      i % 8 + 1, 0.25 * (i % 8 + 1), 40.0 + e % 50});
-        }
-        return l;
-    }();
-    return list;
-}
+using namespace timeentries;
 
 // A fresh company folder with the tables the store opens, empty.
 struct Folder

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launcher/TableFileStamp.h"
+#include "launcher/TableChangeCheck.h"
 #include "platform/Component.h"
 #include "platform/LibraryLoader.h"
 
@@ -203,7 +203,7 @@ private:
     std::unique_ptr<launcher::OptionRunner> m_runner;
     std::unique_ptr<desktop::DesktopSession> m_desktop;
     // comp.db as the catch-up after an option last saw it.
-    launcher::TableFileStamp m_companyFile;
+    launcher::TableChangeCheck m_companyFile;
     // The desktop's part of AfterOption.
     void catchUpAfterOption(const QString &code);
     void login();

@@ -1,4 +1,4 @@
-#include "TableFileStamp.h"
+#include "TableChangeCheck.h"
 
 #include "platform/NativePath.h"
 #include "platform/Table.h"
@@ -23,7 +23,7 @@ bool same(const timespec &a, const timespec &b)
 
 } // namespace
 
-bool TableFileStamp::mayHaveChanged(const platform::Table &table)
+bool TableChangeCheck::mayHaveChanged(const platform::Table &table)
 {
     // Where a table's texts lead is worked out once: the drives do not move under a
     // running desktop.

@@ -15,7 +15,7 @@ namespace launcher {
 // Whether a table's file may have changed since the last look, so that the catch-up after
 // an option reads a table again only then. A table on a database server has no file to
 // look at: it may always have changed.
-class TableFileStamp final
+class TableChangeCheck final
 {
 public:
     // True at the first look; when the file's identity, size or times differ from the last
