@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -78,9 +77,6 @@ int main(int argc, char **argv)
         return 1;
     }
     app.processEvents(); // painted once, as a user sees it
-    // The installation's files as a workstation finds them: written a while ago, not in
-    // the last moments (which a launch takes as a sign that comp.db may change again).
-    QThread::sleep(3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

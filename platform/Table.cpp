@@ -1569,6 +1569,12 @@ int Table::recordCount() const
     return d->recordCount();
 }
 
+QByteArray Table::changeStamp() const
+{
+    d->requireActive();
+    return d->store->changeStamp();
+}
+
 bool Table::seek(int offset, bool fromLast)
 {
     return d->seek(offset, fromLast);

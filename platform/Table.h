@@ -192,6 +192,9 @@ public:
     // The rows within the master's; the answer is kept until this or another program writes
     // the table file, so asking at every repaint costs a cheap check, not a count.
     int recordCount() const;
+    // The same while nobody writes the table; empty when that cannot be told, so that a
+    // caller keeping what it read knows to read again (see TableBackend.h).
+    QByteArray changeStamp() const;
     // Moves to the row `offset` rows after the first in cursor order (before the last with
     // fromLast) without walking the rows in between; false (cursor unchanged) if none.
     bool seek(int offset, bool fromLast = false);

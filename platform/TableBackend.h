@@ -85,6 +85,9 @@ public:
     virtual std::optional<RowKey> locate(const QVariantList &filter, int field,
                                          const QVariant &value) = 0;
     virtual int count(const QVariantList &filter) = 0;
+    // A token that stays the same while nobody writes the table, this connection or
+    // another; empty when the storage cannot tell (then the table may always have changed).
+    virtual QByteArray changeStamp();
     // The row `offset` rows from the first (forward) or the last in cursor order, without
     // stepping through the rows before it where the storage can; false when there is none.
     virtual std::optional<RowKey> rowAt(const QVariantList &filter, bool forward, int offset);

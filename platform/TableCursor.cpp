@@ -89,6 +89,11 @@ void RowCursor::appendText(int index, QString &text) const
     text += valueAsString(column(index));
 }
 
+QByteArray StoredTable::changeStamp()
+{
+    return {};
+}
+
 std::optional<RowKey> StoredTable::rowAt(const QVariantList &filter, bool forward, int offset)
 {
     if (offset < 0)

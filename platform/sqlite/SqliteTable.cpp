@@ -353,6 +353,15 @@ SqliteTable::CountStamp SqliteTable::countStamp()
     return {version, qint64(sqlite3_total_changes64(m_connection.handle()))};
 }
 
+QByteArray SqliteTable::changeStamp()
+{
+    // Inside a transaction a rollback can take rows back without counting as a change.
+    if (!sqlite3_get_autocommit(m_connection.handle()))
+        return {};
+    const CountStamp stamp = countStamp();
+    return QByteArray::number(stamp.dataVersion) + ':' + QByteArray::number(stamp.ownChanges);
+}
+
 // count(*) reads the whole table, which a list asks for at every repaint: the answer holds
 // while no connection has committed to the file (data_version) and this one has written
 // nothing (total_changes). Inside a transaction nothing is kept, since a rollback takes

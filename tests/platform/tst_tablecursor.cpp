@@ -533,6 +533,55 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EngineError, calculated.rowsText({{&twice}}, u"\t", u"\n"));
     }
 
+    // The change stamp stays while nobody writes and moves with every writer; a storage that
+    // cannot tell (the server) gives none, so a caller reads again every time.
+    void changeStampMovesWithEveryWriter()
+    {
+        fixture::Folder dir;
+        Table::createTable(dir.path(), groups());
+        const QString file = dir.filePath(QStringLiteral("grp.db"));
+        fixture::query(file, "INSERT INTO grp VALUES (1, 'a', 1)");
+        platform::Database here(QStringLiteral("StampHere"));
+        here.setDatabaseName(QStringLiteral("stamp-here"));
+        here.params() = {QStringLiteral("path=") + dir.path()};
+        platform::Database there(QStringLiteral("StampThere"));
+        there.setDatabaseName(QStringLiteral("stamp-there"));
+        there.params() = {QStringLiteral("path=") + dir.path()};
+        Table watched, beside, other;
+        fixture::declare(watched, here.databaseName(), groups());
+        fixture::declare(beside, here.databaseName(), groups());
+        fixture::declare(other, there.databaseName(), groups());
+        watched.open();
+        beside.open();
+        other.open();
+        const QByteArray first = watched.changeStamp();
+        if (fixture::onPostgres()) {
+            QVERIFY(first.isEmpty());
+            return;
+        }
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(watched.changeStamp(), first);
+
+        const auto write = [](Table &t, int id) {
+            t.append();
+            t.fieldByName(QStringLiteral("id")).setValue(id);
+            t.post();
+        };
+        write(other, 2); // another connection
+        const QByteArray second = watched.changeStamp();
+        QVERIFY(second != first);
+        write(beside, 3); // this connection
+        const QByteArray third = watched.changeStamp();
+        QVERIFY(third != second);
+        Table::releaseCursors();
+        QVERIFY(fixture::writeElsewhere(file, QStringLiteral("DELETE FROM grp WHERE id = 1")));
+        QVERIFY(watched.changeStamp() != third);
+
+        here.startTransaction();
+        QVERIFY(watched.changeStamp().isEmpty());
+        here.rollback();
+    }
+
     // The count is kept, and follows every writer: another connection of this program,
     // another program, this connection's own writes and its rolled-back transaction.
     void recordCountFollowsEveryWriter()
