@@ -2,6 +2,7 @@
 // dlopen, dlsym, the call and dlclose of the same library by its absolute path.
 #include "Fixtures.h"
 
+#include "desktop/DesktopSession.h"
 #include "platform/Registry.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
@@ -40,6 +41,14 @@ void BM_RunOption(benchmark::State &state)
     SaveDesktopOnExit = saved;
 }
 
+// The check a launch makes first: has anything of the desktop changed since it was saved?
+void BM_DesktopChangeCheck(benchmark::State &state)
+{
+    const QRect frame = LogoAppForm->geometry();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LogoAppForm->desktopSession().saveIfChanged(frame));
+}
+
 // One of the two repaints the launch makes, alone.
 void BM_LaunchRepaint(benchmark::State &state)
 {
@@ -51,6 +60,7 @@ void BM_LaunchRepaint(benchmark::State &state)
 
 BENCHMARK(BM_PlainLibraryCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunOption)->ArgName("savedesktop")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DesktopChangeCheck)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LaunchRepaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

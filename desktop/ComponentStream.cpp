@@ -812,6 +812,84 @@ QByteArray writeComponentStream(const QObject &component)
     return w.out;
 }
 
+void StreamInputs::append(const QObject &component)
+{
+    const platform::Component *c = platform::asComponent(&component);
+    if (!c)
+        return;
+    const platform::PropertyTable &table = c->publishedProperties();
+    m_values.append(component.objectName());
+    for (const Property &p : table.all()) {
+        if (!p.get)
+            continue;
+        const bool stored = table.isStored(p, component);
+        m_values.append(stored);
+        if (stored)
+            m_values.append(p.get(component));
+    }
+}
+
+namespace {
+
+// The common kinds compared directly; pictures and long texts are mostly the very data
+// kept before, which is told without comparing them byte by byte.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const QMetaType type = a.metaType();
+    if (type == b.metaType()) {
+        switch (type.id()) {
+        case QMetaType::Bool:
+            return *static_cast<const bool *>(a.constData()) ==
+                   *static_cast<const bool *>(b.constData());
+        case QMetaType::Int:
+            return *static_cast<const int *>(a.constData()) ==
+                   *static_cast<const int *>(b.constData());
+        case QMetaType::QByteArray: {
+            const auto &x = *static_cast<const QByteArray *>(a.constData());
+            const auto &y = *static_cast<const QByteArray *>(b.constData());
+            return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+        }
+        case QMetaType::QString: {
+            const auto &x = *static_cast<const QString *>(a.constData());
+            const auto &y = *static_cast<const QString *>(b.constData());
+            return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+        }
+        default:
+            break;
+        }
+    }
+    return a == b;
+}
+
+} // namespace
+
+bool StreamInputs::matchNext(const QObject &component)
+{
+    const platform::Component *c = platform::asComponent(&component);
+    if (!c)
+        return true;
+    const qsizetype end = m_values.size();
+    auto next = [&](const QVariant &value) {
+        if (m_read >= end || !sameValue(m_values[m_read], value)) {
+            m_read = end + 1; // never at the end again
+            return false;
+        }
+        ++m_read;
+        return true;
+    };
+    const platform::PropertyTable &table = c->publishedProperties();
+    if (!next(component.objectName()))
+        return false;
+    for (const Property &p : table.all()) {
+        if (!p.get)
+            continue;
+        const bool stored = table.isStored(p, component);
+        if (!next(stored) || (stored && !next(p.get(component))))
+            return false;
+    }
+    return true;
+}
+
 StreamHeader readStreamHeader(const QByteArray &stream)
 {
     Reader r(stream);

@@ -3,7 +3,9 @@
 #include "platform/Error.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 class QObject;
 
@@ -23,6 +25,24 @@ public:
 // start with is written too. Raises platform::Error for a value the format cannot hold (an
 // integer beyond 32 bits, a name or identifier over 255 bytes).
 QByteArray writeComponentStream(const QObject &component);
+
+// What the streams of some components are made of: per component its name, then for every
+// published property whether it is stored and, if so, its value. Equal inputs give equal
+// streams, and comparing them is several times cheaper than writing the streams.
+class StreamInputs final
+{
+public:
+    void append(const QObject &component);
+    // Whether `component` has the inputs recorded at the read position, which moves past
+    // them; after the first difference the position is lost and the answer stays false.
+    bool matchNext(const QObject &component);
+    void rewind() { m_read = 0; }
+    bool atEnd() const { return m_read == m_values.size(); }
+
+private:
+    QList<QVariant> m_values; // stored flags are kept as a bool before each value
+    qsizetype m_read = 0;
+};
 
 // Sets the properties the stream holds and nothing else; paths the component does not
 // publish are skipped. The component takes the stream's name unless that is empty. The

@@ -258,11 +258,41 @@ QList<DesktopRow> DesktopSession::currentRows() const
     return rows;
 }
 
+bool DesktopSession::readInputs(RowInputs &in, StreamInputs *against) const
+{
+    const DesktopParts &p = m_parts;
+    if (against)
+        against->rewind();
+    bool same = true;
+    for (QObject *c : p.owner.components()) {
+        in.parts << c << c->metaObject();
+        if (c == &p.companyBox)
+            in.boxes << p.companyBox.currentIndex();
+        else if (c == &p.moduleBox)
+            in.boxes << p.moduleBox.currentIndex();
+        else if (c == &p.printerBox)
+            in.boxes << p.printerBox.currentIndex();
+        else if (c == &p.languageBox)
+            in.boxes << p.languageBox.currentData().toInt();
+        else if (!qobject_cast<TWallpaper *>(c) && !qobject_cast<TTransparentButton *>(c) &&
+                 !qobject_cast<QGroupBox *>(c) && !qobject_cast<TBrevantDBGrid *>(c) &&
+                 !qobject_cast<TRichEdit *>(c))
+            continue;
+        else if (!against)
+            in.streams.append(*c);
+        else if (same)
+            same = against->matchNext(*c);
+    }
+    in.panelOrder = p.panels.stackingOrder();
+    return same && (!against || against->atEnd());
+}
+
 void DesktopSession::Save_Desktop(const QRect &frame)
 {
     const QList<DesktopRow> rows = currentRows();
     DesktopStore(m_users).replaceRows(rows);
-    m_saved = rows;
+    m_saved = {};
+    readInputs(m_saved);
     m_restoredWhole = true; // what is saved now is the whole desktop
 
     platform::Registry registry;
@@ -277,15 +307,17 @@ void DesktopSession::Save_Desktop(const QRect &frame)
 
 void DesktopSession::markSaved()
 {
-    m_saved = currentRows();
+    m_saved = {};
+    readInputs(m_saved);
 }
 
 bool DesktopSession::saveIfChanged(const QRect &frame)
 {
     if (!m_restoredWhole)
         return false;
-    const QList<DesktopRow> rows = currentRows();
-    if (rows == m_saved)
+    RowInputs now;
+    if (readInputs(now, &m_saved.streams) && now.parts == m_saved.parts &&
+        now.boxes == m_saved.boxes && now.panelOrder == m_saved.panelOrder)
         return false;
     Save_Desktop(frame);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComponentStream.h"
 #include "DesktopStore.h"
 
 #include <QList>
@@ -93,11 +94,23 @@ public:
     bool saveAtExit(const QRect &frame, const std::function<bool()> &confirmReplace);
 
 private:
+    // What the rows are made of, compared instead of the rows themselves: equal inputs
+    // give equal rows.
+    struct RowInputs
+    {
+        QList<const void *> parts; // each component and its class, in the owner's order
+        QList<int> boxes;
+        QList<int> panelOrder;
+        StreamInputs streams;
+    };
+    // Reads the inputs of the desktop now into `in`. With `against`, the component streams
+    // are matched against its instead of recorded, and the answer is whether all matched.
+    bool readInputs(RowInputs &in, StreamInputs *against = nullptr) const;
     void restoreRows(const QList<DesktopRow> &rows);
     TUserDataModule &m_users;
     DesktopParts m_parts;
     bool m_restoredWhole = true;
-    QList<DesktopRow> m_saved;
+    RowInputs m_saved;
 };
 
 } // namespace desktop

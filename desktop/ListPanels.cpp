@@ -219,7 +219,7 @@ TListPanel::TListPanel(QWidget *parent, const QString &name, const QRect &design
     m_properties.add({"Color", ValueKind::Identifier, QStringLiteral("clNavy"),
                       QStringLiteral("clBtnFace"),
                       [](const QObject &o) {
-                          const QVariant v = o.property("panelColor");
+                          const QVariant v = platform::dynamicProperty(o, "panelColor");
                           return v.isValid() ? v : QVariant(QStringLiteral("clNavy"));
                       },
                       [](QObject &o, const QVariant &v) {

@@ -248,7 +248,7 @@ platform::Property storedBool(const char *path, bool initial, bool storedDefault
             initial,
             storedDefault,
             [name, initial](const QObject &o) {
-                const QVariant v = o.property(name.constData());
+                const QVariant v = platform::dynamicProperty(o, name.constData());
                 return QVariant(v.isValid() ? v.toBool() : initial);
             },
             [name](QObject &o, const QVariant &v) { o.setProperty(name.constData(), v.toBool()); }};

@@ -34,7 +34,7 @@ platform::Property stored(const char *path, platform::ValueKind kind, const QVar
             initial,
             storedDefault,
             [name, initial](const QObject &o) {
-                const QVariant v = o.property(name.constData());
+                const QVariant v = platform::dynamicProperty(o, name.constData());
                 return v.isValid() ? v : initial;
             },
             [name](QObject &o, const QVariant &v) { o.setProperty(name.constData(), v); }};

@@ -1,16 +1,23 @@
 #include "Component.h"
 
 #include <QColor>
+#include <QDynamicPropertyChangeEvent>
 #include <QFont>
 #include <QFontInfo>
 #include <QRect>
+#include <QVarLengthArray>
 #include <QWidget>
+
+#include <atomic>
+#include <cstdint>
+#include <typeinfo>
 
 namespace platform {
 
 PropertyTable &PropertyTable::add(Property property)
 {
     m_properties.append(std::move(property));
+    indexConditions();
     return *this;
 }
 
@@ -19,6 +26,7 @@ PropertyTable &PropertyTable::replace(Property property)
     for (Property &p : m_properties) {
         if (p.path == property.path) {
             p = std::move(property);
+            indexConditions();
             return *this;
         }
     }
@@ -29,10 +37,28 @@ void PropertyTable::setStoredWhen(const QString &path,
                                   std::function<bool(const QObject &)> condition)
 {
     m_storedWhen.append({path, std::move(condition)});
+    indexConditions();
+}
+
+void PropertyTable::indexConditions()
+{
+    m_conditionOf.resize(m_properties.size());
+    for (qsizetype i = 0; i < m_properties.size(); ++i) {
+        m_conditionOf[i] = -1;
+        for (qsizetype c = 0; c < m_storedWhen.size() && m_conditionOf[i] < 0; ++c)
+            if (m_storedWhen[c].first == m_properties[i].path)
+                m_conditionOf[i] = int(c);
+    }
 }
 
 bool PropertyTable::isStored(const Property &property, const QObject &object) const
 {
+    // A row of this table is looked up by its place, any other by its path.
+    const qsizetype row = &property - m_properties.constData();
+    if (row >= 0 && row < m_properties.size()) {
+        const int c = m_conditionOf[row];
+        return c < 0 || m_storedWhen[c].second(object);
+    }
     for (const auto &[path, condition] : m_storedWhen)
         if (path == property.path)
             return condition(object);
@@ -47,14 +73,90 @@ const Property *PropertyTable::find(const QString &path) const
     return nullptr;
 }
 
-Component *asComponent(QObject *object)
+// Forgets a component's kept copy of a dynamic property as it is set.
+class DynamicPropertyWatch final : public QObject
 {
-    return dynamic_cast<Component *>(object);
+public:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange) {
+            if (const Component *c = asComponent(object)) {
+                const QByteArray name =
+                    static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName();
+                c->m_dynamic.removeIf([&](const auto &kept) { return kept.name == name; });
+            }
+        }
+        return false;
+    }
+};
+
+QVariant Component::dynamicProperty(const QObject &self, const char *name) const
+{
+    for (const KeptProperty &kept : m_dynamic)
+        if (kept.asked == name)
+            return kept.value;
+    for (const KeptProperty &kept : m_dynamic)
+        if (kept.name == name)
+            return kept.value;
+    if (!m_watched) {
+        static DynamicPropertyWatch watch;
+        const_cast<QObject &>(self).installEventFilter(&watch);
+        m_watched = true;
+    }
+    const QVariant value = self.property(name);
+    m_dynamic.append({name, QByteArray(name), value});
+    return value;
+}
+
+QVariant dynamicProperty(const QObject &object, const char *name)
+{
+    const Component *c = asComponent(&object);
+    return c ? c->dynamicProperty(object, name) : object.property(name);
+}
+
+namespace {
+std::atomic<unsigned> componentTypesEpoch{0};
+}
+
+void forgetComponentTypes()
+{
+    ++componentTypesEpoch;
 }
 
 const Component *asComponent(const QObject *object)
 {
-    return dynamic_cast<const Component *>(object);
+    if (!object)
+        return nullptr;
+    // A cast across the two bases compares type names one by one, and property reads ask
+    // for it at every value; the Component's place in an object is fixed by its type.
+    struct Seen
+    {
+        const std::type_info *type;
+        std::ptrdiff_t offset; // notComponent when the type is no component
+    };
+    constexpr std::ptrdiff_t notComponent = PTRDIFF_MIN;
+    thread_local QVarLengthArray<Seen, 32> seen;
+    thread_local unsigned seenEpoch = 0;
+    if (const unsigned epoch = componentTypesEpoch.load(std::memory_order_relaxed);
+        epoch != seenEpoch) {
+        seen.clear();
+        seenEpoch = epoch;
+    }
+    const std::type_info *type = &typeid(*object);
+    const auto *base = reinterpret_cast<const char *>(object);
+    for (const Seen &s : seen)
+        if (s.type == type)
+            return s.offset == notComponent ? nullptr
+                                            : reinterpret_cast<const Component *>(base + s.offset);
+    const Component *c = dynamic_cast<const Component *>(object);
+    if (seen.size() < 64)
+        seen.append({type, c ? reinterpret_cast<const char *>(c) - base : notComponent});
+    return c;
+}
+
+Component *asComponent(QObject *object)
+{
+    return const_cast<Component *>(asComponent(static_cast<const QObject *>(object)));
 }
 
 QVariant readProperty(const QObject &object, const QString &path)
@@ -162,14 +264,14 @@ void addFontProperties(PropertyTable &t, const QString &name, int height)
     t.add({"Font.Charset", ValueKind::Identifier, QStringLiteral("DEFAULT_CHARSET"),
            QStringLiteral("DEFAULT_CHARSET"),
            [](const QObject &o) {
-               const QVariant v = o.property("fontCharset");
+               const QVariant v = dynamicProperty(o, "fontCharset");
                return v.isValid() ? v : QVariant(QStringLiteral("DEFAULT_CHARSET"));
            },
            [](QObject &o, const QVariant &v) { o.setProperty("fontCharset", v.toString()); }});
     t.add({"Font.Color", ValueKind::Identifier, QStringLiteral("clWindowText"),
            QStringLiteral("clWindowText"),
            [](const QObject &o) {
-               const QVariant v = o.property("fontColor");
+               const QVariant v = dynamicProperty(o, "fontColor");
                return v.isValid() ? v : QVariant(QStringLiteral("clWindowText"));
            },
            [](QObject &o, const QVariant &v) { o.setProperty("fontColor", v.toString()); }});

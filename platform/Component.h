@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -73,8 +74,10 @@ public:
     bool isStored(const Property &property, const QObject &object) const;
 
 private:
+    void indexConditions();
     QList<Property> m_properties;
     QList<QPair<QString, std::function<bool(const QObject &)>>> m_storedWhen;
+    QList<int> m_conditionOf; // per property, its first condition in m_storedWhen or -1
 };
 
 // What every component of ours offers beside its QObject: a class name, a Tag and its
@@ -89,12 +92,33 @@ public:
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
 
+    // A dynamic property of `self` (this component's object), read through a copy kept
+    // until the property is set again: QObject::property searches every declared property
+    // of the class before the dynamic ones, and stored desktops read these often.
+    QVariant dynamicProperty(const QObject &self, const char *name) const;
+
 private:
+    friend class DynamicPropertyWatch;
     int m_tag = 0;
+    struct KeptProperty
+    {
+        const char *asked; // the name as the reader passed it, compared first
+        QByteArray name;
+        QVariant value;
+    };
+    mutable QList<KeptProperty> m_dynamic;
+    mutable bool m_watched = false;
 };
 
 Component *asComponent(QObject *object);
 const Component *asComponent(const QObject *object);
+
+// To be called before code that may define component classes is unloaded: the types known
+// to be components or not are forgotten.
+void forgetComponentTypes();
+
+// `object`'s dynamic property `name`, through the component's kept copy when it is one.
+QVariant dynamicProperty(const QObject &object, const char *name);
 
 // Reads or writes a published property; unknown paths read invalid / are refused (false).
 QVariant readProperty(const QObject &object, const QString &path);

@@ -1,4 +1,5 @@
 #include "LibraryLoader.h"
+#include "Component.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -252,6 +253,8 @@ bool LibraryLoader::unload(LibraryHandle library)
         return false;
     }
     dlerror();
+    // Types the library defined may leave with it, and a later one take their addresses.
+    forgetComponentTypes();
     if (dlclose(library) != 0) {
         const char *message = dlerror();
         setError(EINVAL, message ? QString::fromLocal8Bit(message) : QString());

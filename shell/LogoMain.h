@@ -155,6 +155,7 @@ public:
     QString OptionLibraryName(const QString &code);
     void AfterOption(platform::LibraryHandle handle, const QString &code);
     platform::LibraryLoader &libraryLoader() { return m_loader; }
+    desktop::DesktopSession &desktopSession() { return *m_desktop; }
     // Hides QWidget::repaint() on purpose: the repaint at once of a launch, before and
     // after the module's call, paints now what waits to be painted (changed or exposed);
     // what the backing store holds unchanged is not drawn again.

@@ -15,9 +15,12 @@
 #include "platform/Localisation.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -249,6 +252,54 @@ private slots:
         desk.icon("TimerBtn")->move(10, 10);
         QVERIFY(desk.session->saveIfChanged(QRect(20, 36, 750, 520)));
         QVERIFY(desk.saved() != rows);
+    }
+
+    // The check compares what the rows are made of, read through kept copies: each kind of
+    // change must still count, and the rows saved are the ones the desktop gives.
+    void saveIfChangedNoticesEachKindOfChange_data()
+    {
+        QTest::addColumn<std::function<void(Desk &)>>("change");
+        using Change = std::function<void(Desk &)>;
+        QTest::newRow("icon colour, a dynamic property")
+            << Change([](Desk &d) { d.icon("ClientBtn")->setProperty("fontColor", "clRed"); });
+        QTest::newRow("wallpaper value kept as given") << Change(
+            [](Desk &d) { platform::writeProperty(*d.wallpaper, "BorderStyle", "bsSingle"); });
+        QTest::newRow("wallpaper hint flag")
+            << Change([](Desk &d) { d.wallpaper->setProperty("ShowHint", false); });
+        QTest::newRow("icon caption")
+            << Change([](Desk &d) { d.icon("ClientBtn")->setCaption("Customers"); });
+        QTest::newRow("icon glyph of the same size") << Change([](Desk &d) {
+            TTransparentButton *icon = d.icon("ClientBtn");
+            QImage glyph = icon->Glyph();
+            glyph.setPixelColor(0, 0, glyph.pixelColor(0, 0) == Qt::red ? Qt::blue : Qt::red);
+            icon->setGlyph(glyph);
+        });
+        QTest::newRow("panel stacking") << Change([](Desk &d) {
+            QList<int> order = d.panels.stackingOrder();
+            std::reverse(order.begin(), order.end());
+            d.panels.restoreStacking(order);
+        });
+        QTest::newRow("module box") << Change([](Desk &d) { d.module->setCurrentIndex(3); });
+        QTest::newRow("icon added") << Change([](Desk &d) {
+            auto *icon = new TTransparentButton(d.wallpaper);
+            icon->setObjectName("Shortcut1");
+            d.owner.insertComponent(icon);
+        });
+        QTest::newRow("icon removed") << Change([](Desk &d) { delete d.icon("TimerBtn"); });
+    }
+
+    void saveIfChangedNoticesEachKindOfChange()
+    {
+        QFETCH(std::function<void(Desk &)>, change);
+        Desk desk;
+        desk.session->markSaved();
+        QVERIFY(!desk.session->saveIfChanged(QRect(20, 36, 750, 520)));
+        const QList<DesktopRow> before = desk.session->currentRows();
+        change(desk);
+        QVERIFY(desk.session->currentRows() != before); // the change is one the rows carry
+        QVERIFY(desk.session->saveIfChanged(QRect(20, 36, 750, 520)));
+        QCOMPARE(desk.saved(), desk.session->currentRows());
+        QVERIFY(!desk.session->saveIfChanged(QRect(20, 36, 750, 520)));
     }
 };
 
