@@ -67,7 +67,12 @@ private:
 // The columns a write assigns, and which of them are numbered: its statement's key.
 QString writeSignature(QChar kind, const QList<StoredTable::Assignment> &values)
 {
-    QString signature(kind);
+    qsizetype length = 1;
+    for (const StoredTable::Assignment &value : values)
+        length += value.column.size() + 1;
+    QString signature;
+    signature.reserve(length);
+    signature += kind;
     for (const StoredTable::Assignment &value : values) {
         signature += value.column;
         signature += value.autoIncrement ? u'*' : u',';
@@ -86,7 +91,8 @@ QVariantList filtered(const QVariantList &filter, const QVariantList &more)
 
 PgTable::PgTable(PgConnection &connection, QString table, QString displayPath)
     : m_connection(connection), m_table(std::move(table)), m_displayPath(std::move(displayPath)),
-      m_lockKey(lockKey(connection.schema() + u'.' + m_table))
+      m_lockKey(lockKey(connection.schema() + u'.' + m_table)),
+      m_numberingTurn{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, 0)", {m_lockKey}}
 {
 }
 
@@ -267,11 +273,13 @@ bool PgTable::readRow(const RowKey &key, QVariantList *keys, QVariantList *value
     const int keyCount = int(m_shape.keys.size());
     if (keys) {
         keys->clear();
+        keys->reserve(keyCount);
         for (int i = 0; i < keyCount; ++i)
             keys->append(result.value(0, 1 + i));
     }
     if (values) {
         values->clear();
+        values->reserve(m_shape.types.size());
         for (int i = 0; i < m_shape.types.size(); ++i)
             values->append(result.field(0, 1 + keyCount + i, m_shape.types[i]));
     }
@@ -390,34 +398,35 @@ RowKey PgTable::kept(PgResult result)
 
 RowKey PgTable::insert(const QList<Assignment> &assigned)
 {
-    QList<Assignment> values = assigned;
-    if (!m_numberedKey.isEmpty() && std::none_of(values.begin(), values.end(), [&](const auto &v) {
-            return v.column.compare(m_numberedKey, Qt::CaseInsensitive) == 0;
-        }))
-        values.append({m_numberedKey, QVariant(), true});
-    QVariantList given;
-    bool numbered = false;
-    for (const Assignment &value : values) {
-        if (value.autoIncrement)
-            numbered = true;
-        else
-            given.append(value.value);
-    }
-    QByteArray &returning = m_writeSql[writeSignature(u'i', values)];
-    if (returning.isEmpty()) {
+    WriteSql &write = m_writeSql[writeSignature(u'i', assigned)];
+    if (write.sql.isEmpty()) {
+        QList<Assignment> values = assigned;
+        if (!m_numberedKey.isEmpty() &&
+            std::none_of(values.begin(), values.end(), [&](const Assignment &v) {
+                return v.column.compare(m_numberedKey, Qt::CaseInsensitive) == 0;
+            }))
+            values.append({m_numberedKey, QVariant(), true});
+        write.numbered = std::any_of(values.begin(), values.end(),
+                                     [](const Assignment &v) { return v.autoIncrement; });
         const QByteArray sql = insertSql(pgDialect(), m_sql, values);
         // The new row comes back whole: the cursor's next read of it goes nowhere.
         Q_ASSERT(sql.endsWith(" RETURNING tess_rowid"));
-        returning = sql.chopped(int(qstrlen(" RETURNING tess_rowid"))) + m_returning;
+        write.sql = sql.chopped(int(qstrlen(" RETURNING tess_rowid"))) + m_returning;
+    }
+    const QByteArray sql = write.sql;
+    const bool numbered = write.numbered;
+    QVariantList given;
+    given.reserve(assigned.size());
+    for (const Assignment &value : assigned) {
+        if (!value.autoIncrement)
+            given.append(value.value);
     }
     if (!numbered)
-        return kept(m_connection.write(returning, given, m_displayPath));
+        return kept(m_connection.write(sql, given, m_displayPath));
     // The next number is the largest one plus one: writers of the table take turns until
     // their transaction ends (outside one, until the end of the round trip), so two
     // workstations never take the same one.
-    const PgConnection::Statement turn{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, 0)",
-                                       {m_lockKey}};
-    return kept(m_connection.write(returning, given, m_displayPath, &turn));
+    return kept(m_connection.write(sql, given, m_displayPath, &m_numberingTurn));
 }
 
 std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment> &values)
@@ -425,12 +434,14 @@ std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment>
     if (values.isEmpty())
         return key;
     QVariantList given;
+    given.reserve(values.size() + 1);
     for (const Assignment &value : values)
         given.append(value.value);
     given.append(key);
-    QByteArray &sql = m_writeSql[writeSignature(u'u', values)];
-    if (sql.isEmpty())
-        sql = updateSql(pgDialect(), m_sql, values) + m_returning;
+    WriteSql &write = m_writeSql[writeSignature(u'u', values)];
+    if (write.sql.isEmpty())
+        write.sql = updateSql(pgDialect(), m_sql, values) + m_returning;
+    const QByteArray sql = write.sql;
     PgResult result = m_connection.write(sql, given, m_displayPath);
     if (result.rows() == 0)
         return std::nullopt;
