@@ -161,10 +161,11 @@ bool PgResult::isNull(int row, int column) const
 
 QVariant PgResult::value(int row, int column) const
 {
-    if (PQgetisnull(m_result, row, column))
+    // Only an empty value may be null.
+    const int length = PQgetlength(m_result, row, column);
+    if (length == 0 && PQgetisnull(m_result, row, column))
         return QVariant();
     const char *data = PQgetvalue(m_result, row, column);
-    const int length = PQgetlength(m_result, row, column);
     switch (PQftype(m_result, column)) {
     case BoolOid:
         return QVariant(length > 0 && data[0] != 0);
@@ -197,34 +198,63 @@ QVariant PgResult::value(int row, int column) const
 
 QVariant PgResult::field(int row, int column, FieldType type) const
 {
+    return field(row, column, type, fieldRead(column, type));
+}
+
+QString PgResult::text(int row, int column) const
+{
+    const int length = PQgetlength(m_result, row, column);
+    if (length == 0 && PQgetisnull(m_result, row, column))
+        return QString();
+    return QString::fromUtf8(PQgetvalue(m_result, row, column), length);
+}
+
+PgResult::FieldRead PgResult::fieldRead(int column, FieldType type) const
+{
     // The column types the engine creates are read straight into the field's form: a scan
     // reads every value this way.
-    if (PQgetisnull(m_result, row, column))
-        return QVariant();
     const unsigned oid = PQftype(m_result, column);
-    const char *data = PQgetvalue(m_result, row, column);
     switch (type) {
     case FieldType::Text:
     case FieldType::Memo:
         if (oid != BoolOid && oid != ByteaOid && oid != Int8Oid && oid != Int2Oid &&
             oid != Int4Oid && oid != Float4Oid && oid != Float8Oid && oid != DateOid)
-            return QVariant(QString::fromUtf8(data, PQgetlength(m_result, row, column)));
+            return FieldRead::Text;
         break;
     case FieldType::Money:
     case FieldType::Float:
-        if (oid == Float8Oid) {
-            const quint64 bits = qFromBigEndian<quint64>(data);
-            double number = 0;
-            std::memcpy(&number, &bits, sizeof number);
-            return QVariant(number);
-        }
+        if (oid == Float8Oid)
+            return FieldRead::Float8;
         break;
     case FieldType::Int32:
     case FieldType::AutoInc:
         if (oid == Int4Oid)
-            return QVariant(int(qFromBigEndian<qint32>(data)));
+            return FieldRead::Int4;
         break;
     default:
+        break;
+    }
+    return FieldRead::Converted;
+}
+
+QVariant PgResult::field(int row, int column, FieldType type, FieldRead read) const
+{
+    // Only an empty value may be null.
+    const int length = PQgetlength(m_result, row, column);
+    if (length == 0 && PQgetisnull(m_result, row, column))
+        return QVariant();
+    switch (read) {
+    case FieldRead::Text:
+        return QVariant(QString::fromUtf8(PQgetvalue(m_result, row, column), length));
+    case FieldRead::Float8: {
+        const quint64 bits = qFromBigEndian<quint64>(PQgetvalue(m_result, row, column));
+        double number = 0;
+        std::memcpy(&number, &bits, sizeof number);
+        return QVariant(number);
+    }
+    case FieldRead::Int4:
+        return QVariant(int(qFromBigEndian<qint32>(PQgetvalue(m_result, row, column))));
+    case FieldRead::Converted:
         break;
     }
     const QVariant stored = value(row, column);

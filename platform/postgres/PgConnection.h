@@ -42,6 +42,12 @@ public:
     QVariant value(int row, int column) const;
     // A column in the value form of a field of type `type`.
     QVariant field(int row, int column, FieldType type) const;
+    // A text column as a string, null for null.
+    QString text(int row, int column) const;
+    // How field() reads a column of the result, found once for every row of it.
+    enum class FieldRead : quint8 { Text, Float8, Int4, Converted };
+    FieldRead fieldRead(int column, FieldType type) const;
+    QVariant field(int row, int column, FieldType type, FieldRead read) const;
 
 private:
     pg_result *m_result = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace platform::Internal {
@@ -16,41 +17,52 @@ constexpr int FirstBatch = 64;
 class PgCursor final : public RowCursor
 {
 public:
-    // first reads the first rows of the segment, rest the others.
+    // first reads the first rows of the segment, rest the others; at gives the result column
+    // of each projected field.
     PgCursor(PgTable &table, QByteArray first, QByteArray rest, QVariantList parameters,
-             QList<int> projection)
+             QList<int> projection, QList<int> at)
         : m_table(table), m_first(std::move(first)), m_rest(std::move(rest)),
           m_parameters(std::move(parameters)), m_projection(std::move(projection)),
-          m_keyCount(int(table.shape().keys.size()))
+          m_at(std::move(at))
     {
         fetch(m_first, true);
     }
 
     bool next() override
     {
-        if (++m_row < m_result.rows())
+        if (++m_row < m_rows)
             return true;
         if (m_done)
             return false;
         // The first batch was full: the rest of the segment in one go.
         fetch(m_rest, false);
         m_row = 0;
-        return m_row < m_result.rows();
+        return m_row < m_rows;
     }
     RowKey key() const override { return m_result.value(m_row, 0); }
     QVariant keyValue(int index) const override { return m_result.value(m_row, 1 + index); }
     QVariant column(int index) const override
     {
-        return m_result.field(m_row, 1 + m_keyCount + index,
-                              m_table.shape().types[m_projection[index]]);
+        return m_result.field(m_row, m_at[index], m_table.shape().types[m_projection[index]],
+                              m_reads[index]);
+    }
+    QString text(int index) const override
+    {
+        if (m_reads[index] == PgResult::FieldRead::Text)
+            return m_result.text(m_row, m_at[index]);
+        return RowCursor::text(index);
     }
 
 private:
     void fetch(const QByteArray &sql, bool first)
     {
         m_result = m_table.connection().run(sql, m_parameters, m_table.displayPath());
-        m_done = !first || m_result.rows() < FirstBatch;
+        m_rows = m_result.rows();
+        m_done = !first || m_rows < FirstBatch;
         m_row = -1;
+        m_reads.resize(m_projection.size());
+        for (qsizetype i = 0; i < m_projection.size(); ++i)
+            m_reads[i] = m_result.fieldRead(m_at[i], m_table.shape().types[m_projection[i]]);
     }
 
     PgTable &m_table;
@@ -58,8 +70,10 @@ private:
     QByteArray m_rest;
     QVariantList m_parameters;
     QList<int> m_projection;
-    int m_keyCount;
+    QList<int> m_at;
+    QVarLengthArray<PgResult::FieldRead, 16> m_reads;
     PgResult m_result;
+    int m_rows = 0;
     int m_row = -1;
     bool m_done = false;
 };
@@ -237,15 +251,27 @@ std::unique_ptr<RowCursor> PgTable::cursor(const Segment &segment, const QVarian
         key += segment.values.value(i).isNull() ? 'n' : 'v';
     for (const int field : projection)
         key += ',' + QByteArray::number(field);
-    QPair<QByteArray, QByteArray> &sql = m_segmentSql[key];
+    SegmentSql &sql = m_segmentSql[key];
     if (sql.first.isEmpty()) {
-        const QByteArray text = segmentSql(pgDialect(), m_sql, projection, segment);
+        // A projected field that is a key column is read from the key's own column.
+        QList<int> selected;
+        const qsizetype keyCount = m_sql.keys.size();
+        for (const int field : projection) {
+            const qsizetype key = m_sql.keys.indexOf(m_sql.columns[field]);
+            if (key >= 0) {
+                sql.at.append(int(1 + key));
+            } else {
+                sql.at.append(int(1 + keyCount + selected.size()));
+                selected.append(field);
+            }
+        }
+        const QByteArray text = segmentSql(pgDialect(), m_sql, selected, segment);
         sql.first = text + " LIMIT " + QByteArray::number(FirstBatch);
-        sql.second = text + " OFFSET " + QByteArray::number(FirstBatch);
+        sql.rest = text + " OFFSET " + QByteArray::number(FirstBatch);
     }
-    return std::make_unique<PgCursor>(*this, sql.first, sql.second,
+    return std::make_unique<PgCursor>(*this, sql.first, sql.rest,
                                       filtered(filter, segmentValues(pgDialect(), segment)),
-                                      projection);
+                                      projection, sql.at);
 }
 
 void PgTable::keep(PgResult result, const RowKey &key)

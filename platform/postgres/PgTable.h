@@ -57,7 +57,13 @@ private:
     qint64 m_fetchedKey = 0;
     quint64 m_fetchedAt = 0;
     QString m_numberedKey; // a primary key of one integer column
-    QHash<QByteArray, QPair<QByteArray, QByteArray>> m_segmentSql; // by segment and projection
+    struct SegmentSql
+    {
+        QByteArray first; // the first rows
+        QByteArray rest;  // the others
+        QList<int> at;    // the result column of each projected field
+    };
+    QHash<QByteArray, SegmentSql> m_segmentSql; // by segment and projection
 
     // The last count and the table's change number it was read with (changeCounterSql).
     enum class Counter { Unknown, Missing, Kept };
