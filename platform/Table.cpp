@@ -370,6 +370,18 @@ struct Table::Impl final : StatementHolder
         return QVariant();
     }
 
+    // What valueAsString makes of value(field).
+    QString text(const Field &field)
+    {
+        if (!field.m_calculated && !editing()) {
+            settle();
+            const int index = source == Source::Live ? projectionIndex[field.m_column] : -1;
+            if (index >= 0 && index < statementColumns)
+                return statement->text(index);
+        }
+        return Internal::valueAsString(value(field));
+    }
+
     void setValue(Field &field, const QVariant &newValue)
     {
         if (field.m_calculated) {
@@ -1346,7 +1358,7 @@ QVariant Field::value() const
 
 QString Field::asString() const
 {
-    return Internal::valueAsString(value());
+    return m_table->d->text(*this);
 }
 
 qint32 Field::asInteger() const

@@ -51,6 +51,9 @@ public:
     virtual QVariant keyValue(int index) const = 0;
     // The index-th field of the projection the cursor was opened with, in its value form.
     virtual QVariant column(int index) const = 0;
+    // That field as its text (what valueAsString makes of column(index)), for a reader that
+    // asks for nothing else: a scan reads it without a value on the way.
+    virtual QString text(int index) const;
     // Appends that field as its text (what valueAsString makes of column(index)), for a bulk
     // read that writes many rows into one text without a value per field on the way.
     virtual void appendText(int index, QString &text) const;

@@ -84,6 +84,11 @@ Chain chainFromPrefix(const QVariantList &prefix)
 
 // The plain ways, for a backend that has nothing better.
 
+QString RowCursor::text(int index) const
+{
+    return valueAsString(column(index));
+}
+
 void RowCursor::appendText(int index, QString &text) const
 {
     text += valueAsString(column(index));

@@ -15,7 +15,6 @@
 #include <libpq-fe.h>
 
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 
 namespace platform::Internal {
@@ -25,6 +24,13 @@ namespace {
 constexpr int BusyTimeoutMs = 5000;
 
 const QByteArray UnlockSql = "SELECT pg_catalog.pg_advisory_unlock($1::int4, $2::int4)";
+
+// Inside a transaction every write is followed by a savepoint that a later failure goes back
+// to. They nest in the one the transaction began with, and every so many are folded into it,
+// so that a write costs one statement more, not two, and a long transaction nests no deeper.
+const char *const BeganSavepoint = "tess";
+const char *const WriteSavepoint = "tess_write";
+constexpr int NestedWrites = 16;
 
 // PostgreSQL's type oids for the columns the engine reads.
 enum Oid : unsigned {
@@ -155,10 +161,11 @@ bool PgResult::isNull(int row, int column) const
 
 QVariant PgResult::value(int row, int column) const
 {
-    if (PQgetisnull(m_result, row, column))
+    // Only an empty value may be null.
+    const int length = PQgetlength(m_result, row, column);
+    if (length == 0 && PQgetisnull(m_result, row, column))
         return QVariant();
     const char *data = PQgetvalue(m_result, row, column);
-    const int length = PQgetlength(m_result, row, column);
     switch (PQftype(m_result, column)) {
     case BoolOid:
         return QVariant(length > 0 && data[0] != 0);
@@ -191,34 +198,63 @@ QVariant PgResult::value(int row, int column) const
 
 QVariant PgResult::field(int row, int column, FieldType type) const
 {
+    return field(row, column, type, fieldRead(column, type));
+}
+
+QString PgResult::text(int row, int column) const
+{
+    const int length = PQgetlength(m_result, row, column);
+    if (length == 0 && PQgetisnull(m_result, row, column))
+        return QString();
+    return QString::fromUtf8(PQgetvalue(m_result, row, column), length);
+}
+
+PgResult::FieldRead PgResult::fieldRead(int column, FieldType type) const
+{
     // The column types the engine creates are read straight into the field's form: a scan
     // reads every value this way.
-    if (PQgetisnull(m_result, row, column))
-        return QVariant();
     const unsigned oid = PQftype(m_result, column);
-    const char *data = PQgetvalue(m_result, row, column);
     switch (type) {
     case FieldType::Text:
     case FieldType::Memo:
         if (oid != BoolOid && oid != ByteaOid && oid != Int8Oid && oid != Int2Oid &&
             oid != Int4Oid && oid != Float4Oid && oid != Float8Oid && oid != DateOid)
-            return QVariant(QString::fromUtf8(data, PQgetlength(m_result, row, column)));
+            return FieldRead::Text;
         break;
     case FieldType::Money:
     case FieldType::Float:
-        if (oid == Float8Oid) {
-            const quint64 bits = qFromBigEndian<quint64>(data);
-            double number = 0;
-            std::memcpy(&number, &bits, sizeof number);
-            return QVariant(number);
-        }
+        if (oid == Float8Oid)
+            return FieldRead::Float8;
         break;
     case FieldType::Int32:
     case FieldType::AutoInc:
         if (oid == Int4Oid)
-            return QVariant(int(qFromBigEndian<qint32>(data)));
+            return FieldRead::Int4;
         break;
     default:
+        break;
+    }
+    return FieldRead::Converted;
+}
+
+QVariant PgResult::field(int row, int column, FieldType type, FieldRead read) const
+{
+    // Only an empty value may be null.
+    const int length = PQgetlength(m_result, row, column);
+    if (length == 0 && PQgetisnull(m_result, row, column))
+        return QVariant();
+    switch (read) {
+    case FieldRead::Text:
+        return QVariant(QString::fromUtf8(PQgetvalue(m_result, row, column), length));
+    case FieldRead::Float8: {
+        const quint64 bits = qFromBigEndian<quint64>(PQgetvalue(m_result, row, column));
+        double number = 0;
+        std::memcpy(&number, &bits, sizeof number);
+        return QVariant(number);
+    }
+    case FieldRead::Int4:
+        return QVariant(int(qFromBigEndian<qint32>(PQgetvalue(m_result, row, column))));
+    case FieldRead::Converted:
         break;
     }
     const QVariant stored = value(row, column);
@@ -264,6 +300,14 @@ PgConnection::PgConnection(QString folderText, const QString &conninfo, QString 
                           u'\n' + engineText("Folder: %1").arg(FolderConnection::folderText()));
     }
     PQsetNoticeProcessor(m_conn, &ignoreNotice, nullptr);
+    // Write transactions of one folder take turns, as on SQLite, where the code above the
+    // engine relies on it: what a transaction reads stays as it read it until its end. The
+    // savepoint keeps the transaction usable after a failed statement, as it stays on
+    // SQLite: a refused post is reported and the transaction goes on.
+    m_begin = {
+        Statement{"BEGIN", {}},
+        Statement{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, -1)", {lockKey(m_schema)}},
+        Statement{QByteArray("SAVEPOINT ") + BeganSavepoint, {}}};
     setBusyTimeout(BusyTimeoutMs);
 }
 
@@ -297,17 +341,7 @@ void PgConnection::begin()
     releaseStatements();
     // Sent with the transaction's first statement, in its round trip.
     m_beginPending = true;
-}
-
-QList<PgConnection::Statement> PgConnection::beginStatements() const
-{
-    // Write transactions of one folder take turns, as on SQLite, where the code above the
-    // engine relies on it: what a transaction reads stays as it read it until its end. The
-    // savepoint keeps the transaction usable after a failed statement, as it stays on
-    // SQLite: a refused post is reported and the transaction goes on.
-    return {Statement{"BEGIN", {}},
-            Statement{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, -1)", {lockKey(m_schema)}},
-            Statement{"SAVEPOINT tess", {}}};
+    m_nested = 0;
 }
 
 void PgConnection::commit()
@@ -325,16 +359,20 @@ void PgConnection::commit()
         throw;
     }
     m_gatherUnlocks = false;
-    QList<Statement> statements;
-    if (begun)
-        statements.append(Statement{"COMMIT", {}});
-    for (const auto &[table, row] : std::as_const(m_unlocks))
-        statements.append(Statement{UnlockSql, {table, row}});
+    static const Statement commitStatement{"COMMIT", {}};
     const auto unlocks = std::exchange(m_unlocks, {});
+    QVarLengthArray<Statement, 4> unlocking;
+    for (const auto &[table, row] : unlocks)
+        unlocking.append(Statement{UnlockSql, {table, row}});
+    QVarLengthArray<const Statement *, 8> statements;
+    if (begun)
+        statements.append(&commitStatement);
+    for (const Statement &unlock : std::as_const(unlocking))
+        statements.append(&unlock);
     if (statements.isEmpty())
         return;
     try {
-        runAll(statements, folderText());
+        pipeline(statements, folderText());
     } catch (const EngineError &) {
         // A failed commit ends the transaction too; its locks still go.
         for (const auto &[table, row] : unlocks) {
@@ -374,88 +412,141 @@ void PgConnection::setBusyTimeout(int milliseconds)
     exec("SET lock_timeout = " + QByteArray::number(qMax(0, milliseconds)), folderText());
 }
 
-const QByteArray &PgConnection::prepared(const QByteArray &sql, const QString &displayPath)
+QByteArray PgConnection::prepared(const QByteArray &sql, const QString &displayPath)
 {
-    auto it = m_prepared.find(sql);
-    if (it == m_prepared.end()) {
-        const QByteArray name = "tess" + QByteArray::number(m_prepared.size() + 1);
-        PgResult prepared(PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr));
-        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
-            fail(prepared.get(), displayPath);
-        it = m_prepared.insert(sql, name);
-    }
-    return *it;
+    auto it = m_prepared.constFind(sql);
+    if (it != m_prepared.cend())
+        return *it;
+    const QByteArray name = "tess" + QByteArray::number(m_prepared.size() + 1);
+    PgResult prepared(PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr));
+    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+        fail(prepared.get(), displayPath);
+    m_prepared.insert(sql, name);
+    return name;
 }
 
 namespace {
 
-// A statement's values in libpq's text form (binary for bytes), kept off the heap for the
-// few values a statement has.
-struct Bound
+// A statement's values in libpq's text form (binary for bytes), written one after the other
+// into one buffer kept off the heap: binding a statement's few values allocates nothing.
+class Bound
 {
+public:
     explicit Bound(const QVariantList &values)
-        : texts(values.size()), pointers(values.size()), lengths(values.size()),
-          formats(values.size())
+        : pointers(values.size()), lengths(values.size()), formats(values.size())
     {
-        std::fill(pointers.begin(), pointers.end(), nullptr);
-        std::fill(lengths.begin(), lengths.end(), 0);
-        std::fill(formats.begin(), formats.end(), 0);
-        for (int i = 0; i < values.size(); ++i) {
+        QVarLengthArray<qsizetype, 16> offsets(values.size());
+        for (qsizetype i = 0; i < values.size(); ++i) {
             const QVariant &value = values[i];
+            pointers[i] = nullptr;
+            lengths[i] = 0;
+            formats[i] = 0;
+            offsets[i] = -1;
             if (!value.isValid() || value.isNull())
                 continue;
             switch (value.typeId()) {
             case QMetaType::Bool:
-                texts[i] = value.toBool() ? "true" : "false";
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float: {
-                // The shortest text that reads back as the same number.
-                char digits[32];
-                const auto end = std::to_chars(digits, digits + sizeof digits, value.toDouble());
-                texts[i] = QByteArray(digits, int(end.ptr - digits));
-                break;
-            }
-            case QMetaType::QDate: {
-                const QDate date = value.toDate();
-                if (date.year() >= 1 && date.year() <= 9999) {
-                    char digits[16];
-                    std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", date.year(),
-                                  date.month(), date.day());
-                    texts[i] = QByteArray(digits, 10);
-                } else {
-                    texts[i] = date.toString(Qt::ISODate).toLatin1();
-                }
-                break;
-            }
-            case QMetaType::QByteArray:
-                texts[i] = value.toByteArray();
+                pointers[i] = value.toBool() ? "true" : "false";
+                continue;
+            case QMetaType::QByteArray: {
+                // The list outlives the statement's sending: its bytes are bound as they are.
+                const auto *bytes = static_cast<const QByteArray *>(value.constData());
+                pointers[i] = bytes->constData();
+                lengths[i] = int(bytes->size());
                 formats[i] = 1;
-                break;
-            case QMetaType::QString:
-                texts[i] = static_cast<const QString *>(value.constData())->toUtf8();
-                break;
-            case QMetaType::Int:
-            case QMetaType::LongLong: {
-                char digits[24];
-                const auto end = std::to_chars(digits, digits + sizeof digits, value.toLongLong());
-                texts[i] = QByteArray(digits, int(end.ptr - digits));
-                break;
+                continue;
             }
             default:
-                texts[i] = value.toString().toUtf8();
+                offsets[i] = text.size();
+                appendText(value);
+                text.append('\0');
                 break;
             }
-            pointers[i] = texts[i].constData();
-            lengths[i] = int(texts[i].size());
+        }
+        // Only now does the buffer stay where it is.
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (offsets[i] < 0)
+                continue;
+            pointers[i] = text.constData() + offsets[i];
+            lengths[i] = int(std::strlen(pointers[i]));
         }
     }
-    int count() const { return int(texts.size()); }
+    int count() const { return int(pointers.size()); }
 
-    QVarLengthArray<QByteArray, 16> texts;
     QVarLengthArray<const char *, 16> pointers;
     QVarLengthArray<int, 16> lengths;
     QVarLengthArray<int, 16> formats;
+
+private:
+    void appendText(const QVariant &value)
+    {
+        switch (value.typeId()) {
+        case QMetaType::Double:
+            // The shortest text that reads back as the same number.
+            appendNumber(*static_cast<const double *>(value.constData()));
+            break;
+        case QMetaType::Float:
+            appendNumber(value.toDouble());
+            break;
+        case QMetaType::QDate: {
+            const QDate &date = *static_cast<const QDate *>(value.constData());
+            int year = 0, month = 0, day = 0;
+            date.getDate(&year, &month, &day);
+            if (year >= 1 && year <= 9999) {
+                const char digits[] = {char('0' + year / 1000),
+                                       char('0' + year / 100 % 10),
+                                       char('0' + year / 10 % 10),
+                                       char('0' + year % 10),
+                                       '-',
+                                       char('0' + month / 10),
+                                       char('0' + month % 10),
+                                       '-',
+                                       char('0' + day / 10),
+                                       char('0' + day % 10)};
+                text.append(digits, sizeof digits);
+            } else {
+                appendBytes(date.toString(Qt::ISODate).toLatin1());
+            }
+            break;
+        }
+        case QMetaType::QString:
+            appendUtf8(*static_cast<const QString *>(value.constData()));
+            break;
+        case QMetaType::Int:
+            appendNumber(*static_cast<const int *>(value.constData()));
+            break;
+        case QMetaType::LongLong:
+            appendNumber(*static_cast<const qlonglong *>(value.constData()));
+            break;
+        default:
+            appendBytes(value.toString().toUtf8());
+            break;
+        }
+    }
+    template <typename Number> void appendNumber(Number number)
+    {
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number);
+        text.append(digits, end.ptr - digits);
+    }
+    void appendBytes(const QByteArray &bytes) { text.append(bytes.constData(), bytes.size()); }
+    void appendUtf8(const QString &string)
+    {
+        // Codes and names are mostly ASCII, which is its own UTF-8.
+        const qsizetype at = text.size();
+        text.resize(at + string.size());
+        char *out = text.data() + at;
+        for (const QChar c : string) {
+            if (c.unicode() >= 0x80) {
+                text.resize(at);
+                appendBytes(string.toUtf8());
+                return;
+            }
+            *out++ = char(c.unicode());
+        }
+    }
+
+    QVarLengthArray<char, 512> text; // each value followed by its terminating zero
 };
 
 bool succeeded(pg_result *result)
@@ -469,9 +560,12 @@ bool succeeded(pg_result *result)
 PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
                            const QString &displayPath)
 {
-    if (m_beginPending)
-        return std::move(runAll({Statement{sql, values}}, displayPath).front());
-    const QByteArray &name = prepared(sql, displayPath);
+    if (m_beginPending) {
+        const Statement statement{sql, values};
+        const Statement *const statements[] = {&statement};
+        return std::move(pipeline(statements, displayPath).front());
+    }
+    const QByteArray name = prepared(sql, displayPath);
     const Bound bound(values);
     PgResult result(PQexecPrepared(m_conn, name.constData(), bound.count(),
                                    bound.pointers.constData(), bound.lengths.constData(),
@@ -485,30 +579,41 @@ PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
 std::vector<PgResult> PgConnection::runAll(const QList<Statement> &given,
                                            const QString &displayPath)
 {
+    QVarLengthArray<const Statement *, 16> statements;
+    for (const Statement &statement : given)
+        statements.append(&statement);
+    return pipeline(statements, displayPath);
+}
+
+std::vector<PgResult> PgConnection::pipeline(std::span<const Statement *const> given,
+                                             const QString &displayPath)
+{
     // A transaction begun since the last statement begins in this round trip.
-    QList<Statement> statements;
-    int skipped = 0;
+    QVarLengthArray<const Statement *, 16> statements;
+    qsizetype skipped = 0;
     if (std::exchange(m_beginPending, false)) {
-        statements = beginStatements();
-        skipped = int(statements.size());
+        for (const Statement &statement : std::as_const(m_begin))
+            statements.append(&statement);
+        skipped = statements.size();
     }
-    statements.append(given);
-    QList<QByteArray> names;
-    for (const Statement &statement : statements)
-        names.append(prepared(statement.sql, displayPath));
+    statements.append(given.data(), qsizetype(given.size()));
+    QVarLengthArray<QByteArray, 16> names;
+    for (const Statement *statement : std::as_const(statements))
+        names.append(prepared(statement->sql, displayPath));
     // One round trip: the statements go out together and the server stops at the first
     // that fails. Outside a transaction they commit together at the sync.
     if (!PQenterPipelineMode(m_conn))
         fail(nullptr, displayPath);
     bool sent = true;
-    for (int i = 0; i < statements.size() && sent; ++i) {
-        const Bound bound(statements[i].values);
+    for (qsizetype i = 0; i < statements.size() && sent; ++i) {
+        const Bound bound(statements[i]->values);
         sent = PQsendQueryPrepared(m_conn, names[i].constData(), bound.count(),
                                    bound.pointers.constData(), bound.lengths.constData(),
                                    bound.formats.constData(), 1) != 0;
     }
     sent = sent && PQpipelineSync(m_conn) != 0;
     std::vector<PgResult> results;
+    results.reserve(statements.size());
     PgResult failed;
     // Everything up to the sync is read, whatever failed: the pipeline is left only empty.
     for (;;) {
@@ -535,7 +640,7 @@ std::vector<PgResult> PgConnection::runAll(const QList<Statement> &given,
         results.push_back(std::move(result));
     }
     PQexitPipelineMode(m_conn);
-    if (failed.get() || !sent || int(results.size()) != statements.size())
+    if (failed.get() || !sent || qsizetype(results.size()) != statements.size())
         fail(failed.get(), displayPath);
     ++m_sequence;
     results.erase(results.begin(), results.begin() + skipped);
@@ -545,25 +650,35 @@ std::vector<PgResult> PgConnection::runAll(const QList<Statement> &given,
 PgResult PgConnection::write(const QByteArray &sql, const QVariantList &values,
                              const QString &displayPath, const Statement *before)
 {
-    QList<Statement> statements;
+    static const Statement nest{QByteArray("SAVEPOINT ") + WriteSavepoint, {}};
+    static const Statement fold[] = {{QByteArray("RELEASE SAVEPOINT ") + BeganSavepoint, {}},
+                                     {QByteArray("SAVEPOINT ") + BeganSavepoint, {}}};
+    const Statement statement{sql, values};
+    QVarLengthArray<const Statement *, 4> statements;
     if (before)
-        statements.append(*before);
-    statements.append(Statement{sql, values});
-    const int written = int(statements.size()) - 1;
-    // Inside a transaction a later failure goes back to here: the savepoint moves on in the
-    // same round trip, and stays where it was if the write fails.
-    if (inTransaction()) {
-        statements.append(Statement{"RELEASE SAVEPOINT tess", {}});
-        statements.append(Statement{"SAVEPOINT tess", {}});
+        statements.append(before);
+    statements.append(&statement);
+    const qsizetype written = statements.size() - 1;
+    // Inside a transaction a later failure goes back to here: a savepoint follows in the same
+    // round trip, and none is made if the write fails.
+    const bool inside = inTransaction();
+    const bool folding = m_nested >= NestedWrites;
+    if (inside && folding) {
+        statements.append(&fold[0]);
+        statements.append(&fold[1]);
+    } else if (inside) {
+        statements.append(&nest);
     }
-    std::vector<PgResult> results = runAll(statements, displayPath);
+    std::vector<PgResult> results = pipeline(statements, displayPath);
+    if (inside)
+        m_nested = folding ? 0 : m_nested + 1;
     return std::move(results[written]);
 }
 
 void PgConnection::exec(const QByteArray &sql, const QString &displayPath)
 {
     if (m_beginPending)
-        runAll({}, displayPath);
+        pipeline({}, displayPath);
     PgResult result(PQexec(m_conn, sql.constData()));
     if (!succeeded(result.get()))
         fail(result.get(), displayPath);
@@ -579,8 +694,10 @@ void PgConnection::fail(pg_result *result, const QString &displayPath)
     ++m_sequence;
     // Back to the last good statement, so that the transaction stays usable.
     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
-        PgResult back(PQexec(m_conn, "ROLLBACK TO SAVEPOINT tess"));
-        if (PQresultStatus(back.get()) != PGRES_COMMAND_OK)
+        const QByteArray back =
+            QByteArray("ROLLBACK TO SAVEPOINT ") + (m_nested > 0 ? WriteSavepoint : BeganSavepoint);
+        PgResult undone(PQexec(m_conn, back.constData()));
+        if (PQresultStatus(undone.get()) != PGRES_COMMAND_OK)
             PQclear(PQexec(m_conn, "ROLLBACK"));
     }
     QString text;
@@ -626,7 +743,8 @@ bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QS
     }
     std::vector<PgResult> results;
     try {
-        results = runAll({take, *then}, displayPath);
+        const Statement *const statements[] = {&take, then};
+        results = pipeline(statements, displayPath);
     } catch (const EngineError &) {
         // A session lock outlives a failed transaction: one taken before the failure goes.
         try {

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 struct pg_conn;
@@ -41,6 +42,12 @@ public:
     QVariant value(int row, int column) const;
     // A column in the value form of a field of type `type`.
     QVariant field(int row, int column, FieldType type) const;
+    // A text column as a string, null for null.
+    QString text(int row, int column) const;
+    // How field() reads a column of the result, found once for every row of it.
+    enum class FieldRead : quint8 { Text, Float8, Int4, Converted };
+    FieldRead fieldRead(int column, FieldType type) const;
+    QVariant field(int row, int column, FieldType type, FieldRead read) const;
 
 private:
     pg_result *m_result = nullptr;
@@ -98,8 +105,11 @@ public:
     void unlockAll(const void *owner, const QString &displayPath);
 
 private:
-    QList<Statement> beginStatements() const;
-    const QByteArray &prepared(const QByteArray &sql, const QString &displayPath);
+    // Sends the statements in one round trip (the transaction's beginning first, when it
+    // is pending) and reads every result.
+    std::vector<PgResult> pipeline(std::span<const Statement *const> statements,
+                                   const QString &displayPath);
+    QByteArray prepared(const QByteArray &sql, const QString &displayPath);
     [[noreturn]] void fail(pg_result *result, const QString &displayPath);
 
     pg_conn *m_conn = nullptr;
@@ -107,8 +117,12 @@ private:
     QHash<QByteArray, QByteArray> m_prepared; // statement name by text
     QHash<QPair<qint32, qint32>, const void *> m_locks;
     quint64 m_sequence = 0;
+    QList<Statement> m_begin; // what a transaction begins with
     // begin() was called and nothing has gone to the server since.
     bool m_beginPending = false;
+    // Writes of the transaction each followed by a savepoint of their own, nested in the
+    // one the transaction began with, since the last time they were folded into it.
+    int m_nested = 0;
     // While a commit gathers them, the record locks to let go of with it.
     bool m_gatherUnlocks = false;
     QList<QPair<qint32, qint32>> m_unlocks;

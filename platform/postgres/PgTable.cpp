@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace platform::Internal {
@@ -16,41 +17,52 @@ constexpr int FirstBatch = 64;
 class PgCursor final : public RowCursor
 {
 public:
-    // first reads the first rows of the segment, rest the others.
+    // first reads the first rows of the segment, rest the others; at gives the result column
+    // of each projected field.
     PgCursor(PgTable &table, QByteArray first, QByteArray rest, QVariantList parameters,
-             QList<int> projection)
+             QList<int> projection, QList<int> at)
         : m_table(table), m_first(std::move(first)), m_rest(std::move(rest)),
           m_parameters(std::move(parameters)), m_projection(std::move(projection)),
-          m_keyCount(int(table.shape().keys.size()))
+          m_at(std::move(at))
     {
         fetch(m_first, true);
     }
 
     bool next() override
     {
-        if (++m_row < m_result.rows())
+        if (++m_row < m_rows)
             return true;
         if (m_done)
             return false;
         // The first batch was full: the rest of the segment in one go.
         fetch(m_rest, false);
         m_row = 0;
-        return m_row < m_result.rows();
+        return m_row < m_rows;
     }
     RowKey key() const override { return m_result.value(m_row, 0); }
     QVariant keyValue(int index) const override { return m_result.value(m_row, 1 + index); }
     QVariant column(int index) const override
     {
-        return m_result.field(m_row, 1 + m_keyCount + index,
-                              m_table.shape().types[m_projection[index]]);
+        return m_result.field(m_row, m_at[index], m_table.shape().types[m_projection[index]],
+                              m_reads[index]);
+    }
+    QString text(int index) const override
+    {
+        if (m_reads[index] == PgResult::FieldRead::Text)
+            return m_result.text(m_row, m_at[index]);
+        return RowCursor::text(index);
     }
 
 private:
     void fetch(const QByteArray &sql, bool first)
     {
         m_result = m_table.connection().run(sql, m_parameters, m_table.displayPath());
-        m_done = !first || m_result.rows() < FirstBatch;
+        m_rows = m_result.rows();
+        m_done = !first || m_rows < FirstBatch;
         m_row = -1;
+        m_reads.resize(m_projection.size());
+        for (qsizetype i = 0; i < m_projection.size(); ++i)
+            m_reads[i] = m_result.fieldRead(m_at[i], m_table.shape().types[m_projection[i]]);
     }
 
     PgTable &m_table;
@@ -58,8 +70,10 @@ private:
     QByteArray m_rest;
     QVariantList m_parameters;
     QList<int> m_projection;
-    int m_keyCount;
+    QList<int> m_at;
+    QVarLengthArray<PgResult::FieldRead, 16> m_reads;
     PgResult m_result;
+    int m_rows = 0;
     int m_row = -1;
     bool m_done = false;
 };
@@ -67,7 +81,12 @@ private:
 // The columns a write assigns, and which of them are numbered: its statement's key.
 QString writeSignature(QChar kind, const QList<StoredTable::Assignment> &values)
 {
-    QString signature(kind);
+    qsizetype length = 1;
+    for (const StoredTable::Assignment &value : values)
+        length += value.column.size() + 1;
+    QString signature;
+    signature.reserve(length);
+    signature += kind;
     for (const StoredTable::Assignment &value : values) {
         signature += value.column;
         signature += value.autoIncrement ? u'*' : u',';
@@ -86,7 +105,8 @@ QVariantList filtered(const QVariantList &filter, const QVariantList &more)
 
 PgTable::PgTable(PgConnection &connection, QString table, QString displayPath)
     : m_connection(connection), m_table(std::move(table)), m_displayPath(std::move(displayPath)),
-      m_lockKey(lockKey(connection.schema() + u'.' + m_table))
+      m_lockKey(lockKey(connection.schema() + u'.' + m_table)),
+      m_numberingTurn{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, 0)", {m_lockKey}}
 {
 }
 
@@ -231,15 +251,27 @@ std::unique_ptr<RowCursor> PgTable::cursor(const Segment &segment, const QVarian
         key += segment.values.value(i).isNull() ? 'n' : 'v';
     for (const int field : projection)
         key += ',' + QByteArray::number(field);
-    QPair<QByteArray, QByteArray> &sql = m_segmentSql[key];
+    SegmentSql &sql = m_segmentSql[key];
     if (sql.first.isEmpty()) {
-        const QByteArray text = segmentSql(pgDialect(), m_sql, projection, segment);
+        // A projected field that is a key column is read from the key's own column.
+        QList<int> selected;
+        const qsizetype keyCount = m_sql.keys.size();
+        for (const int field : projection) {
+            const qsizetype key = m_sql.keys.indexOf(m_sql.columns[field]);
+            if (key >= 0) {
+                sql.at.append(int(1 + key));
+            } else {
+                sql.at.append(int(1 + keyCount + selected.size()));
+                selected.append(field);
+            }
+        }
+        const QByteArray text = segmentSql(pgDialect(), m_sql, selected, segment);
         sql.first = text + " LIMIT " + QByteArray::number(FirstBatch);
-        sql.second = text + " OFFSET " + QByteArray::number(FirstBatch);
+        sql.rest = text + " OFFSET " + QByteArray::number(FirstBatch);
     }
-    return std::make_unique<PgCursor>(*this, sql.first, sql.second,
+    return std::make_unique<PgCursor>(*this, sql.first, sql.rest,
                                       filtered(filter, segmentValues(pgDialect(), segment)),
-                                      projection);
+                                      projection, sql.at);
 }
 
 void PgTable::keep(PgResult result, const RowKey &key)
@@ -267,11 +299,13 @@ bool PgTable::readRow(const RowKey &key, QVariantList *keys, QVariantList *value
     const int keyCount = int(m_shape.keys.size());
     if (keys) {
         keys->clear();
+        keys->reserve(keyCount);
         for (int i = 0; i < keyCount; ++i)
             keys->append(result.value(0, 1 + i));
     }
     if (values) {
         values->clear();
+        values->reserve(m_shape.types.size());
         for (int i = 0; i < m_shape.types.size(); ++i)
             values->append(result.field(0, 1 + keyCount + i, m_shape.types[i]));
     }
@@ -390,34 +424,35 @@ RowKey PgTable::kept(PgResult result)
 
 RowKey PgTable::insert(const QList<Assignment> &assigned)
 {
-    QList<Assignment> values = assigned;
-    if (!m_numberedKey.isEmpty() && std::none_of(values.begin(), values.end(), [&](const auto &v) {
-            return v.column.compare(m_numberedKey, Qt::CaseInsensitive) == 0;
-        }))
-        values.append({m_numberedKey, QVariant(), true});
-    QVariantList given;
-    bool numbered = false;
-    for (const Assignment &value : values) {
-        if (value.autoIncrement)
-            numbered = true;
-        else
-            given.append(value.value);
-    }
-    QByteArray &returning = m_writeSql[writeSignature(u'i', values)];
-    if (returning.isEmpty()) {
+    WriteSql &write = m_writeSql[writeSignature(u'i', assigned)];
+    if (write.sql.isEmpty()) {
+        QList<Assignment> values = assigned;
+        if (!m_numberedKey.isEmpty() &&
+            std::none_of(values.begin(), values.end(), [&](const Assignment &v) {
+                return v.column.compare(m_numberedKey, Qt::CaseInsensitive) == 0;
+            }))
+            values.append({m_numberedKey, QVariant(), true});
+        write.numbered = std::any_of(values.begin(), values.end(),
+                                     [](const Assignment &v) { return v.autoIncrement; });
         const QByteArray sql = insertSql(pgDialect(), m_sql, values);
         // The new row comes back whole: the cursor's next read of it goes nowhere.
         Q_ASSERT(sql.endsWith(" RETURNING tess_rowid"));
-        returning = sql.chopped(int(qstrlen(" RETURNING tess_rowid"))) + m_returning;
+        write.sql = sql.chopped(int(qstrlen(" RETURNING tess_rowid"))) + m_returning;
+    }
+    const QByteArray sql = write.sql;
+    const bool numbered = write.numbered;
+    QVariantList given;
+    given.reserve(assigned.size());
+    for (const Assignment &value : assigned) {
+        if (!value.autoIncrement)
+            given.append(value.value);
     }
     if (!numbered)
-        return kept(m_connection.write(returning, given, m_displayPath));
+        return kept(m_connection.write(sql, given, m_displayPath));
     // The next number is the largest one plus one: writers of the table take turns until
     // their transaction ends (outside one, until the end of the round trip), so two
     // workstations never take the same one.
-    const PgConnection::Statement turn{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, 0)",
-                                       {m_lockKey}};
-    return kept(m_connection.write(returning, given, m_displayPath, &turn));
+    return kept(m_connection.write(sql, given, m_displayPath, &m_numberingTurn));
 }
 
 std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment> &values)
@@ -425,12 +460,14 @@ std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment>
     if (values.isEmpty())
         return key;
     QVariantList given;
+    given.reserve(values.size() + 1);
     for (const Assignment &value : values)
         given.append(value.value);
     given.append(key);
-    QByteArray &sql = m_writeSql[writeSignature(u'u', values)];
-    if (sql.isEmpty())
-        sql = updateSql(pgDialect(), m_sql, values) + m_returning;
+    WriteSql &write = m_writeSql[writeSignature(u'u', values)];
+    if (write.sql.isEmpty())
+        write.sql = updateSql(pgDialect(), m_sql, values) + m_returning;
+    const QByteArray sql = write.sql;
     PgResult result = m_connection.write(sql, given, m_displayPath);
     if (result.rows() == 0)
         return std::nullopt;

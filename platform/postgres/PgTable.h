@@ -46,6 +46,7 @@ private:
     QString m_table;
     QString m_displayPath;
     qint32 m_lockKey = 0;
+    PgConnection::Statement m_numberingTurn; // numbered inserts into the table take turns
     TableShape m_shape;
     SqlShape m_sql;
     QByteArray m_rowSql;
@@ -56,14 +57,25 @@ private:
     qint64 m_fetchedKey = 0;
     quint64 m_fetchedAt = 0;
     QString m_numberedKey; // a primary key of one integer column
-    QHash<QByteArray, QPair<QByteArray, QByteArray>> m_segmentSql; // by segment and projection
+    struct SegmentSql
+    {
+        QByteArray first; // the first rows
+        QByteArray rest;  // the others
+        QList<int> at;    // the result column of each projected field
+    };
+    QHash<QByteArray, SegmentSql> m_segmentSql; // by segment and projection
 
     // The last count and the table's change number it was read with (changeCounterSql).
     enum class Counter { Unknown, Missing, Kept };
     Counter m_counter = Counter::Unknown;
     QString m_countedVersion;
-    int m_counted = -1;                    // of all rows
-    QHash<QString, QByteArray> m_writeSql; // inserts and updates by the columns they assign
+    int m_counted = -1; // of all rows
+    struct WriteSql
+    {
+        QByteArray sql;
+        bool numbered = false; // an insert that takes the next number of a column
+    };
+    QHash<QString, WriteSql> m_writeSql; // inserts and updates by the columns they assign
 };
 
 // Statements that make a table keep a change number that every insert and delete moves,

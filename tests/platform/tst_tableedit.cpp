@@ -569,6 +569,43 @@ private slots:
                            {QStringLiteral("A")}, {QStringLiteral("B")}, {QStringLiteral("C")}}));
     }
 
+    // A long transaction refused now and then: what was posted before and after each refusal
+    // is committed, the refused rows are not.
+    void refusalsInALongTransaction()
+    {
+        Database database;
+        database.setDatabaseName(QStringLiteral("longdb"));
+        database.params() = {QStringLiteral("path=") + m_dir.path()};
+        Table table;
+        fixture::declare(table, QStringLiteral("longdb"), users());
+        table.open();
+        database.startTransaction();
+        QList<QVariantList> posted;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            // Every fifth insert repeats the key posted last.
+            const bool repeat = attempt % 5 == 4;
+            const QString password =
+                repeat ? posted.last().first().toString()
+                       : QStringLiteral("P%1").arg(attempt, 3, 10, QLatin1Char('0'));
+            table.insert();
+            table.fieldByName(QStringLiteral("User_password")).setValue(password);
+            table.fieldByName(QStringLiteral("User_code")).setValue(QString::number(attempt));
+            if (repeat) {
+                QVERIFY(
+                    errorOf([&] { table.post(); }).startsWith(QStringLiteral("Key violation.")));
+                table.cancel();
+                QVERIFY(database.inTransaction());
+            } else {
+                table.post();
+                posted.append({password, QString::number(attempt)});
+            }
+        }
+        database.commit();
+        QCOMPARE(fixture::query(m_file,
+                                "SELECT User_password, User_code FROM user ORDER BY User_password"),
+                 posted);
+    }
+
     void lockIsReleased_data()
     {
         QTest::addColumn<QString>("how");
