@@ -688,6 +688,11 @@ struct Table::Impl final : StatementHolder
 
     void lockRow(const RowKey &row)
     {
+        // A free row costs no release of our reads; before waiting for a held one they let
+        // go, since its holder may have to commit to a file we read before it frees the row.
+        if (store->lock(row, 0))
+            return;
+        Internal::releaseStatements();
         if (!store->lock(row, q->m_lockWait))
             failWith(engineText("Record locked by another user."));
     }

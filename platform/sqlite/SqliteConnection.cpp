@@ -64,17 +64,26 @@ public:
     WriteQueue(const WriteQueue &) = delete;
     WriteQueue &operator=(const WriteQueue &) = delete;
 
+    // Takes the queue if nobody holds it or waits for it; false (nothing taken) otherwise.
+    bool tryEnter()
+    {
+        if (m_holders > 0 || !openFile()) {
+            ++m_holders;
+            return true;
+        }
+        if (!tryLock(Turnstile))
+            return false;
+        const bool free = tryLock(Queue);
+        lock(Turnstile, F_UNLCK);
+        if (free)
+            ++m_holders;
+        return free;
+    }
+
     void enter()
     {
-        if (m_holders++ > 0)
+        if (m_holders++ > 0 || !openFile())
             return;
-        if (m_fd < 0) {
-            const QByteArray path = m_path.toLocal8Bit();
-            m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-            // A folder we may not write: the write itself reports it.
-            if (m_fd < 0)
-                return;
-        }
         lock(Turnstile, F_WRLCK);
         lock(Queue, F_WRLCK);
         lock(Turnstile, F_UNLCK);
@@ -90,6 +99,29 @@ public:
 private:
     static constexpr off_t Turnstile = 0;
     static constexpr off_t Queue = 1;
+
+    // A folder we may not write: the write itself reports it.
+    bool openFile()
+    {
+        if (m_fd < 0) {
+            const QByteArray path = m_path.toLocal8Bit();
+            m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        }
+        return m_fd >= 0;
+    }
+
+    bool tryLock(off_t byte)
+    {
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = byte;
+        lock.l_len = 1;
+        int rc = 0;
+        while ((rc = ::fcntl(m_fd, F_OFD_SETLK, &lock)) != 0 && errno == EINTR) {
+        }
+        return rc == 0;
+    }
 
     void lock(off_t byte, short type)
     {
@@ -415,8 +447,15 @@ void Connection::detachIdle()
 
 void Connection::begin()
 {
-    releaseStatements();
-    enterQueue();
+    // Reads of ours may go on into the transaction once we hold the queue: no writer of the
+    // folder is left to wait for them. Before waiting for the queue they let go, since its
+    // holder may have to commit to a file we read.
+    if (m_queue->tryEnter()) {
+        ++m_queueDepth;
+    } else {
+        releaseStatements();
+        enterQueue();
+    }
     try {
         // Deferred: a file is locked when the transaction first reads or writes it, and
         // kept so until its end. Writers of the folder are already kept out by the queue;
