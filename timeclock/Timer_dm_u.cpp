@@ -274,7 +274,9 @@ bool TTimer_dm::RecordEntry(const QString &employee, const QString &client, cons
     const double rateValue = decimalNumber(rate.trimmed());
     try {
         const Totals before = openHeader(employee, code);
-        Table1Tbtmph_employee->setValue(code);
+        // Writing the key unchanged would rewrite its index as well.
+        if (Table1Tbtmph_employee->asString() != code)
+            Table1Tbtmph_employee->setValue(code);
 
         Table2.insert();
         Table2Tbtmpd_employee->setValue(code);
