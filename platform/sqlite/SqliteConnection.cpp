@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -240,11 +239,18 @@ void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         sqlite3_bind_double(statement, index, value.toDouble());
         break;
     case QMetaType::QDate: {
-        const QDate date = value.toDate();
-        if (date.year() >= 1 && date.year() <= 9999) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(),
-                          date.day());
+        const QDate date = *static_cast<const QDate *>(value.constData());
+        int year = 0, month = 0, day = 0;
+        date.getDate(&year, &month, &day);
+        if (year >= 1 && year <= 9999) {
+            char text[] = "0000-00-00";
+            const auto put = [&text](int end, int number) {
+                for (int at = end; number > 0; --at, number /= 10)
+                    text[at] = char('0' + number % 10);
+            };
+            put(3, year);
+            put(6, month);
+            put(9, day);
             sqlite3_bind_text(statement, index, text, 10, SQLITE_TRANSIENT);
             break;
         }
@@ -253,10 +259,24 @@ void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         break;
     }
     case QMetaType::QString: {
-        // SQLite turns the text into its own UTF-8 itself.
+        // The file holds UTF-8: ASCII, what codes and most names are, is narrowed here at
+        // once; other text SQLite converts itself, rather than a copy of ours first.
         const QString &text = *static_cast<const QString *>(value.constData());
-        sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)),
-                            SQLITE_TRANSIENT);
+        const qsizetype size = text.size();
+        const char16_t *wide = reinterpret_cast<const char16_t *>(text.utf16());
+        char narrow[128];
+        qsizetype ascii = 0;
+        if (size <= qsizetype(sizeof narrow)) {
+            while (ascii < size && wide[ascii] < 0x80) {
+                narrow[ascii] = char(wide[ascii]);
+                ++ascii;
+            }
+        }
+        if (ascii == size)
+            sqlite3_bind_text(statement, index, narrow, int(size), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_text16(statement, index, wide, int(size * sizeof(QChar)),
+                                SQLITE_TRANSIENT);
         break;
     }
     case QMetaType::QByteArray: {
