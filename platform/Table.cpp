@@ -768,6 +768,7 @@ struct Table::Impl final : StatementHolder
     RowKey writeInsert()
     {
         QList<StoredTable::Assignment> values;
+        values.reserve(data.size() + insertExtras.size());
         for (const Field *field : std::as_const(data)) {
             const QVariant &value = buffer[field->m_column];
             const QString &column = shape.columns[field->m_column];

@@ -571,6 +571,29 @@ void Connection::fail(int rc, const QString &displayPath) const
     throw EngineError(engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
 }
 
+namespace {
+
+// The form the engine writes dates in, yyyy-MM-dd, read without a text of Qt's on the way;
+// anything else is left to QDate::fromString.
+QDate isoDate(const char *text)
+{
+    int number[3] = {0, 0, 0};
+    const int widths[3] = {4, 2, 2};
+    const char *at = text;
+    for (int part = 0; part < 3; ++part) {
+        if (part > 0 && *at++ != '-')
+            return QDate::fromString(QString::fromLatin1(text, 10), Qt::ISODate);
+        for (int digit = 0; digit < widths[part]; ++digit, ++at) {
+            if (*at < '0' || *at > '9')
+                return QDate::fromString(QString::fromLatin1(text, 10), Qt::ISODate);
+            number[part] = number[part] * 10 + (*at - '0');
+        }
+    }
+    return QDate(number[0], number[1], number[2]);
+}
+
+} // namespace
+
 QVariant readField(sqlite3_stmt *statement, int column, FieldType type)
 {
     const int stored = sqlite3_column_type(statement, column);
@@ -596,8 +619,10 @@ QVariant readField(sqlite3_stmt *statement, int column, FieldType type)
         if (stored == SQLITE_TEXT) {
             const auto *text =
                 reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-            const QDate date = QDate::fromString(
-                QString::fromLatin1(text, sqlite3_column_bytes(statement, column)), Qt::ISODate);
+            const int size = sqlite3_column_bytes(statement, column);
+            const QDate date =
+                size == 10 ? isoDate(text)
+                           : QDate::fromString(QString::fromLatin1(text, size), Qt::ISODate);
             if (date.isValid())
                 return QVariant(date);
         }
