@@ -160,7 +160,7 @@ struct Raw
                            "PRAGMA h.synchronous=FULL; PRAGMA d.synchronous=FULL;",
                            nullptr, nullptr, nullptr),
               db);
-        // As the engine begins: the folder's writers take turns on its own lock.
+        // Deferred, as the engine begins (its writers take turns on a lock of its own).
         begin = prepare("BEGIN");
         commit = prepare("COMMIT");
         find = prepare("SELECT Tbtmph_total_hrs, Tbtmph_total_pay FROM h.tbtmph "
