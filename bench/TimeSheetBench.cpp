@@ -2,10 +2,11 @@
 // sqlite3 statements, one transaction per entry, in one run: 10,000 entries for 100
 // employees into empty tables, each variant in a fresh company folder.
 //
-// Both sides commit the same way: a rollback journal (journal_mode=DELETE, which the engine
-// sets) and synchronous=FULL (the engine leaves SQLite's default, FULL in this build, and the
-// raw side sets it), header and detail in two files attached to one connection whose main
-// file lies in the folder, so each commit is SQLite's atomic commit over several files.
+// Both sides commit the same way: a deferred BEGIN, a rollback journal (journal_mode=DELETE,
+// which the engine sets) and synchronous=FULL (the engine leaves SQLite's default, FULL in
+// this build, and the raw side sets it), header and detail in two files attached to one
+// connection whose main file lies in the folder, so each commit is SQLite's atomic commit
+// over several files.
 // Argument 0 puts the folder on disk (the system's temporary folder), 1 in memory
 // (/dev/shm), where the sync calls cost nothing and only the work around them shows.
 // BM_RecordRaw's second argument 1 attaches the four reference tables too, as the store's
@@ -139,7 +140,7 @@ struct Raw
                  *insertHeader = nullptr, *insertDetail = nullptr;
 
     // With `references`, the four tables the store reads are attached as well, as on the
-    // store's connection: a transaction then locks six files instead of two.
+    // store's connection (a deferred transaction locks only the files it reads or writes).
     Raw(const QString &folder, bool references)
     {
         check(sqlite3_open((folder + QStringLiteral("/.raw.db")).toUtf8().constData(), &db), db);
@@ -159,7 +160,8 @@ struct Raw
                            "PRAGMA h.synchronous=FULL; PRAGMA d.synchronous=FULL;",
                            nullptr, nullptr, nullptr),
               db);
-        begin = prepare("BEGIN IMMEDIATE");
+        // Deferred, as the engine begins (its writers take turns on a lock of its own).
+        begin = prepare("BEGIN");
         commit = prepare("COMMIT");
         find = prepare("SELECT Tbtmph_total_hrs, Tbtmph_total_pay FROM h.tbtmph "
                        "WHERE Tbtmph_employee = ?1");

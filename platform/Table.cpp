@@ -700,6 +700,11 @@ struct Table::Impl final : StatementHolder
 
     void lockRow(const RowKey &row)
     {
+        // A free row costs no release of our reads; before waiting for a held one they let
+        // go, since its holder may have to commit to a file we read before it frees the row.
+        if (store->lock(row, 0))
+            return;
+        Internal::releaseStatements();
         if (!store->lock(row, q->m_lockWait))
             failWith(engineText("Record locked by another user."));
     }
@@ -775,6 +780,7 @@ struct Table::Impl final : StatementHolder
     RowKey writeInsert()
     {
         QList<StoredTable::Assignment> values;
+        values.reserve(data.size() + insertExtras.size());
         for (const Field *field : std::as_const(data)) {
             const QVariant &value = buffer[field->m_column];
             const QString &column = shape.columns[field->m_column];

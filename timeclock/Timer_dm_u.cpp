@@ -235,8 +235,9 @@ TTimer_dm::Totals TTimer_dm::openHeader(const QString &employee, const QString &
 {
     bool found = Table1.findKey({employee});
     for (int attempt = 0; attempt < HeaderAttempts; ++attempt) {
-        // No read lock of ours may keep the header's holder from committing while we wait.
-        platform::Table::releaseCursors();
+        // The search's read goes on into edit() and the transaction; the engine lets go of
+        // it before it waits for the row or the folder's turn, so that no holder of either
+        // waits for us.
         if (found)
             Table1.edit();
         else
@@ -273,7 +274,9 @@ bool TTimer_dm::RecordEntry(const QString &employee, const QString &client, cons
     const double rateValue = decimalNumber(rate.trimmed());
     try {
         const Totals before = openHeader(employee, code);
-        Table1Tbtmph_employee->setValue(code);
+        // Writing the key unchanged would rewrite its index as well.
+        if (Table1Tbtmph_employee->asString() != code)
+            Table1Tbtmph_employee->setValue(code);
 
         Table2.insert();
         Table2Tbtmpd_employee->setValue(code);

@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -64,17 +63,26 @@ public:
     WriteQueue(const WriteQueue &) = delete;
     WriteQueue &operator=(const WriteQueue &) = delete;
 
+    // Takes the queue if nobody holds it or waits for it; false (nothing taken) otherwise.
+    bool tryEnter()
+    {
+        if (m_holders > 0 || !openFile()) {
+            ++m_holders;
+            return true;
+        }
+        if (!tryLock(Turnstile))
+            return false;
+        const bool free = tryLock(Queue);
+        lock(Turnstile, F_UNLCK);
+        if (free)
+            ++m_holders;
+        return free;
+    }
+
     void enter()
     {
-        if (m_holders++ > 0)
+        if (m_holders++ > 0 || !openFile())
             return;
-        if (m_fd < 0) {
-            const QByteArray path = m_path.toLocal8Bit();
-            m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-            // A folder we may not write: the write itself reports it.
-            if (m_fd < 0)
-                return;
-        }
         lock(Turnstile, F_WRLCK);
         lock(Queue, F_WRLCK);
         lock(Turnstile, F_UNLCK);
@@ -90,6 +98,29 @@ public:
 private:
     static constexpr off_t Turnstile = 0;
     static constexpr off_t Queue = 1;
+
+    // A folder we may not write: the write itself reports it.
+    bool openFile()
+    {
+        if (m_fd < 0) {
+            const QByteArray path = m_path.toLocal8Bit();
+            m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        }
+        return m_fd >= 0;
+    }
+
+    bool tryLock(off_t byte)
+    {
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = byte;
+        lock.l_len = 1;
+        int rc = 0;
+        while ((rc = ::fcntl(m_fd, F_OFD_SETLK, &lock)) != 0 && errno == EINTR) {
+        }
+        return rc == 0;
+    }
 
     void lock(off_t byte, short type)
     {
@@ -208,11 +239,18 @@ void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         sqlite3_bind_double(statement, index, value.toDouble());
         break;
     case QMetaType::QDate: {
-        const QDate date = value.toDate();
-        if (date.year() >= 1 && date.year() <= 9999) {
-            char text[16];
-            std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(),
-                          date.day());
+        const QDate date = *static_cast<const QDate *>(value.constData());
+        int year = 0, month = 0, day = 0;
+        date.getDate(&year, &month, &day);
+        if (year >= 1 && year <= 9999) {
+            char text[] = "0000-00-00";
+            const auto put = [&text](int end, int number) {
+                for (int at = end; number > 0; --at, number /= 10)
+                    text[at] = char('0' + number % 10);
+            };
+            put(3, year);
+            put(6, month);
+            put(9, day);
             sqlite3_bind_text(statement, index, text, 10, SQLITE_TRANSIENT);
             break;
         }
@@ -221,10 +259,24 @@ void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         break;
     }
     case QMetaType::QString: {
-        // SQLite turns the text into its own UTF-8 itself.
+        // The file holds UTF-8: ASCII, what codes and most names are, is narrowed here at
+        // once; other text SQLite converts itself, rather than a copy of ours first.
         const QString &text = *static_cast<const QString *>(value.constData());
-        sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(QChar)),
-                            SQLITE_TRANSIENT);
+        const qsizetype size = text.size();
+        const char16_t *wide = reinterpret_cast<const char16_t *>(text.utf16());
+        char narrow[128];
+        qsizetype ascii = 0;
+        if (size <= qsizetype(sizeof narrow)) {
+            while (ascii < size && wide[ascii] < 0x80) {
+                narrow[ascii] = char(wide[ascii]);
+                ++ascii;
+            }
+        }
+        if (ascii == size)
+            sqlite3_bind_text(statement, index, narrow, int(size), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_text16(statement, index, wide, int(size * sizeof(QChar)),
+                                SQLITE_TRANSIENT);
         break;
     }
     case QMetaType::QByteArray: {
@@ -415,8 +467,15 @@ void Connection::detachIdle()
 
 void Connection::begin()
 {
-    releaseStatements();
-    enterQueue();
+    // Reads of ours may go on into the transaction once we hold the queue: no writer of the
+    // folder is left to wait for them. Before waiting for the queue they let go, since its
+    // holder may have to commit to a file we read.
+    if (m_queue->tryEnter()) {
+        ++m_queueDepth;
+    } else {
+        releaseStatements();
+        enterQueue();
+    }
     try {
         // Deferred: a file is locked when the transaction first reads or writes it, and
         // kept so until its end. Writers of the folder are already kept out by the queue;
@@ -512,6 +571,29 @@ void Connection::fail(int rc, const QString &displayPath) const
     throw EngineError(engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
 }
 
+namespace {
+
+// The form the engine writes dates in, yyyy-MM-dd, read without a text of Qt's on the way;
+// anything else is left to QDate::fromString.
+QDate isoDate(const char *text)
+{
+    int number[3] = {0, 0, 0};
+    const int widths[3] = {4, 2, 2};
+    const char *at = text;
+    for (int part = 0; part < 3; ++part) {
+        if (part > 0 && *at++ != '-')
+            return QDate::fromString(QString::fromLatin1(text, 10), Qt::ISODate);
+        for (int digit = 0; digit < widths[part]; ++digit, ++at) {
+            if (*at < '0' || *at > '9')
+                return QDate::fromString(QString::fromLatin1(text, 10), Qt::ISODate);
+            number[part] = number[part] * 10 + (*at - '0');
+        }
+    }
+    return QDate(number[0], number[1], number[2]);
+}
+
+} // namespace
+
 QVariant readField(sqlite3_stmt *statement, int column, FieldType type)
 {
     const int stored = sqlite3_column_type(statement, column);
@@ -537,8 +619,10 @@ QVariant readField(sqlite3_stmt *statement, int column, FieldType type)
         if (stored == SQLITE_TEXT) {
             const auto *text =
                 reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-            const QDate date = QDate::fromString(
-                QString::fromLatin1(text, sqlite3_column_bytes(statement, column)), Qt::ISODate);
+            const int size = sqlite3_column_bytes(statement, column);
+            const QDate date =
+                size == 10 ? isoDate(text)
+                           : QDate::fromString(QString::fromLatin1(text, size), Qt::ISODate);
             if (date.isValid())
                 return QVariant(date);
         }

@@ -266,8 +266,8 @@ void SqliteTable::finalizeAll()
         sqlite3_finalize(statement);
         statement = nullptr;
     }
-    for (sqlite3_stmt *statement : std::as_const(m_writes))
-        sqlite3_finalize(statement);
+    for (const WriteShape &shape : std::as_const(m_writes))
+        sqlite3_finalize(shape.statement);
     m_writes.clear();
 }
 
@@ -311,11 +311,13 @@ bool SqliteTable::readRow(const RowKey &key, QVariantList *keys, QVariantList *v
     const int keyCount = int(m_shape.keys.size());
     if (keys) {
         keys->clear();
+        keys->reserve(keyCount);
         for (int i = 0; i < keyCount; ++i)
             keys->append(columnValue(m_rowStatement, 1 + i));
     }
     if (values) {
         values->clear();
+        values->reserve(m_shape.types.size());
         for (int i = 0; i < m_shape.types.size(); ++i)
             values->append(readField(m_rowStatement, 1 + keyCount + i, m_shape.types[i]));
     }
@@ -439,39 +441,47 @@ private:
 
 } // namespace
 
-sqlite3_stmt *SqliteTable::writeStatement(QChar kind, const QList<Assignment> &values)
+bool SqliteTable::WriteShape::matches(char wantedKind, const QList<Assignment> &values) const
+{
+    if (kind != wantedKind || columns.size() != values.size())
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (autoIncrement[i] != values[i].autoIncrement || columns[i] != values[i].column)
+            return false;
+    }
+    return true;
+}
+
+sqlite3_stmt *SqliteTable::writeStatement(char kind, const QList<Assignment> &values)
 {
     // A table is written with few column sets (an insert, an edit of the same fields): each
-    // is built and prepared once.
-    QString signature(kind);
+    // is built and prepared once, and found again by comparing the columns, not by a key
+    // made of them at every write.
+    for (const WriteShape &shape : std::as_const(m_writes)) {
+        if (shape.matches(kind, values))
+            return shape.statement;
+    }
+    QByteArray sql = kind == 'i'   ? insertSql(sqliteDialect(), m_sql, values)
+                     : kind == 'u' ? updateSql(sqliteDialect(), m_sql, values)
+                                   : deleteSql(sqliteDialect(), m_sql);
+    // SQLite keeps the rows of a RETURNING clause in a table of their own: the new rowid is
+    // asked for instead.
+    if (kind == 'i') {
+        Q_ASSERT(sql.endsWith(" RETURNING rowid"));
+        sql.chop(int(qstrlen(" RETURNING rowid")));
+    }
+    WriteShape shape{kind, {}, {}, m_connection.prepare(sql, m_displayPath, true)};
     for (const Assignment &value : values) {
-        signature += value.column;
-        signature += value.autoIncrement ? u'*' : u',';
+        shape.columns.append(value.column);
+        shape.autoIncrement.append(value.autoIncrement);
     }
-    sqlite3_stmt *&statement = m_writes[signature];
-    if (!statement) {
-        QByteArray sql = kind == u'i'   ? insertSql(sqliteDialect(), m_sql, values)
-                         : kind == u'u' ? updateSql(sqliteDialect(), m_sql, values)
-                                        : deleteSql(sqliteDialect(), m_sql);
-        // SQLite keeps the rows of a RETURNING clause in a table of their own: the new
-        // rowid is asked for instead.
-        if (kind == u'i') {
-            Q_ASSERT(sql.endsWith(" RETURNING rowid"));
-            sql.chop(int(qstrlen(" RETURNING rowid")));
-        }
-        try {
-            statement = m_connection.prepare(sql, m_displayPath, true);
-        } catch (...) {
-            m_writes.remove(signature);
-            throw;
-        }
-    }
-    return statement;
+    m_writes.append(std::move(shape));
+    return m_writes.last().statement;
 }
 
 RowKey SqliteTable::insert(const QList<Assignment> &values)
 {
-    const Reused statement(writeStatement(u'i', values));
+    const Reused statement(writeStatement('i', values));
     int index = 1;
     for (const Assignment &value : values) {
         if (!value.autoIncrement)
@@ -487,7 +497,7 @@ std::optional<RowKey> SqliteTable::update(const RowKey &key, const QList<Assignm
 {
     if (values.isEmpty())
         return key;
-    const Reused statement(writeStatement(u'u', values));
+    const Reused statement(writeStatement('u', values));
     int index = 1;
     for (const Assignment &value : values)
         bindValue(statement.get(), index++, value.value);
@@ -502,7 +512,7 @@ std::optional<RowKey> SqliteTable::update(const RowKey &key, const QList<Assignm
 
 void SqliteTable::remove(const RowKey &key)
 {
-    const Reused statement(writeStatement(u'd', {}));
+    const Reused statement(writeStatement('d', {}));
     sqlite3_bind_int64(statement.get(), 1, key.toLongLong());
     const Connection::WriteTurn turn(m_connection);
     if (sqlite3_step(statement.get()) != SQLITE_DONE)

@@ -48,7 +48,7 @@ private:
     void finalizeAll();
     sqlite3_stmt *prepareOnce(const QByteArray &sql);
     // The cached statement of an insert ('i'), update ('u') or delete ('d').
-    sqlite3_stmt *writeStatement(QChar kind, const QList<Assignment> &values);
+    sqlite3_stmt *writeStatement(char kind, const QList<Assignment> &values);
 
     Connection &m_connection;
     QString m_schema;
@@ -73,7 +73,15 @@ private:
     QVariantList m_countedFilter;
     int m_counted = 0;
     sqlite3_stmt *m_offsetStatements[2] = {nullptr, nullptr}; // backward, forward
-    QHash<QString, sqlite3_stmt *> m_writes;                  // by kind and the columns they assign
+    struct WriteShape
+    {
+        char kind;
+        QStringList columns;
+        QList<bool> autoIncrement;
+        sqlite3_stmt *statement;
+        bool matches(char wantedKind, const QList<Assignment> &values) const;
+    };
+    QList<WriteShape> m_writes;
 };
 
 } // namespace platform::Internal

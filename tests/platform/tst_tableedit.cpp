@@ -86,6 +86,33 @@ int commitBackToBack(const QString &folder, int holdMs)
     }
 }
 
+// The second process of the wait test: marks one session row in a transaction, says
+// "posted", keeps the transaction for `holdMs` and commits, then says "committed" or why not.
+int postAndCommit(const QString &folder, int sessionId, int holdMs)
+{
+    Database database;
+    database.setDatabaseName(QStringLiteral("holderdb"));
+    database.params() = {QStringLiteral("path=") + folder};
+    Table table;
+    fixture::declare(table, QStringLiteral("holderdb"), sessions());
+    table.open();
+    database.startTransaction();
+    if (!table.findKey({sessionId}))
+        return 2;
+    table.edit();
+    table.fieldByName(QStringLiteral("Session_lock")).setValue(true);
+    table.post();
+    std::cout << "posted" << std::endl;
+    std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+    try {
+        database.commit();
+        std::cout << "committed" << std::endl;
+    } catch (const EngineError &e) {
+        std::cout << qPrintable(QString(e.message()).replace(u'\n', u' ')) << std::endl;
+    }
+    return 0;
+}
+
 QString errorOf(const std::function<void()> &action)
 {
     try {
@@ -811,6 +838,61 @@ private slots:
                  3);
     }
 
+    // A read of ours is still open when we wait for a row, or for the folder's turn, that
+    // another workstation holds until it commits, and its commit has to wait for our read:
+    // the wait lets go of the read first, so the other commits and we go on with its row.
+    void waitLetsTheHolderCommit_data()
+    {
+        QTest::addColumn<bool>("transaction");
+        QTest::newRow("edit waits for the row") << false;
+        QTest::newRow("transaction waits for its turn") << true;
+    }
+    void waitLetsTheHolderCommit()
+    {
+        QFETCH(bool, transaction);
+        fixture::Folder dir;
+        Table::createTable(dir.path(), sessions());
+        fixture::query(dir.filePath(QStringLiteral("session.DB")),
+                       "INSERT INTO session VALUES (1, FALSE), (2, FALSE)");
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--post-and-commit"), dir.path(), QStringLiteral("1"),
+                      QStringLiteral("300")});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("posted"));
+
+        Database database;
+        database.setDatabaseName(QStringLiteral("waitdb"));
+        database.params() = {QStringLiteral("path=") + dir.path()};
+        Table table;
+        fixture::declare(table, QStringLiteral("waitdb"), sessions());
+        table.open();
+        table.setLockWait(3000);
+        Field &lock = table.fieldByName(QStringLiteral("Session_lock"));
+        QString error;
+        bool seen = false;
+        if (transaction) {
+            QVERIFY(table.findKey({2}));
+            error = errorOf([&] {
+                database.startTransaction();
+                seen = table.findKey({1}) && lock.asBoolean();
+                database.rollback();
+            });
+        } else {
+            QVERIFY(table.findKey({1}));
+            error = errorOf([&] {
+                table.edit();
+                seen = lock.asBoolean();
+                table.cancel();
+            });
+        }
+        QVERIFY(holder.waitForFinished(10000));
+        QCOMPARE(error, QString());
+        QCOMPARE(holder.readAll().trimmed(), QByteArray("committed"));
+        QVERIFY(seen);
+    }
+
     void lockHeldByAnotherProcess()
     {
         fixture::Folder dir;
@@ -863,6 +945,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--hold-lock") == 0)
         return holdLock(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 5 && qstrcmp(argv[1], "--post-and-commit") == 0)
+        return postAndCommit(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                             QByteArray(argv[4]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--commit-back-to-back") == 0)
         return commitBackToBack(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     TestTableEdit test;
