@@ -47,6 +47,9 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <utility>
 
 TLogoAppForm *LogoAppForm = nullptr;
 
@@ -86,6 +89,33 @@ QMenu *popupFrame(QWidget *owner, const char *name, int tag)
     return menu;
 }
 
+// Asks for the rest of the desktop once a window other than the desktop (the login's dialog,
+// or a message before it) is exposed. Queued: it is built in that window's event loop, after
+// the window has painted.
+class FirstExposure final : public QObject
+{
+public:
+    explicit FirstExposure(TLogoAppForm *form) : QObject(form), m_form(form)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Expose)
+            return false;
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (window && window->isExposed() && window != m_form->windowHandle()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QMetaObject::invokeMethod(m_form, &TLogoAppForm::completeDesktop, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+    TLogoAppForm *m_form;
+};
+
 QComboBox *panelBox(QWidget *panel, const char *name, int left, int width)
 {
     auto *box = new QComboBox(panel);
@@ -100,7 +130,7 @@ QComboBox *panelBox(QWidget *panel, const char *name, int left, int width)
 
 } // namespace
 
-TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
+TLogoAppForm::TLogoAppForm(QWidget *parent, DesktopBuild build) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LogoAppForm"));
     setWindowTitle(platform::tr2("TLogoAppForm", QStringLiteral("Welcome to Tessellan")));
@@ -117,6 +147,25 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     m_menuStack = new QStackedWidget(this);
     m_menuStack->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(m_menuStack);
+
+    Wallpaper1 = new TWallpaper(this);
+    layout->addWidget(Wallpaper1, 1);
+    insertComponent(Wallpaper1);
+    loadErrorMessages();
+
+    if (build == DesktopBuild::AtOnce) {
+        buildDesktop();
+        return;
+    }
+    // Nothing of the desktop is painted until it is complete: the first dialog reaches the
+    // screen first, and the desktop fills in behind it.
+    setUpdatesEnabled(false);
+}
+
+void TLogoAppForm::buildDesktop()
+{
+    m_desktopBuilt = true;
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
 
     // No bar is native: said for the application, the first bar does not ask D-Bus for a
     // global menu only to be taken off it again.
@@ -153,10 +202,6 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     Pa_PopupMenu = popupFrame(this, "Pa_PopupMenu", 5);
     DBGridPopupMenu = popupFrame(this, "DBGridPopupMenu", 0);
     ThingsToDoPopup = popupFrame(this, "ThingsToDoPopup", 0);
-
-    Wallpaper1 = new TWallpaper(this);
-    layout->addWidget(Wallpaper1, 1);
-    insertComponent(Wallpaper1);
 
     Panels = new desktop::ListPanels(Wallpaper1, DBGridPopupMenu, ThingsToDoPopup, this);
     EmployeeBtn = nullptr;
@@ -255,7 +300,6 @@ TLogoAppForm::TLogoAppForm(QWidget *parent) : QWidget(parent)
     m_runner = std::make_unique<launcher::OptionRunner>(LinkSection, m_loader, std::move(host));
     buildModuleMenus(*this);
     buildPanelPopups(*this);
-    loadErrorMessages();
     fillModuleBox();
     fillLanguageBox();
 
@@ -441,6 +485,8 @@ void TLogoAppForm::ComboBoxChange()
 
 void TLogoAppForm::ShowHint(const QString &hint)
 {
+    if (!m_desktopBuilt)
+        return;
     StatusPanels[0]->setText(hint);
 }
 
@@ -480,7 +526,9 @@ void TLogoAppForm::ReadRegistrySettings()
     PayrollFlag = s.payroll;
     ShowTipsFlag = s.showTips;
     FormPlacement = s.formPlacement;
-    ApplyCaptionVariants(s.intl, false);
+    m_intl = s.intl;
+    if (m_desktopBuilt)
+        ApplyCaptionVariants(s.intl, false);
 }
 
 void TLogoAppForm::ApplyCaptionVariants(const QString &intl, bool refresh)
@@ -525,12 +573,21 @@ void TLogoAppForm::FormCreate()
         applyScreenRule(screen->geometry().width());
     setLinkText(LinkSection.CallContext, QString());
     ReadRegistrySettings();
+    if (!m_desktopBuilt)
+        retranslateFrame();
 
     const QString picture =
         platform::joinFolder(linkText(LinkSection.ProgramFolder), QStringLiteral("Exec32.bmp"));
     if (!Wallpaper1->loadFromFile(platform::nativePath(picture)))
         platform::ui().message(Error_Messages.value(CannotLoadImageMessage));
 
+    m_settingsRead = true;
+    if (m_desktopBuilt)
+        applyStartSettings();
+}
+
+void TLogoAppForm::applyStartSettings()
+{
     if (flagIs(PayrollFlag, 'y')) {
         EmployeeBtn->setVisible(true);
     } else {
@@ -552,6 +609,26 @@ void TLogoAppForm::FormCreate()
     if (platform::printers().listedAtOnce())
         fillPrinterBox(platform::printers().installed());
     selectModule(0);
+}
+
+void TLogoAppForm::completeDesktop()
+{
+    if (m_desktopBuilt)
+        return;
+    delete m_completionTrigger;
+    m_completionTrigger = nullptr;
+    buildDesktop();
+    // As a start that builds everything at once would have had them, in its order.
+    if (m_settingsRead) {
+        ApplyCaptionVariants(m_intl, false);
+        applyStartSettings();
+    }
+    // The start's own remainder may make data modules that the binding needs.
+    if (completeStart)
+        std::exchange(completeStart, {})();
+    if (m_dataModulesBound)
+        bindDesktopToData();
+    setUpdatesEnabled(true);
 }
 
 void TLogoAppForm::FormShow()
@@ -948,6 +1025,13 @@ void TLogoAppForm::connectIcon(TTransparentButton *icon)
 
 void TLogoAppForm::bindDataModules()
 {
+    m_dataModulesBound = true;
+    if (m_desktopBuilt)
+        bindDesktopToData();
+}
+
+void TLogoAppForm::bindDesktopToData()
+{
     Panels->bindDataModules(Ar_DataModule, Ap_DataModule, Gl_DataModule, Emp_DataModule);
     UserSecurityManager1->setDataSource(&UserDataModule->User_datasource);
     UserSecurityManager1->setBytesField(UserDataModule->User_tableUser_security);
@@ -984,6 +1068,7 @@ void TLogoAppForm::FormActivate()
 
 void TLogoAppForm::enterFailedState()
 {
+    completeDesktop();
     // No half-logged-in desktop: the user can read the message and exit.
     m_loggedIn = false;
     setMenu(MainMenu);
@@ -999,8 +1084,16 @@ void TLogoAppForm::login()
     Login steps(*Co_DataModule, *UserDataModule, *PasswordDlg, *Get_password);
     steps.dataFolder = linkText(LinkSection.DataFolder);
     steps.firstRun = linkText(LinkSection.CustomerFlag).isEmpty();
-    steps.runOption = [this](const QString &code) { RunOption(code); };
-    if (steps.run() != Login::Outcome::LoggedIn) {
+    steps.runOption = [this](const QString &code) {
+        completeDesktop();
+        RunOption(code);
+    };
+    if (!m_desktopBuilt && !m_completionTrigger)
+        m_completionTrigger = new FirstExposure(this);
+    const Login::Outcome outcome = steps.run();
+    // However quickly the dialog was answered, what follows finds the whole desktop.
+    completeDesktop();
+    if (outcome != Login::Outcome::LoggedIn) {
         SaveDesktopOnExit = false;
         close();
         return;
@@ -1092,15 +1185,20 @@ void TLogoAppForm::retranslateMainMenu()
         item.action->setText(platform::tr2("MainMenu", QString::fromLatin1(item.english)));
 }
 
+void TLogoAppForm::retranslateFrame()
+{
+    setWindowTitle(platform::tr2("TLogoAppForm", QStringLiteral("Welcome to Tessellan")));
+    loadErrorMessages();
+}
+
 void TLogoAppForm::retranslate()
 {
     retranslateMainMenu();
-    setWindowTitle(platform::tr2("TLogoAppForm", QStringLiteral("Welcome to Tessellan")));
     retranslateMenus(*this);
     for (QObject *c : components())
         if (auto *icon = qobject_cast<TTransparentButton *>(c))
             desktop::retranslateBuiltInIcon(icon);
-    loadErrorMessages();
+    retranslateFrame();
     retranslateAccessibleNames();
     const QSignalBlocker block(ModuleBox);
     fillModuleBox();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -30,6 +31,10 @@ class OptionRunner;
 }
 class TWallpaper;
 
+// How much of the desktop its constructor builds: everything, or what a start needs before
+// its first dialog (the frame and the wallpaper), leaving the rest to completeDesktop().
+enum class DesktopBuild { AtOnce, AfterFirstDialog };
+
 // The main window: the desktop. Closing it ends the program.
 class TLogoAppForm final : public QWidget,
                            public platform::ComponentOwner,
@@ -37,8 +42,18 @@ class TLogoAppForm final : public QWidget,
 {
     Q_OBJECT
 public:
-    explicit TLogoAppForm(QWidget *parent = nullptr);
+    explicit TLogoAppForm(QWidget *parent = nullptr, DesktopBuild build = DesktopBuild::AtOnce);
     ~TLogoAppForm() override;
+
+    // Builds what the constructor left for later (menus, icons, list panels, the bottom
+    // panel and status bar), applies to it the settings and data modules already given, and
+    // lets the desktop paint. A start that defers it asks for it once the first dialog is on
+    // screen; everything that needs those parts before then calls it. Does nothing once built.
+    void completeDesktop();
+    bool desktopComplete() const { return m_desktopBuilt; }
+    // Called once by completeDesktop(), before it binds the data modules: what the start left
+    // for later besides the window's own parts.
+    std::function<void()> completeStart;
 
     QString className() const override { return QStringLiteral("TLogoAppForm"); }
     const platform::PropertyTable &publishedProperties() const override;
@@ -72,22 +87,22 @@ public:
     void loadErrorMessages();
 
     // Menus: the frame before login, the six module menu bars and their popups.
-    QMenuBar *MainMenu;
-    QMenuBar *Glmenu;
-    QMenuBar *Armenu;
-    QMenuBar *Apmenu;
-    QMenuBar *Sysmenu;
-    QMenuBar *tb_menu;
-    QMenuBar *pa_menu;
-    QMenu *Gl_PopupMenu;
-    QMenu *Ar_PopupMenu;
-    QMenu *Ap_PopupMenu;
-    QMenu *Sys_PopupMenu;
-    QMenu *tb_PopupMenu;
-    QMenu *Pa_PopupMenu;
+    QMenuBar *MainMenu = nullptr;
+    QMenuBar *Glmenu = nullptr;
+    QMenuBar *Armenu = nullptr;
+    QMenuBar *Apmenu = nullptr;
+    QMenuBar *Sysmenu = nullptr;
+    QMenuBar *tb_menu = nullptr;
+    QMenuBar *pa_menu = nullptr;
+    QMenu *Gl_PopupMenu = nullptr;
+    QMenu *Ar_PopupMenu = nullptr;
+    QMenu *Ap_PopupMenu = nullptr;
+    QMenu *Sys_PopupMenu = nullptr;
+    QMenu *tb_PopupMenu = nullptr;
+    QMenu *Pa_PopupMenu = nullptr;
     // The right-click menus of the list panels and of the note.
-    QMenu *DBGridPopupMenu;
-    QMenu *ThingsToDoPopup;
+    QMenu *DBGridPopupMenu = nullptr;
+    QMenu *ThingsToDoPopup = nullptr;
     void Enlarge1Click();
     void Reduce1Click();
     void Enlarge2Click();
@@ -95,24 +110,24 @@ public:
     // Grows (factor 1.15) or shrinks (20/23) the panel the popup was opened on.
     void resizePanel(QMenu *popup, bool enlarge);
 
-    TWallpaper *Wallpaper1;
+    TWallpaper *Wallpaper1 = nullptr;
     // The list panels, the note and their grids, owned by this window.
-    desktop::ListPanels *Panels;
-    TTransparentButton *EmployeeBtn;
-    QWidget *Panel1;
-    QComboBox *ModuleBox;
-    QComboBox *ComboBox1;
-    QComboBox *CompanyBox;
-    QComboBox *IntlLanguagesComboBox1;
+    desktop::ListPanels *Panels = nullptr;
+    TTransparentButton *EmployeeBtn = nullptr;
+    QWidget *Panel1 = nullptr;
+    QComboBox *ModuleBox = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QComboBox *CompanyBox = nullptr;
+    QComboBox *IntlLanguagesComboBox1 = nullptr;
     // At the right of the bottom panel: typing in it opens the finder with the text.
-    QLineEdit *FindBox;
-    TOptionFinderDlg *OptionFinderDlg;
+    QLineEdit *FindBox = nullptr;
+    TOptionFinderDlg *OptionFinderDlg = nullptr;
     // Ctrl+K: the finder over the options the user may run; the chosen one starts as a
     // shortcut would, through the same right.
     void showOptionFinder(const QString &typed = QString());
-    desktop::DesktopKeyboard *Keyboard;
-    QStatusBar *StatusBar;
-    QLabel *StatusPanels[4];
+    desktop::DesktopKeyboard *Keyboard = nullptr;
+    QStatusBar *StatusBar = nullptr;
+    QLabel *StatusPanels[4] = {};
 
     void ExitApp();
 
@@ -140,7 +155,7 @@ public:
     // Whether the login ended with a user logged in.
     bool loggedIn() const { return m_loggedIn; }
 
-    TUserSecurityManager *UserSecurityManager1;
+    TUserSecurityManager *UserSecurityManager1 = nullptr;
     // Binds the security component to the user table once the data modules exist.
     void bindDataModules();
     // Re-reads every caption of the window in the current language.
@@ -179,6 +194,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The parts completeDesktop() adds, and the start settings that act on them.
+    void buildDesktop();
+    void applyStartSettings();
+    void bindDesktopToData();
+    void retranslateFrame();
     void fillModuleBox();
     void fillLanguageBox();
     void fillPrinterBox(const QStringList &names);
@@ -190,7 +210,7 @@ private:
     void connectCompanyFolder();
     // The double-click handler a (built-in or shortcut) icon gets by its name.
     void connectIcon(TTransparentButton *icon);
-    QStackedWidget *m_menuStack;
+    QStackedWidget *m_menuStack = nullptr;
     // The frame menu before login: its items are not catalogue options, so they are
     // re-read here rather than by the menus' bilingual texts.
     struct MainMenuItem
@@ -214,6 +234,13 @@ private:
     bool m_loggedIn = false;
     bool m_exitSaved = false;
     bool m_printersListed = false;
+    bool m_desktopBuilt = false;
+    bool m_settingsRead = false;
+    bool m_dataModulesBound = false;
+    // The "intl" setting, for the caption variants of menus built after it was read.
+    QString m_intl;
+    // Waits for the first dialog's exposure to ask for the rest of the desktop.
+    QObject *m_completionTrigger = nullptr;
     QRect placementRect() const;
 };
 

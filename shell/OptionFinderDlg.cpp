@@ -19,6 +19,17 @@ TOptionFinderDlg::TOptionFinderDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("OptionFinderDlg"));
     resize(460, 320);
+    setWindowTitle(platform::tr2(context, QStringLiteral("Find an option")));
+    connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged, this,
+            &TOptionFinderDlg::retranslate);
+}
+
+void TOptionFinderDlg::ensureBuilt()
+{
+    // The window is made at the start, its controls when the finder is first used: most
+    // sessions never open it.
+    if (FindEdit)
+        return;
     auto *layout = new QVBoxLayout(this);
     FindEdit = new QLineEdit(this);
     FindEdit->setObjectName(QStringLiteral("FindEdit"));
@@ -56,8 +67,13 @@ TOptionFinderDlg::TOptionFinderDlg(QWidget *parent) : QDialog(parent)
     FindEdit->installEventFilter(this);
     Matches->installEventFilter(this);
     retranslate();
-    connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged, this,
-            &TOptionFinderDlg::retranslate);
+}
+
+void TOptionFinderDlg::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
 }
 
 void TOptionFinderDlg::showEvent(QShowEvent *event)
@@ -71,6 +87,8 @@ void TOptionFinderDlg::showEvent(QShowEvent *event)
 void TOptionFinderDlg::retranslate()
 {
     setWindowTitle(platform::tr2(context, QStringLiteral("Find an option")));
+    if (!FindEdit)
+        return;
     FindEdit->setPlaceholderText(
         platform::tr2(context, QStringLiteral("Type words of the option or its code")));
     FindEdit->setAccessibleName(platform::tr2(context, QStringLiteral("Option to find")));
@@ -83,6 +101,7 @@ void TOptionFinderDlg::retranslate()
 
 void TOptionFinderDlg::prepare(QList<launcher::FinderEntry> entries, const QString &typed)
 {
+    ensureBuilt();
     m_finder.setEntries(std::move(entries));
     setResult(QDialog::Rejected);
     const QSignalBlocker block(FindEdit);
@@ -106,7 +125,7 @@ void TOptionFinderDlg::refresh()
 
 QString TOptionFinderDlg::chosenCode() const
 {
-    const QTreeWidgetItem *item = Matches->currentItem();
+    const QTreeWidgetItem *item = Matches ? Matches->currentItem() : nullptr;
     return item ? item->data(0, Qt::UserRole).toString() : QString();
 }
 

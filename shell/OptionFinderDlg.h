@@ -18,10 +18,11 @@ class TOptionFinderDlg final : public QDialog
 public:
     explicit TOptionFinderDlg(QWidget *parent = nullptr);
 
-    QLineEdit *FindEdit;
-    QTreeWidget *Matches;
-    QPushButton *OKBtn;
-    QPushButton *CancelBtn;
+    // Made when the finder is first prepared or shown.
+    QLineEdit *FindEdit = nullptr;
+    QTreeWidget *Matches = nullptr;
+    QPushButton *OKBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
 
     // The options to search and the field's first text; the list follows at once.
     void prepare(QList<launcher::FinderEntry> entries, const QString &typed);
@@ -31,6 +32,7 @@ public:
     std::function<QString(int tag)> moduleName;
 
     void accept() override;
+    void setVisible(bool visible) override;
     void retranslate();
 
 protected:
@@ -38,6 +40,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void ensureBuilt();
     void refresh();
     launcher::OptionFinder m_finder;
 };

@@ -3,6 +3,7 @@
 
 #include "Dialogs.h"
 #include "LogoMain.h"
+#include "SessionEnd.h"
 #include "StartupSettings.h"
 
 #include "data/DataModules.h"
@@ -18,7 +19,7 @@
 #include "platform/NativePath.h"
 #include "platform/Ui.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +40,22 @@ int32_t hostSetLanguage(int32_t id)
 // What module libraries reach of the desktop through the shared runtime.
 const TessHost desktopHost = {hostCurrentLanguage, hostSetLanguage};
 
+// The dialogs of the logged-in desktop (the about box and the first-run password's too,
+// unless made already) and the time clock's data module.
+void createDesktopDialogs()
+{
+    if (!AboutBox)
+        AboutBox = new TAboutBox(LogoAppForm);
+    ShortcutDlg = new TShortcutDlg(LogoAppForm);
+    TipsDlg = new TTipsDlg(LogoAppForm);
+    PropertiesDlg = new TPropertiesDlg(LogoAppForm);
+    CompPasswd_frm = new TCompPasswd_frm(LogoAppForm);
+    if (!Get_password)
+        Get_password = new TGet_password(LogoAppForm);
+    ReplaceDesktopDlg = new TReplaceDesktopDlg(LogoAppForm);
+    Timer_dm = new TTimer_dm;
+}
+
 } // namespace
 
 void nameApplication()
@@ -46,32 +63,55 @@ void nameApplication()
     QCoreApplication::setApplicationName(QStringLiteral("Tessellan"));
 }
 
-void createApplicationObjects()
+void createApplicationObjects(DesktopBuild build)
 {
     tess_host_register(&desktopHost);
-    LogoAppForm = new TLogoAppForm;
+    LogoAppForm = new TLogoAppForm(nullptr, build);
     LogoAppForm->FormCreate();
-    AboutBox = new TAboutBox(LogoAppForm);
+    if (build == DesktopBuild::AtOnce)
+        AboutBox = new TAboutBox(LogoAppForm);
     PasswordDlg = new TPasswordDlg(LogoAppForm);
     UserDataModule = new TUserDataModule;
-    Gl_DataModule = new TGl_DataModule;
-    Ar_DataModule = new TAr_DataModule;
-    Ap_DataModule = new TAp_DataModule;
-    Co_DataModule = new TCo_DataModule;
-    Emp_DataModule = new TEmp_DataModule;
+    if (build == DesktopBuild::AtOnce) {
+        Gl_DataModule = new TGl_DataModule;
+        Ar_DataModule = new TAr_DataModule;
+        Ap_DataModule = new TAp_DataModule;
+        Co_DataModule = new TCo_DataModule;
+        Emp_DataModule = new TEmp_DataModule;
+    } else {
+        // The login needs the users and companies; the list panels' tables come later.
+        Co_DataModule = new TCo_DataModule;
+    }
     LogoAppForm->bindDataModules();
-    ShortcutDlg = new TShortcutDlg(LogoAppForm);
-    TipsDlg = new TTipsDlg(LogoAppForm);
-    PropertiesDlg = new TPropertiesDlg(LogoAppForm);
     // Installed, the module libraries are not beside the program file.
     LogoAppForm->libraryLoader().setProgramFolder(installedModuleFolder());
-    CompPasswd_frm = new TCompPasswd_frm(LogoAppForm);
-    Get_password = new TGet_password(LogoAppForm);
-    ReplaceDesktopDlg = new TReplaceDesktopDlg(LogoAppForm);
-    Timer_dm = new TTimer_dm;
+    if (build == DesktopBuild::AtOnce) {
+        createDesktopDialogs();
+    } else {
+        // The login may ask for the first-run password; the other dialogs come with the rest
+        // of the desktop.
+        Get_password = new TGet_password(LogoAppForm);
+        LogoAppForm->completeStart = [] {
+            Gl_DataModule = new TGl_DataModule;
+            Ar_DataModule = new TAr_DataModule;
+            Ap_DataModule = new TAp_DataModule;
+            Emp_DataModule = new TEmp_DataModule;
+            createDesktopDialogs();
+        };
+    }
 
     platform::Registry registry;
     applyDateCurrencySettings(registry, platform::Localisation::instance());
+}
+
+int runProgram(QApplication &app)
+{
+    createApplicationObjects(DesktopBuild::AfterFirstDialog);
+    connectSessionEnd(app);
+    LogoAppForm->show();
+    const int result = app.exec();
+    destroyApplicationObjects();
+    return result;
 }
 
 TTimer_dlg &timeClockDialog()

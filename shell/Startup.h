@@ -1,16 +1,25 @@
 #pragma once
 
+#include "LogoMain.h"
+
+class QApplication;
 class QTextStream;
 class TTimer_dlg;
 
 // Creates the windows and data modules of the program, in the order the rest of the
 // program relies on, then applies the date and currency settings. The time clock dialog
-// waits until it is first opened.
-void createApplicationObjects();
+// waits until it is first opened. With DesktopBuild::AfterFirstDialog the main window holds
+// only what the login needs until its completeDesktop().
+void createApplicationObjects(DesktopBuild build = DesktopBuild::AtOnce);
 // The time clock dialog, built when first asked for (Timer_dlg stays null until then).
 TTimer_dlg &timeClockDialog();
 // Destroys them again (tests run several start-ups in one process).
 void destroyApplicationObjects();
+
+// The program's start: the application objects, the desktop shown and completed behind the
+// first dialog, the event loop until the program ends, and the objects destroyed again.
+// Returns the event loop's result.
+int runProgram(QApplication &app);
 
 // Names the application. No display name is set: the window system would append it to
 // every window title.

@@ -1,5 +1,3 @@
-#include "LogoMain.h"
-#include "SessionEnd.h"
 #include "Startup.h"
 
 #include "platform/VersionResource.h"
@@ -20,10 +18,5 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         return printFolders(out);
     }
-    createApplicationObjects();
-    connectSessionEnd(app);
-    LogoAppForm->show();
-    const int result = app.exec();
-    destroyApplicationObjects();
-    return result;
+    return runProgram(app);
 }

@@ -1,6 +1,7 @@
 // Start-up of the main window and the link to the logged-in user's company.
 #include "Fixtures.h"
 #include "ShellFixture.h"
+#include "StartOutline.h"
 #include "TestMain.h"
 
 #include "data/DataModules.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -261,6 +263,45 @@ private slots:
         TLogoAppForm form;
         form.DisableTips();
         QCOMPARE(platform::Registry().read("tsdesk", "showtips"), QStringLiteral("N"));
+    }
+
+    void programStartCompletesTheDesktop_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("password given without showing the dialog") << QStringLiteral("at-once");
+        QTest::newRow("password given from the dialog's loop") << QStringLiteral("in-dialog");
+    }
+
+    void programStartCompletesTheDesktop()
+    {
+        // The program's own start leaves menus, icons, panels and most dialogs until its
+        // first dialog is up; logged in, it shows what a start that builds it all at once shows.
+        QFETCH(QString, answer);
+        TempInstallation install;
+        QProcess program;
+        program.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + "/program_start", {answer});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QStringList shown = QString::fromLocal8Bit(program.readAllStandardOutput())
+                                .split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(shown.size() > 2);
+        QCOMPARE(shown.takeLast(), QStringLiteral("end"));
+        QCOMPARE(shown.takeFirst(), QStringLiteral("complete when asked 0"));
+
+        FactoryLoginUi ui;
+        platform::setUi(&ui);
+        start();
+        LogoAppForm->show();
+        LogoAppForm->FormActivate();
+        QStringList expected = desktopOutline(*LogoAppForm);
+        platform::setUi(nullptr);
+        QVERIFY(LogoAppForm->loggedIn());
+        for (const QString &message : std::as_const(ui.messages))
+            expected << QStringLiteral("message ") + message;
+        for (qsizetype i = 0; i < qMin(shown.size(), expected.size()); ++i)
+            QCOMPARE(shown[i], expected[i]);
+        QCOMPARE(shown.size(), expected.size());
     }
 };
 
