@@ -823,7 +823,7 @@ void StreamInputs::append(const QObject &component)
         if (!p.get)
             continue;
         const bool stored = table.isStored(p, component);
-        m_values.append(stored);
+        m_stored.append(stored ? '1' : '0');
         if (stored)
             m_values.append(p.get(component));
     }
@@ -877,6 +877,14 @@ bool StreamInputs::matchNext(const QObject &component)
         ++m_read;
         return true;
     };
+    auto nextFlag = [&](bool stored) {
+        if (m_readStored >= m_stored.size() || (m_stored[m_readStored] == '1') != stored) {
+            m_read = end + 1;
+            return false;
+        }
+        ++m_readStored;
+        return true;
+    };
     const platform::PropertyTable &table = c->publishedProperties();
     if (!next(component.objectName()))
         return false;
@@ -884,7 +892,7 @@ bool StreamInputs::matchNext(const QObject &component)
         if (!p.get)
             continue;
         const bool stored = table.isStored(p, component);
-        if (!next(stored) || (stored && !next(p.get(component))))
+        if (!nextFlag(stored) || (stored && !next(p.get(component))))
             return false;
     }
     return true;

@@ -36,12 +36,14 @@ public:
     // Whether `component` has the inputs recorded at the read position, which moves past
     // them; after the first difference the position is lost and the answer stays false.
     bool matchNext(const QObject &component);
-    void rewind() { m_read = 0; }
-    bool atEnd() const { return m_read == m_values.size(); }
+    void rewind() { m_read = m_readStored = 0; }
+    bool atEnd() const { return m_read == m_values.size() && m_readStored == m_stored.size(); }
 
 private:
-    QList<QVariant> m_values; // stored flags are kept as a bool before each value
+    QList<QVariant> m_values; // names and the values of the properties stored
+    QByteArray m_stored;      // per property, whether it is stored ('1') or not ('0')
     qsizetype m_read = 0;
+    qsizetype m_readStored = 0;
 };
 
 // Sets the properties the stream holds and nothing else; paths the component does not

@@ -264,7 +264,9 @@ bool DesktopSession::readInputs(RowInputs &in, StreamInputs *against) const
     if (against)
         against->rewind();
     bool same = true;
-    for (QObject *c : p.owner.components()) {
+    const QList<QObject *> &components = p.owner.components();
+    in.parts.reserve(2 * components.size());
+    for (QObject *c : components) {
         in.parts << c << c->metaObject();
         if (c == &p.companyBox)
             in.boxes << p.companyBox.currentIndex();
