@@ -294,4 +294,32 @@ QByteArray valueAsBytes(const QVariant &value)
     return valueAsString(value).toUtf8();
 }
 
+bool writeStoredDate(const QDate &date, char *out)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return false;
+    const auto put = [out](int end, int digits, int number) {
+        for (int at = end; digits > 0; --at, --digits, number /= 10)
+            out[at] = char('0' + number % 10);
+    };
+    put(3, 4, year);
+    out[4] = '-';
+    put(6, 2, month);
+    out[7] = '-';
+    put(9, 2, day);
+    return true;
+}
+
+bool writeAscii(QStringView text, char *out)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+        *out++ = char(c.unicode());
+    }
+    return true;
+}
+
 } // namespace platform::Internal

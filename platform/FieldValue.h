@@ -28,4 +28,11 @@ bool valueAsBoolean(const QVariant &value);
 QDate valueAsDate(const QVariant &value);
 QByteArray valueAsBytes(const QVariant &value);
 
+// How both backends store a date: yyyy-MM-dd, the 10 characters written to `out`. False,
+// and nothing written, for a year outside 1 to 9999.
+bool writeStoredDate(const QDate &date, char *out);
+// The text narrowed to `out` when all of it is ASCII (codes and most names are), which is
+// its own UTF-8: text.size() bytes written. False otherwise.
+bool writeAscii(QStringView text, char *out);
+
 } // namespace platform::Internal

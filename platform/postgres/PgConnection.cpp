@@ -3,6 +3,7 @@
 #include "PgTable.h"
 
 #include "platform/Error.h"
+#include "platform/FieldValue.h"
 #include "platform/NativePath.h"
 #include "platform/SqlText.h"
 
@@ -490,21 +491,10 @@ private:
             break;
         case QMetaType::QDate: {
             const QDate &date = *static_cast<const QDate *>(value.constData());
-            int year = 0, month = 0, day = 0;
-            date.getDate(&year, &month, &day);
-            if (year >= 1 && year <= 9999) {
-                const char digits[] = {char('0' + year / 1000),
-                                       char('0' + year / 100 % 10),
-                                       char('0' + year / 10 % 10),
-                                       char('0' + year % 10),
-                                       '-',
-                                       char('0' + month / 10),
-                                       char('0' + month % 10),
-                                       '-',
-                                       char('0' + day / 10),
-                                       char('0' + day % 10)};
-                text.append(digits, sizeof digits);
-            } else {
+            const qsizetype at = text.size();
+            text.resize(at + 10);
+            if (!writeStoredDate(date, text.data() + at)) {
+                text.resize(at);
                 appendBytes(date.toString(Qt::ISODate).toLatin1());
             }
             break;
@@ -535,14 +525,9 @@ private:
         // Codes and names are mostly ASCII, which is its own UTF-8.
         const qsizetype at = text.size();
         text.resize(at + string.size());
-        char *out = text.data() + at;
-        for (const QChar c : string) {
-            if (c.unicode() >= 0x80) {
-                text.resize(at);
-                appendBytes(string.toUtf8());
-                return;
-            }
-            *out++ = char(c.unicode());
+        if (!writeAscii(string, text.data() + at)) {
+            text.resize(at);
+            appendBytes(string.toUtf8());
         }
     }
 

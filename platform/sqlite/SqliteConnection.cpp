@@ -1,6 +1,7 @@
 #include "SqliteConnection.h"
 
 #include "platform/Error.h"
+#include "platform/FieldValue.h"
 #include "platform/NativePath.h"
 #include "platform/SqlText.h"
 
@@ -240,17 +241,7 @@ void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         break;
     case QMetaType::QDate: {
         const QDate date = *static_cast<const QDate *>(value.constData());
-        int year = 0, month = 0, day = 0;
-        date.getDate(&year, &month, &day);
-        if (year >= 1 && year <= 9999) {
-            char text[] = "0000-00-00";
-            const auto put = [&text](int end, int number) {
-                for (int at = end; number > 0; --at, number /= 10)
-                    text[at] = char('0' + number % 10);
-            };
-            put(3, year);
-            put(6, month);
-            put(9, day);
+        if (char text[10]; writeStoredDate(date, text)) {
             sqlite3_bind_text(statement, index, text, 10, SQLITE_TRANSIENT);
             break;
         }
@@ -263,19 +254,11 @@ void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
         // once; other text SQLite converts itself, rather than a copy of ours first.
         const QString &text = *static_cast<const QString *>(value.constData());
         const qsizetype size = text.size();
-        const char16_t *wide = reinterpret_cast<const char16_t *>(text.utf16());
         char narrow[128];
-        qsizetype ascii = 0;
-        if (size <= qsizetype(sizeof narrow)) {
-            while (ascii < size && wide[ascii] < 0x80) {
-                narrow[ascii] = char(wide[ascii]);
-                ++ascii;
-            }
-        }
-        if (ascii == size)
+        if (size <= qsizetype(sizeof narrow) && writeAscii(text, narrow))
             sqlite3_bind_text(statement, index, narrow, int(size), SQLITE_TRANSIENT);
         else
-            sqlite3_bind_text16(statement, index, wide, int(size * sizeof(QChar)),
+            sqlite3_bind_text16(statement, index, text.utf16(), int(size * sizeof(QChar)),
                                 SQLITE_TRANSIENT);
         break;
     }
