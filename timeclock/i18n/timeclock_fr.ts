@@ -71,6 +71,38 @@
         <source>%1 hours do not fit in one entry; type the hours to book (at most %2).</source>
         <translation>%1 heures ne tiennent pas dans une seule entrée; tapez les heures à inscrire (au plus %2).</translation>
     </message>
+    <message>
+        <source>Look up an employee</source>
+        <translation>Chercher un employé</translation>
+    </message>
+    <message>
+        <source>Look up a client</source>
+        <translation>Chercher un client</translation>
+    </message>
+    <message>
+        <source>Look up a file of the client</source>
+        <translation>Chercher un dossier du client</translation>
+    </message>
+    <message>
+        <source>Look up a task</source>
+        <translation>Chercher une tâche</translation>
+    </message>
+    <message>
+        <source>Hours timed</source>
+        <translation>Heures chronométrées</translation>
+    </message>
+    <message>
+        <source>Minutes timed</source>
+        <translation>Minutes chronométrées</translation>
+    </message>
+    <message>
+        <source>Seconds timed</source>
+        <translation>Secondes chronométrées</translation>
+    </message>
+    <message>
+        <source>Booked %1 h for %2</source>
+        <translation>Inscrit : %1 h pour %2</translation>
+    </message>
 </context>
 <context>
     <name>Timer_dm</name>
