@@ -12,16 +12,19 @@
 #include "timeclock/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -198,6 +201,15 @@ public:
     TTimer_dm store;
     TTimer_dlg dlg{nullptr};
 };
+
+// The help window on screen, if any.
+QWidget *helpWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "HelpViewer" && w->isVisible())
+            return w;
+    return nullptr;
+}
 
 QString accessibleText(QWidget *w, QAccessible::Text kind)
 {
@@ -978,19 +990,38 @@ private slots:
     {
         Clock c;
         QVERIFY(c.show());
+        c.dlg.move(300, 200);
         c.press(c.dlg.Help_btn);
         QVERIFY(c.ui.helpShown.isEmpty()); // not the contents page
         QVERIFY(c.ui.messages.isEmpty());
-        QTextBrowser *viewer = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == "HelpViewer" && w->isVisible())
-                viewer = qobject_cast<QTextBrowser *>(w);
+        QWidget *window = helpWindow();
+        QVERIFY(window);
+        auto *viewer = window->findChild<QTextBrowser *>();
         QVERIFY(viewer);
         QCOMPARE(viewer->source().fragment(), QStringLiteral("521"));
         QVERIFY2(viewer->source().toLocalFile().endsWith(QStringLiteral("tsdesk/bin/help.hlp")),
                  qPrintable(viewer->source().toString()));
         QVERIFY(viewer->toPlainText().contains(QStringLiteral("Time clock")));
         QVERIFY(viewer->document()->toHtml().contains(QStringLiteral("name=\"521\"")));
+        // Over the time clock, not in a corner of the screen, and scrolled to its topic.
+        QVERIFY(window->frameGeometry().contains(c.dlg.frameGeometry().center()));
+        QTRY_VERIFY(viewer->verticalScrollBar()->value() > 0);
+        const QTextBlock topic = viewer->document()->find(QStringLiteral("Time clock")).block();
+        const qreal top = viewer->document()->documentLayout()->blockBoundingRect(topic).top();
+        // At the top of the view, or as near as the end of the text lets it come.
+        const int expected = qMin(int(top), viewer->verticalScrollBar()->maximum());
+        QVERIFY2(qAbs(expected - viewer->verticalScrollBar()->value()) < 20,
+                 qPrintable(QStringLiteral("topic at %1, view at %2")
+                                .arg(top)
+                                .arg(viewer->verticalScrollBar()->value())));
+        // A screen reader meets a window with the help's text in it, not a label.
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QAccessibleInterface *text = QAccessible::queryAccessibleInterface(viewer);
+        QVERIFY(text->textInterface());
+        QVERIFY(text->textInterface()
+                    ->text(0, text->textInterface()->characterCount())
+                    .contains(QStringLiteral("Ctrl+K")));
 
         QVERIFY(platform::Localisation::instance().setCurrent(platform::Localisation::French));
         QVERIFY2(viewer->source().toLocalFile().endsWith(QStringLiteral("tsdesk/bin/helpfr.hlp")),
@@ -999,18 +1030,19 @@ private slots:
         QVERIFY(viewer->toPlainText().contains(
             QString::fromUtf8("feuille de temps de l'employ\xc3\xa9")));
 
-        QTest::keyClick(viewer, Qt::Key_Escape);
-        QVERIFY(!viewer->isVisible());
+        // The time clock is modal; Escape from the window system still reaches the help,
+        // which closes, and not the time clock.
+        QVERIFY(c.dlg.isModal());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!helpWindow());
         QVERIFY(c.dlg.isVisible()); // Esc was the viewer's, not the dialog's
 
         // Opened in French, it shows the French file at once.
         c.press(c.dlg.Help_btn);
-        QTextBrowser *again = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == "HelpViewer" && w->isVisible())
-                again = qobject_cast<QTextBrowser *>(w);
+        QWidget *again = helpWindow();
         QVERIFY(again);
-        QVERIFY(again->source().toLocalFile().endsWith(QStringLiteral("helpfr.hlp")));
+        QVERIFY(again->findChild<QTextBrowser *>()->source().toLocalFile().endsWith(
+            QStringLiteral("helpfr.hlp")));
         again->close();
     }
 
