@@ -156,9 +156,9 @@ QList<platform::TableSchema> commonSchemas()
 
 QList<platform::TableSchema> companySchemas()
 {
-    return {schemas::ctrl(),   schemas::glm(),    schemas::cli(),
-            schemas::sup(),    schemas::emp(),    schemas::tbtmph(),
-            schemas::tbtmpd(), schemas::tbtask(), schemas::tbdos()};
+    return {schemas::ctrl(),   schemas::glm(),  schemas::glmfr(),  schemas::cli(),
+            schemas::sup(),    schemas::emp(),  schemas::tbtmph(), schemas::tbtmpd(),
+            schemas::tbtask(), schemas::tbdos()};
 }
 
 // An open engine connection on a folder, for writing rows in one transaction.
@@ -563,9 +563,13 @@ SetupReport createInstallation(const SetupOptions &options)
         }
     // Pictures and help files are files: they cannot go into a schema.
     if (!options.programFolderInstalled && onServer(options.programFolder))
-        throw platform::Error(QStringLiteral("The program folder %1 lies on a database server; "
-                                             "give it a folder on disk (--program-folder).")
-                                  .arg(options.programFolder));
+        throw platform::Error(
+            QStringLiteral("The program folder %1 lies on a database server, but its pictures "
+                           "and help files must be on disk. Give the program a folder on disk "
+                           "in registry.ini, for example pgmdrive=c: in [tsdesk] for "
+                           "c:\\tsdesk\\bin, which the set-up program then uses too, or give "
+                           "the set-up program --program-folder.")
+                .arg(options.programFolder));
 
     const Access access(options.group);
     const UmaskGuard mask(access.umaskValue());
@@ -692,20 +696,22 @@ TableSum sumOf(const QString &folder, const platform::TableSchema &schema)
     return s;
 }
 
-// Table files in a folder on disk that the copy does not know: copying without them would
-// lose them quietly.
-QStringList unknownTables(const QString &folder, const QList<platform::TableSchema> &known)
+// A table file's name as both kinds of storage agree on it: a server keeps only the stem.
+QString stemOf(const QString &fileName)
 {
-    if (onServer(folder))
-        return {};
-    QStringList names;
-    for (const platform::TableSchema &schema : known)
-        names << schema.fileName.toLower();
+    return QFileInfo(fileName).completeBaseName().toLower();
+}
+
+// Table files in a folder, on disk or on a server, that the copy does not know: copying
+// without them would lose them quietly.
+QStringList unknownTables(const QString &folder, QStringList known)
+{
+    for (QString &name : known)
+        name = stemOf(name);
     QStringList unknown;
-    const QDir dir(native(folder));
-    for (const QString &file : dir.entryList({QStringLiteral("*.db")}, QDir::Files))
-        if (!names.contains(file.toLower()))
-            unknown << dir.filePath(file);
+    for (const QString &file : platform::Table::tableFiles(folder))
+        if (!known.contains(stemOf(file)))
+            unknown << platform::joinFolder(folder, file);
     return unknown;
 }
 
@@ -840,7 +846,12 @@ QStringList copyInstallation(const QString &from, const QString &to)
     }
     // Refused before anything is written: what the copy would lose, what it would overwrite.
     for (const auto &[suffix, list] : std::as_const(folders)) {
-        const QStringList unknown = unknownTables(from + suffix, list);
+        QStringList known;
+        for (const platform::TableSchema &schema : list)
+            known << schema.fileName;
+        if (suffix.isEmpty())
+            known << installationSettingsFile();
+        const QStringList unknown = unknownTables(from + suffix, known);
         if (!unknown.isEmpty())
             throw platform::Error(QStringLiteral("The folder %1 holds table files the copy does "
                                                  "not know (%2); nothing was copied.")
@@ -883,8 +894,18 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
         const QString in = from + suffix;
         const QString out = to + suffix;
         createTables(out, list, replace, access);
+        // A table that older folders lack arrives empty, as its option would make it.
+        QStringList absent;
+        QStringList held = platform::Table::tableFiles(in);
+        for (QString &file : held)
+            file = stemOf(file);
+        for (const platform::TableSchema &schema : list)
+            if (schemas::madeAtFirstUse(schema) && !held.contains(stemOf(schema.fileName)))
+                absent << schema.fileName;
         Writer w(out);
         for (const platform::TableSchema &schema : list) {
+            if (absent.contains(schema.fileName))
+                continue;
             platform::Table reader;
             reader.setDatabaseName(in);
             schemas::declare(reader, schema);
@@ -904,7 +925,7 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
         }
         w.commit();
         for (const platform::TableSchema &schema : list) {
-            const TableSum was = sumOf(in, schema);
+            const TableSum was = absent.contains(schema.fileName) ? TableSum() : sumOf(in, schema);
             const TableSum is = sumOf(out, schema);
             const QString file = platform::joinFolder(out, schema.fileName);
             if (!(was == is))

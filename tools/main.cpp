@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
+#include "platform/Registry.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -40,6 +41,32 @@ QString installedProgramFolder()
     const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                            QStringLiteral("/" TESS_BIN_TO_PROGRAMDIR));
     return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+// The folders the program itself looks in, read from the settings file as it reads them,
+// so that the set-up builds where the program will look.
+struct DefaultFolders
+{
+    QString program;
+    bool programInstalled = false;
+    QString data;
+};
+
+DefaultFolders defaultFolders(const QString &installed)
+{
+    const platform::Registry registry;
+    const QString tsdesk = QStringLiteral("tsdesk");
+    DefaultFolders folders;
+    if (!installed.isEmpty() && !registry.exists(tsdesk, QStringLiteral("pgmdrive"))) {
+        folders.program = installed;
+        folders.programInstalled = true;
+    } else {
+        folders.program = registry.read(tsdesk, QStringLiteral("pgmdrive"), QStringLiteral("e:")) +
+                          QStringLiteral("\\tsdesk\\bin");
+    }
+    folders.data = registry.read(tsdesk, QStringLiteral("datadrive"), QStringLiteral("e:")) +
+                   QStringLiteral("\\tsdesk\\data");
+    return folders;
 }
 
 // The option libraries beside the programs, which the desktop runs from its menus.
@@ -87,17 +114,20 @@ int main(int argc, char *argv[])
         "common tables (users, companies, sessions, desktops) and one folder per company."));
     parser.addHelpOption();
     SetupOptions options;
-    const QString installed = installedProgramFolder();
+    const DefaultFolders defaults = defaultFolders(installedProgramFolder());
     const QCommandLineOption program(
         {QStringLiteral("program-folder")},
-        installed.isEmpty()
-            ? QStringLiteral("Program folder (default e:\\tsdesk\\bin).")
-            : QStringLiteral("Program folder (default: the installed %1, left as it is).")
-                  .arg(installed),
-        QStringLiteral("folder"), options.programFolder);
-    const QCommandLineOption data({QStringLiteral("data-folder")},
-                                  QStringLiteral("Data folder (default e:\\tsdesk\\data)."),
-                                  QStringLiteral("folder"), options.dataFolder);
+        defaults.programInstalled
+            ? QStringLiteral("Program folder (default: the installed %1, left as it is).")
+                  .arg(defaults.program)
+            : QStringLiteral("Program folder (default %1, from pgmdrive in registry.ini).")
+                  .arg(defaults.program),
+        QStringLiteral("folder"), defaults.program);
+    const QCommandLineOption data(
+        {QStringLiteral("data-folder")},
+        QStringLiteral("Data folder (default %1, from datadrive in registry.ini).")
+            .arg(defaults.data),
+        QStringLiteral("folder"), defaults.data);
     const QCommandLineOption sessions({QStringLiteral("sessions")},
                                       QStringLiteral("Rows of session.DB (default 10)."),
                                       QStringLiteral("n"), QStringLiteral("10"));
@@ -152,10 +182,7 @@ int main(int argc, char *argv[])
     }
     bool ok = false;
     options.programFolder = parser.value(program);
-    if (!parser.isSet(program) && !installed.isEmpty()) {
-        options.programFolder = installed;
-        options.programFolderInstalled = true;
-    }
+    options.programFolderInstalled = !parser.isSet(program) && defaults.programInstalled;
     options.dataFolder = parser.value(data);
     options.sessions = parser.value(sessions).toInt(&ok);
     if (!ok) {
