@@ -8,6 +8,7 @@
 #include "data/Schemas.h"
 #include "data/UserPasswords.h"
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 #include "platform/NativePath.h"
 #include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
@@ -27,6 +28,11 @@
 #include <cstring>
 
 namespace {
+
+QString tr(const char *english)
+{
+    return platform::tr2("Setup", QString::fromUtf8(english));
+}
 
 // Made first in the data folder and removed last: while it exists the installation is not whole.
 const QString incompleteMark = QStringLiteral("setup-incomplete");
@@ -68,7 +74,7 @@ public:
         const QByteArray name = group.toLocal8Bit();
         const struct group *entry = ::getgrnam(name.constData());
         if (!entry)
-            throw platform::Error(QStringLiteral("There is no group named %1").arg(group));
+            throw platform::Error(tr("There is no group named %1").arg(group));
         m_gid = entry->gr_gid;
         m_shared = true;
     }
@@ -91,7 +97,7 @@ public:
             if (::mkdir(native.constData(), 0700) == 0)
                 folder(part);
             else if (errno != EEXIST)
-                throw platform::Error(QStringLiteral("Cannot create the folder %1: %2")
+                throw platform::Error(tr("Cannot create the folder %1: %2")
                                           .arg(part, QString::fromLocal8Bit(strerror(errno))));
         }
         folder(clean);
@@ -103,10 +109,10 @@ private:
         const QByteArray native = QFile::encodeName(path);
         // The group first: a non-root chown clears the setgid bit.
         if (m_shared && ::chown(native.constData(), uid_t(-1), m_gid) != 0)
-            throw platform::Error(QStringLiteral("Cannot give %1 to the group %2: %3")
+            throw platform::Error(tr("Cannot give %1 to the group %2: %3")
                                       .arg(path, m_group, QString::fromLocal8Bit(strerror(errno))));
         if (::chmod(native.constData(), mode) != 0)
-            throw platform::Error(QStringLiteral("Cannot set the permissions of %1: %2")
+            throw platform::Error(tr("Cannot set the permissions of %1: %2")
                                       .arg(path, QString::fromLocal8Bit(strerror(errno))));
     }
 
@@ -136,7 +142,7 @@ void shareFolder(const QString &dir, const QList<platform::TableSchema> &tables,
     for (const platform::TableSchema &schema : tables) {
         QFile lock(QDir(dir).filePath(schema.fileName + QStringLiteral(".lck")));
         if (!lock.exists() && !lock.open(QIODevice::WriteOnly))
-            throw platform::Error(QStringLiteral("Cannot create %1").arg(lock.fileName()));
+            throw platform::Error(tr("Cannot create %1").arg(lock.fileName()));
     }
     const QFileInfoList entries =
         QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
@@ -274,7 +280,7 @@ QHash<QString, QStringList> sampleLists()
     QHash<QString, QStringList> lists;
     QFile f(QStringLiteral(":/setup/sample/names.txt"));
     if (!f.open(QIODevice::ReadOnly))
-        throw platform::Error(QStringLiteral("The sample names are missing from the program"));
+        throw platform::Error(tr("The sample names are missing from the program"));
     QString section;
     for (const QString &raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
         const QString line = raw.trimmed();
@@ -314,7 +320,7 @@ QStringList writeProgramFiles(const QString &programFolder, const Access &access
     auto save = [&](const QImage &image, const QString &name) {
         const QString file = QDir(dir).filePath(name);
         if (!image.save(file, "BMP"))
-            throw platform::Error(QStringLiteral("Cannot write %1").arg(file));
+            throw platform::Error(tr("Cannot write %1").arg(file));
         made << file;
     };
     save(pictures::wallpaperTile(), QStringLiteral("Exec32.bmp"));
@@ -333,7 +339,7 @@ QStringList writeProgramFiles(const QString &programFolder, const Access &access
         const QString file = QDir(dir).filePath(QString::fromLatin1(help));
         QFile::remove(file);
         if (!QFile::copy(QStringLiteral(":/setup/help/") + QString::fromLatin1(help), file))
-            throw platform::Error(QStringLiteral("Cannot write %1").arg(file));
+            throw platform::Error(tr("Cannot write %1").arg(file));
         access.file(file); // resources copy as read-only
         made << file;
     }
@@ -528,10 +534,9 @@ SetupReport createInstallation(const SetupOptions &options)
     const InstallationState state = installationState(options);
     if (state == InstallationState::Complete && !options.force)
         throw platform::Error(
-            QStringLiteral("An installation already exists in %1; use --force to replace it.")
-                .arg(data));
+            tr("An installation already exists in %1; use --force to replace it.").arg(data));
     if (options.sessions < 1)
-        throw platform::Error(QStringLiteral("session.DB needs at least one row"));
+        throw platform::Error(tr("session.DB needs at least one row"));
     report.rebuilt = state == InstallationState::Incomplete;
     const bool replace = options.force || report.rebuilt;
 
@@ -556,19 +561,19 @@ SetupReport createInstallation(const SetupOptions &options)
             const QStringList found = existingTables(folder);
             if (!found.isEmpty())
                 throw platform::Error(
-                    QStringLiteral("The company folder %1 already holds tables "
-                                   "(%2); use --force to replace them.")
+                    tr("The company folder %1 already holds tables "
+                       "(%2); use --force to replace them.")
                         .arg(server ? folder : QFileInfo(found.first()).absolutePath(),
                              QFileInfo(found.first()).fileName()));
         }
     // Pictures and help files are files: they cannot go into a schema.
     if (!options.programFolderInstalled && onServer(options.programFolder))
         throw platform::Error(
-            QStringLiteral("The program folder %1 lies on a database server, but its pictures "
-                           "and help files must be on disk. Give the program a folder on disk "
-                           "in registry.ini, for example pgmdrive=c: in [tsdesk] for "
-                           "c:\\tsdesk\\bin, which the set-up program then uses too, or give "
-                           "the set-up program --program-folder.")
+            tr("The program folder %1 lies on a database server, but its pictures "
+               "and help files must be on disk. Give the program a folder on disk "
+               "in registry.ini, for example pgmdrive=c: in [tsdesk] for "
+               "c:\\tsdesk\\bin, which the set-up program then uses too, or give "
+               "the set-up program --program-folder.")
                 .arg(options.programFolder));
 
     const Access access(options.group);
@@ -580,7 +585,7 @@ SetupReport createInstallation(const SetupOptions &options)
         QFile mark(QDir(data).filePath(incompleteMark));
         if (!mark.open(QIODevice::WriteOnly) ||
             mark.write("tessellan-setup has not finished building this installation.\n") < 0)
-            throw platform::Error(QStringLiteral("Cannot write in the folder %1").arg(data));
+            throw platform::Error(tr("Cannot write in the folder %1").arg(data));
     }
 
     if (!options.programFolderInstalled)
@@ -632,7 +637,7 @@ SetupReport createInstallation(const SetupOptions &options)
     shareFolder(data, commonSchemas(), access);
 
     if (!QFile::remove(QDir(data).filePath(incompleteMark)))
-        throw platform::Error(QStringLiteral("Cannot finish the installation in %1").arg(data));
+        throw platform::Error(tr("Cannot finish the installation in %1").arg(data));
     return report;
 }
 
@@ -822,14 +827,13 @@ QStringList copyInstallation(const QString &from, const QString &to)
     SetupOptions target;
     target.dataFolder = to;
     if (installationState(source) != InstallationState::Complete)
-        throw platform::Error(
-            QStringLiteral("There is no finished installation in %1 to copy.").arg(from));
+        throw platform::Error(tr("There is no finished installation in %1 to copy.").arg(from));
     // A copy that stopped part way is made again from scratch.
     const bool replace = installationState(target) == InstallationState::Incomplete;
     if (installationState(target) == InstallationState::Complete)
         throw platform::Error(
-            QStringLiteral("The data folder %1 already holds an installation; copy into an empty "
-                           "one.")
+            tr("The data folder %1 already holds an installation; copy into an empty "
+               "one.")
                 .arg(to));
 
     // The folders: the data folder, then one per company of its companies table.
@@ -853,12 +857,12 @@ QStringList copyInstallation(const QString &from, const QString &to)
             known << installationSettingsFile();
         const QStringList unknown = unknownTables(from + suffix, known);
         if (!unknown.isEmpty())
-            throw platform::Error(QStringLiteral("The folder %1 holds table files the copy does "
-                                                 "not know (%2); nothing was copied.")
+            throw platform::Error(tr("The folder %1 holds table files the copy does "
+                                     "not know (%2); nothing was copied.")
                                       .arg(from + suffix, unknown.join(QStringLiteral(", "))));
         if (!replace && !suffix.isEmpty() && !existingTables(to + suffix).isEmpty())
-            throw platform::Error(QStringLiteral("The company folder %1 already holds tables; "
-                                                 "nothing was copied.")
+            throw platform::Error(tr("The company folder %1 already holds tables; "
+                                     "nothing was copied.")
                                       .arg(to + suffix));
     }
 
@@ -886,7 +890,7 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
         QFile mark(QDir(native(to)).filePath(incompleteMark));
         if (!mark.open(QIODevice::WriteOnly) ||
             mark.write("tessellan-setup has not finished copying this installation.\n") < 0)
-            throw platform::Error(QStringLiteral("Cannot write in the folder %1").arg(to));
+            throw platform::Error(tr("Cannot write in the folder %1").arg(to));
     }
 
     QStringList lines;
@@ -929,14 +933,13 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
             const TableSum is = sumOf(out, schema);
             const QString file = platform::joinFolder(out, schema.fileName);
             if (!(was == is))
-                throw platform::Error(
-                    QStringLiteral("The copy of %1 differs from its source (%2 rows, %3 "
-                                   "copied); nothing of the copy was kept in %4.")
-                        .arg(file)
-                        .arg(was.rows)
-                        .arg(is.rows)
-                        .arg(to));
-            lines << QStringLiteral("%1: %2 rows, checksum %3")
+                throw platform::Error(tr("The copy of %1 differs from its source (%2 rows, %3 "
+                                         "copied); nothing of the copy was kept in %4.")
+                                          .arg(file)
+                                          .arg(was.rows)
+                                          .arg(is.rows)
+                                          .arg(to));
+            lines << tr("%1: %2 rows, checksum %3")
                          .arg(file)
                          .arg(is.rows)
                          .arg(is.sum, 16, 16, QLatin1Char('0'));
@@ -953,7 +956,7 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
     if (server) {
         setInstallationSetting(to, incompleteSetting, QString());
     } else if (!QFile::remove(QDir(native(to)).filePath(incompleteMark))) {
-        throw platform::Error(QStringLiteral("Cannot finish the copy in %1").arg(to));
+        throw platform::Error(tr("Cannot finish the copy in %1").arg(to));
     }
     return lines;
 }
