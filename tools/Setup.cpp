@@ -34,12 +34,6 @@ QString tr(const char *english)
     return platform::tr2("Setup", QString::fromUtf8(english));
 }
 
-// Made first in the data folder and removed last: while it exists the installation is not whole.
-const QString incompleteMark = QStringLiteral("setup-incomplete");
-// The same mark on a database server, where there is no folder for a file: an installation
-// setting, set first and cleared last.
-const QString incompleteSetting = QStringLiteral("SetupIncomplete");
-
 // A folder whose drive maps to a database server: a schema, with no files, modes or lock
 // files of its own (record locks are the server's, access its roles').
 bool onServer(const QString &folder)
@@ -507,15 +501,12 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed)
 
 InstallationState installationState(const SetupOptions &options)
 {
-    if (onServer(options.dataFolder)) {
-        if (!installationSetting(options.dataFolder, incompleteSetting).isEmpty())
-            return InstallationState::Incomplete;
+    if (unfinishedInstallation(options.dataFolder).unfinished)
+        return InstallationState::Incomplete;
+    if (onServer(options.dataFolder))
         return tableOpens(options.dataFolder, schemas::user()) ? InstallationState::Complete
                                                                : InstallationState::Missing;
-    }
     const QDir data(native(options.dataFolder));
-    if (QFileInfo::exists(data.filePath(incompleteMark)))
-        return InstallationState::Incomplete;
     // Installations made before the mark existed count as finished.
     if (QFileInfo::exists(data.filePath(QStringLiteral("user.db"))))
         return InstallationState::Complete;
@@ -578,15 +569,10 @@ SetupReport createInstallation(const SetupOptions &options)
 
     const Access access(options.group);
     const UmaskGuard mask(access.umaskValue());
-    if (server) {
-        setInstallationSetting(options.dataFolder, incompleteSetting, QStringLiteral("1"));
-    } else {
+    if (!server)
         access.makeFolder(data);
-        QFile mark(QDir(data).filePath(incompleteMark));
-        if (!mark.open(QIODevice::WriteOnly) ||
-            mark.write("tessellan-setup has not finished building this installation.\n") < 0)
-            throw platform::Error(tr("Cannot write in the folder %1").arg(data));
-    }
+    if (!markUnfinished(options.dataFolder))
+        throw platform::Error(tr("Cannot write in the folder %1").arg(data));
 
     if (!options.programFolderInstalled)
         report.created << writeProgramFiles(options.programFolder, access);
@@ -630,13 +616,9 @@ SetupReport createInstallation(const SetupOptions &options)
     }
     if (!options.programFolderInstalled)
         shareFolder(native(options.programFolder), {}, access);
-    if (server) {
-        setInstallationSetting(options.dataFolder, incompleteSetting, QString());
-        return report;
-    }
-    shareFolder(data, commonSchemas(), access);
-
-    if (!QFile::remove(QDir(data).filePath(incompleteMark)))
+    if (!server)
+        shareFolder(data, commonSchemas(), access);
+    if (!markFinished(options.dataFolder))
         throw platform::Error(tr("Cannot finish the installation in %1").arg(data));
     return report;
 }
@@ -773,7 +755,7 @@ public:
             m_folders << f;
         }
         if (m_server && m_folders.first().kept.contains(installationSettingsFile()))
-            m_incomplete = installationSetting(to, incompleteSetting);
+            m_unfinished = unfinishedInstallation(to);
     }
 
     // Best effort: the copy's own error is what the caller reports.
@@ -798,7 +780,10 @@ public:
         }
         if (m_server && m_folders.first().kept.contains(installationSettingsFile())) {
             try {
-                setInstallationSetting(m_to, incompleteSetting, m_incomplete);
+                if (m_unfinished.unfinished)
+                    markUnfinished(m_to, m_unfinished.copiedFrom);
+                else
+                    markFinished(m_to);
             } catch (const platform::Error &) {
             }
         }
@@ -815,7 +800,7 @@ private:
     QString m_to;
     bool m_server;
     QList<Folder> m_folders;
-    QString m_incomplete;
+    UnfinishedInstallation m_unfinished;
 };
 
 } // namespace
@@ -883,15 +868,11 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
     const Access access;
     const UmaskGuard mask(access.umaskValue());
     const bool server = onServer(to);
-    if (server) {
-        setInstallationSetting(to, incompleteSetting, QStringLiteral("1"));
-    } else {
+    if (!server)
         access.makeFolder(native(to));
-        QFile mark(QDir(native(to)).filePath(incompleteMark));
-        if (!mark.open(QIODevice::WriteOnly) ||
-            mark.write("tessellan-setup has not finished copying this installation.\n") < 0)
-            throw platform::Error(tr("Cannot write in the folder %1").arg(to));
-    }
+    // The mark names the source, so that whoever finds the copy unfinished knows the command.
+    if (!markUnfinished(to, from))
+        throw platform::Error(tr("Cannot write in the folder %1").arg(to));
 
     QStringList lines;
     for (const auto &[suffix, list] : std::as_const(folders)) {
@@ -953,11 +934,8 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
     if (!key.isEmpty())
         setInstallationSetting(to, QStringLiteral("PasswordLocatorKey"),
                                QString::fromLatin1(key.toHex()));
-    if (server) {
-        setInstallationSetting(to, incompleteSetting, QString());
-    } else if (!QFile::remove(QDir(native(to)).filePath(incompleteMark))) {
+    if (!markFinished(to))
         throw platform::Error(tr("Cannot finish the copy in %1").arg(to));
-    }
     return lines;
 }
 
