@@ -1697,4 +1697,9 @@ void Table::dropTable(const QString &folder, const QString &fileName)
     Internal::backendFor(folder).dropTable(folder, fileName, displayFile(folder, fileName));
 }
 
+QStringList Table::tableFiles(const QString &folder)
+{
+    return Internal::backendFor(folder).tableFiles(folder, displayFile(folder, QString()));
+}
+
 } // namespace platform

@@ -249,6 +249,9 @@ public:
     // Removes a table file made by createTable (a missing one is no error): the undo of a
     // set-up that failed. No table of this process may have it open.
     static void dropTable(const QString &folder, const QString &fileName);
+    // The table files the folder holds: on disk its *.db files, on a server its schema's
+    // tables as "<table>.db". Empty when the folder does not exist.
+    static QStringList tableFiles(const QString &folder);
 
 private:
     friend class Field;

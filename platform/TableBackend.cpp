@@ -99,6 +99,12 @@ void Backend::dropTable(const QString &, const QString &, const QString &display
     throw EngineError(engineText("The table file cannot be removed.") + tableLine(displayPath));
 }
 
+QStringList Backend::tableFiles(const QString &, const QString &displayPath)
+{
+    throw EngineError(engineText("The table files of the folder cannot be listed.") +
+                      tableLine(displayPath));
+}
+
 void registerBackend(Backend *backend)
 {
     backends().prepend(backend);

@@ -166,6 +166,8 @@ public:
     // any more; nothing of this process may have it open.
     virtual void dropTable(const QString &folderText, const QString &fileName,
                            const QString &displayPath);
+    // The table files of the folder (see Table::tableFiles).
+    virtual QStringList tableFiles(const QString &folderText, const QString &displayPath);
 };
 
 // Backends registered here are asked first, the latest first; then PostgreSQL for a folder

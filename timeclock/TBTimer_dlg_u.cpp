@@ -2,6 +2,7 @@
 
 #include "TimeEntryRules.h"
 #include "Timer_dm_u.h"
+#include "data/Installation.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
@@ -430,10 +431,37 @@ void TTimer_dlg::FormActivate()
             platform::assignModuleString(link.DataFolder, QStringLiteral("e:\\tsdesk\\data"));
             platform::assignModuleString(link.ProgramFolder, QStringLiteral("e:\\tsdesk\\bin"));
         }
+        if (refuseUnfinished(platform::fromModuleString(link.DataFolder)))
+            return;
         store().Open(platform::fromModuleString(link.DataFolder),
                      platform::fromModuleString(link.CompanyCode));
     }
     resetDialog();
+}
+
+// The next set-up or copy builds an unfinished installation again, and an entry booked in
+// it would be lost: the clock says so and closes without opening the time sheets.
+bool TTimer_dlg::refuseUnfinished(const QString &dataFolder)
+{
+    const UnfinishedInstallation state = unfinishedInstallation(dataFolder);
+    if (!state.unfinished)
+        return false;
+    Start_btn->setEnabled(false);
+    platform::ui().message(
+        state.copiedFrom.isEmpty()
+            ? trText("The installation in the data folder %1 is unfinished: its set-up was "
+                     "interrupted, and the next set-up builds it again from scratch, so no time "
+                     "can be booked in it. Finish it first: tessellan-setup --if-missing "
+                     "--data-folder '%1'")
+                  .arg(dataFolder)
+            : trText("The installation in the data folder %1 is unfinished: a copy into it from "
+                     "%2 was interrupted, and the next copy makes it again from scratch, so no "
+                     "time can be booked in it. Finish the copy first: tessellan-setup "
+                     "--data-folder '%2' --copy-to '%1'")
+                  .arg(dataFolder, state.copiedFrom));
+    // Closed once the showing that activated it is done.
+    QMetaObject::invokeMethod(this, &TTimer_dlg::reject, Qt::QueuedConnection);
+    return true;
 }
 
 void TTimer_dlg::resetDialog()

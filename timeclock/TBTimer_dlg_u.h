@@ -128,6 +128,7 @@ private:
     TTimer_dm &store() const;
     TLinkSection &record() const;
     void resetDialog();
+    bool refuseUnfinished(const QString &dataFolder);
     void presetEmployee();
     void openUpTo(Step step);
     void showClock();

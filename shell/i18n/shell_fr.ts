@@ -162,6 +162,14 @@
         <source>The data folder %1 (%2) is on a network file system (%3). The SQLite backend serves one workstation at a time: several workstations sharing this folder can lose or damage entries. For several workstations, use the PostgreSQL backend.</source>
         <translation>Le dossier de données %1 (%2) est sur un système de fichiers réseau (%3). Le moteur SQLite ne sert qu&apos;un poste de travail à la fois : plusieurs postes qui partagent ce dossier peuvent perdre ou endommager des écritures. Pour plusieurs postes de travail, utilisez le moteur PostgreSQL.</translation>
     </message>
+    <message>
+        <source>The installation in the data folder %1 is unfinished: its set-up was interrupted, and the next set-up builds it again from scratch, so nothing can be entered in it. Finish it first: tessellan-setup --if-missing --data-folder &apos;%1&apos;</source>
+        <translation>L&apos;installation du dossier de données %1 est inachevée : sa mise en place a été interrompue, et la prochaine la refait entièrement, donc rien ne peut y être saisi. Terminez-la d&apos;abord : tessellan-setup --if-missing --data-folder &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>The installation in the data folder %1 is unfinished: a copy into it from %2 was interrupted, and the next copy makes it again from scratch, so nothing can be entered in it. Finish the copy first: tessellan-setup --data-folder &apos;%2&apos; --copy-to &apos;%1&apos;</source>
+        <translation>L&apos;installation du dossier de données %1 est inachevée : une copie de %2 vers ce dossier a été interrompue, et la prochaine copie la refait entièrement, donc rien ne peut y être saisi. Terminez d&apos;abord la copie : tessellan-setup --data-folder &apos;%2&apos; --copy-to &apos;%1&apos;</translation>
+    </message>
 </context>
 <context>
     <name>MainMenu</name>
