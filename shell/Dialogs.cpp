@@ -212,19 +212,31 @@ void TTipsDlg::retranslate()
 
 TCompPasswd_frm::TCompPasswd_frm(QWidget *parent) : QDialog(parent)
 {
-    setUp(this, "CompPasswd_frm", QSize(233, 112));
-    Label1 = named<QLabel>(this, "Label1", QRect(8, 9, 217, 16));
-    Password = named<QLineEdit>(this, "Password", QRect(8, 27, 217, 21));
+    setUp(this, "CompPasswd_frm", QSize(233, 150));
+    CompanyLabel = named<QLabel>(this, "CompanyLabel", QRect(8, 8, 217, 32));
+    CompanyLabel->setWordWrap(true);
+    CompanyLabel->setTextFormat(Qt::PlainText);
+    Label1 = named<QLabel>(this, "Label1", QRect(8, 47, 217, 16));
+    Password = named<QLineEdit>(this, "Password", QRect(8, 65, 217, 21));
     Password->setEchoMode(QLineEdit::Password);
-    OKBtn = okButton(this, QRect(30, 76, 75, 25));
+    Label1->setBuddy(Password);
+    OKBtn = okButton(this, QRect(30, 114, 75, 25));
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    CancelBtn = cancelButton(this, QRect(124, 76, 75, 25));
+    CancelBtn = cancelButton(this, QRect(124, 114, 75, 25));
+    retranslate();
+}
+
+void TCompPasswd_frm::setCompany(const QString &name)
+{
+    m_company = name;
     retranslate();
 }
 
 void TCompPasswd_frm::retranslate()
 {
     setWindowTitle(t("CompPasswd_frm", "Password Dialog"));
+    CompanyLabel->setText(
+        t("CompPasswd_frm", "The company %1 has a password of its own.").arg(m_company));
     Label1->setText(t("CompPasswd_frm", "Enter password:"));
     CancelBtn->setText(t("CompPasswd_frm", "Cancel"));
 }

@@ -57,11 +57,17 @@ class TCompPasswd_frm final : public QDialog
     Q_OBJECT
 public:
     explicit TCompPasswd_frm(QWidget *parent = nullptr);
+    QLabel *CompanyLabel; // which company asks: the dialog may come up unasked, at login
     QLabel *Label1;
     QLineEdit *Password;
     QPushButton *OKBtn;
     QPushButton *CancelBtn;
+    // The company whose password is asked for, named above the field.
+    void setCompany(const QString &name);
     void retranslate();
+
+private:
+    QString m_company;
 };
 
 class TGet_password final : public QDialog

@@ -75,6 +75,10 @@
         <translation>Entrez le mot de passe</translation>
     </message>
     <message>
+        <source>The company %1 has a password of its own.</source>
+        <translation>La compagnie %1 a son propre mot de passe.</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>

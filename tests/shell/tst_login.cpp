@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
@@ -489,7 +490,10 @@ private slots:
             const bool last = i == typed.size() - 1;
             m_ui->queueDialog({"CompPasswd_frm",
                                last && cancelled ? QDialog::Rejected : QDialog::Accepted,
-                               [text = typed[i]](QDialog &d) {
+                               [text = typed[i], pick](QDialog &d) {
+                                   // It says which company asks.
+                                   QCOMPARE(d.findChild<QLabel *>("CompanyLabel")->text(),
+                                            "The company " + pick + " has a password of its own.");
                                    auto *edit = d.findChild<QLineEdit *>("Password");
                                    // Never the last text typed, right or wrong.
                                    QCOMPARE(edit->text(), QString());
@@ -523,6 +527,49 @@ private slots:
             LogoAppForm->CompanyBox1Change();
             QCOMPARE(m_ui->pendingAnswers(), 0);
         }
+    }
+
+    // A desktop saved on a protected company asks for its password at the next login, and
+    // names it, in the user's language.
+    void restoredCompanyAsksByName_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("English") << int(platform::Localisation::English)
+                                 << "The company Closed books has a password of its own.";
+        QTest::newRow("French") << int(platform::Localisation::French)
+                                << "La compagnie Closed books a son propre mot de passe.";
+    }
+    void restoredCompanyAsksByName()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, label);
+        returningUser();
+        addCompany(2, "Home", "HomeKey");
+        addCompany(4, "Closed books", "Key4");
+        addUser("SECRET", "PAUL", language, 2);
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        m_ui->queueDialog({"CompPasswd_frm", QDialog::Accepted, [](QDialog &d) {
+                               d.findChild<QLineEdit *>("Password")->setText("Key4");
+                           }});
+        LogoAppForm->CompanyBox->setCurrentIndex(LogoAppForm->CompanyBox->findText("Closed books"));
+        LogoAppForm->CompanyBox1Change();
+        LogoAppForm->close(); // saves the desktop, company box included
+        destroyApplicationObjects();
+
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        m_ui->queueDialog({"CompPasswd_frm", QDialog::Rejected, [label](QDialog &d) {
+                               QCOMPARE(d.findChild<QLabel *>("CompanyLabel")->text(), label);
+                           }});
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        // Cancelled: the home company stays, in the context and in the box.
+        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
+        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
     }
 
     // The company switch without the window's box: what it reports back to the box.
