@@ -700,6 +700,20 @@ void TLogoAppForm::ExitApp()
     close();
 }
 
+void TLogoAppForm::LogOut()
+{
+    if (!m_loggedIn)
+        return;
+    m_logOutRequested = true;
+    close();
+    // The next login, of whoever it is, may take this row again.
+    platform::guarded([] {
+        Co_DataModule->Session_table.cancel();
+        Co_DataModule->Session_table.close();
+    });
+    LinkSection.SessionId = 0;
+}
+
 void TLogoAppForm::UpdateStatusBar()
 {
     StatusPanels[1]->setText(linkText(LinkSection.UserName));

@@ -130,6 +130,10 @@ public:
     QLabel *StatusPanels[4] = {};
 
     void ExitApp();
+    // File > Log out: the desktop saved and the session row let go as at exit; the window
+    // closes and the program starts over at the login (runProgram).
+    void LogOut();
+    bool logOutRequested() const { return m_logOutRequested; }
 
     // Modules, language, printer, hints.
     void ModuleBox1Change();
@@ -233,6 +237,7 @@ private:
     bool m_loginStarted = false;
     bool m_loggedIn = false;
     bool m_exitSaved = false;
+    bool m_logOutRequested = false;
     bool m_printersListed = false;
     bool m_desktopBuilt = false;
     bool m_settingsRead = false;

@@ -123,6 +123,9 @@ void buildModuleMenus(TLogoAppForm &form)
             frameItem(file, m.menuName, qPrintable(prefix + QStringLiteral("Shortcut")),
                       QT_TRANSLATE_NOOP("MenuFrame", "Shortcut"));
         QObject::connect(shortcut, &QAction::triggered, &form, &TLogoAppForm::Shortcut1Click);
+        QAction *logOut = frameItem(file, m.menuName, qPrintable(prefix + QStringLiteral("LogOut")),
+                                    QT_TRANSLATE_NOOP("MenuFrame", "Log out"));
+        QObject::connect(logOut, &QAction::triggered, &form, &TLogoAppForm::LogOut);
         const bool xExit = prefix == QLatin1String("Apmenu") || prefix == QLatin1String("Sysmenu");
         QAction *exit = frameItem(file, m.menuName, qPrintable(prefix + QStringLiteral("Exit")),
                                   xExit ? QT_TRANSLATE_NOOP("MenuFrame", "E&xit")

@@ -268,6 +268,10 @@
         <source>Print list</source>
         <translation>Imprimer la liste</translation>
     </message>
+    <message>
+        <source>Log out</source>
+        <translation>Fermer la session</translation>
+    </message>
 </context>
 <context>
     <name>ModuleBox</name>

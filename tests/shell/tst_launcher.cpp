@@ -126,8 +126,11 @@ private slots:
         QCOMPARE(f.tb_menu->property("Tag").toInt(), 4);
         QCOMPARE(f.Glmenu->actions()[0]->text(), QStringLiteral("File"));
         QCOMPARE(f.Armenu->actions()[0]->text(), QStringLiteral("&File"));
-        QCOMPARE(f.Apmenu->actions()[0]->menu()->actions()[1]->text(), QStringLiteral("E&xit"));
-        QCOMPARE(f.Glmenu->actions()[0]->menu()->actions()[1]->text(), QStringLiteral("&Exit"));
+        // File: Shortcut, Log out, Exit.
+        QCOMPARE(f.Apmenu->actions()[0]->menu()->actions()[1]->objectName(),
+                 QStringLiteral("ApmenuLogOut"));
+        QCOMPARE(f.Apmenu->actions()[0]->menu()->actions()[2]->text(), QStringLiteral("E&xit"));
+        QCOMPARE(f.Glmenu->actions()[0]->menu()->actions()[2]->text(), QStringLiteral("&Exit"));
         QMenu *reports = f.Glmenu->actions()[3]->menu();
         QCOMPARE(reports->actions()[6]->objectName(), QStringLiteral("gl16"));
         QCOMPARE(f.Gl_PopupMenu->actions()[2]->menu()->actions()[6]->objectName(),

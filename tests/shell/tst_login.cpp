@@ -24,6 +24,8 @@
 #include "shell/Startup.h"
 #include "tools/Setup.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -34,6 +36,7 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -527,6 +530,65 @@ private slots:
             LogoAppForm->CompanyBox1Change();
             QCOMPARE(m_ui->pendingAnswers(), 0);
         }
+    }
+
+    // File > Log out, as the program runs: the desktop is saved, the session row let go, and
+    // the login comes back with nothing of the last user left.
+    void logOutShowsTheLoginAgain()
+    {
+        returningUser();
+        addCompany(2, "Home", "");
+        addCompany(3, "Other books", "");
+        addUser("SECRET", "PAUL", platform::Localisation::French, 2);
+        const QString folder = m_install->dataFolder();
+        auto desktopRows = [folder] {
+            platform::Table t;
+            t.setDatabaseName(folder);
+            schemas::declare(t, schemas::desktop());
+            t.setReadOnly(true);
+            t.open();
+            int rows = 0;
+            for (t.first(); !t.eof(); t.next())
+                rows += t.fieldByName("Desktop_user").asString() == QLatin1String("PAUL");
+            return rows;
+        };
+        QCOMPARE(desktopRows(), 0);
+        resetSession();
+        platform::Localisation::instance().reset();
+        m_ui->queueDialog({"PasswordDlg", QDialog::Accepted, [](QDialog &d) {
+                               QTest::keyClicks(d.findChild<QLineEdit *>("Password"), "secret");
+                               // Once the login is done, the user picks another company and
+                               // logs out from the menu.
+                               QTimer::singleShot(0, [] {
+                                   QVERIFY(LogoAppForm->loggedIn());
+                                   LogoAppForm->CompanyBox->setCurrentIndex(
+                                       LogoAppForm->CompanyBox->findText("Other books"));
+                                   LogoAppForm->CompanyBox1Change();
+                                   QAction *item = findMenuItem(*LogoAppForm, "GlmenuLogOut");
+                                   QCOMPARE(item->text(), QStringLiteral("Fermer la session"));
+                                   item->trigger();
+                               });
+                           }});
+        int rowsAtSecondLogin = -1;
+        m_ui->queueDialog({"PasswordDlg", QDialog::Rejected, [&](QDialog &d) {
+                               rowsAtSecondLogin = desktopRows();
+                               // The row was let go and taken again; no user yet.
+                               QCOMPARE(int(LinkSection.SessionId), 1);
+                               QCOMPARE(linkText(LinkSection.UserName), QString());
+                               QCOMPARE(linkText(LinkSection.CompanyName), QString());
+                               QVERIFY(!LogoAppForm->loggedIn());
+                               QCOMPARE(d.windowTitle(), QStringLiteral("Password Dialog"));
+                           }});
+        QCOMPARE(runProgram(*qApp), 0);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(m_ui->dialogsShown, (QStringList{"PasswordDlg", "PasswordDlg"}));
+        QVERIFY(rowsAtSecondLogin > 0);
+        // The saved desktop is the one of the log out: the company picked then.
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Other books"));
+        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("3"));
     }
 
     // A desktop saved on a protected company asks for its password at the next login, and
