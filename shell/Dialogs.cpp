@@ -165,6 +165,7 @@ TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
     Password = named<QLineEdit>(this, "Password", QRect(8, 27, 217, 21));
     Password->setEchoMode(QLineEdit::Password);
     upperCaseLetters(Password);
+    Label1->setBuddy(Password);
     DesktopCheckBox = named<QCheckBox>(this, "DesktopCheckBox", QRect(8, 58, 217, 17));
     OKBtn = okButton(this, QRect(30, 102, 75, 25));
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -243,7 +244,7 @@ void TCompPasswd_frm::retranslate()
 
 TGet_password::TGet_password(QWidget *parent) : QDialog(parent)
 {
-    setUp(this, "Get_password", QSize(353, 251));
+    setUp(this, "Get_password", QSize(353, 295));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     Memo1 = named<QTextEdit>(this, "Memo1", QRect(0, 0, 353, 137));
     Memo1->setReadOnly(true);
@@ -258,9 +259,17 @@ TGet_password::TGet_password(QWidget *parent) : QDialog(parent)
     Memo1->setFont(f);
     Label1 = named<QLabel>(this, "Label1", QRect(16, 150, 321, 16));
     Password = named<QLineEdit>(this, "Password", QRect(16, 170, 321, 21));
-    upperCaseLetters(Password);
-    OKBtn = okButton(this, QRect(139, 212, 75, 25));
+    Label2 = named<QLabel>(this, "Label2", QRect(16, 200, 321, 16));
+    Confirm = named<QLineEdit>(this, "Confirm", QRect(16, 220, 321, 21));
+    for (QLineEdit *edit : {Password, Confirm}) {
+        edit->setEchoMode(QLineEdit::Password);
+        upperCaseLetters(edit);
+    }
+    Label1->setBuddy(Password);
+    Label2->setBuddy(Confirm);
+    OKBtn = okButton(this, QRect(92, 258, 75, 25));
     connect(OKBtn, &QPushButton::clicked, this, &TGet_password::OKBtnClick);
+    CancelBtn = cancelButton(this, QRect(186, 258, 75, 25));
     retranslate();
 }
 
@@ -269,6 +278,8 @@ void TGet_password::retranslate()
     setWindowTitle(t("Get_password", "Your Password"));
     Memo1->setPlainText(t("Get_password", welcomeText));
     Label1->setText(t("Get_password", "Enter your password here"));
+    Label2->setText(t("Get_password", "Enter it again"));
+    CancelBtn->setText(t("Get_password", "Cancel"));
 }
 
 void TGet_password::OKBtnClick()
@@ -276,6 +287,19 @@ void TGet_password::OKBtnClick()
     const QString typed = Password->text();
     if (typed.isEmpty())
         return;
+    // Enter after the first field goes on to the second.
+    if (Confirm->text().isEmpty()) {
+        Confirm->setFocus();
+        return;
+    }
+    if (Confirm->text() != typed) {
+        platform::ui().message(
+            t("Get_password", "The two passwords differ. Type the same password twice."));
+        Password->clear();
+        Confirm->clear();
+        Password->setFocus();
+        return;
+    }
     platform::Table &users = UserDataModule->User_table;
     platform::Field &password = *UserDataModule->User_tableUser_password;
     const QString factory = factoryPasswordHash(linkText(LinkSection.DataFolder));

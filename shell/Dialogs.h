@@ -78,11 +78,14 @@ public:
     QTextEdit *Memo1;
     QLabel *Label1;
     QLineEdit *Password;
+    // The same password once more: a typing mistake in a hidden field would lock the user out.
+    QLabel *Label2;
+    QLineEdit *Confirm;
     QPushButton *OKBtn;
+    // Ends the program with nothing changed (Escape too).
+    QPushButton *CancelBtn;
     void OKBtnClick();
     void retranslate();
-    // The dialog cannot be closed but by OK.
-    void reject() override {}
 };
 
 // Asked at close when the saved desktop could not be restored in full at login: Replace

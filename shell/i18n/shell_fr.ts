@@ -140,6 +140,18 @@
         <source>Another user already has this password; choose another one.</source>
         <translation>Un autre usager a déjà ce mot de passe; choisissez-en un autre.</translation>
     </message>
+    <message>
+        <source>Enter it again</source>
+        <translation>Entrez-le de nouveau</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The two passwords differ. Type the same password twice.</source>
+        <translation>Les deux mots de passe diffèrent. Tapez deux fois le même mot de passe.</translation>
+    </message>
 </context>
 <context>
     <name>Glmenu</name>

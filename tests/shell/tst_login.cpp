@@ -24,6 +24,7 @@
 #include "shell/Startup.h"
 #include "tools/Setup.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -246,13 +248,29 @@ private slots:
         platform::Registry().write("tsdesk", "showtips", "N");
         start();
         auto empty = typing("Get_password", "");
-        empty.before = [](QDialog &d) {
+        empty.before = [this](QDialog &d) {
             auto &dialog = static_cast<TGet_password &>(d);
             dialog.OKBtnClick(); // nothing typed: the dialog stays
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            // Hidden as typed, and twice.
+            QCOMPARE(dialog.Password->echoMode(), QLineEdit::Password);
+            QCOMPARE(dialog.Confirm->echoMode(), QLineEdit::Password);
             QTest::keyClicks(dialog.Password, "mine");
             QCOMPARE(dialog.Password->text(), QStringLiteral("MINE"));
+            dialog.OKBtnClick(); // the second field still empty
+            QVERIFY(m_ui->messages.isEmpty());
+            QTest::keyClicks(dialog.Confirm, "mien");
             dialog.OKBtnClick();
+            QCOMPARE(m_ui->messages,
+                     QStringList{"The two passwords differ. Type the same password twice."});
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(dialog.Password->text(), QString());
+            QCOMPARE(dialog.Confirm->text(), QString());
+            QTest::keyClicks(dialog.Password, "mine");
+            QTest::keyClicks(dialog.Confirm, "mine");
+            dialog.OKBtnClick();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            m_ui->messages.clear();
         };
         m_ui->queueDialog(empty);
         m_ui->queueDialog(typing("PasswordDlg", "kivu")); // the factory password is gone
@@ -271,6 +289,62 @@ private slots:
                  platform::passwordLocator(userpasswords::locatorKey(folder),
                                            UserDataModule->User_tableUser_password->asString(),
                                            "MINE"));
+    }
+
+    // Cancel at the first run ends the program as it found it: asked again next time, the
+    // factory password still the one that logs in.
+    void firstRunCancelChangesNothing()
+    {
+        platform::Registry().write("tsdesk", "showtips", "N");
+        start();
+        LogoAppForm->show();
+        m_ui->queueDialog({"Get_password", QDialog::Rejected, [](QDialog &d) {
+                               auto &dialog = static_cast<TGet_password &>(d);
+                               QTest::keyClicks(dialog.Password, "mine");
+                               QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+                               QCOMPARE(dialog.result(), int(QDialog::Rejected));
+                           }});
+        LogoAppForm->FormActivate();
+        QCOMPARE(m_ui->dialogsShown, QStringList{"Get_password"});
+        QVERIFY(!LogoAppForm->loggedIn());
+        QVERIFY(!SaveDesktopOnExit);
+        QVERIFY(!LogoAppForm->isVisible());
+        QVERIFY(!platform::Registry().exists("tsdesk", "customer"));
+        destroyApplicationObjects();
+
+        start();
+        m_ui->queueDialog({"Get_password", QDialog::Accepted, {}});
+        m_ui->queueDialog(typing("PasswordDlg", "kivu"));
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+    }
+
+    // The password fields read as their labels to a screen reader.
+    void passwordFieldsNamedByTheirLabels_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("names"); // login, first run twice, company
+        QTest::newRow("English") << int(platform::Localisation::English)
+                                 << QStringList{"Enter password:", "Enter your password here",
+                                                "Enter it again", "Enter password:"};
+        QTest::newRow("French") << int(platform::Localisation::French)
+                                << QStringList{"Entrez votre mot de passe",
+                                               "Entrez votre mot de passe ici",
+                                               "Entrez-le de nouveau", "Entrez le mot de passe"};
+    }
+    void passwordFieldsNamedByTheirLabels()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, names);
+        start();
+        platform::Localisation::instance().setCurrent(language);
+        const QList<QLineEdit *> fields{PasswordDlg->Password, Get_password->Password,
+                                        Get_password->Confirm, CompPasswd_frm->Password};
+        for (int i = 0; i < int(fields.size()); ++i) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(fields[i]);
+            QCOMPARE(iface->role(), QAccessible::EditableText);
+            QCOMPARE(iface->text(QAccessible::Name), names[i]);
+        }
     }
 
     void sessionRows()
