@@ -853,8 +853,21 @@ void TLogoAppForm::refillCompanyBox()
     const QSignalBlocker block(CompanyBox);
     CompanyBox->clear();
     platform::Table &comp = Co_DataModule->Co_Table;
-    for (comp.first(); !comp.eof(); comp.next())
-        CompanyBox->addItem(Co_DataModule->Co_TableComp_Name->asString());
+    // The box goes on showing the company in use, found by its code: a name may repeat, or
+    // have been changed by the option.
+    const int current = linkText(LinkSection.CompanyCode).toInt();
+    int selected = -1;
+    for (comp.first(); !comp.eof(); comp.next()) {
+        const QString name = Co_DataModule->Co_TableComp_Name->asString();
+        if (Co_DataModule->Co_TableComp_Code->asInteger() == current && selected < 0) {
+            selected = CompanyBox->count();
+            setLinkText(LinkSection.CompanyName, name);
+        }
+        CompanyBox->addItem(name);
+    }
+    CompanyBox->setCurrentIndex(selected);
+    if (selected >= 0)
+        comp.findKey({current});
 }
 
 void TLogoAppForm::GetMenuInfo(QMenuBar *menu, int first, int last)
