@@ -41,11 +41,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -115,6 +117,20 @@ private:
 
     TLogoAppForm *m_form;
 };
+
+// The find button's picture, drawn so that it needs no icon theme.
+QIcon magnifierIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.drawEllipse(QRectF(2, 2, 8, 8));
+    p.setPen(QPen(QColor(40, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10, 10), QPointF(14, 14));
+    return QIcon(pixmap);
+}
 
 QComboBox *panelBox(QWidget *panel, const char *name, int left, int width)
 {
@@ -244,6 +260,11 @@ void TLogoAppForm::buildDesktop()
     FindBox = new QLineEdit(Panel1);
     FindBox->setObjectName(QStringLiteral("FindBox"));
     FindBox->setFont(ModuleBox->font());
+    FindButton = new QToolButton(Panel1);
+    FindButton->setObjectName(QStringLiteral("FindButton"));
+    FindButton->setIcon(magnifierIcon());
+    FindButton->setAutoRaise(true);
+    connect(FindButton, &QToolButton::clicked, this, [this] { showOptionFinder(); });
     Panel1->installEventFilter(this);
     placeFindBox();
     // The first character typed opens the finder, which takes the rest.
@@ -360,11 +381,21 @@ void TLogoAppForm::fillPrinterBox(const QStringList &names)
 
 void TLogoAppForm::placeFindBox()
 {
-    // Right of the language box, at most 200 pixels wide; hidden where it would not fit.
+    // Right of the language box, at most 200 pixels wide; where that leaves less than 60, a
+    // button at the right end instead, the language box giving up what the button needs.
     const int right = Panel1->width() - 5;
     const int left = qMax(741, right - 200);
-    FindBox->setGeometry(left, 4, right - left, 22);
-    FindBox->setVisible(right - left >= 60);
+    const bool field = right - left >= 60;
+    FindBox->setVisible(field);
+    FindButton->setVisible(!field);
+    if (field) {
+        FindBox->setGeometry(left, 4, right - left, 22);
+        IntlLanguagesComboBox1->setGeometry(584, 4, 153, 22);
+    } else {
+        FindButton->setGeometry(right - 22, 4, 22, 22);
+        FindButton->raise();
+        IntlLanguagesComboBox1->setGeometry(584, 4, qBound(60, right - 26 - 584, 153), 22);
+    }
 }
 
 void TLogoAppForm::showOptionFinder(const QString &typed)
@@ -397,6 +428,7 @@ void TLogoAppForm::retranslateAccessibleNames()
                  {CompanyBox, QT_TRANSLATE_NOOP("Accessible", "Company")},
                  {IntlLanguagesComboBox1, QT_TRANSLATE_NOOP("Accessible", "Language")},
                  {FindBox, QT_TRANSLATE_NOOP("Accessible", "Find an option")},
+                 {FindButton, QT_TRANSLATE_NOOP("Accessible", "Find an option")},
                  {Wallpaper1, QT_TRANSLATE_NOOP("Accessible", "Desktop")},
                  {StatusBar, QT_TRANSLATE_NOOP("Accessible", "Status bar")}};
     for (const auto &n : names) {

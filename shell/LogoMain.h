@@ -19,6 +19,7 @@ class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QStatusBar;
+class QToolButton;
 class TTransparentButton;
 class TUserSecurityManager;
 namespace desktop {
@@ -121,6 +122,8 @@ public:
     QComboBox *IntlLanguagesComboBox1 = nullptr;
     // At the right of the bottom panel: typing in it opens the finder with the text.
     QLineEdit *FindBox = nullptr;
+    // In its place where the window is too narrow for the field: opens the finder.
+    QToolButton *FindButton = nullptr;
     TOptionFinderDlg *OptionFinderDlg = nullptr;
     // Ctrl+K: the finder over the options the user may run; the chosen one starts as a
     // shortcut would, through the same right.

@@ -22,6 +22,7 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -245,28 +246,51 @@ private slots:
         QCOMPARE(m_ui->pendingAnswers(), 0);
     }
 
+    // The field right of the language box where it has room, else a button at the right
+    // end that the language box makes room for: something to find with at every width.
     void findBoxAtTheRight_data()
     {
         QTest::addColumn<int>("windowWidth");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("wide") << 1200 << QRect(995, 4, 200, 22) << true;
-        QTest::newRow("narrow") << 900 << QRect(741, 4, 154, 22) << true;
-        QTest::newRow("design size") << 750 << QRect(741, 4, 4, 22) << false;
+        QTest::addColumn<QRect>("geometry"); // of the field, or of the button
+        QTest::addColumn<bool>("field");
+        QTest::addColumn<int>("languageWidth");
+        QTest::newRow("wide") << 1200 << QRect(995, 4, 200, 22) << true << 153;
+        QTest::newRow("narrow") << 900 << QRect(741, 4, 154, 22) << true << 153;
+        QTest::newRow("just too narrow") << 805 << QRect(778, 4, 22, 22) << false << 153;
+        QTest::newRow("design size") << 750 << QRect(723, 4, 22, 22) << false << 135;
+        QTest::newRow("narrower still") << 640 << QRect(613, 4, 22, 22) << false << 60;
     }
     void findBoxAtTheRight()
     {
         QFETCH(int, windowWidth);
         QFETCH(QRect, geometry);
-        QFETCH(bool, shown);
-        LogoAppForm->Panel1->setVisible(true);
+        QFETCH(bool, field);
+        QFETCH(int, languageWidth);
+        loggedIn();
         LogoAppForm->resize(windowWidth, 520);
         // A hidden window gets its resize events when shown; this is the one it would get.
         QResizeEvent resized(QSize(windowWidth, 30), LogoAppForm->Panel1->size());
         LogoAppForm->Panel1->resize(windowWidth, 30);
         QApplication::sendEvent(LogoAppForm->Panel1, &resized);
-        QCOMPARE(LogoAppForm->FindBox->geometry(), geometry);
-        QCOMPARE(LogoAppForm->FindBox->isVisibleTo(LogoAppForm->Panel1), shown);
+        QWidget *shown = field ? static_cast<QWidget *>(LogoAppForm->FindBox)
+                               : static_cast<QWidget *>(LogoAppForm->FindButton);
+        QWidget *other = field ? static_cast<QWidget *>(LogoAppForm->FindButton)
+                               : static_cast<QWidget *>(LogoAppForm->FindBox);
+        QCOMPARE(shown->geometry(), geometry);
+        QVERIFY(shown->isVisibleTo(LogoAppForm->Panel1));
+        QVERIFY(!other->isVisibleTo(LogoAppForm->Panel1));
+        const QRect language = LogoAppForm->IntlLanguagesComboBox1->geometry();
+        QCOMPARE(language.width(), languageWidth);
+        QCOMPARE(language.left(), 584);
+        if (windowWidth >= 750)
+            QVERIFY(language.right() < geometry.left());
+        // Either one opens the finder.
+        m_ui->queueDialog({"OptionFinderDlg", QDialog::Rejected, {}});
+        if (field)
+            QTest::keyClick(LogoAppForm->FindBox, Qt::Key_Return);
+        else
+            QTest::mouseClick(LogoAppForm->FindButton, Qt::LeftButton);
+        QCOMPARE(m_ui->dialogsShown, QStringList{"OptionFinderDlg"});
     }
 
     void bottomPanelNames()
@@ -279,13 +303,15 @@ private slots:
         };
         const Expect expected[] = {
             {platform::Localisation::English,
-             {"Desktop", "Module", "Printer", "Company", "Language", "Find an option"}},
+             {"Desktop", "Module", "Printer", "Company", "Language", "Find an option",
+              "Find an option"}},
             {platform::Localisation::French,
-             {"Bureau", "Module", "Imprimante", "Compagnie", "Langue", "Trouver une option"}},
+             {"Bureau", "Module", "Imprimante", "Compagnie", "Langue", "Trouver une option",
+              "Trouver une option"}},
         };
         const QList<QWidget *> widgets{
             f.Wallpaper1, f.ModuleBox, f.ComboBox1, f.CompanyBox, f.IntlLanguagesComboBox1,
-            f.FindBox};
+            f.FindBox,    f.FindButton};
         // What a screen reader reads for the control: its name, or for a combo box (whose
         // name is its entry) the label it is the buddy of.
         auto spoken = [](QWidget *w) {
