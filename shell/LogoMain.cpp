@@ -88,6 +88,7 @@ QMenu *popupFrame(QWidget *owner, const char *name, int tag)
     auto *menu = new QMenu(owner);
     menu->setObjectName(QString::fromLatin1(name));
     menu->setProperty("Tag", tag);
+    menu->setToolTipsVisible(true);
     return menu;
 }
 
@@ -190,14 +191,17 @@ void TLogoAppForm::buildDesktop()
     QMenu *file = MainMenu->addMenu(QString());
     m_mainMenuItems.append({file->menuAction(), QT_TRANSLATE_NOOP("MainMenu", "&File")});
     QAction *exit = file->addAction(QString());
-    m_mainMenuItems.append({exit, QT_TRANSLATE_NOOP("MainMenu", "E&xit")});
+    m_mainMenuItems.append({exit, QT_TRANSLATE_NOOP("MainMenu", "E&xit"),
+                            QT_TRANSLATE_NOOP("MainMenu", "Quit the application")});
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     connect(exit, &QAction::triggered, this, &TLogoAppForm::ExitApp);
-    exit->setStatusTip(QStringLiteral("Quiter l'application"));
     QMenu *help = MainMenu->addMenu(QString());
     m_mainMenuItems.append({help->menuAction(), QT_TRANSLATE_NOOP("MainMenu", "&Help")});
     QAction *about = help->addAction(QString());
-    m_mainMenuItems.append({about, QT_TRANSLATE_NOOP("MainMenu", "&About")});
+    m_mainMenuItems.append({about, QT_TRANSLATE_NOOP("MainMenu", "&About"),
+                            QT_TRANSLATE_NOOP("MainMenu", "The version of Tessellan")});
+    for (QMenu *menu : {file, help})
+        menu->setToolTipsVisible(true);
     connect(about, &QAction::triggered, this, &TLogoAppForm::About);
     retranslateMainMenu();
     Glmenu = menuFrame(this, "Glmenu", 0);
@@ -321,6 +325,9 @@ void TLogoAppForm::buildDesktop()
     m_runner = std::make_unique<launcher::OptionRunner>(LinkSection, m_loader, std::move(host));
     buildModuleMenus(*this);
     buildPanelPopups(*this);
+    // A popup's hints reach no window but the popup's own: the filter takes them from there.
+    for (QMenu *menu : findChildren<QMenu *>())
+        menu->installEventFilter(this);
     fillModuleBox();
     fillLanguageBox();
 
@@ -332,7 +339,7 @@ void TLogoAppForm::buildDesktop()
         if (Panel1->isVisibleTo(this))
             showOptionFinder();
     };
-    retranslateAccessibleNames();
+    retranslateNamesAndHints();
 }
 
 TLogoAppForm::~TLogoAppForm()
@@ -417,7 +424,7 @@ void TLogoAppForm::showOptionFinder(const QString &typed)
     });
 }
 
-void TLogoAppForm::retranslateAccessibleNames()
+void TLogoAppForm::retranslateNamesAndHints()
 {
     const struct
     {
@@ -448,6 +455,26 @@ void TLogoAppForm::retranslateAccessibleNames()
         }
     }
     FindBox->setPlaceholderText(platform::tr2("Accessible", QStringLiteral("Find (Ctrl+K)")));
+
+    const struct
+    {
+        QWidget *widget;
+        const char *hint;
+    } hints[] = {
+        {ModuleBox, QT_TRANSLATE_NOOP("Hint", "The module whose menus are shown")},
+        {ComboBox1, QT_TRANSLATE_NOOP("Hint", "The printer that reports are printed on")},
+        {CompanyBox, QT_TRANSLATE_NOOP("Hint", "The company whose books you work in")},
+        {IntlLanguagesComboBox1,
+         QT_TRANSLATE_NOOP("Hint", "The language of the desktop and its options")},
+        {FindBox,
+         QT_TRANSLATE_NOOP("Hint", "Find an option by words of its name or by its code (Ctrl+K)")},
+        {FindButton,
+         QT_TRANSLATE_NOOP("Hint", "Find an option by words of its name or by its code (Ctrl+K)")}};
+    for (const auto &h : hints) {
+        const QString hint = platform::tr2("Hint", QString::fromLatin1(h.hint));
+        h.widget->setToolTip(hint);
+        h.widget->setStatusTip(hint);
+    }
 }
 
 void TLogoAppForm::setMenu(QMenuBar *menu)
@@ -533,6 +560,10 @@ bool TLogoAppForm::event(QEvent *event)
 
 bool TLogoAppForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::StatusTip && qobject_cast<QMenu *>(watched)) {
+        ShowHint(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
     if (watched == Panel1 && event->type() == QEvent::Resize)
         placeFindBox();
     if (watched == ComboBox1 && event->type() == QEvent::FocusIn)
@@ -1240,8 +1271,14 @@ void TLogoAppForm::Save_Desktop()
 
 void TLogoAppForm::retranslateMainMenu()
 {
-    for (const MainMenuItem &item : m_mainMenuItems)
+    for (const MainMenuItem &item : m_mainMenuItems) {
         item.action->setText(platform::tr2("MainMenu", QString::fromLatin1(item.english)));
+        if (item.hint) {
+            const QString hint = platform::tr2("MainMenu", QString::fromLatin1(item.hint));
+            item.action->setStatusTip(hint);
+            item.action->setToolTip(hint);
+        }
+    }
 }
 
 void TLogoAppForm::retranslateFrame()
@@ -1258,7 +1295,7 @@ void TLogoAppForm::retranslate()
         if (auto *icon = qobject_cast<TTransparentButton *>(c))
             desktop::retranslateBuiltInIcon(icon);
     retranslateFrame();
-    retranslateAccessibleNames();
+    retranslateNamesAndHints();
     const QSignalBlocker block(ModuleBox);
     fillModuleBox();
 }

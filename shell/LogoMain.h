@@ -210,7 +210,7 @@ private:
     void fillLanguageBox();
     void fillPrinterBox(const QStringList &names);
     void placeFindBox();
-    void retranslateAccessibleNames();
+    void retranslateNamesAndHints();
     void selectModule(int index);
     void refillCompanyBox();
     // Points "menudata" at the current company's folder.
@@ -224,6 +224,7 @@ private:
     {
         QAction *action;
         const char *english;
+        const char *hint = nullptr;
     };
     QList<MainMenuItem> m_mainMenuItems;
     void retranslateMainMenu();

@@ -18,7 +18,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QTest>
@@ -291,6 +294,82 @@ private slots:
         else
             QTest::mouseClick(LogoAppForm->FindButton, Qt::LeftButton);
         QCOMPARE(m_ui->dialogsShown, QStringList{"OptionFinderDlg"});
+    }
+
+    // The bottom panel's boxes and the menus' items have a tooltip, and the same hint in the
+    // status bar's first panel when the mouse or the keyboard is on them, in either language.
+    void hintsInBothLanguages_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("boxHints"); // module, printer, company, language, find
+        QTest::addColumn<QString>("optionHint");   // of gl03p in the desktop's popup
+        QTest::addColumn<QString>("exitHint");
+        QTest::newRow("English")
+            << int(platform::Localisation::English)
+            << QStringList{"The module whose menus are shown",
+                           "The printer that reports are printed on",
+                           "The company whose books you work in",
+                           "The language of the desktop and its options",
+                           "Find an option by words of its name or by its code (Ctrl+K)"}
+            << "Option gl03, module General ledger"
+            << "Save the desktop and end Tessellan";
+        QTest::newRow("French")
+            << int(platform::Localisation::French)
+            << QStringList{QString::fromUtf8("Le module dont les menus sont affich\xc3\xa9s"),
+                           QString::fromUtf8("L'imprimante o\xc3\xb9 les rapports sont "
+                                             "imprim\xc3\xa9s"),
+                           "La compagnie dont vous tenez les livres",
+                           "La langue du bureau et de ses options",
+                           "Trouver une option par des mots de son nom ou par son code (Ctrl+K)"}
+            << "Option gl03, module Grand livre"
+            << "Enregistrer le bureau et quitter Tessellan";
+    }
+    void hintsInBothLanguages()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, boxHints);
+        QFETCH(QString, optionHint);
+        QFETCH(QString, exitHint);
+        TLogoAppForm &f = *LogoAppForm;
+        // Switched from the language box, as a user does.
+        f.show();
+        loggedIn();
+        f.IntlLanguagesComboBox1->setCurrentIndex(f.IntlLanguagesComboBox1->findData(language));
+        emit f.IntlLanguagesComboBox1->activated(f.IntlLanguagesComboBox1->currentIndex());
+        QLabel *panel0 = f.StatusPanels[0];
+
+        const QList<QWidget *> boxes{f.ModuleBox, f.ComboBox1, f.CompanyBox,
+                                     f.IntlLanguagesComboBox1, f.FindBox};
+        for (int i = 0; i < int(boxes.size()); ++i) {
+            QCOMPARE(boxes[i]->toolTip(), boxHints[i]);
+            panel0->clear();
+            QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+            QApplication::sendEvent(boxes[i], &enter);
+            QCOMPARE(panel0->text(), boxHints[i]);
+        }
+        QCOMPARE(f.FindButton->toolTip(), boxHints[4]);
+
+        // Walking the desktop's popup menu to an option.
+        QMenu *popup = f.Gl_PopupMenu;
+        popup->popup(QPoint(20, 20));
+        QMenu *transactions = popup->actions()[1]->menu();
+        transactions->popup(QPoint(60, 40));
+        QAction *item = findMenuItem(f, "gl03p");
+        QVERIFY(transactions->toolTipsVisible());
+        QCOMPARE(item->toolTip(), optionHint);
+        panel0->clear();
+        transactions->setActiveAction(item);
+        QCOMPARE(panel0->text(), optionHint);
+        transactions->hide();
+        popup->hide();
+
+        // An item of the menu bar's File menu.
+        QMenu *file = f.Glmenu->actions()[0]->menu();
+        file->popup(QPoint(20, 20));
+        panel0->clear();
+        file->setActiveAction(findMenuItem(f, "GlmenuExit"));
+        QCOMPARE(panel0->text(), exitHint);
+        file->hide();
     }
 
     void bottomPanelNames()
