@@ -11,12 +11,15 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 
 TAboutBox *AboutBox = nullptr;
 TPasswordDlg *PasswordDlg = nullptr;
@@ -27,11 +30,41 @@ TReplaceDesktopDlg *ReplaceDesktopDlg = nullptr;
 
 namespace {
 
+// Places the dialog in the middle of its screen each time it is shown, before it is mapped.
+// Left to itself a dialog shown again keeps the place the window system last reported,
+// which on X11 is its client area's: each showing then lands a title bar lower.
+class ScreenCentre final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = static_cast<QWidget *>(watched);
+        if (event->type() != QEvent::Show || event->spontaneous() || !dialog->isWindow())
+            return false;
+        const QWidget *anchor = dialog->parentWidget() ? dialog->parentWidget() : dialog;
+        const QScreen *screen =
+            anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return false;
+        const QRect area = screen->availableGeometry();
+        const QMargins frame =
+            dialog->windowHandle() ? dialog->windowHandle()->frameMargins() : QMargins();
+        const QSize outer = dialog->size().grownBy(frame);
+        dialog->move(area.x() + (area.width() - outer.width()) / 2,
+                     area.y() + (area.height() - outer.height()) / 2);
+        return false;
+    }
+};
+
 template <typename Dialog> void setUp(Dialog *dialog, const char *name, QSize size)
 {
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setModal(true);
     dialog->setFixedSize(size);
+    dialog->installEventFilter(new ScreenCentre(dialog));
     QObject::connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged,
                      dialog, &Dialog::retranslate);
 }
