@@ -498,7 +498,7 @@
     <name>TipsDlg</name>
     <message>
         <source>Tip</source>
-        <translation>Tip</translation>
+        <translation>Astuce</translation>
     </message>
     <message>
         <source>Do not show this tip again</source>

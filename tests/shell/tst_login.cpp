@@ -485,7 +485,8 @@ private slots:
         start();
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
         m_ui->queueDialog({"TipsDlg", QDialog::Accepted, [](QDialog &d) {
-                               QCOMPARE(d.windowTitle(), QStringLiteral("Tip"));
+                               // Shown in the user's language, its title too.
+                               QCOMPARE(d.windowTitle(), QStringLiteral("Astuce"));
                                d.findChild<QCheckBox *>("CheckBox1")->setChecked(true);
                            }});
         LogoAppForm->FormActivate();
