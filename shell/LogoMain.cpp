@@ -31,6 +31,7 @@
 #include "platform/VersionResource.h"
 #include "timeclock/TBTimer_dlg_u.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -1296,6 +1297,39 @@ void TLogoAppForm::retranslate()
             desktop::retranslateBuiltInIcon(icon);
     retranslateFrame();
     retranslateNamesAndHints();
-    const QSignalBlocker block(ModuleBox);
-    fillModuleBox();
+    {
+        const QSignalBlocker block(ModuleBox);
+        fillModuleBox();
+    }
+    announceNewNames();
+}
+
+void TLogoAppForm::announceNewNames()
+{
+    // Neither a title, an icon's caption nor a menu item's text tells a screen reader that
+    // it changed; a running one would go on reading the old language.
+    if (!QAccessible::isActive() && !nameAnnounced)
+        return;
+    auto nameChanged = [this](QAccessibleInterface *iface) {
+        if (!iface)
+            return;
+        QAccessibleEvent event(iface, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+        if (nameAnnounced)
+            nameAnnounced(iface);
+    };
+    nameChanged(QAccessible::queryAccessibleInterface(this));
+    for (QObject *c : components())
+        if (auto *icon = qobject_cast<TTransparentButton *>(c))
+            nameChanged(QAccessible::queryAccessibleInterface(icon));
+    QList<QWidget *> menus;
+    for (QMenuBar *bar : findChildren<QMenuBar *>())
+        menus << bar;
+    for (QMenu *menu : findChildren<QMenu *>())
+        menus << menu;
+    for (QWidget *menu : std::as_const(menus)) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; iface && i < iface->childCount(); ++i)
+            nameChanged(iface->child(i));
+    }
 }

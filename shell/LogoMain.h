@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAccessibleInterface;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -167,6 +168,9 @@ public:
     void bindDataModules();
     // Re-reads every caption of the window in the current language.
     void retranslate();
+    // Told of each name change announced to assistive tools after a language switch: Qt
+    // passes the announcements on only to a platform bridge, which tests have none of.
+    std::function<void(QAccessibleInterface *)> nameAnnounced;
 
     // Options: every menu item, shortcut icon and list panel ends in RunOption.
     void ExecuteOption(QAction *sender);
@@ -211,6 +215,8 @@ private:
     void fillPrinterBox(const QStringList &names);
     void placeFindBox();
     void retranslateNamesAndHints();
+    // Tells assistive tools that the window's, the icons' and the menu items' names changed.
+    void announceNewNames();
     void selectModule(int index);
     void refillCompanyBox();
     // Points "menudata" at the current company's folder.

@@ -372,6 +372,39 @@ private slots:
         file->hide();
     }
 
+    // A language switch tells a running screen reader that the window's title, the icons'
+    // captions and the menu items changed name, and the names it reads then are French.
+    void namesFollowTheLanguage()
+    {
+        QList<QPair<QObject *, QString>> renamed;
+        TLogoAppForm &f = *LogoAppForm;
+        f.nameAnnounced = [&renamed](QAccessibleInterface *iface) {
+            renamed.append({iface->object(), iface->text(QAccessible::Name)});
+        };
+        loggedIn();
+        f.IntlLanguagesComboBox1->setCurrentIndex(
+            f.IntlLanguagesComboBox1->findData(int(platform::Localisation::French)));
+        emit f.IntlLanguagesComboBox1->activated(f.IntlLanguagesComboBox1->currentIndex());
+        f.nameAnnounced = {};
+
+        auto nameOf = [&renamed](QObject *object) {
+            for (const auto &r : std::as_const(renamed))
+                if (r.first == object)
+                    return r.second;
+            return QStringLiteral("(no event)");
+        };
+        QCOMPARE(nameOf(&f), QString::fromUtf8("Bienvenue \xc3\xa0 Tessellan"));
+        QCOMPARE(nameOf(f.findComponent("ClientBtn")), QStringLiteral("Liste des clients"));
+        QCOMPARE(nameOf(f.findComponent("SupplierBtn")), QStringLiteral("Liste des fournisseurs"));
+        QCOMPARE(nameOf(findMenuItem(f, "gl03")), QString::fromUtf8("\xc3\x89"
+                                                                    "critures au journal "
+                                                                    "g\xc3\xa9n\xc3\xa9ral"));
+        QCOMPARE(nameOf(findMenuItem(f, "GlmenuLogOut")), QStringLiteral("Fermer la session"));
+        QCOMPARE(nameOf(findMenuItem(f, "gl03p")), QString::fromUtf8("\xc3\x89"
+                                                                     "critures au journal "
+                                                                     "g\xc3\xa9n\xc3\xa9ral"));
+    }
+
     void bottomPanelNames()
     {
         TLogoAppForm &f = *LogoAppForm;
