@@ -74,6 +74,12 @@ void TOptionFinderDlg::setVisible(bool visible)
     if (visible)
         ensureBuilt();
     QDialog::setVisible(visible);
+    // Shown, a dialog gives its field the focus as Tab would, which selects the text: the
+    // next key would replace the letter typed in the bottom panel.
+    if (visible) {
+        FindEdit->deselect();
+        FindEdit->end(false);
+    }
 }
 
 void TOptionFinderDlg::showEvent(QShowEvent *event)

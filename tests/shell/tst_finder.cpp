@@ -251,6 +251,23 @@ private slots:
 
     // The field right of the language box where it has room, else a button at the right
     // end that the language box makes room for: something to find with at every width.
+    // What is typed in the bottom panel's box goes on in the finder, its first letter too:
+    // "ar01" finds ar01, whatever the dialog does with its field when it comes up.
+    void everyTypedCharacterReachesTheFinder()
+    {
+        loggedIn();
+        m_ui->queueDialog({"OptionFinderDlg", QDialog::Accepted, [](QDialog &d) {
+                               d.show(); // as exec does, before the next key arrives
+                               auto *edit = d.findChild<QLineEdit *>("FindEdit");
+                               QTest::keyClicks(edit, "r01");
+                               QCOMPARE(edit->text(), QStringLiteral("ar01"));
+                               QTest::keyClick(edit, Qt::Key_Return);
+                           }});
+        QTest::keyClick(LogoAppForm->FindBox, Qt::Key_A);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(libraries(), QStringList{"ar01.dll"});
+    }
+
     void findBoxAtTheRight_data()
     {
         QTest::addColumn<int>("windowWidth");
