@@ -416,7 +416,7 @@ void TLogoAppForm::showOptionFinder(const QString &typed)
         for (launcher::FinderEntry &e : entries)
             if (const QAction *item = findMenuItem(*this, e.code))
                 e.caption = QString(item->text()).remove(u'&');
-        OptionFinderDlg->prepare(std::move(entries), typed);
+        OptionFinderDlg->prepare(std::move(entries), typed, m_recentOptions);
         if (platform::ui().execDialog(*OptionFinderDlg) != QDialog::Accepted)
             return;
         const QString code = OptionFinderDlg->chosenCode();
@@ -880,7 +880,22 @@ platform::LibraryHandle TLogoAppForm::LoadOptionLibrary(const QString &code)
 
 void TLogoAppForm::RunOption(const QString &code)
 {
+    rememberRecentOption(code);
     m_runner->RunOption(code);
+}
+
+void TLogoAppForm::rememberRecentOption(const QString &code)
+{
+    // By the catalogue's code, whether run from a popup ("p") or the desktop ("S").
+    QString option = code;
+    if (!catalogue::find(option) && (option.endsWith(u'p') || option.endsWith(u'S')))
+        option.chop(1);
+    if (!catalogue::find(option))
+        return;
+    m_recentOptions.removeAll(option);
+    m_recentOptions.prepend(option);
+    while (m_recentOptions.size() > 8)
+        m_recentOptions.removeLast();
 }
 
 void TLogoAppForm::AfterOption(platform::LibraryHandle handle, const QString &code)

@@ -243,6 +243,9 @@ private:
     void catchUpAfterOption(const QString &code);
     void login();
     void enterFailedState();
+    // The options last run this session, the latest first, for the finder's empty field.
+    QStringList m_recentOptions;
+    void rememberRecentOption(const QString &code);
     bool m_shown = false;
     bool m_loginStarted = false;
     bool m_loggedIn = false;

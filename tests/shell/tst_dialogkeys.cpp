@@ -26,7 +26,7 @@ class TestDialogKeys : public QObject
     {
         // The finder needs something to choose for Enter to end it.
         if (name == QLatin1String("OptionFinderDlg"))
-            LogoAppForm->OptionFinderDlg->prepare({{"gl03", "General journal entries", 0}},
+            LogoAppForm->OptionFinderDlg->prepare({{"gl03", "General journal entries", 0, 1, {}}},
                                                   "journal");
         if (name == QLatin1String("ShortcutDlg"))
             ShortcutDlg->appendOption("General journal entries (gl)", "gl03");

@@ -80,7 +80,7 @@ class TestFinder : public QObject
                                QTest::keyClicks(edit, typed);
                                QVERIFY(list->topLevelItemCount() > 0);
                                QCOMPARE(list->topLevelItem(0)->text(0), caption);
-                               QCOMPARE(list->topLevelItem(0)->text(1), module);
+                               QCOMPARE(list->topLevelItem(0)->text(2), module);
                                QTest::keyClick(edit, key);
                                QCOMPARE(d.result(), result);
                            }});
@@ -147,6 +147,40 @@ private slots:
         QCOMPARE(m_ui->dialogsShown, QStringList{"OptionFinderDlg"});
         QCOMPARE(libraries(), QStringList{library});
         QCOMPARE(m_ui->messages, QStringList());
+    }
+
+    // Each result shows its code, which tells apart the modules' "Print reports"; the empty
+    // field lists the options last run, the latest first, however they were started.
+    void codesShownAndRecentOptionsFirst()
+    {
+        loggedIn();
+        m_ui->queueDialog(
+            {"OptionFinderDlg", QDialog::Rejected, [](QDialog &d) {
+                 auto *list = d.findChild<QTreeWidget *>("Matches");
+                 QCOMPARE(list->topLevelItemCount(), 0); // nothing run yet
+                 QTest::keyClicks(d.findChild<QLineEdit *>("FindEdit"), "print reports");
+                 QStringList shown;
+                 for (int i = 0; i < 3; ++i)
+                     shown << list->topLevelItem(i)->text(1) + u' ' +
+                                  list->topLevelItem(i)->text(2);
+                 QCOMPARE(shown, (QStringList{"gl19 General ledger", "ar09 Accounts receivable",
+                                              "ap07 Accounts payable"}));
+             }});
+        LogoAppForm->showOptionFinder();
+        findMenuItem(*LogoAppForm, "gl03")->trigger();  // the menu bar
+        findMenuItem(*LogoAppForm, "ar01p")->trigger(); // the desktop's popup
+        LogoAppForm->RunOption("gl03S");                // a shortcut icon
+        m_ui->queueDialog({"OptionFinderDlg", QDialog::Accepted, [](QDialog &d) {
+                               auto *list = d.findChild<QTreeWidget *>("Matches");
+                               QCOMPARE(list->topLevelItemCount(), 2);
+                               QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("gl03"));
+                               QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("ar01"));
+                               QTest::keyClick(d.findChild<QLineEdit *>("FindEdit"), Qt::Key_Down);
+                               QTest::keyClick(d.findChild<QLineEdit *>("FindEdit"),
+                                               Qt::Key_Return);
+                           }});
+        LogoAppForm->showOptionFinder();
+        QCOMPARE(libraries(), (QStringList{"gl03.dll", "ar01.dll", "gl03.dll", "ar01.dll"}));
     }
 
     void arrowsInTheFieldChooseAnotherMatch()
