@@ -355,6 +355,7 @@ private slots:
         QTest::addColumn<QStringList>("boxHints"); // module, printer, company, language, find
         QTest::addColumn<QString>("optionHint");   // of gl03p in the desktop's popup
         QTest::addColumn<QString>("exitHint");
+        QTest::addColumn<QString>("fileHint");
         QTest::newRow("English")
             << int(platform::Localisation::English)
             << QStringList{"The module whose menus are shown",
@@ -363,7 +364,8 @@ private slots:
                            "The language of the desktop and its options",
                            "Find an option by words of its name or by its code (Ctrl+K)"}
             << "Option gl03, module General ledger"
-            << "Save the desktop and end Tessellan";
+            << "Save the desktop and end Tessellan"
+            << "Shortcuts, log out and exit";
         QTest::newRow("French")
             << int(platform::Localisation::French)
             << QStringList{QString::fromUtf8("Le module dont les menus sont affich\xc3\xa9s"),
@@ -373,7 +375,8 @@ private slots:
                            "La langue du bureau et de ses options",
                            "Trouver une option par des mots de son nom ou par son code (Ctrl+K)"}
             << "Option gl03, module Grand livre"
-            << "Enregistrer le bureau et quitter Tessellan";
+            << "Enregistrer le bureau et quitter Tessellan"
+            << "Raccourcis, fin de session et sortie";
     }
     void hintsInBothLanguages()
     {
@@ -381,9 +384,9 @@ private slots:
         QFETCH(QStringList, boxHints);
         QFETCH(QString, optionHint);
         QFETCH(QString, exitHint);
+        QFETCH(QString, fileHint);
         TLogoAppForm &f = *LogoAppForm;
         // Switched from the language box, as a user does.
-        f.show();
         loggedIn();
         f.IntlLanguagesComboBox1->setCurrentIndex(f.IntlLanguagesComboBox1->findData(language));
         emit f.IntlLanguagesComboBox1->activated(f.IntlLanguagesComboBox1->currentIndex());
@@ -414,7 +417,8 @@ private slots:
         transactions->hide();
         popup->hide();
 
-        // An item of the menu bar's File menu.
+        // The menu bar's File, and an item of its menu.
+        QCOMPARE(f.Glmenu->actions()[0]->statusTip(), fileHint);
         QMenu *file = f.Glmenu->actions()[0]->menu();
         file->popup(QPoint(20, 20));
         panel0->clear();
