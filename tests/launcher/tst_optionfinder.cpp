@@ -62,6 +62,8 @@ private slots:
                                            << "gl10";
         QTest::newRow("code start, shortest") << English << "ar0"
                                               << "ar01";
+        QTest::newRow("fr without accents, a plain noun: its maintenance") << French << "etats"
+                                                                           << "glfs";
         QTest::newRow("fr without accents") << French << "etats fin"
                                             << "gl10";
         QTest::newRow("fr capitals and accents")
