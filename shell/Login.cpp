@@ -56,7 +56,9 @@ Login::Outcome Login::run()
     m_users.Desktop_table.open();
 
     if (firstRun) {
-        platform::ui().execDialog(m_firstRun);
+        // Cancelled: the program ends as it was, to ask again at the next start.
+        if (platform::ui().execDialog(m_firstRun) != QDialog::Accepted)
+            return Outcome::Cancelled;
         platform::Registry registry;
         registry.open();
         registry.write(QStringLiteral("tsdesk"), QStringLiteral("customer"), QStringLiteral("y"));

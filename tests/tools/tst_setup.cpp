@@ -137,8 +137,10 @@ private slots:
                     auto *edit = d.findChild<QLineEdit *>(QStringLiteral("Password"));
                     edit->clear(); // the login dialog keeps the last text typed
                     QTest::keyClicks(edit, text);
-                    if (auto *get = qobject_cast<TGet_password *>(&d))
+                    if (auto *get = qobject_cast<TGet_password *>(&d)) {
+                        QTest::keyClicks(get->Confirm, text); // asked twice
                         get->OKBtnClick();
+                    }
                 }};
         };
         if (firstRun)

@@ -397,8 +397,10 @@ private slots:
                     auto *edit = d.findChild<QLineEdit *>(QStringLiteral("Password"));
                     edit->clear();
                     QTest::keyClicks(edit, text);
-                    if (auto *get = qobject_cast<TGet_password *>(&d))
+                    if (auto *get = qobject_cast<TGet_password *>(&d)) {
+                        QTest::keyClicks(get->Confirm, text); // asked twice
                         get->OKBtnClick();
+                    }
                 }};
         };
         ui.queueDialog(typing("Get_password", QStringLiteral("mine")));
