@@ -448,7 +448,12 @@ ListPanels::ListPanels(QWidget *wallpaper, QMenu *DBGridPopupMenu, QMenu *Things
         const MouseHandler handler = drags[i];
         g->OnMouseDown = [this, handler](QObject *s, Qt::MouseButton b, Qt::KeyboardModifiers m,
                                          int x, int y) { (this->*handler)(s, b, m, x, y); };
-        g->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers) {
+        g->OnKeyDown = [this, g](QObject *s, int &key, Qt::KeyboardModifiers m) {
+            if (key == Qt::Key_C && m.testFlag(Qt::ControlModifier)) {
+                copyRow(g);
+                key = 0;
+                return;
+            }
             if (gridKeyDown)
                 gridKeyDown(s, key);
         };
@@ -817,6 +822,14 @@ void ListPanels::dragRows(TBrevantDBGrid *grid, Qt::MouseButton button)
         malloc_trim(0);
 #endif
     });
+}
+
+void ListPanels::copyRow(TBrevantDBGrid *grid)
+{
+    platform::Table *table = tableOf(grid);
+    if (!table || !table->active())
+        return;
+    platform::guarded([&] { platform::dragOut().copyText(platform::dragText(rowValues(grid))); });
 }
 
 void ListPanels::DBGrid1MouseDown(QObject *, Qt::MouseButton Button, Qt::KeyboardModifiers, int,

@@ -193,6 +193,8 @@ public:
     void RichEdit1MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                             int X, int Y);
 
+    // Ctrl+C in a grid: the current row on the clipboard as a drag of it carries it.
+    void copyRow(TBrevantDBGrid *grid);
     // The values a drag carries for the current record of a grid's table, in drag order.
     QStringList rowValues(const TBrevantDBGrid *grid) const;
     // The lines of the last drag of one row (what olelines holds); a drag of every row

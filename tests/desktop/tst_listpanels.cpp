@@ -562,6 +562,35 @@ private slots:
         QVERIFY(ui.messages.isEmpty());
     }
 
+    // Ctrl+C copies the current row as a drag of it carries it; other keys copy nothing.
+    void ctrlCCopiesTheRow_data() { dragOfARow_data(); }
+    void ctrlCCopiesTheRow()
+    {
+        QFETCH(int, grid);
+        ScriptedUi ui;
+        platform::ScriptedDragOut drag;
+        CompanyTables tables(company());
+        Desk desk;
+        desk.bind(tables);
+        desk.permit({QLatin1String(gates[grid])});
+        desk.wall.show();
+        toggle(*desk.panels, grid);
+        TBrevantDBGrid *g = desk.panels->grid(grid);
+        QList<int> hookKeys;
+        desk.panels->gridKeyDown = [&](QObject *, int key) { hookKeys << key; };
+        const DragDesign design = dragDesign(grid);
+        const QList<QStringList> rows = readRows(company(), design.schema, design.fields);
+        QTest::keyClick(g, Qt::Key_Down);
+        hookKeys.clear();
+        QTest::keyClick(g, Qt::Key_C);
+        QVERIFY(drag.copies.isEmpty());
+        QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(drag.copies,
+                 QStringList{rows[1].join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")});
+        QCOMPARE(hookKeys.count(int(Qt::Key_C)), 1); // the plain C only
+        QVERIFY(drag.drags.isEmpty());
+    }
+
     // The text of every row lives for the drag only: no copy of a long list stays behind.
     void aDragOfEveryRowKeepsNoCopy()
     {

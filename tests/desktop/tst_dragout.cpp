@@ -1,0 +1,264 @@
+// Rows of a list dragged into, and copied for, another program: a drop target and a clipboard
+// reader in a second process (droptarget), both on an X server of the test's own (Xvfb), as
+// the receiving program of a user would be.
+#include "CompanyFixture.h"
+#include "Fixtures.h"
+#include "TestMain.h"
+
+#include "desktop/ListPanels.h"
+#include "desktop/Wall.h"
+#include "platform/DragOut.h"
+
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+pid_t g_xServer = 0;
+
+void stopXServer()
+{
+    if (g_xServer > 0) {
+        kill(g_xServer, SIGTERM);
+        waitpid(g_xServer, nullptr, 0);
+        g_xServer = 0;
+    }
+}
+
+// Xvfb on the first free display; it writes the number it took to the pipe it is given.
+bool startXServer()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    const QByteArray fd = QByteArray::number(fds[1]);
+    const char *argv[] = {"Xvfb",         "-displayfd", fd.constData(), "-screen", "0",
+                          "1280x1024x24", "-nolisten",  "tcp",          nullptr};
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char **>(argv), environ);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return false;
+    }
+    g_xServer = pid;
+    std::atexit(stopXServer);
+    QByteArray number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.isEmpty()) {
+        stopXServer();
+        return false;
+    }
+    qputenv("DISPLAY", ":" + number);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}
+
+// Where the other program's window lies on the screen, clear of the desktop's.
+const QRect targetPlace(900, 100, 200, 200);
+
+struct Desk
+{
+    Desk()
+    {
+        wall.setGeometry(0, 0, 750, 480);
+        gridMenu.setObjectName(QStringLiteral("DBGridPopupMenu"));
+        noteMenu.setObjectName(QStringLiteral("ThingsToDoPopup"));
+        panels = std::make_unique<desktop::ListPanels>(&wall, &gridMenu, &noteMenu);
+    }
+    TWallpaper wall;
+    QMenu gridMenu;
+    QMenu noteMenu;
+    std::unique_ptr<desktop::ListPanels> panels;
+};
+
+// The real drag and clipboard; only the Ctrl key is held for the test.
+class CtrlHeld final : public platform::DragOut
+{
+public:
+    explicit CtrlHeld(bool held) : m_held(held) { platform::setDragOut(this); }
+    ~CtrlHeld() override { platform::setDragOut(nullptr); }
+    void startTextDrag(QWidget *source, const QStringList &lines) override
+    {
+        platform::systemDragOut().startTextDrag(source, lines);
+    }
+    void startDragOfText(QWidget *source, const QString &text) override
+    {
+        platform::systemDragOut().startDragOfText(source, text);
+    }
+    quint16 ctrlKeyState() override { return m_held ? 0x8000 : 0; }
+
+private:
+    bool m_held;
+};
+
+// The other program's one line of output that begins with `word`: the bytes it received.
+QByteArray received(QProcess &program, const char *word)
+{
+    QDeadlineTimer deadline(20000);
+    while (!program.canReadLine() && program.state() != QProcess::NotRunning &&
+           !deadline.hasExpired())
+        QTest::qWait(20); // the drag's or the clipboard's owner goes on answering meanwhile
+    const QByteArray line = program.readLine().trimmed();
+    const QByteArray prefix = QByteArray(word) + ' ';
+    if (!(line + ' ').startsWith(prefix)) {
+        qWarning() << "droptarget said" << line << program.readAllStandardError();
+        return QByteArrayLiteral("(nothing)");
+    }
+    return QByteArray::fromHex(line.mid(prefix.size()));
+}
+
+QString droptarget()
+{
+    return qEnvironmentVariable("TESSELLAN_BIN_DIR") + QStringLiteral("/droptarget");
+}
+
+} // namespace
+
+class TestDragOut : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TempInstallation> m_install;
+    bool m_onX = false;
+    QString company() const { return m_install->dataFolder() + QStringLiteral("2"); }
+
+    QList<QStringList> clients() const
+    {
+        return readRows(company(), schemas::cli(),
+                        {"Cli_code", "Cli_name", "Cli_adr1", "Cli_adr2", "Cli_city", "Cli_prov",
+                         "Cli_country", "Cli_postal_code", "Cli_contact", "Cli_tel"});
+    }
+
+public:
+    static void initMain()
+    {
+        if (!startXServer())
+            qWarning("Xvfb could not be started; the cross-process cases are skipped");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_onX = QGuiApplication::platformName() == QLatin1String("xcb");
+        m_install = std::make_unique<TempInstallation>(true);
+    }
+
+    // A press on a row, a move onto the other program's window and a release there: the other
+    // program receives the row (with Ctrl, every row) after the drag has returned.
+    void aDropInAnotherProgramReceivesTheRows_data()
+    {
+        QTest::addColumn<bool>("ctrl");
+        QTest::newRow("one row") << false;
+        QTest::newRow("every row with Ctrl") << true;
+    }
+    void aDropInAnotherProgramReceivesTheRows()
+    {
+        QFETCH(bool, ctrl);
+        if (!m_onX)
+            QSKIP("needs an X server (Xvfb)");
+        ScriptedUi ui;
+        CtrlHeld keys(ctrl);
+        CompanyTables tables(company());
+        Desk desk;
+        desk.panels->bindDataModules(&tables.ar, &tables.ap, &tables.gl, &tables.emp);
+        desk.panels->permittedCodes = [] { return QStringList{QStringLiteral("ar04")}; };
+        desk.wall.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&desk.wall));
+        desk.panels->ClientBtnDblClick();
+        TBrevantDBGrid *grid = desk.panels->DBGrid1;
+        QVERIFY(grid->isVisible());
+
+        QProcess target;
+        target.start(droptarget(),
+                     {QStringLiteral("drop"), QString::number(targetPlace.x()),
+                      QString::number(targetPlace.y()), QString::number(targetPlace.width()),
+                      QString::number(targetPlace.height())});
+        QVERIFY2(target.waitForStarted(), qPrintable(target.errorString()));
+        QCOMPARE(received(target, "ready"), QByteArray());
+
+        QWindow *window = desk.wall.windowHandle();
+        const QPoint row(10, grid->titleHeight() + 1 + 2 * grid->rowHeight() + 2);
+        const QPoint press = grid->viewport()->mapTo(&desk.wall, row);
+        const QPoint over = window->mapFromGlobal(targetPlace.center());
+        bool dragging = false;
+        // Runs inside the drag loop, as the user's hand would.
+        QTimer::singleShot(50, this, [&] {
+            dragging = true;
+            QTest::mouseMove(window, press + QPoint(20, 20));
+            QTest::mouseMove(window, over);
+            QTest::qWait(200);
+            QTest::mouseMove(window, over + QPoint(5, 5));
+            QTest::qWait(200);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, over + QPoint(5, 5));
+        });
+        QTest::mousePress(window, Qt::LeftButton, {}, press);
+        QVERIFY(dragging);
+
+        const QList<QStringList> rows = clients();
+        QVERIFY(rows.size() > 3);
+        QString expected;
+        if (ctrl) {
+            for (const QStringList &r : rows)
+                expected += r.join(u'\t') + QStringLiteral("\r\n");
+        } else {
+            expected = rows[2].join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        }
+        QCOMPARE(QString::fromUtf8(received(target, "dropped")), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(target.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(target.exitCode(), 0);
+        QVERIFY(ui.messages.isEmpty());
+    }
+
+    // Ctrl+C on a row: another program reads the row from the clipboard, as a drop of it.
+    void ctrlCPutsTheRowOnTheClipboard()
+    {
+        if (!m_onX)
+            QSKIP("needs an X server (Xvfb)");
+        ScriptedUi ui;
+        CompanyTables tables(company());
+        Desk desk;
+        desk.panels->bindDataModules(&tables.ar, &tables.ap, &tables.gl, &tables.emp);
+        desk.panels->permittedCodes = [] { return QStringList{QStringLiteral("ar04")}; };
+        desk.wall.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&desk.wall));
+        desk.panels->ClientBtnDblClick();
+        TBrevantDBGrid *grid = desk.panels->DBGrid1;
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+
+        QProcess reader;
+        reader.start(droptarget(), {QStringLiteral("clipboard")});
+        QVERIFY2(reader.waitForStarted(), qPrintable(reader.errorString()));
+        const QList<QStringList> rows = clients();
+        QCOMPARE(QString::fromUtf8(received(reader, "clipboard")),
+                 rows[2].join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(reader.state(), QProcess::NotRunning, 10000);
+    }
+};
+
+TESS_TEST_MAIN(TestDragOut)
+#include "tst_dragout.moc"
