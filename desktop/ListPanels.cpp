@@ -481,6 +481,8 @@ ListPanels::ListPanels(QWidget *wallpaper, QMenu *DBGridPopupMenu, QMenu *Things
 
     for (QObject *o : components())
         m_widgets.append(static_cast<QWidget *>(o));
+    // Activation reaches every widget of the window, the wallpaper included.
+    wallpaper->installEventFilter(this);
     retranslate();
     connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged, this,
             &ListPanels::retranslate);
@@ -614,7 +616,38 @@ bool ListPanels::openList(TListPanel *panel)
     const bool opened = platform::guarded([table] { table->open(); });
     panel->setTag(opened ? 1 : 0);
     panel->setVisible(opened);
+    if (opened)
+        for (int i = 0; i < 4; ++i)
+            if (panel == this->panel(i))
+                keepStamp(i);
     return opened;
+}
+
+void ListPanels::keepStamp(int list)
+{
+    const platform::Table *table = tableOf(panel(list));
+    m_stamps[list] = table && table->active() ? table->changeStamp() : QByteArray();
+}
+
+void ListPanels::refreshOpenLists()
+{
+    for (int i = 0; i < 4; ++i) {
+        platform::Table *table = tableOf(panel(i));
+        if (!table || panel(i)->isHidden() || table->state() != platform::Table::State::Browse)
+            continue;
+        const QByteArray stamp = table->changeStamp();
+        if (!stamp.isEmpty() && stamp == m_stamps[i])
+            continue;
+        platform::guarded([table] { table->refresh(); });
+        keepStamp(i);
+    }
+}
+
+bool ListPanels::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_wallpaper && event->type() == QEvent::WindowActivate)
+        refreshOpenLists();
+    return QObject::eventFilter(watched, event);
 }
 
 void ListPanels::closePanel(TListPanel *panel)

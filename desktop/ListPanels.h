@@ -163,6 +163,11 @@ public:
     void closePanel(TListPanel *panel);
     // Reopens the tables of the open lists, after a company change closed them.
     void reopenTables();
+    // Shows the open lists as their tables are now: each is read again when its table's
+    // change stamp moved since it was last shown (always where the storage cannot tell), and
+    // not at all otherwise. Runs when the main window is activated; the owner calls it when
+    // an option returns.
+    void refreshOpenLists();
 
     // Focus entering a panel brings it to the front.
     void DBGrid1Enter(QObject *Sender);
@@ -203,8 +208,12 @@ public:
 
     void retranslate();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void toggleList(TListPanel *panel, const char *gate);
+    void keepStamp(int list);
     void dragRows(TBrevantDBGrid *grid, Qt::MouseButton button);
     // The fields a drag carries for a grid, in order; true for one dragged as an integer.
     QList<std::pair<QString, bool>> dragColumns(const TBrevantDBGrid *grid) const;
@@ -217,6 +226,8 @@ private:
     TEmp_DataModule *m_emp = nullptr;
     QStringList m_lines;
     QList<QPointer<QWidget>> m_widgets;
+    // Of each list's table when its grid last read it.
+    QByteArray m_stamps[4];
 };
 
 } // namespace desktop

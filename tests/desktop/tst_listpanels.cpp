@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -486,6 +488,70 @@ private slots:
         QVERIFY(tables.ar.Ar_Table.active());
         QVERIFY(!desk.panels->DBGrid1->displayedRows().isEmpty());
         QVERIFY(!tables.ap.Ap_Table.active()); // a closed list stays closed
+    }
+
+    // An open list follows what another workstation writes once the window is activated
+    // again or an option returns; with nothing written the table is not read again.
+    void anOpenListShowsTheTableAsItIsNow()
+    {
+        ScriptedUi ui;
+        const QString folder = m_install->dataFolder() + QStringLiteral("7");
+        createCompanyTables(folder);
+        const auto write = [&folder](const QString &code, const QString &name) {
+            QProcess writer;
+            writer.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") +
+                             QStringLiteral("/clientwriter"),
+                         {folder, code, name});
+            return writer.waitForFinished(20000) && writer.exitCode() == 0;
+        };
+        QVERIFY(write(QStringLiteral("C00001"), QStringLiteral("Alpha")));
+        QVERIFY(write(QStringLiteral("C00002"), QStringLiteral("Beta")));
+        CompanyTables tables(folder);
+        Desk desk;
+        desk.bind(tables);
+        desk.permit({QStringLiteral("ar04")});
+        QWidget elsewhere;
+        elsewhere.setGeometry(800, 0, 100, 100);
+        elsewhere.show();
+        desk.wall.show();
+        desk.panels->ClientBtnDblClick();
+        TBrevantDBGrid *g = desk.panels->DBGrid1;
+        const auto names = [g] {
+            QStringList out;
+            for (const QStringList &row : g->displayedRows())
+                out << row.value(1);
+            return out;
+        };
+        QCOMPARE(names(), (QStringList{"Alpha", "Beta"}));
+        int reads = 0;
+        platform::DataSource::Listener listener;
+        listener.recordChanged = [&reads](platform::Field *f) { reads += f ? 0 : 1; };
+        listener.layoutChanged = [&reads] { ++reads; };
+        const int id = tables.ar.Ar_DataSource.addListener(listener);
+        const auto activate = [&] {
+            elsewhere.activateWindow();
+            QTRY_VERIFY(elsewhere.isActiveWindow());
+            desk.wall.activateWindow();
+            QTRY_VERIFY(desk.wall.isActiveWindow());
+        };
+
+        activate();
+        QCOMPARE(reads, 0);
+        QVERIFY(write(QStringLiteral("C00002"), QStringLiteral("Gamma")));
+        QVERIFY(write(QStringLiteral("C00003"), QStringLiteral("Delta")));
+        activate();
+        QVERIFY(reads > 0);
+        QCOMPARE(names(), (QStringList{"Alpha", "Gamma", "Delta"}));
+        QCOMPARE(g->verticalScrollBar()->maximum(), 0); // three rows counted, all shown
+
+        QVERIFY(write(QStringLiteral("C00001"), QStringLiteral("Omega")));
+        desk.panels->refreshOpenLists();
+        QCOMPARE(names(), (QStringList{"Omega", "Gamma", "Delta"}));
+        reads = 0;
+        desk.panels->refreshOpenLists();
+        QCOMPARE(reads, 0);
+        tables.ar.Ar_DataSource.removeListener(id);
+        QVERIFY(ui.messages.isEmpty());
     }
 
     void theNoteOpensAndClosesWithoutAGate()
