@@ -21,11 +21,9 @@
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -40,21 +38,31 @@ void stopXServer()
     }
 }
 
-// Xvfb on the first free display; it writes the number it took to the pipe it is given.
+// Xvfb on the first free display; it writes the number it took to the pipe it is given. It
+// ends with the test, however the test ends.
 bool startXServer()
 {
     int fds[2];
     if (pipe(fds) != 0)
         return false;
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const QByteArray fd = QByteArray::number(fds[1]);
-    const char *argv[] = {"Xvfb",         "-displayfd", fd.constData(), "-screen", "0",
-                          "1280x1024x24", "-nolisten",  "tcp",          nullptr};
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char **>(argv), environ);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        close(fds[0]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.constData(), "-screen", "0", "1280x1024x24",
+               "-nolisten", "tcp", static_cast<char *>(nullptr));
+        _exit(127);
+    }
     close(fds[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         close(fds[0]);
         return false;
     }
@@ -229,6 +237,49 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(target.state(), QProcess::NotRunning, 10000);
         QCOMPARE(target.exitCode(), 0);
         QVERIFY(ui.messages.isEmpty());
+    }
+
+    // Each press of a double click runs a real drag loop, which takes the release; the
+    // double click still reaches the list's maintenance (or its refusal) as Insert does.
+    void aDoubleClickOutlivesTheDragsOfItsPresses()
+    {
+        if (!m_onX)
+            QSKIP("needs an X server (Xvfb)");
+        ScriptedUi ui;
+        CompanyTables tables(company());
+        Desk desk;
+        desk.panels->bindDataModules(&tables.ar, &tables.ap, &tables.gl, &tables.emp);
+        desk.panels->permittedCodes = [] { return QStringList{QStringLiteral("ar04")}; };
+        QList<int> keys;
+        desk.panels->gridKeyDown = [&](QObject *, int key) { keys << key; };
+        desk.wall.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&desk.wall));
+        desk.panels->ClientBtnDblClick();
+        TBrevantDBGrid *grid = desk.panels->DBGrid1;
+        QWindow *window = desk.wall.windowHandle();
+        const QPoint row(10, grid->titleHeight() + 1 + 2 * grid->rowHeight() + 2);
+        const QPoint at = grid->viewport()->mapTo(&desk.wall, row);
+        const QPointF global = window->mapToGlobal(at);
+        int t = 100000;
+        const auto send = [&](QEvent::Type type, Qt::MouseButtons state) {
+            qt_handleMouseEvent(window, at, global, state, Qt::LeftButton, type, {}, t += 10);
+        };
+        int loops = 0;
+        QTimer release;
+        release.setSingleShot(true);
+        // Let go inside the drag loop the press started, as the hand does.
+        connect(&release, &QTimer::timeout, this, [&] {
+            ++loops;
+            send(QEvent::MouseButtonRelease, Qt::NoButton);
+        });
+        release.start(50);
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        QCOMPARE(loops, 1); // let go inside the drag loop of the first press
+        release.start(50);
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        QTRY_COMPARE(loops, 2);
+        QCOMPARE(keys, QList<int>{Qt::Key_Insert});
+        QCOMPARE(grid->activeRow(), 2);
     }
 
     // Ctrl+C on a row: another program reads the row from the clipboard, as a drop of it.
