@@ -247,9 +247,17 @@ void TListPanel::setContent(QWidget *content)
 
 bool TListPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_content &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update(); // the active look follows the focus
     if (watched == m_content && event->type() == QEvent::FocusIn && OnEnter)
         OnEnter(this);
     return QGroupBox::eventFilter(watched, event);
+}
+
+bool TListPanel::isActivePanel() const
+{
+    return m_content && m_content->hasFocus();
 }
 
 void TListPanel::resizeEvent(QResizeEvent *event)
@@ -268,16 +276,26 @@ void TListPanel::paintEvent(QPaintEvent *)
     p.fillRect(rect(), back);
     const QFontMetrics fm(font());
     const int middle = fm.height() / 2;
-    // An etched frame around the box, broken by the caption.
-    p.setPen(back.darker(200));
-    p.drawRect(QRect(0, middle, width() - 2, height() - middle - 2));
-    p.setPen(back.lighter(250));
-    p.drawRect(QRect(1, middle + 1, width() - 2, height() - middle - 2));
+    QColor ink = desktop::colorFromIdentifier(property("fontColor"), palette());
+    if (!ink.isValid())
+        ink = Qt::white;
+    const bool active = isActivePanel();
+    if (active) {
+        // The panel the keys go to: a frame and caption in its text colour, so that it
+        // stands out from the others without a colour of its own.
+        p.setPen(QPen(ink, 2));
+        p.drawRect(QRect(1, middle + 1, width() - 2, height() - middle - 2));
+    } else {
+        // An etched frame around the box, broken by the caption.
+        p.setPen(back.darker(200));
+        p.drawRect(QRect(0, middle, width() - 2, height() - middle - 2));
+        p.setPen(back.lighter(250));
+        p.drawRect(QRect(1, middle + 1, width() - 2, height() - middle - 2));
+    }
     if (!title().isEmpty()) {
         const QRect text(8, 0, fm.horizontalAdvance(title()) + 4, fm.height());
-        p.fillRect(text, back);
-        QColor ink = desktop::colorFromIdentifier(property("fontColor"), palette());
-        p.setPen(ink.isValid() ? ink : QColor(Qt::white));
+        p.fillRect(text, active ? ink : back);
+        p.setPen(active ? back : ink);
         p.setFont(font());
         p.drawText(text, Qt::AlignCenter, title());
     }
@@ -598,8 +616,16 @@ void ListPanels::toggleList(TListPanel *panel, const char *gate)
         return;
     if (!panel->isHidden())
         closePanel(panel);
-    else
-        openList(panel);
+    else if (openList(panel))
+        bringIn(panel);
+}
+
+void ListPanels::bringIn(TListPanel *panel)
+{
+    // What the user has just opened is what they mean to look at and work in.
+    panel->raise();
+    if (QWidget *content = panel->content())
+        content->setFocus(Qt::OtherFocusReason);
 }
 
 bool ListPanels::openList(TListPanel *panel)
@@ -693,6 +719,8 @@ void ListPanels::ToDoListBtnDblClick(QObject *)
     const bool open = ThingsToDoList->isHidden();
     ThingsToDoList->setTag(open ? 1 : 0);
     ThingsToDoList->setVisible(open);
+    if (open)
+        bringIn(ThingsToDoList);
 }
 
 void ListPanels::TimerBtnDblClick(QObject *)

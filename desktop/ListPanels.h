@@ -42,6 +42,8 @@ public:
     QWidget *content() const { return m_content; }
     // The area the content fills.
     QRect clientArea() const;
+    // Whether the keys go to this panel's content; it is then drawn as the active one.
+    bool isActivePanel() const;
     // No resize or restore makes a panel smaller: its caption strip still takes a press and
     // opens its menu, and its list still shows its titles and a row.
     static QSize minimumPanelSize() { return QSize(120, 72); }
@@ -214,6 +216,8 @@ protected:
 private:
     void toggleList(TListPanel *panel, const char *gate);
     void keepStamp(int list);
+    // A panel the user opened: on top, with the focus in its content.
+    void bringIn(TListPanel *panel);
     void dragRows(TBrevantDBGrid *grid, Qt::MouseButton button);
     // The fields a drag carries for a grid, in order; true for one dragged as an integer.
     QList<std::pair<QString, bool>> dragColumns(const TBrevantDBGrid *grid) const;
