@@ -180,6 +180,14 @@ void buildPanelPopups(TLogoAppForm &form)
     QObject::connect(frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Reduce1",
                                QT_TRANSLATE_NOOP("MenuFrame", "Reduce")),
                      &QAction::triggered, &form, &TLogoAppForm::Reduce1Click);
+    const auto printList = [&form] {
+        platform::guarded(
+            [&form] { desktop::printList(*form.Panels, form.CompanyBox->currentText(), &form); });
+    };
+    // The lists print from their own menu as the note does from its.
+    QObject::connect(frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "PrintList1",
+                               QT_TRANSLATE_NOOP("MenuFrame", "Print list")),
+                     &QAction::triggered, &form, printList);
     QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Enlarge2",
                                QT_TRANSLATE_NOOP("MenuFrame", "Enlarge")),
                      &QAction::triggered, &form, &TLogoAppForm::Enlarge2Click);
@@ -188,10 +196,5 @@ void buildPanelPopups(TLogoAppForm &form)
                      &QAction::triggered, &form, &TLogoAppForm::Reduce2Click);
     QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "PrintThingsToDo",
                                QT_TRANSLATE_NOOP("MenuFrame", "Print list")),
-                     &QAction::triggered, &form, [&form] {
-                         platform::guarded([&form] {
-                             desktop::printList(*form.Panels, form.CompanyBox->currentText(),
-                                                &form);
-                         });
-                     });
+                     &QAction::triggered, &form, printList);
 }
