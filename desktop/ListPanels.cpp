@@ -939,6 +939,19 @@ void ListPanels::retranslate()
     }
     // The grids take their panel's caption as they are asked; the note is named here.
     RichEdit1->setAccessibleName(ThingsToDoList->title());
+    // What each part does with the mouse and the keys, as its tooltip.
+    for (int i = 0; i < 5; ++i)
+        panel(i)->setToolTip(platform::tr2(
+            context, QStringLiteral("Drag the caption to move the panel; a right-click enlarges, "
+                                    "reduces or prints the lists")));
+    for (int g = 0; g < 4; ++g)
+        grid(g)->setToolTip(platform::tr2(
+            context, QStringLiteral("Drag a row into another program (with Ctrl, every row); "
+                                    "Ctrl+C copies the row; a double click or Insert opens its "
+                                    "maintenance")));
+    RichEdit1->setToolTip(
+        platform::tr2(context, QStringLiteral("A press drags the whole note into another program; "
+                                              "a right-click enlarges, reduces or prints it")));
     // Design captions follow the language; a title restored from elsewhere is kept.
     for (int g = 0; g < 4; ++g) {
         const QList<GridDesign> design = gridDesign(g);

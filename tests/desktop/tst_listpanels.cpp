@@ -554,6 +554,27 @@ private slots:
         QVERIFY(ui.messages.isEmpty());
     }
 
+    // The panels, their lists and the note say in a tooltip what the mouse and keys do,
+    // in the current language.
+    void tooltipsInBothLanguages()
+    {
+        Desk desk;
+        QCOMPARE(desk.panels->EmployeeList->toolTip(),
+                 QStringLiteral("Drag the caption to move the panel; a right-click enlarges, "
+                                "reduces or prints the lists"));
+        QVERIFY(desk.panels->DBGrid2->toolTip().startsWith(
+            QStringLiteral("Drag a row into another program (with Ctrl, every row); Ctrl+C")));
+        QVERIFY(desk.panels->RichEdit1->toolTip().startsWith(QStringLiteral("A press drags")));
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+        QCOMPARE(desk.panels->EmployeeList->toolTip(),
+                 QStringLiteral("Faites glisser le titre pour d") + eacute +
+                     QStringLiteral("placer le panneau ; un clic droit l'agrandit, le r") + eacute +
+                     QStringLiteral("duit ou imprime les listes"));
+        QVERIFY(desk.panels->DBGrid2->toolTip().startsWith(
+            QStringLiteral("Faites glisser une ligne vers un autre programme")));
+        QVERIFY(desk.panels->RichEdit1->toolTip().startsWith(QStringLiteral("Un clic fait")));
+    }
+
     void theNoteOpensAndClosesWithoutAGate()
     {
         Desk desk;
