@@ -153,6 +153,27 @@ private slots:
                               "", "", "P0L 1W0", "Ann Lee", "705-555-0101"}));
     }
 
+    // Without the right to the clients' maintenance, a double click on a client row is
+    // refused with the message a shortcut to it gives, and runs nothing.
+    void aRowDoubleClickWithoutTheRightIsRefused()
+    {
+        platform::ScriptedDragOut drag;
+        addClient("C1", "One");
+        loginAs(*m_ui, "kivu");
+        for (QAction *a : LogoAppForm->findChildren<QAction *>("ar01"))
+            a->setEnabled(false);
+        LogoAppForm->rebuildOptionLists();
+        desktop::ListPanels *panels = LogoAppForm->Panels;
+        LogoAppForm->show();
+        panels->ClientBtnDblClick();
+        TBrevantDBGrid *grid = panels->DBGrid1;
+        QCOMPARE(grid->displayedRows().size(), 1);
+        const QPoint row(10, grid->titleHeight() + 1 + grid->rowHeight() / 2);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row);
+        QCOMPARE(m_ui->messages, QStringList{"You do not have access to this option"});
+        QCOMPARE(m_ui->dialogsShown, (QStringList{"PasswordDlg", "PasswordDlg"}));
+    }
+
     void theInsertKeyOfEachListRunsItsMaintenance_data()
     {
         QTest::addColumn<int>("list");
