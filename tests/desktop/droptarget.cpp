@@ -1,6 +1,7 @@
 // Another program on the same display, for the drag-out tests:
 //   droptarget drop X Y W H   a window at that place that takes a drop; prints "ready" once it
-//                             is on screen, then "dropped <hex of the text/plain bytes>"
+//                             is on screen, "over" at every position a drag reaches in it,
+//                             then "dropped <hex of the text/plain bytes>"
 //   droptarget clipboard      prints "clipboard <hex of the clipboard's text/plain bytes>"
 // and ends. The bytes go out in hex so that CR LF and TAB reach the test as they came.
 #include <QApplication>
@@ -33,7 +34,11 @@ public:
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override { event->acceptProposedAction(); }
-    void dragMoveEvent(QDragMoveEvent *event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        event->acceptProposedAction();
+        say("over");
+    }
     void dropEvent(QDropEvent *event) override
     {
         // Read while the drop lasts, as a receiving program does.

@@ -121,20 +121,25 @@ private:
     bool m_held;
 };
 
-// The other program's one line of output that begins with `word`: the bytes it received.
+// The bytes of the other program's next line that begins with `word`; lines before it are
+// passed over. Waits while the event loop runs: the drag's or the clipboard's owner goes on
+// answering the other program meanwhile.
 QByteArray received(QProcess &program, const char *word)
 {
-    QDeadlineTimer deadline(20000);
-    while (!program.canReadLine() && program.state() != QProcess::NotRunning &&
-           !deadline.hasExpired())
-        QTest::qWait(20); // the drag's or the clipboard's owner goes on answering meanwhile
-    const QByteArray line = program.readLine().trimmed();
     const QByteArray prefix = QByteArray(word) + ' ';
-    if (!(line + ' ').startsWith(prefix)) {
-        qWarning() << "droptarget said" << line << program.readAllStandardError();
-        return QByteArrayLiteral("(nothing)");
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        while (program.canReadLine()) {
+            const QByteArray line = program.readLine().trimmed() + ' ';
+            if (line.startsWith(prefix))
+                return QByteArray::fromHex(line.mid(prefix.size()).trimmed());
+        }
+        if (program.state() == QProcess::NotRunning)
+            break;
+        QTest::qWait(20);
     }
-    return QByteArray::fromHex(line.mid(prefix.size()));
+    qWarning() << "droptarget did not say" << word << program.readAllStandardError();
+    return QByteArrayLiteral("(nothing)");
 }
 
 QString droptarget()
@@ -215,10 +220,12 @@ private slots:
         QTimer::singleShot(50, this, [&] {
             dragging = true;
             QTest::mouseMove(window, press + QPoint(20, 20));
+            // A position goes out once the last one was answered: the second "over" tells
+            // that the answer accepting the first has come back.
             QTest::mouseMove(window, over);
-            QTest::qWait(200);
+            received(target, "over");
             QTest::mouseMove(window, over + QPoint(5, 5));
-            QTest::qWait(200);
+            received(target, "over");
             QTest::mouseRelease(window, Qt::LeftButton, {}, over + QPoint(5, 5));
         });
         QTest::mousePress(window, Qt::LeftButton, {}, press);
