@@ -920,6 +920,8 @@ void TLogoAppForm::catchUpAfterOption(const QString &code)
         platform::guarded([] { Co_DataModule->Co_Table.refresh(); });
     if (code == QLatin1String("mcomP"))
         platform::guarded([this] { refillCompanyBox(); });
+    // The option may have written the tables of the open lists.
+    Panels->refreshOpenLists();
 }
 
 void TLogoAppForm::connectCompanyFolder()
