@@ -21,7 +21,7 @@ class TestLists : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ModuleInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
 
     // Runs the option and returns the rows of the list it showed.
@@ -48,7 +48,8 @@ class TestLists : public QObject
 private slots:
     void init()
     {
-        m_install = std::make_unique<TempInstallation>();
+        TESS_REQUIRE_MODULE_BACKEND();
+        m_install = std::make_unique<ModuleInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
@@ -101,7 +102,7 @@ private slots:
         t.close();
         const QList<QStringList> rows = listOf("ut07");
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[1], (QStringList{"7", "Sept", "e:\\tsdesk\\data7", "Yes"}));
+        QCOMPARE(rows[1], (QStringList{"7", "Sept", ModuleInstallation::dataText() + "7", "Yes"}));
         QCOMPARE(rows[0].last(), QStringLiteral("No"));
     }
 

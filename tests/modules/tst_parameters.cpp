@@ -32,7 +32,7 @@ class TestParameters : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ModuleInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
 
     QString setting(const char *name)
@@ -43,7 +43,8 @@ class TestParameters : public QObject
 private slots:
     void init()
     {
-        m_install = std::make_unique<TempInstallation>();
+        TESS_REQUIRE_MODULE_BACKEND();
+        m_install = std::make_unique<ModuleInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
