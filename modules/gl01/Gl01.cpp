@@ -5,10 +5,7 @@
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
-#include "platform/NativePath.h"
 #include "platform/Table.h"
-
-#include <QFileInfo>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,8 +34,7 @@ const QString French = QT_TRANSLATE_NOOP(Context, "French description");
 void openFrench(platform::Table &t, const toolkit::Session &session)
 {
     const platform::TableSchema schema = frenchDescriptions();
-    if (!QFileInfo::exists(
-            platform::nativePath(platform::joinFolder(session.companyFolder(), schema.fileName))))
+    if (!platform::Table::exists(session.companyFolder(), schema.fileName))
         platform::Table::createTable(session.companyFolder(), schema);
     toolkit::openCompanyTable(t, session, schema, false);
 }

@@ -181,6 +181,39 @@ private slots:
         QCOMPARE(LogoAppForm->CompanyBox->findText("Quatre") < 0, removed);
     }
 
+    void aRemovedCompanyIsAddedAgainOnItsTables()
+    {
+        m_ui->queueDialog(newCompany("5", "Cinq", {}));
+        LogoAppForm->RunOption("mcomP");
+        {
+            platform::Table clients;
+            clients.setDatabaseName(m_install->companyFolder(5));
+            schemas::declare(clients, schemas::cli());
+            clients.open();
+            clients.append();
+            clients.fieldByName("Cli_code").setValue("C5");
+            clients.post();
+        }
+        m_ui->queueDialog({"mcomP", QDialog::Rejected, [](QDialog &d) {
+                               selectRow(d, "5");
+                               click(d, "Delete");
+                           }});
+        m_ui->queueDialog({"ConfirmByTyping", QDialog::Accepted,
+                           [](QDialog &d) { d.findChild<QLineEdit *>("Typed")->setText("Cinq"); }});
+        LogoAppForm->RunOption("mcomP");
+        QVERIFY(!companies(m_install->dataFolder()).contains(5));
+
+        m_ui->queueDialog(newCompany("5", "Cinq again", {}));
+        LogoAppForm->RunOption("mcomP");
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(companies(m_install->dataFolder()).value(5).name, QStringLiteral("Cinq again"));
+        platform::Table clients;
+        clients.setDatabaseName(m_install->companyFolder(5));
+        schemas::declare(clients, schemas::cli());
+        clients.open();
+        QVERIFY(clients.locate("Cli_code", "C5"));
+    }
+
     void theCompanyInUseStays()
     {
         m_ui->queueDialog({"mcomP", QDialog::Rejected, [](QDialog &d) {
