@@ -175,6 +175,10 @@
         <source>No</source>
         <translation>Non</translation>
     </message>
+    <message>
+        <source>Written to %1</source>
+        <translation>Écrit dans %1</translation>
+    </message>
 </context>
 <context>
     <name>Toolkit</name>

@@ -5,6 +5,7 @@
 
 #include "data/Schemas.h"
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 #include "platform/Ui.h"
 #include "timeclock/TimerSchemas.h"
 
@@ -195,6 +196,26 @@ void runMaintenance(const Session &session, const platform::TableSchema &schema,
     window.execModal();
 }
 
+QString amountText(double amount)
+{
+    return QLocale().toString(amount, 'f', 2);
+}
+
+bool isNumber(platform::FieldType type)
+{
+    using platform::FieldType;
+    switch (type) {
+    case FieldType::Money:
+    case FieldType::Float:
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString listText(const platform::Field &field)
 {
     using platform::FieldType;
@@ -202,11 +223,11 @@ QString listText(const platform::Field &field)
         return {};
     switch (field.def().type) {
     case FieldType::Money:
-        return QLocale().toString(field.asFloat(), 'f', 2);
+        return amountText(field.asFloat());
     case FieldType::Float:
         return QLocale().toString(field.asFloat(), 'g', 15);
     case FieldType::Date:
-        return QLocale().toString(field.asDate(), QLocale::ShortFormat);
+        return platform::Localisation::instance().formatDate(field.asDate());
     case FieldType::Logical:
         return field.asBoolean() ? toolkit::tr("PrintedList", QStringLiteral("Yes"))
                                  : toolkit::tr("PrintedList", QStringLiteral("No"));
@@ -227,17 +248,23 @@ void runTableList(const Session &session, const char *context, const QString &ob
     platform::Table t;
     openCompanyTable(t, session, schema, true, names);
     QList<platform::Field *> fields;
-    for (const QString &name : names)
+    QList<int> numeric;
+    for (const QString &name : names) {
         fields << &t.fieldByName(name);
+        if (isNumber(fields.last()->def().type))
+            numeric << int(fields.size() - 1);
+    }
     QList<QStringList> rows;
     for (t.first(); !t.eof(); t.next()) {
         QStringList row;
         row.reserve(fields.size());
-        for (const platform::Field *f : fields)
-            row << listText(*f);
+        for (int c = 0; c < fields.size(); ++c)
+            row << (columns[c].money && !fields[c]->isNull() ? amountText(fields[c]->asFloat())
+                                                             : listText(*fields[c]));
         rows << row;
     }
     PrintedList list(toolkit::tr(context, title), headings, rows);
+    list.setNumericColumns(numeric);
     list.setObjectName(objectName);
     platform::ui().execDialog(list);
 }

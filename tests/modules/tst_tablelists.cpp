@@ -15,7 +15,9 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -29,6 +31,55 @@ platform::TableSchema schemaOf(const QString &table)
         if (s.fileName.startsWith(table + u'.', Qt::CaseInsensitive))
             return s;
     return {};
+}
+
+// One word of a PDF as pdftotext reads it back, in points from the page's top left.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+
+struct PdfPage
+{
+    QSizeF size;
+    QList<PdfWord> words;
+};
+
+QList<PdfPage> pdfWords(const QString &file)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {"-bbox", file, "-"});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
+        qWarning("pdftotext (poppler-utils) cannot read %s", qPrintable(file));
+        return {};
+    }
+    const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+    QList<PdfPage> pages;
+    static const QRegularExpression item(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" "
+                       "yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (const QRegularExpressionMatch &m : item.globalMatch(html)) {
+        if (!m.captured(1).isEmpty()) {
+            pages.append({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+            continue;
+        }
+        QString text = m.captured(7);
+        text.replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"")
+            .replace("&amp;", "&");
+        pages.last().words.append(
+            {text, QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                          QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()))});
+    }
+    return pages;
+}
+
+QString withoutSpaces(QString text)
+{
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
 }
 
 } // namespace
@@ -252,6 +303,119 @@ private slots:
         // Page objects are written uncompressed; some 70 rows fit an A4 page.
         const qsizetype pages = text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b")));
         QVERIFY2(pages >= 3 && pages <= 6, qPrintable(QString::number(pages)));
+    }
+
+    // What ar03 prints, read back from the PDF: every column as wide as its texts and its
+    // heading or wrapping within its width, amounts with two decimals against the right
+    // edge, on the paper of the locale's country, turned when the columns need it.
+    void clientsPrintedWholeInTheirColumns_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<bool>("longTexts");
+        QTest::addColumn<QSizeF>("paper"); // points
+        QTest::newRow("Canada, long texts: Letter, landscape")
+            << QLocale(QLocale::English, QLocale::Canada) << true << QSizeF(792, 612);
+        QTest::newRow("Canada, short texts: Letter, portrait")
+            << QLocale(QLocale::English, QLocale::Canada) << false << QSizeF(612, 792);
+        QTest::newRow("France, long texts: A4, landscape")
+            << QLocale(QLocale::French, QLocale::France) << true << QSizeF(842, 595);
+    }
+    void clientsPrintedWholeInTheirColumns()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(bool, longTexts);
+        QFETCH(QSizeF, paper);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        if (longTexts) {
+            addRow("cli", {{"Cli_code", "C1"},
+                           {"Cli_name", "Les Entreprises Beauregard et Fils Limitée"},
+                           {"Cli_adr1", "45 boul. Laurier Ouest, bureau 1200"},
+                           {"Cli_city", "Saint-Jean-sur-Richelieu"},
+                           {"Cli_prov", "Québec"},
+                           {"Cli_postal_code", "J3B 1A1"},
+                           {"Cli_tel", "(450) 555-0199 poste 123"},
+                           {"Cli_contact", "Marie-Ève Tremblay-Gagnon"},
+                           {"Cli_credit_limit", 5000},
+                           {"Cli_current_bal", 1234.5}});
+        }
+        addRow("cli", {{"Cli_code", "C2"},
+                       {"Cli_name", "Roy"},
+                       {"Cli_city", "Laval"},
+                       {"Cli_credit_limit", 20},
+                       {"Cli_current_bal", 12.5}});
+        const QString file = m_install->path() + "/clients.pdf";
+        QList<QStringList> rows = listOf("ar03", [this, file](QDialog &d) {
+            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
+                                   static_cast<QFileDialog &>(chooser).selectFile(file);
+                               }});
+            d.findChild<QPushButton *>("Pdf")->click();
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(rows.last().mid(8),
+                 (QStringList{locale.toString(20.0, 'f', 2), locale.toString(12.5, 'f', 2)}));
+
+        const QList<PdfPage> pages = pdfWords(file);
+        QCOMPARE(pages.size(), 1);
+        const PdfPage &page = pages[0];
+        QCOMPARE(QSizeF(qRound(page.size.width()), qRound(page.size.height())), paper);
+
+        // The headings, each word on its own, on one line.
+        const QStringList headings{"Client #",     "Name",        "Address",   "City",
+                                   "Province",     "Postal code", "Telephone", "Contact",
+                                   "Credit limit", "Balance"};
+        QList<PdfWord> words = page.words;
+        std::stable_sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) {
+            return qRound(a.box.top() * 10) != qRound(b.box.top() * 10)
+                       ? a.box.top() < b.box.top()
+                       : a.box.left() < b.box.left();
+        });
+        const qsizetype first = std::find_if(words.begin(), words.end(),
+                                             [](const PdfWord &w) { return w.text == u"Client"; }) -
+                                words.begin();
+        QVERIFY(first < words.size());
+        const qreal headingTop = words[first].box.top();
+        QList<QRectF> headingBoxes;
+        qsizetype at = first;
+        for (const QString &heading : headings) {
+            QRectF box;
+            for (const QString &part : heading.split(u' ')) {
+                QVERIFY2(at < words.size() && words[at].text == part,
+                         qPrintable(part + " / " + words.value(at).text));
+                QVERIFY(qAbs(words[at].box.top() - headingTop) < 1);
+                box |= words[at++].box;
+            }
+            headingBoxes << box;
+        }
+        // Every other word below the headings belongs to the column it starts in; read
+        // column by column, the words give back the column's texts, nothing cut or lost,
+        // and none reaches into the next column.
+        QList<QStringList> columnWords(headings.size());
+        QList<QMap<int, qreal>> lineEnds(headings.size());
+        for (qsizetype i = at; i < words.size(); ++i) {
+            const PdfWord &w = words[i];
+            if (w.box.top() > page.size.height() * 0.9)
+                continue; // the page number
+            int column = int(headings.size()) - 1;
+            while (column > 0 && w.box.left() < headingBoxes[column].left() - 0.5)
+                --column;
+            if (column + 1 < headings.size())
+                QVERIFY2(w.box.right() < headingBoxes[column + 1].left(), qPrintable(w.text));
+            columnWords[column] << w.text;
+            if (column >= 8)
+                lineEnds[column][qRound(w.box.top() * 10)] = w.box.right();
+        }
+        // Amounts end where their heading ends.
+        for (int c = 8; c < headings.size(); ++c)
+            for (const qreal right : lineEnds[c])
+                QVERIFY2(qAbs(right - headingBoxes[c].right()) < 0.5, qPrintable(headings[c]));
+        for (int c = 0; c < headings.size(); ++c) {
+            QString expected;
+            for (const QStringList &row : std::as_const(rows))
+                expected += row[c];
+            QCOMPARE(withoutSpaces(columnWords[c].join(QString())), withoutSpaces(expected));
+        }
     }
 
     void frenchHeadings()
