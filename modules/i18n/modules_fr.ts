@@ -861,6 +861,14 @@
         <source>Pay</source>
         <translation>Paie</translation>
     </message>
+    <message>
+        <source>The first date of the entries listed</source>
+        <translation>La première date des entrées listées</translation>
+    </message>
+    <message>
+        <source>The last date of the entries listed</source>
+        <translation>La dernière date des entrées listées</translation>
+    </message>
 </context>
 <context>
     <name>tb101</name>

@@ -196,6 +196,41 @@ void runMaintenance(const Session &session, const platform::TableSchema &schema,
     window.execModal();
 }
 
+QString dateText(const QDate &date)
+{
+    return platform::Localisation::instance().formatDate(date);
+}
+
+QString dateEditFormat()
+{
+    // The same reading of the format as Localisation::formatDate: D, DD, M, MM, YY, YYYY, and
+    // "/" for the date separator; anything else is shown as it is.
+    const platform::FormatSettings &f = platform::Localisation::instance().programFormat();
+    const QString &format = f.shortDateFormat;
+    QString out;
+    auto literal = [&out](const QString &text) {
+        out += u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    for (int i = 0; i < format.size();) {
+        const QChar c = format[i].toUpper();
+        int run = 1;
+        while (i + run < format.size() && format[i + run].toUpper() == c)
+            ++run;
+        if (c == u'D')
+            out += run >= 2 ? QStringLiteral("dd") : QStringLiteral("d");
+        else if (c == u'M')
+            out += run >= 2 ? QStringLiteral("MM") : QStringLiteral("M");
+        else if (c == u'Y')
+            out += run >= 3 ? QStringLiteral("yyyy") : QStringLiteral("yy");
+        else if (c == u'/')
+            literal(QString(run, f.dateSeparator));
+        else
+            literal(format.mid(i, run));
+        i += run;
+    }
+    return out;
+}
+
 QString amountText(double amount)
 {
     return QLocale().toString(amount, 'f', 2);
@@ -227,7 +262,7 @@ QString listText(const platform::Field &field)
     case FieldType::Float:
         return QLocale().toString(field.asFloat(), 'g', 15);
     case FieldType::Date:
-        return platform::Localisation::instance().formatDate(field.asDate());
+        return dateText(field.asDate());
     case FieldType::Logical:
         return field.asBoolean() ? toolkit::tr("PrintedList", QStringLiteral("Yes"))
                                  : toolkit::tr("PrintedList", QStringLiteral("No"));

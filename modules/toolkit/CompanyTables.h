@@ -50,6 +50,10 @@ struct ListColumn
     bool money = false; // a whole number of dollars shown as an amount (5000.00)
 };
 
+// A date in the installation's format (ut02), and that format for a QDateEdit.
+QString dateText(const QDate &date);
+QString dateEditFormat();
+
 // An amount of money as lists and windows show it: two decimals.
 QString amountText(double amount);
 

@@ -7,6 +7,7 @@
 
 #include "data/Schemas.h"
 #include "platform/Clock.h"
+#include "platform/Registry.h"
 #include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "timeclock/TimerSchemas.h"
@@ -263,10 +264,47 @@ private slots:
 
     void timeSheetRefusesDatesTheWrongWayRound()
     {
-        askTimeSheet({}, QDate(2026, 3, 31), QDate(2026, 3, 1));
-        LogoAppForm->RunOption("tb04");
+        book("E1", QDate(2026, 3, 2), 1.5, 40);
+        bool keptOpen = false, onTheField = false;
+        m_ui->queueDialog({"tb04", QDialog::Accepted, [&](QDialog &d) {
+                               auto *from = d.findChild<QDateEdit *>("From");
+                               from->setDate(QDate(2026, 3, 31));
+                               d.findChild<QDateEdit *>("To")->setDate(QDate(2026, 3, 1));
+                               click(d, "OK");
+                               keptOpen = d.result() != QDialog::Accepted;
+                               onTheField = d.focusWidget() == from;
+                               from->setDate(QDate(2026, 3, 1));
+                               d.findChild<QDateEdit *>("To")->setDate(QDate(2026, 3, 31));
+                               click(d, "OK");
+                           }});
+        const QList<QStringList> rows = listOf("tb04");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(m_ui->messages, QStringList{"The first date is after the last."});
+        QVERIFY(keptOpen);
+        QVERIFY(onTheField);
+        QCOMPARE(rows.size(), 3);
+    }
+
+    // The installation's date format (ut02) in the dialog, the rows and the title.
+    void timeSheetDatedInTheInstallationsFormat()
+    {
+        platform::Registry().write("Settings", "DateFmt", "MM/DD/YYYY");
+        loginAs(*m_ui, "kivu"); // the format is read at start
+        book("E1", QDate(2026, 3, 2), 1.5, 40);
+        QString fromShown;
+        m_ui->queueDialog({"tb04", QDialog::Accepted, [&](QDialog &d) {
+                               auto *from = d.findChild<QDateEdit *>("From");
+                               from->setDate(QDate(2026, 3, 1));
+                               d.findChild<QDateEdit *>("To")->setDate(QDate(2026, 3, 31));
+                               fromShown = from->text();
+                           }});
+        QString title;
+        const QList<QStringList> rows = listOf("tb04", [&title](QDialog &d) {
+            title = QString(d.windowTitle().constData(), d.windowTitle().size());
+        });
+        QCOMPARE(fromShown, QStringLiteral("03/01/2026"));
+        QCOMPARE(rows[0][1], QStringLiteral("03/02/2026"));
+        QVERIFY2(title.endsWith("from 03/01/2026 to 03/31/2026"), qPrintable(title));
     }
 
     void timeSheetToPdf()
