@@ -35,7 +35,7 @@ void showStatus(const QString &text)
 {
     // The option's own dialogs are windows too, and would keep the tip to themselves.
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog *>(window) || !window->isVisible())
+        if (qobject_cast<QDialog *>(window))
             continue;
         QStatusTipEvent tip(text);
         QCoreApplication::sendEvent(window, &tip);

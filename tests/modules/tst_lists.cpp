@@ -13,8 +13,10 @@
 #include "shell/LogoMain.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTest>
 
 class TestLists : public QObject
@@ -120,6 +122,36 @@ private slots:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
         QVERIFY(pdf.size() > 1000);
+    }
+
+    // The save dialog opens in the user's documents folder with a name of the option, the
+    // company and the day; the status bar then names the file written.
+    void exportedToTheDocumentsFolder()
+    {
+        const QString documents = m_install->path() + "/My documents";
+        QVERIFY(QDir().mkpath(documents));
+        QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+        dirs.close();
+        platform::setNow(QDateTime(QDate(2026, 12, 18), QTime(9, 30)));
+        QString folder, suggested;
+        listOf("ut07", [&](QDialog &d) {
+            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [&](QDialog &chooser) {
+                                   auto &files = static_cast<QFileDialog &>(chooser);
+                                   folder = files.directory().absolutePath();
+                                   suggested = files.selectedFiles().value(0);
+                               }});
+            d.findChild<QPushButton *>("Pdf")->click();
+        });
+        platform::setNow({});
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(folder, documents);
+        const QString file = documents + "/ut07_1_2026-12-18.pdf";
+        QCOMPARE(suggested, file);
+        QVERIFY(QFile::exists(file));
+        QVERIFY(LogoAppForm->desktopComplete());
+        QCOMPARE(LogoAppForm->StatusPanels[0]->text(), "Written to " + file);
     }
 
     void printedOnTheDesktopsPrinter()
