@@ -179,6 +179,22 @@
         <source>Written to %1</source>
         <translation>Écrit dans %1</translation>
     </message>
+    <message>
+        <source>Print on the printer chosen on the desktop</source>
+        <translation>Imprimer sur l&apos;imprimante choisie sur le bureau</translation>
+    </message>
+    <message>
+        <source>Write the list to a PDF file</source>
+        <translation>Écrire la liste dans un fichier PDF</translation>
+    </message>
+    <message>
+        <source>Close the list</source>
+        <translation>Fermer la liste</translation>
+    </message>
+    <message>
+        <source>No printer: PDF only</source>
+        <translation>Aucune imprimante : PDF seulement</translation>
+    </message>
 </context>
 <context>
     <name>Toolkit</name>

@@ -46,17 +46,29 @@ PrintedList::PrintedList(QString title, QStringList headings, QList<QStringList>
     {
         const char *name;
         const char *caption;
+        const char *hint;
         std::function<void()> action;
     } actions[] = {
-        {"Print", QT_TRANSLATE_NOOP("PrintedList", "&Print"), [this] { print(); }},
-        {"Pdf", QT_TRANSLATE_NOOP("PrintedList", "&PDF..."), [this] { exportPdfAsked(); }},
-        {"Close", QT_TRANSLATE_NOOP("PrintedList", "C&lose"), [this] { reject(); }},
+        {"Print", QT_TRANSLATE_NOOP("PrintedList", "&Print"),
+         QT_TRANSLATE_NOOP("PrintedList", "Print on the printer chosen on the desktop"),
+         [this] { print(); }},
+        {"Pdf", QT_TRANSLATE_NOOP("PrintedList", "&PDF..."),
+         QT_TRANSLATE_NOOP("PrintedList", "Write the list to a PDF file"),
+         [this] { exportPdfAsked(); }},
+        {"Close", QT_TRANSLATE_NOOP("PrintedList", "C&lose"),
+         QT_TRANSLATE_NOOP("PrintedList", "Close the list"), [this] { reject(); }},
     };
     for (const auto &a : actions) {
         auto *b = new QPushButton(toolkit::tr("PrintedList", QString::fromLatin1(a.caption)), this);
         b->setObjectName(QString::fromLatin1(a.name));
+        b->setToolTip(toolkit::tr("PrintedList", QString::fromLatin1(a.hint)));
         connect(b, &QPushButton::clicked, this, [action = a.action] { platform::guarded(action); });
         buttons->addWidget(b);
+    }
+    if (platform::currentPrinter().isEmpty()) {
+        QPushButton *printButton = findChild<QPushButton *>(QStringLiteral("Print"));
+        printButton->setEnabled(false);
+        printButton->setToolTip(toolkit::tr("PrintedList", QStringLiteral("No printer: PDF only")));
     }
     resize(700, 560);
 }

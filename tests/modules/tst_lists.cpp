@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
+#include "platform/Printers.h"
 #include "platform/Table.h"
 #include "shell/LogoMain.h"
 
@@ -163,6 +164,20 @@ private slots:
         LogoAppForm->ComboBoxChange();
         listOf("ut06", [](QDialog &d) { d.findChild<QPushButton *>("Print")->click(); });
         QCOMPARE(m_ui->messages, QStringList{"The printer \"Office laser\" is not available."});
+    }
+
+    void withoutAPrinterListsGoToPdf()
+    {
+        FixedPrinters none({});
+        platform::setCurrentPrinter({});
+        loginAs(*m_ui, "kivu");
+        QCOMPARE(LogoAppForm->ComboBox1->count(), 0);
+        QCOMPARE(LogoAppForm->ComboBox1->placeholderText(), QStringLiteral("No printer: PDF only"));
+        bool printable = true;
+        listOf("ut07", [&printable](QDialog &d) {
+            printable = d.findChild<QPushButton *>("Print")->isEnabled();
+        });
+        QVERIFY(!printable);
     }
 
     void frenchList()
