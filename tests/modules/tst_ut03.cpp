@@ -431,6 +431,22 @@ private slots:
         QVERIFY(LogoAppForm->isEnabled());
     }
 
+    void usersListedByCode()
+    {
+        for (const char *code : {"ZED", "BOB", "MAX", "CLEO", "ABEL", "NINA"})
+            addUser(code, "Someone", QStringLiteral("PW") + code);
+        QStringList listed;
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [&listed](QDialog &d) {
+                               auto *grid = d.findChild<QTableWidget *>("Grid");
+                               for (int row = 0; row < grid->rowCount(); ++row) {
+                                   const QString code = grid->item(row, 0)->text();
+                                   listed << QString(code.constData(), code.size());
+                               }
+                           }});
+        LogoAppForm->RunOption("ut03");
+        QCOMPARE(listed, (QStringList{"ABEL", "ADMIN", "BOB", "CLEO", "MAX", "NINA", "ZED"}));
+    }
+
     void typeToSearch_data()
     {
         QTest::addColumn<QString>("typed");
