@@ -885,6 +885,10 @@
         <source>The last date of the entries listed</source>
         <translation>La dernière date des entrées listées</translation>
     </message>
+    <message>
+        <source>The employee whose entries are listed</source>
+        <translation>L&apos;employé dont les entrées sont listées</translation>
+    </message>
 </context>
 <context>
     <name>tb101</name>
@@ -1537,6 +1541,22 @@
     <message>
         <source>&quot;%1&quot; is not a currency symbol: 1 to 7 characters, without digits or blanks.</source>
         <translation>« %1 » n&apos;est pas un symbole monétaire : 1 à 7 caractères, sans chiffres ni blancs.</translation>
+    </message>
+    <message>
+        <source>The tax names and words the menus use</source>
+        <translation>Les noms des taxes et les mots qu&apos;emploient les menus</translation>
+    </message>
+    <message>
+        <source>How every window and list writes dates</source>
+        <translation>La façon dont chaque fenêtre et chaque liste écrit les dates</translation>
+    </message>
+    <message>
+        <source>The symbol shown with amounts</source>
+        <translation>Le symbole affiché avec les montants</translation>
+    </message>
+    <message>
+        <source>Whether the symbol comes before or after amounts</source>
+        <translation>Si le symbole vient avant ou après les montants</translation>
     </message>
 </context>
 <context>

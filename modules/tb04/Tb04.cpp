@@ -58,6 +58,7 @@ bool ask(const toolkit::Session &session, Choice &choice)
                               code, emp.fieldByName(QStringLiteral("Emp_Name")).asString()),
                           code);
     }
+    employee->setToolTip(tx(QStringLiteral("The employee whose entries are listed")));
     form->addRow(tx(QStringLiteral("Employee")), employee);
     const QDate today = platform::today();
     auto *from = new QDateEdit(QDate(today.year(), today.month(), 1), &dialog);
