@@ -243,9 +243,11 @@ void PrintedList::render(QPrinter &printer) const
         return;
     const QRectF page(QPointF(0, 0), paintRect(printer, orientation).size());
     const QList<qreal> widths = fitWidths(natural, least, page.width());
-    QList<bool> mayWrap(columns);
-    for (int c = 0; c < columns; ++c)
+    QList<bool> mayWrap(columns), right(columns);
+    for (int c = 0; c < columns; ++c) {
         mayWrap[c] = widths[c] < natural[c];
+        right[c] = m_numeric.contains(c);
+    }
 
     // The lines of one cell within its column (gap taken off).
     auto cellLines = [&](int c, const QString &text, const QFont &f, const Advances &a) {
@@ -269,7 +271,7 @@ void PrintedList::render(QPrinter &printer) const
         for (int c = 0; c < columns; ++c) {
             qreal baseline = y + ascent;
             for (const QString &text : lines[c]) {
-                const qreal left = m_numeric.contains(c) ? x + widths[c] - gap - a.width(text) : x;
+                const qreal left = right[c] ? x + widths[c] - gap - a.width(text) : x;
                 painter.drawText(QPointF(left, baseline), text);
                 baseline += line;
             }
