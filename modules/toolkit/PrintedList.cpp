@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -34,9 +35,15 @@ PrintedList::PrintedList(QString title, QStringList headings, QList<QStringList>
     setObjectName(QStringLiteral("PrintedList"));
     setWindowTitle(m_title);
     auto *layout = new QVBoxLayout(this);
-    auto *preview = new QPrintPreviewWidget(this);
+    m_previewPrinter = std::make_unique<QPrinter>();
+    m_previewPrinter->setPageSize(defaultPageSize());
+    auto *preview = new QPrintPreviewWidget(m_previewPrinter.get(), this);
     preview->setObjectName(QStringLiteral("Preview"));
     preview->setZoomMode(QPrintPreviewWidget::FitToWidth); // the text readable, not the page whole
+    // Fitted to the width, a turned page about as high as the view would show and hide the
+    // scroll bar, refitting at each turn, for ever.
+    if (auto *view = preview->findChild<QGraphicsView *>())
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(preview, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter *printer) { render(*printer); });
     layout->addWidget(preview, 1);
@@ -73,7 +80,11 @@ PrintedList::PrintedList(QString title, QStringList headings, QList<QStringList>
     resize(700, 560);
 }
 
-PrintedList::~PrintedList() = default;
+PrintedList::~PrintedList()
+{
+    // The preview paints on the printer: it goes first.
+    delete findChild<QPrintPreviewWidget *>();
+}
 
 QString PrintedList::dateText() const
 {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QPrinter;
 
 namespace toolkit {
@@ -52,6 +54,7 @@ private:
     QList<QStringList> m_rows;
     QList<int> m_numeric;
     QString m_lastPrinter;
+    std::unique_ptr<QPrinter> m_previewPrinter;
 };
 
 } // namespace toolkit

@@ -16,9 +16,11 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsView>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -454,6 +456,46 @@ private slots:
                 expected += row[c];
             QCOMPARE(withoutSpaces(columnWords[c].join(QString())), withoutSpaces(expected));
         }
+    }
+
+    // The list window shown: its preview, fitted to the width, settles instead of showing
+    // and hiding its scroll bar for ever (an A4 page turned, in a window of this size).
+    void theListWindowSettlesWhenShown()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        for (int i = 1; i <= 3; ++i)
+            addRow("cli", {{"Cli_code", QString::asprintf("C%d", i)},
+                           {"Cli_name", "Les Entreprises Beauregard et Fils Limitée"},
+                           {"Cli_adr1", "45 boul. Laurier Ouest, bureau 1200"},
+                           {"Cli_city", "Saint-Jean-sur-Richelieu"},
+                           {"Cli_contact", "Marie-Ève Tremblay-Gagnon"}});
+        int toggles = -1;
+        listOf("ar03", [&toggles](QDialog &d) {
+            d.resize(900, 700);
+            d.show();
+            for (int i = 0; i < 20; ++i)
+                QTest::qWait(20);
+            auto *view = d.findChild<QGraphicsView *>();
+            QVERIFY(view);
+            QScrollBar *bar = view->verticalScrollBar();
+            struct Counter : QObject
+            {
+                int seen = 0;
+                bool eventFilter(QObject *, QEvent *e) override
+                {
+                    seen += e->type() == QEvent::Show || e->type() == QEvent::Hide;
+                    return false;
+                }
+            } counter;
+            bar->installEventFilter(&counter);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+            bar->removeEventFilter(&counter);
+            toggles = counter.seen;
+            d.hide();
+        });
+        QCOMPARE(toggles, 0);
     }
 
     void frenchHeadings()
