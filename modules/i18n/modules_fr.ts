@@ -706,8 +706,8 @@
         <translation>%1 est la compagnie en usage et ne peut pas être supprimée.</translation>
     </message>
     <message>
-        <source>To remove %1 from the list of companies, type its name. Its folder and tables stay on disk.</source>
-        <translation>Pour enlever %1 de la liste des compagnies, tapez son nom. Son dossier et ses tables restent sur le disque.</translation>
+        <source>To remove %1 from the list of companies, type its name. Its folder and tables are kept.</source>
+        <translation>Pour enlever %1 de la liste des compagnies, tapez son nom. Son dossier et ses tables sont conservés.</translation>
     </message>
 </context>
 <context>
