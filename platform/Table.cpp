@@ -1692,6 +1692,12 @@ void Table::createTable(const QString &folder, const TableSchema &schema)
     Internal::backendFor(folder).createTable(folder, schema, displayPath);
 }
 
+bool Table::exists(const QString &folder, const QString &fileName)
+{
+    return Internal::backendFor(folder).tableExists(folder, fileName,
+                                                    displayFile(folder, fileName));
+}
+
 void Table::dropTable(const QString &folder, const QString &fileName)
 {
     Internal::backendFor(folder).dropTable(folder, fileName, displayFile(folder, fileName));

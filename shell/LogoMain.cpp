@@ -384,6 +384,10 @@ void TLogoAppForm::fillPrinterBox(const QStringList &names)
     ComboBox1->clear();
     ComboBox1->addItems(names);
     ComboBox1->setCurrentIndex(names.indexOf(platform::currentPrinter()));
+    // Without a printer, lists still go to PDF files: the empty box says so.
+    ComboBox1->setPlaceholderText(
+        names.isEmpty() ? platform::tr2("PrinterBox", QStringLiteral("No printer: PDF only"))
+                        : QString());
     m_printersListed = true;
 }
 

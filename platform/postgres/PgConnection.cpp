@@ -856,6 +856,15 @@ public:
         return files;
     }
 
+    bool tableExists(const QString &folderText, const QString &fileName,
+                     const QString &displayPath) override
+    {
+        const std::shared_ptr<FolderConnection> held = shared(folderText);
+        auto *connection = static_cast<PgConnection *>(held.get());
+        return !connection->findTable(QFileInfo(fileName).completeBaseName(), displayPath)
+                    .isEmpty();
+    }
+
     void dropTable(const QString &folderText, const QString &fileName,
                    const QString &displayPath) override
     {

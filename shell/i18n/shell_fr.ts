@@ -481,6 +481,13 @@
     </message>
 </context>
 <context>
+    <name>PrinterBox</name>
+    <message>
+        <source>No printer: PDF only</source>
+        <translation>Aucune imprimante : PDF seulement</translation>
+    </message>
+</context>
+<context>
     <name>ReplaceDesktopDlg</name>
     <message>
         <source>Saved desktop</source>
