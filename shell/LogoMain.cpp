@@ -950,7 +950,8 @@ void TLogoAppForm::refillCompanyBox()
         }
         CompanyBox->addItem(name);
     }
-    CompanyBox->setCurrentIndex(selected);
+    // No company in use yet: the first, as the box shows after a fill.
+    CompanyBox->setCurrentIndex(selected >= 0 || CompanyBox->count() == 0 ? selected : 0);
     if (selected >= 0)
         comp.findKey({current});
 }

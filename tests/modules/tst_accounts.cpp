@@ -43,6 +43,8 @@ private slots:
 
     void frenchDescriptionsKeptFromOneOpeningToTheNext()
     {
+        // A company folder made before the French descriptions had their table.
+        platform::Table::dropTable(m_install->companyFolder(), "glmfr.db");
         QVERIFY(!platform::Table::exists(m_install->companyFolder(), "glmfr.db"));
         run([](QDialog &d) {
             click(d, "New");

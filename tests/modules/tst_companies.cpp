@@ -52,9 +52,9 @@ ScriptedUi::Answer newCompany(const QString &number, const QString &name, const 
 // What a company folder holds.
 QList<platform::TableSchema> companyTables()
 {
-    return {schemas::ctrl(),   schemas::glm(),    schemas::cli(),
-            schemas::sup(),    schemas::emp(),    schemas::tbtmph(),
-            schemas::tbtmpd(), schemas::tbtask(), schemas::tbdos()};
+    return {schemas::ctrl(),  schemas::glm(),    schemas::cli(),    schemas::sup(),
+            schemas::emp(),   schemas::tbtmph(), schemas::tbtmpd(), schemas::tbtask(),
+            schemas::tbdos(), schemas::glmfr()};
 }
 
 } // namespace
