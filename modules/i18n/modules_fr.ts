@@ -26,6 +26,10 @@
         <source>Confirm</source>
         <translation>Confirmation</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 <context>
     <name>Maintenance</name>
@@ -128,6 +132,18 @@
     <message>
         <source>The row was deleted by another user.</source>
         <translation>La ligne a été supprimée par un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>Save the changes?</source>
+        <translation>Enregistrer les modifications ?</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Enregistré</translation>
+    </message>
+    <message>
+        <source>Another user has changed this row. It is shown as stored now.</source>
+        <translation>Un autre utilisateur a modifié cette fiche. Elle est affichée telle qu&apos;enregistrée.</translation>
     </message>
 </context>
 <context>

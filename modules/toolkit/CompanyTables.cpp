@@ -135,13 +135,8 @@ void checkFields(MaintenanceWindow &window, platform::Table &table,
 
 void setReadOnly(MaintenanceWindow &window, const QStringList &fields)
 {
-    for (const QString &name : fields) {
-        QWidget *editor = window.editor(name);
-        if (auto *edit = qobject_cast<QLineEdit *>(editor))
-            edit->setReadOnly(true);
-        else if (editor)
-            editor->setEnabled(false);
-    }
+    for (const QString &name : fields)
+        window.setShownOnly(name);
 }
 
 void arrangeOnTabs(MaintenanceWindow &window, const char *context,
@@ -167,6 +162,7 @@ void arrangeOnTabs(MaintenanceWindow &window, const char *context,
         }
         // A long tab scrolls rather than stretching the window past the screen.
         auto *scroll = new QScrollArea;
+        scroll->setFocusPolicy(Qt::NoFocus); // no Tab stop of its own between the fields
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(page);

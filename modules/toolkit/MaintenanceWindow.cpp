@@ -7,7 +7,9 @@
 #include "platform/Error.h"
 #include "platform/Ui.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,8 +17,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace toolkit {
@@ -25,6 +29,8 @@ namespace {
 
 // The grid holds a window of the table's rows, fetched from the engine's key-ordered cursor
 // as the user scrolls; type-to-search asks the window for the row, which looks in the engine.
+// Each key press brings one character: they add up to the text searched for until the user
+// pauses longer than the platform's keyboard interval or moves by another key.
 class SearchGrid final : public QTableWidget
 {
 public:
@@ -34,13 +40,52 @@ public:
     }
     void keyboardSearch(const QString &search) override
     {
-        if (!search.isEmpty())
-            m_search(search);
+        if (search.isEmpty())
+            return;
+        if (!m_since.isValid() || m_since.elapsed() > QApplication::keyboardInputInterval())
+            m_typed.clear();
+        m_typed += search;
+        m_since.start();
+        m_search(m_typed);
+    }
+    void forgetTyped() { m_typed.clear(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QString text = event->text();
+        if (text.isEmpty() || !text.front().isPrint() ||
+            (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            m_typed.clear();
+        QTableWidget::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        m_typed.clear();
+        QTableWidget::focusOutEvent(event);
     }
 
 private:
     std::function<void(const QString &)> m_search;
+    QString m_typed;
+    QElapsedTimer m_since;
 };
+
+// A key that changes the text of a line edit it reaches.
+bool changesText(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
+        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return true;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty() && text.front().isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+// How long "Saved" stays under the form.
+constexpr int StatusMilliseconds = 4000;
 
 // Rows fetched at a time; a screenful or two, so opening costs the same on any table size.
 constexpr int PageRows = 100;
@@ -74,6 +119,8 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the form; the arrow keys move within it.
+    m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->hide();
     m_grid->setWordWrap(false); // one line per row, as the desktop's lists
     m_grid->horizontalHeader()->setStretchLastSection(true);
@@ -87,6 +134,9 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     buildForm();
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setSingleShot(true);
+    connect(m_statusTimer, &QTimer::timeout, m_status, &QLabel::clear);
     right->addWidget(m_status);
     right->addStretch();
 
@@ -176,9 +226,43 @@ void MaintenanceWindow::buildForm()
             editor = edit;
         }
         editor->setObjectName(f.field.isEmpty() ? f.caption : f.field);
+        editor->installEventFilter(this);
         form->addRow(tx(f.caption), editor);
         m_editors << editor;
+        m_shown << QString();
+        m_shownOnly << false;
     }
+}
+
+void MaintenanceWindow::setShownOnly(const QString &field)
+{
+    const int i = int(m_editors.indexOf(editor(field)));
+    if (i < 0)
+        return;
+    QWidget *w = m_editors[i];
+    m_shownOnly[i] = true;
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        edit->setReadOnly(true);
+        // The look of text on the window, not of a box to type in.
+        QPalette look = edit->palette();
+        look.setColor(QPalette::Base, look.color(QPalette::Window));
+        edit->setPalette(look);
+        edit->setFrame(false);
+    } else {
+        w->setEnabled(false);
+    }
+    w->setFocusPolicy(Qt::NoFocus);
+}
+
+QString MaintenanceWindow::statusText() const
+{
+    return m_status->text();
+}
+
+void MaintenanceWindow::showStatus(const QString &text)
+{
+    m_status->setText(text);
+    m_statusTimer->start(StatusMilliseconds);
 }
 
 void MaintenanceWindow::addFormWidget(QWidget *widget)
@@ -441,8 +525,8 @@ void MaintenanceWindow::showCurrentRow()
     for (int i = 0; i < m_layout.fields.size(); ++i) {
         const FieldLayout &f = m_layout.fields[i];
         const bool loadable = found && !f.secret && !f.field.isEmpty();
-        setEditorText(f.field.isEmpty() ? f.caption : f.field,
-                      loadable ? m_table.fieldByName(f.field).asString() : QString());
+        m_shown[i] = loadable ? m_table.fieldByName(f.field).asString() : QString();
+        setEditorText(f.field.isEmpty() ? f.caption : f.field, m_shown[i]);
     }
     if (found && loadExtra)
         loadExtra();
@@ -456,7 +540,10 @@ void MaintenanceWindow::showCurrentRow()
 void MaintenanceWindow::setEditing(bool on)
 {
     m_editing = on;
+    m_changed = false;
     m_grid->setEnabled(!on);
+    static_cast<SearchGrid *>(m_grid)->forgetTyped();
+    m_statusTimer->stop();
     m_status->setText(
         on ? toolkit::tr("Maintenance", m_inserting ? QT_TRANSLATE_NOOP("Maintenance", "New row")
                                                     : QT_TRANSLATE_NOOP("Maintenance", "Editing"))
@@ -478,16 +565,88 @@ bool MaintenanceWindow::beginEdit()
         setFormEnabled(false);
         throw;
     }
+    if (rowChangedSinceShown()) {
+        // The edit would write back what another user has just changed: the user sees the
+        // row as stored first and types again from there.
+        m_table.cancel();
+        if (const int row = m_grid->currentRow(); row >= 0) {
+            m_loading = true;
+            fillRow(row);
+            m_loading = false;
+        }
+        showCurrentRow();
+        throw platform::Error(toolkit::tr(
+            "Maintenance",
+            QStringLiteral("Another user has changed this row. It is shown as stored now.")));
+    }
     m_inserting = false;
     setEditing(true);
     return true;
 }
 
+bool MaintenanceWindow::rowChangedSinceShown()
+{
+    // edit() has read the row again under its lock.
+    for (int i = 0; i < m_layout.fields.size(); ++i) {
+        const FieldLayout &f = m_layout.fields[i];
+        if (!f.secret && !f.field.isEmpty() &&
+            m_table.fieldByName(f.field).asString() != m_shown[i])
+            return true;
+    }
+    return false;
+}
+
 void MaintenanceWindow::markEdited()
 {
-    if (m_loading || m_editing)
+    if (m_loading)
         return;
-    platform::guarded([this] { beginEdit(); });
+    if (m_editing) {
+        m_changed = true;
+        return;
+    }
+    if (platform::guarded([this] { beginEdit(); }))
+        m_changed = m_editing;
+}
+
+bool MaintenanceWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *editor = qobject_cast<QWidget *>(watched);
+    const int i = int(m_editors.indexOf(editor));
+    if (i < 0)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            m_entered.insert(editor, edit->text());
+    } else if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape &&
+            fieldEscape(editor, event->type() == QEvent::KeyPress)) {
+            key->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && !m_editing && !m_loading && !m_shownOnly[i] &&
+            editor->isEnabled() && qobject_cast<QLineEdit *>(editor) && changesText(key)) {
+            // The row is held and read again before the key changes anything.
+            if (!platform::guarded([this] { beginEdit(); }) || !m_editing) {
+                key->accept();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool MaintenanceWindow::fieldEscape(QWidget *editor, bool revert)
+{
+    // Escape in a field gives up what was typed into that field since it was entered; the
+    // masked fields do so themselves.
+    auto *edit = dynamic_cast<maskedit::TBrevantMaskEdit *>(editor);
+    if (!edit || edit->IsMasked() || !m_entered.contains(editor) ||
+        edit->text() == m_entered.value(editor))
+        return false;
+    if (revert)
+        edit->setText(m_entered.value(editor));
+    return true;
 }
 
 void MaintenanceWindow::newRow()
@@ -559,6 +718,7 @@ bool MaintenanceWindow::save()
     m_inserting = false;
     setEditing(false);
     reload(key);
+    showStatus(toolkit::tr("Maintenance", QStringLiteral("Saved")));
     return true;
 }
 
@@ -586,11 +746,58 @@ void MaintenanceWindow::checkKeyFree(const QString &key)
                                   .arg(tx(m_layout.fields[0].caption), key));
 }
 
+void MaintenanceWindow::assignMnemonics()
+{
+    // Once the form has its final pages: the labels of one page share the window's buttons
+    // and must differ among themselves; a page the user cannot see has no shortcuts active.
+    QSet<QChar> reserved;
+    auto letterOf = [](const QString &text) {
+        const qsizetype at = text.indexOf(u'&');
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+    };
+    for (QPushButton *b : m_buttons)
+        reserved.insert(letterOf(b->text()));
+    for (QFormLayout *form : findChildren<QFormLayout *>()) {
+        QSet<QChar> used = reserved;
+        QList<QLabel *> labels;
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem *item = form->itemAt(row, QFormLayout::LabelRole);
+            auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+            if (!label || !label->buddy())
+                continue;
+            if (label->buddy()->focusPolicy() == Qt::NoFocus)
+                label->setText(QString(label->text()).remove(u'&'));
+            else if (const QChar letter = letterOf(label->text()); !letter.isNull())
+                used.insert(letter);
+            else
+                labels << label;
+        }
+        for (QLabel *label : labels) {
+            const QString text = label->text();
+            // A word's first letter reads best; any other letter of the caption will do.
+            qsizetype chosen = -1;
+            for (int pass = 0; pass < 2 && chosen < 0; ++pass)
+                for (qsizetype i = 0; i < text.size() && chosen < 0; ++i) {
+                    const QChar c = text.at(i);
+                    const bool wordStart = i == 0 || !text.at(i - 1).isLetterOrNumber();
+                    if (c.unicode() < 128 && c.isLetterOrNumber() && (pass == 1 || wordStart) &&
+                        !used.contains(c.toLower()))
+                        chosen = i;
+                }
+            if (chosen < 0)
+                continue;
+            used.insert(text.at(chosen).toLower());
+            label->setText(QString(text).insert(chosen, u'&'));
+        }
+    }
+}
+
 void MaintenanceWindow::execModal()
 {
+    assignMnemonics();
     platform::ui().execDialog(*this);
     if (m_editing)
-        cancelEdit();
+        platform::guarded([this] { cancelEdit(); });
 }
 
 void MaintenanceWindow::cancelEdit()
@@ -637,14 +844,43 @@ bool MaintenanceWindow::deleteRow()
     return true;
 }
 
+bool MaintenanceWindow::settleEdit()
+{
+    if (!m_editing)
+        return true;
+    if (m_inserting && !m_changed) {
+        cancelEdit(); // a new row nothing was typed into
+        return true;
+    }
+    switch (askYesNoCancel(this, toolkit::tr("Maintenance", QStringLiteral("Save the changes?")))) {
+    case Answer::Yes:
+        return save();
+    case Answer::No:
+        cancelEdit();
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void MaintenanceWindow::reject()
 {
-    // Escape gives up an edit first; a second Escape closes.
-    if (m_editing) {
-        cancelEdit();
+    // An engine error (a lost connection) is shown here and the window stays open; it must
+    // not reach the event loop that called us.
+    bool close = false;
+    if (!platform::guarded([&] { close = settleEdit(); })) {
+        // The edit could not be given back: the form waits for a row to be chosen again
+        // rather than asking the engine once more and repeating the message.
+        if (m_editing && m_table.state() == platform::Table::State::Browse) {
+            m_inserting = false;
+            setEditing(false);
+            setFormEnabled(false);
+        }
         return;
     }
-    QDialog::reject();
+    if (close)
+        QDialog::reject();
 }
 
 void MaintenanceWindow::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,7 @@
 #include "platform/Table.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class QLabel;
+class QTimer;
 class QTabWidget;
 class QVBoxLayout;
 class QPushButton;
@@ -80,8 +82,10 @@ struct MaintenanceLayout
 };
 
 // A browse grid over a table and an edit form of its declared fields. Editing a row takes
-// its record lock as soon as the first field changes, so a second workstation meets the
-// lock's message rather than overwriting; Save posts, Cancel gives the row back.
+// its record lock before the first key changes a field, so a second workstation meets the
+// lock's message rather than overwriting, and reads the row again: an edit starts from the
+// row as stored, never from one another user has changed since it was shown. Save posts,
+// Cancel gives the row back; closing in the middle of an edit asks whether to save.
 class MaintenanceWindow : public QDialog
 {
 public:
@@ -106,7 +110,8 @@ public:
     // The key of the row the grid shows as current.
     QVariant currentKey() const;
 
-    // Shows the window modally; an edit still open when it is closed is given up.
+    // Shows the window modally; an edit still open when it returns without the user's
+    // answer (the window destroyed from outside) is given up.
     void execModal();
 
     void newRow();
@@ -124,6 +129,10 @@ public:
     void showRowAgain();
     // Call when a widget of the window's own changes the row being edited.
     void markEdited();
+    // A field shown, never typed into: a read-only look, and Tab passes it by.
+    void setShownOnly(const QString &field);
+    // The status line under the form ("Saved", "Editing").
+    QString statusText() const;
 
     // Hooks. Each may raise platform::Error, whose text is shown and which stops the action.
     std::function<void()> loadExtra;                                   // the current row was shown
@@ -137,8 +146,11 @@ public:
     std::function<void(const QVariant &oldKey, const QVariant &newKey)> afterKeyChange;
 
 protected:
+    // Escape, Close and the window's own close (QDialog's closeEvent calls this): in the
+    // middle of an edit, "Save the changes?" first.
     void reject() override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildForm();
@@ -147,6 +159,12 @@ private:
     void setFormEnabled(bool on);
     void focusEditor(QWidget *editor);
     bool beginEdit();
+    bool rowChangedSinceShown();
+    void showStatus(const QString &text);
+    // True when the window may close: nothing is being edited, or the user has answered.
+    bool settleEdit();
+    bool fieldEscape(QWidget *editor, bool revert);
+    void assignMnemonics();
     void fillRow(int row);
     void loadFrom(const QVariant &key);
     bool canFetch() const;
@@ -170,7 +188,12 @@ private:
     QList<QWidget *> m_editors;   // parallel to m_layout.fields
     QList<QPushButton *> m_buttons;
     QList<int> m_gridColumns; // field indexes shown in the grid
+    QStringList m_shown;      // the stored values the form shows, parallel to m_layout.fields
+    QList<bool> m_shownOnly;  // parallel to m_layout.fields
+    QHash<QWidget *, QString> m_entered; // an editor's text when the focus came to it
+    QTimer *m_statusTimer = nullptr;
     bool m_editing = false;
+    bool m_changed = false; // something was typed since the edit or the new row began
     bool m_inserting = false;
     bool m_loading = false;
     bool m_atStart = true; // the grid's window reaches the table's first row

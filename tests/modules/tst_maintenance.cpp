@@ -1,6 +1,7 @@
 // The maintenance options of a company's tables, run as the desktop runs them: logged in,
 // through RunOption, on a company made by the set-up program.
 #include "Fixtures.h"
+#include "LostConnection.h"
 #include "ModuleFixture.h"
 #include "TestMain.h"
 
@@ -13,9 +14,11 @@
 #include "shell/LogoMain.h"
 #include "timeclock/TimerSchemas.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -78,6 +81,55 @@ QString copy(const QString &text)
     return QString(text.constData(), text.size());
 }
 
+// The stored text of one field of the row whose key field holds `key`.
+QString storedText(const TempInstallation &install, const platform::TableSchema &schema,
+                   const QString &keyField, const QVariant &key, const QString &field)
+{
+    platform::Table t;
+    t.setDatabaseName(companyFolder(install));
+    schemas::declare(t, schema);
+    t.setReadOnly(true);
+    t.open();
+    return t.locate(keyField, key) ? t.fieldByName(field).asString() : QStringLiteral("<none>");
+}
+
+// Another workstation's edit of one row, saved.
+void changeElsewhere(const TempInstallation &install, const platform::TableSchema &schema,
+                     const QString &keyField, const QVariant &key, const QString &field,
+                     const QVariant &value)
+{
+    platform::Table t;
+    t.setDatabaseName(companyFolder(install));
+    schemas::declare(t, schema);
+    t.open();
+    QVERIFY(t.locate(keyField, key));
+    t.edit();
+    t.fieldByName(field).setValue(value);
+    t.post();
+}
+
+// The window that holds the focus, shown as a user sees it.
+void showActive(QDialog &d)
+{
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+}
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+// Types into the grid as a user does, one key at a time, after a pause that ends any
+// search typed before.
+void typeInGrid(QDialog &d, const QString &text)
+{
+    auto *grid = d.findChild<QTableWidget *>(QStringLiteral("Grid"));
+    QTest::qWait(QApplication::keyboardInputInterval() + 30);
+    QTest::keyClicks(grid, text);
+}
+
 } // namespace
 
 class TestMaintenance : public QObject
@@ -101,6 +153,11 @@ class TestMaintenance : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // A user's pause between two searches, kept short for the tests.
+        QApplication::setKeyboardInputInterval(150);
+    }
     void init()
     {
         m_install = std::make_unique<TempInstallation>();
@@ -566,14 +623,14 @@ private slots:
         run("ar01", [&](QDialog &d) {
             auto *grid = d.findChild<QTableWidget *>("Grid");
             auto *code = d.findChild<QLineEdit *>("Cli_code");
-            grid->keyboardSearch("C0401");
+            typeInGrid(d, "C0401");
             found = code->text().trimmed();
-            grid->keyboardSearch("client 0333");
+            typeInGrid(d, "client 0333");
             foundByName = code->text().trimmed();
-            grid->keyboardSearch("Nobody");
+            typeInGrid(d, "Nobody");
 
             // A key taken by a row the window has not fetched.
-            grid->keyboardSearch("C0001");
+            typeInGrid(d, "C0001");
             click(d, "New");
             type(d, "Cli_code", "C0420");
             type(d, "Cli_name", "Twice");
@@ -582,7 +639,7 @@ private slots:
             m_ui->messages.clear();
             click(d, "Cancel");
 
-            grid->keyboardSearch("C0001");
+            typeInGrid(d, "C0001");
             click(d, "New");
             type(d, "Cli_code", "C9000");
             type(d, "Cli_name", "Last");
@@ -605,7 +662,7 @@ private slots:
         QString refused, saved;
         run("ar01", [&](QDialog &d) {
             auto *grid = d.findChild<QTableWidget *>("Grid");
-            grid->keyboardSearch("C0002");
+            typeInGrid(d, "C0002");
             type(d, "Cli_code", "C0240");
             click(d, "Save");
             refused = m_ui->messages.join('\n');
@@ -620,6 +677,348 @@ private slots:
         QCOMPARE(saved, "C0900");
         QCOMPARE(rowsWhere(*m_install, schemas::cli(), "Cli_code", "C0002"), 0);
         QCOMPARE(rowsWhere(*m_install, schemas::cli(), "Cli_code", "C0240"), 1);
+    }
+
+    // Another workstation saved the row this one shows: the first key of an edit brings the
+    // row as stored, so the other user's change is not written over.
+    void anEditStartsFromTheRowAsStored_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");         // key field, key
+        QTest::addColumn<QStringList>("changed"); // field, value saved elsewhere
+        QTest::addColumn<QStringList>("typed");   // field, value typed here
+        QTest::newRow("clients") << "ar01"
+                                 << "cli"
+                                 << "Cli_code=C002" << QStringList{"Cli_name", "Changed elsewhere"}
+                                 << QStringList{"Cli_city", "Quebec"};
+        QTest::newRow("suppliers")
+            << "ap01"
+            << "sup"
+            << "Sup_code=S002" << QStringList{"Sup_name", "Changed elsewhere"}
+            << QStringList{"Sup_city", "Quebec"};
+        QTest::newRow("employees")
+            << "tb13"
+            << "emp"
+            << "Emp_Code=E002" << QStringList{"Emp_Name", "Changed elsewhere"}
+            << QStringList{"Emp_City", "Quebec"};
+        QTest::newRow("tasks") << "tb02"
+                               << "tbtask"
+                               << "Tbtask_task=5" << QStringList{"Tbtask_desc", "Changed elsewhere"}
+                               << QStringList{"Tbtask_rate", "85"};
+    }
+    void anEditStartsFromTheRowAsStored()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QStringList, changed);
+        QFETCH(QStringList, typed);
+        const QString keyField = key.section('=', 0, 0), keyValue = key.section('=', 1);
+        const platform::TableSchema schema = schemaOf(table);
+        addRow(*m_install, schema,
+               {{keyField, keyValue}, {changed[0], "As first shown"}, {typed[0], "70"}});
+        QStringList messagesAtFirstKey;
+        QString shownAfter, typedAfter;
+        run(qPrintable(option), [&](QDialog &d) {
+            selectRow(d, keyValue);
+            changeElsewhere(*m_install, schema, keyField, keyValue, changed[0], changed[1]);
+            QTest::keyClick(d.findChild<QLineEdit *>(typed[0]), '9');
+            messagesAtFirstKey = m_ui->messages;
+            shownAfter = copy(d.findChild<QLineEdit *>(changed[0])->text().trimmed());
+            typedAfter = copy(d.findChild<QLineEdit *>(typed[0])->text().trimmed());
+            type(d, qPrintable(typed[0]), typed[1]);
+            click(d, "Save");
+        });
+        QCOMPARE(messagesAtFirstKey,
+                 QStringList{"Another user has changed this row. It is shown as stored now."});
+        QCOMPARE(shownAfter, changed[1]);
+        QCOMPARE(typedAfter, QStringLiteral("70")); // the key did not apply to the old row
+        QCOMPARE(m_ui->messages.size(), 1);
+        QCOMPARE(storedText(*m_install, schema, keyField, keyValue, changed[0]), changed[1]);
+        QCOMPARE(storedText(*m_install, schema, keyField, keyValue, typed[0]), typed[1]);
+    }
+
+    // Escape, Close or the window's close in the middle of an edit ask before anything goes.
+    void closingInTheMiddleOfAnEditAsks_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("language");
+        for (const char *how : {"Escape", "Close", "window"}) {
+            QTest::addRow("%s, Yes", how)
+                << how << int(QDialog::Accepted) << true << "Renamed" << 10;
+            QTest::addRow("%s, No", how) << how << 2 << true << "First" << 10;
+            QTest::addRow("%s, Cancel", how)
+                << how << int(QDialog::Rejected) << false << "First" << 10;
+        }
+        QTest::addRow("Escape, in French")
+            << "Escape" << int(QDialog::Accepted) << true << "Renamed" << 21062;
+    }
+    void closingInTheMiddleOfAnEditAsks()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(QString, stored);
+        QFETCH(int, language);
+        LinkSection.LanguageId = language;
+        addClient("C1", "First");
+        QString question, typedAfter;
+        int finished = -1;
+        run("ar01", [&](QDialog &d) {
+            showActive(d);
+            selectRow(d, "C1");
+            type(d, "Cli_name", "Renamed");
+            QTest::keyClick(focused(), Qt::Key_Tab); // the field is left: its edit stands
+            QSignalSpy closed(&d, &QDialog::finished);
+            m_ui->queueDialog({"YesNoCancel", answer, [&question](QDialog &q) {
+                                   question = copy(q.findChild<QLabel *>("Question")->text());
+                               }});
+            if (how == u"Escape")
+                QTest::keyClick(focused(), Qt::Key_Escape);
+            else if (how == u"Close")
+                click(d, "Close");
+            else
+                d.close();
+            finished = int(closed.count());
+            typedAfter = copy(d.findChild<QLineEdit *>("Cli_name")->text().trimmed());
+        });
+        QCOMPARE(question, language == 21062 ? QStringLiteral("Enregistrer les modifications ?")
+                                             : QStringLiteral("Save the changes?"));
+        QCOMPARE(finished, closes ? 1 : 0);
+        if (!closes)
+            QCOMPARE(typedAfter, QStringLiteral("Renamed")); // still there to go on with
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
+        QCOMPARE(storedText(*m_install, schemas::cli(), "Cli_code", "C1", "Cli_name"), stored);
+    }
+
+    void aNewRowAsksOnceSomethingIsTyped()
+    {
+        int closedUntouched = -1, closedTyped = -1, questions = -1;
+        run("ar01", [&](QDialog &d) {
+            QSignalSpy closed(&d, &QDialog::finished);
+            click(d, "New");
+            click(d, "Close"); // nothing typed: nothing to ask about
+            closedUntouched = int(closed.count());
+            click(d, "New");
+            type(d, "Cli_code", "C5");
+            type(d, "Cli_name", "Fifth");
+            m_ui->queueDialog({"YesNoCancel", QDialog::Accepted, {}});
+            click(d, "Close");
+            closedTyped = int(closed.count());
+            questions = int(m_ui->dialogsShown.count("YesNoCancel"));
+        });
+        QCOMPARE(closedUntouched, 1);
+        QCOMPARE(closedTyped, 2);
+        QCOMPARE(questions, 1);
+        QCOMPARE(storedText(*m_install, schemas::cli(), "Cli_code", "C5", "Cli_name"), "Fifth");
+    }
+
+    // Escape in a field gives back that field's text from before; the rest of the edit stays.
+    void escapeInAFieldGivesUpOnlyThatField()
+    {
+        addRow(*m_install, schemas::cli(),
+               {{"Cli_code", "C1"}, {"Cli_name", "First"}, {"Cli_city", "Laval"}});
+        QString city, name, status;
+        int questions = -1;
+        run("ar01", [&](QDialog &d) {
+            showActive(d);
+            selectRow(d, "C1");
+            type(d, "Cli_name", "Renamed");
+            d.findChild<QTabWidget *>("Tabs")->setCurrentIndex(1); // the address
+            type(d, "Cli_city", "Quebec");
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            city = copy(d.findChild<QLineEdit *>("Cli_city")->text().trimmed());
+            name = copy(d.findChild<QLineEdit *>("Cli_name")->text().trimmed());
+            status = copy(d.findChild<QLabel *>("Status")->text());
+            questions = int(m_ui->dialogsShown.count("YesNoCancel"));
+            click(d, "Save");
+        });
+        QCOMPARE(city, QStringLiteral("Laval"));
+        QCOMPARE(name, QStringLiteral("Renamed"));
+        QCOMPARE(status, QStringLiteral("Editing"));
+        QCOMPARE(questions, 0);
+        QCOMPARE(storedText(*m_install, schemas::cli(), "Cli_code", "C1", "Cli_name"), "Renamed");
+        QCOMPARE(storedText(*m_install, schemas::cli(), "Cli_code", "C1", "Cli_city"), "Laval");
+    }
+
+    void aSaveSaysSo_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("English") << 10 << "Saved";
+        QTest::newRow("French") << 21062 << "Enregistré";
+    }
+    void aSaveSaysSo()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, said);
+        LinkSection.LanguageId = language;
+        addClient("C1", "First");
+        QString afterSave, afterEdit;
+        run("ar01", [&](QDialog &d) {
+            selectRow(d, "C1");
+            type(d, "Cli_name", "Renamed");
+            click(d, "Save");
+            afterSave = copy(d.findChild<QLabel *>("Status")->text());
+            type(d, "Cli_name", "Again");
+            afterEdit = copy(d.findChild<QLabel *>("Status")->text());
+            click(d, "Cancel");
+        });
+        QCOMPARE(afterSave, said);
+        QVERIFY(afterEdit != said);
+    }
+
+    // Fields shown only look like text on the window and Tab passes them by; Tab leaves the
+    // grid and stops on nothing unseen.
+    void tabStopsOnlyWhereAUserTypes()
+    {
+        addRow(*m_install, schemas::cli(),
+               {{"Cli_code", "C1"}, {"Cli_name", "First"}, {"Cli_current_bal", 12.5}});
+        const QStringList shownOnly{"Cli_current_bal", "Cli_last_sale", "Cli_sales_mth",
+                                    "Cli_sales_ytd", "Cli_date_created"};
+        QStringList stops;
+        QString afterGrid;
+        bool looksLikeText = false;
+        run("ar01", [&](QDialog &d) {
+            showActive(d);
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Tab);
+            afterGrid = focused() ? copy(focused()->objectName()) : QString();
+            auto *tabs = d.findChild<QTabWidget *>("Tabs");
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                QWidget *first = tabs->currentWidget()->findChild<QLineEdit *>();
+                first->setFocus();
+                for (int i = 0; i < 40; ++i) {
+                    QTest::keyClick(focused(), Qt::Key_Tab);
+                    stops << (focused() ? copy(focused()->objectName()) : QString("<none>"));
+                }
+            }
+            auto *balance = d.findChild<QLineEdit *>("Cli_current_bal");
+            tabs->setCurrentWidget(tabs->widget(3));
+            const QImage shot = balance->grab().toImage();
+            looksLikeText = shot.pixelColor(shot.width() - 3, shot.height() / 2) ==
+                            d.palette().color(QPalette::Window);
+        });
+        QVERIFY2(!afterGrid.isEmpty() && afterGrid != u"Grid", qPrintable(afterGrid));
+        for (const QString &name : shownOnly)
+            QVERIFY2(!stops.contains(name), qPrintable(name));
+        QVERIFY2(!stops.contains(QString()), qPrintable(stops.join(' ')));
+        QVERIFY(looksLikeText);
+    }
+
+    // Enter on a row goes to its form; each label's mnemonic goes to its field.
+    void theFormIsReachedByKeys()
+    {
+        addClient("C1", "First");
+        addClient("C2", "Second");
+        QString afterEnter, afterEnterCode;
+        QStringList missed;
+        int mnemonics = 0;
+        run("ar01", [&](QDialog &d) {
+            showActive(d);
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Down);
+            QTest::keyClick(grid, Qt::Key_Return);
+            afterEnter = copy(focused()->objectName());
+            afterEnterCode = copy(d.findChild<QLineEdit *>("Cli_code")->text().trimmed());
+            auto *tabs = d.findChild<QTabWidget *>("Tabs");
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                for (QLabel *label : tabs->currentWidget()->findChildren<QLabel *>()) {
+                    QWidget *buddy = label->buddy();
+                    if (!buddy || buddy->focusPolicy() == Qt::NoFocus)
+                        continue;
+                    const QString text = label->text();
+                    const qsizetype at = text.indexOf('&');
+                    if (at < 0 || at + 1 >= text.size()) {
+                        missed << copy(text);
+                        continue;
+                    }
+                    grid->setFocus();
+                    QTest::keyClick(&d, text.at(at + 1).toLower().toLatin1(), Qt::AltModifier);
+                    if (focused() != buddy)
+                        missed << copy(text);
+                    ++mnemonics;
+                }
+            }
+        });
+        QCOMPARE(afterEnter, QStringLiteral("Cli_code"));
+        QCOMPARE(afterEnterCode, QStringLiteral("C2"));
+        QVERIFY(mnemonics > 10);
+        QCOMPARE(missed, QStringList());
+    }
+
+    // After the server went away: the error is shown once, at the key that met it, and the
+    // window goes on once the server is back.
+    void aLostConnectionIsShownOnceAndTheWindowGoesOn()
+    {
+        addClient("C1", "First");
+        addClient("C2", "Second");
+        LostConnection server(companyFolder(*m_install));
+        QStringList afterEscape, afterSave;
+        run("ar01", [&](QDialog &d) {
+            QSignalSpy closed(&d, &QDialog::finished);
+            selectRow(d, "C1");
+            type(d, "Cli_name", "Renamed");
+            server.setDown(true);
+            m_ui->queueDialog({"YesNoCancel", 2, {}}); // No: give the edit up
+            QTest::keyClick(&d, Qt::Key_Escape);
+            afterEscape = m_ui->messages;
+            m_ui->messages.clear();
+            QCOMPARE(closed.count(), 0);
+            server.setDown(false);
+            click(d, "Cancel"); // the server is back: the edit is given up now
+
+            selectRow(d, "C2");
+            type(d, "Cli_name", "Second renamed");
+            server.setDown(true);
+            click(d, "Save");
+            afterSave = m_ui->messages;
+            m_ui->messages.clear();
+            server.setDown(false);
+            click(d, "Save");
+        });
+        QVERIFY2(afterEscape.size() == 1, qPrintable(afterEscape.join("|")));
+        QVERIFY2(afterEscape[0].contains("server closed the connection"),
+                 qPrintable(afterEscape[0]));
+        QCOMPARE(afterSave.size(), 1);
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
+        QCOMPARE(storedText(*m_install, schemas::cli(), "Cli_code", "C1", "Cli_name"), "First");
+        QCOMPARE(storedText(*m_install, schemas::cli(), "Cli_code", "C2", "Cli_name"),
+                 "Second renamed");
+    }
+
+    // Each key press adds to what is searched for, as long as the user does not pause.
+    void typeToSearchTakesWhatIsTypedSoFar()
+    {
+        for (int i = 1; i <= 40; ++i)
+            addRow(*m_install, schemas::emp(),
+                   {{"Emp_Code", QString::asprintf("E%04d", i)},
+                    {"Emp_Name", QString::asprintf("Employee %d", i)}});
+        QString found, question, foundAfterPause;
+        run("tb13", [&](QDialog &d) {
+            showActive(d);
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            grid->setFocus();
+            typeInGrid(d, "E0037");
+            found = copy(d.findChild<QLineEdit *>("Emp_Code")->text().trimmed());
+            m_ui->queueDialog({"Confirm", QDialog::Rejected, [&question](QDialog &q) {
+                                   question = copy(q.findChild<QLabel *>("Question")->text());
+                               }});
+            QTest::keyClick(grid, Qt::Key_Delete);
+            typeInGrid(d, "E0005");
+            foundAfterPause = copy(d.findChild<QLineEdit *>("Emp_Code")->text().trimmed());
+        });
+        QCOMPARE(found, QStringLiteral("E0037"));
+        QCOMPARE(question, QStringLiteral("Delete Employee 37?"));
+        QCOMPARE(foundAfterPause, QStringLiteral("E0005"));
     }
 };
 
