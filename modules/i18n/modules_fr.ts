@@ -82,14 +82,6 @@
         <translation>%1 doit être un nombre entier de %2 à %3.</translation>
     </message>
     <message>
-        <source>%1 must be a number.</source>
-        <translation>%1 doit être un nombre.</translation>
-    </message>
-    <message>
-        <source>%1 must be a date (yyyy-mm-dd).</source>
-        <translation>%1 doit être une date (aaaa-mm-jj).</translation>
-    </message>
-    <message>
         <source>1 time sheet entry</source>
         <translation>1 entrée de temps</translation>
     </message>
@@ -144,6 +136,22 @@
     <message>
         <source>Another user has changed this row. It is shown as stored now.</source>
         <translation>Un autre utilisateur a modifié cette fiche. Elle est affichée telle qu&apos;enregistrée.</translation>
+    </message>
+    <message>
+        <source>%1 must be from %2 to %3.</source>
+        <translation>%1 doit être de %2 à %3.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a number.</source>
+        <translation>%1 : %2 n&apos;est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>%1 cannot hold tabs, line breaks or other control characters.</source>
+        <translation>%1 ne peut contenir ni tabulations, ni sauts de ligne, ni autres caractères de contrôle.</translation>
+    </message>
+    <message>
+        <source>%1 must be a date such as %2.</source>
+        <translation>%1 doit être une date comme %2.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "CompanyTables.h"
 
 #include "toolkit/Entry.h"
+#include "toolkit/FieldText.h"
 #include "toolkit/PrintedList.h"
 
 #include "data/Schemas.h"
@@ -82,48 +83,64 @@ void checkFields(MaintenanceWindow &window, platform::Table &table,
                 refuse(editor, tm(QStringLiteral("%1 is required.")).arg(caption));
             continue;
         }
+        const bool small = def.type == FieldType::Int16;
+        const double low = f.low.value_or(0);
+        const double high = f.high.value_or(small ? 999 : 999999999);
+        auto outOfRange = [&](int decimals) {
+            refuse(editor,
+                   tm(QStringLiteral("%1 must be from %2 to %3."))
+                       .arg(caption, numberText(low, decimals), numberText(high, decimals)));
+        };
+        auto notANumber = [&] {
+            refuse(editor, tm(QStringLiteral("%1: %2 is not a number.")).arg(caption, text));
+        };
         switch (def.type) {
         case FieldType::Text:
-            if (def.size > 0 && text.size() > def.size)
+        case FieldType::Memo:
+            if (!refusedCharacter(text, def.type == FieldType::Memo).isNull())
+                refuse(editor, tm(QStringLiteral("%1 cannot hold tabs, line breaks or other "
+                                                 "control characters."))
+                                   .arg(caption));
+            if (def.type == FieldType::Text && def.size > 0 && text.size() > def.size)
                 refuse(editor, tm(QStringLiteral("%1 holds at most %2 characters."))
                                    .arg(caption)
                                    .arg(def.size));
             break;
         case FieldType::Int16:
         case FieldType::Int32: {
-            const bool small = def.type == FieldType::Int16;
-            const qint64 low =
-                small ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
-            const qint64 high =
-                small ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
             bool ok = false;
             const qint64 n = text.toLongLong(&ok);
             if (!ok || n < low || n > high)
                 refuse(editor, tm(QStringLiteral("%1 must be a whole number from %2 to %3."))
                                    .arg(caption)
-                                   .arg(low)
-                                   .arg(high));
+                                   .arg(qint64(low))
+                                   .arg(qint64(high)));
             break;
         }
-        case FieldType::Money:
+        case FieldType::Money: {
+            // Rounded to the cent where it is typed, so no computation sees more decimals.
+            const std::optional<qint64> cents = readCents(text);
+            if (!cents)
+                notANumber();
+            if (double(*cents) < low * 100 || double(*cents) > high * 100)
+                outOfRange(2);
+            window.setEditorText(f.field, numberText(double(*cents) / 100.0, 2));
+            break;
+        }
         case FieldType::Float: {
-            // Typed with the decimal separator of the user's settings or with a point; the
-            // engine stores the point form.
-            bool ok = false;
-            double n = QLocale().toDouble(text, &ok);
-            if (!ok)
-                n = text.toDouble(&ok);
-            if (!ok)
-                refuse(editor, tm(QStringLiteral("%1 must be a number.")).arg(caption));
-            window.setEditorText(f.field, QString::number(n, 'g', 15));
+            const std::optional<double> n = readNumber(text);
+            if (!n)
+                notANumber();
+            if (*n < low || *n > high)
+                outOfRange(-1);
+            window.setEditorText(f.field, numberText(*n));
             break;
         }
         case FieldType::Date: {
-            QDate date = QDate::fromString(text, Qt::ISODate);
+            const QDate date = readDate(text);
             if (!date.isValid())
-                date = QLocale().toDate(text, QLocale::ShortFormat);
-            if (!date.isValid())
-                refuse(editor, tm(QStringLiteral("%1 must be a date (yyyy-mm-dd).")).arg(caption));
+                refuse(editor, tm(QStringLiteral("%1 must be a date such as %2."))
+                                   .arg(caption, exampleDate()));
             window.setEditorText(f.field, date.toString(Qt::ISODate));
             break;
         }

@@ -2,9 +2,11 @@
 
 #include "toolkit/Confirm.h"
 #include "toolkit/Entry.h"
+#include "toolkit/FieldText.h"
 
 #include "maskedit/BrevantMask.h"
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 #include "platform/Ui.h"
 
 #include <QApplication>
@@ -214,7 +216,11 @@ void MaintenanceWindow::buildForm()
                 edit->SetMaxLength(field->def().size);
             if (f.secret)
                 edit->setEchoMode(QLineEdit::Password);
-            if (f.upperCase)
+            const platform::Field *stored = m_table.findField(f.field);
+            // Codes are told apart without regard to case: they are typed in capitals.
+            const bool textKey = f.field == m_layout.keyField && stored &&
+                                 stored->def().type == platform::FieldType::Text;
+            if (f.upperCase || textKey)
                 connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
                     if (text.toUpper() == text)
                         return;
@@ -328,8 +334,15 @@ void MaintenanceWindow::setEditorText(const QString &field, const QString &text)
             index = box->count() - 1;
         }
         box->setCurrentIndex(qMax(0, index));
-    } else if (auto *edit = dynamic_cast<maskedit::TBrevantMaskEdit *>(w))
-        edit->SetText(text);
+    } else if (auto *edit = dynamic_cast<maskedit::TBrevantMaskEdit *>(w)) {
+        // A date handed over in the engine's form is shown in the program's.
+        const platform::Field *stored = m_table.findField(field);
+        const QDate date = stored && stored->def().type == platform::FieldType::Date &&
+                                   text.size() == 10 && text[4] == u'-'
+                               ? QDate::fromString(text, Qt::ISODate)
+                               : QDate();
+        edit->SetText(date.isValid() ? platform::Localisation::instance().formatDate(date) : text);
+    }
 }
 
 QPushButton *MaintenanceWindow::button(const QString &name) const
@@ -525,7 +538,7 @@ void MaintenanceWindow::showCurrentRow()
     for (int i = 0; i < m_layout.fields.size(); ++i) {
         const FieldLayout &f = m_layout.fields[i];
         const bool loadable = found && !f.secret && !f.field.isEmpty();
-        m_shown[i] = loadable ? m_table.fieldByName(f.field).asString() : QString();
+        m_shown[i] = loadable ? shownText(m_table.fieldByName(f.field)) : QString();
         setEditorText(f.field.isEmpty() ? f.caption : f.field, m_shown[i]);
     }
     if (found && loadExtra)
@@ -590,7 +603,7 @@ bool MaintenanceWindow::rowChangedSinceShown()
     for (int i = 0; i < m_layout.fields.size(); ++i) {
         const FieldLayout &f = m_layout.fields[i];
         if (!f.secret && !f.field.isEmpty() &&
-            m_table.fieldByName(f.field).asString() != m_shown[i])
+            shownText(m_table.fieldByName(f.field)) != m_shown[i])
             return true;
     }
     return false;
@@ -698,11 +711,14 @@ bool MaintenanceWindow::save()
             validate(m_inserting);
         if (m_inserting)
             m_table.append();
-        for (const FieldLayout &f : m_layout.fields)
-            if (!f.field.isEmpty() && !f.secret) {
-                const QString text = editorText(f.field);
-                m_table.fieldByName(f.field).setValue(text.isEmpty() ? QVariant() : QVariant(text));
-            }
+        for (int i = 0; i < m_layout.fields.size(); ++i) {
+            const FieldLayout &f = m_layout.fields[i];
+            // A field shown only keeps what is stored; a new row takes what the hooks put.
+            if (f.field.isEmpty() || f.secret || (m_shownOnly[i] && !m_inserting))
+                continue;
+            platform::Field &field = m_table.fieldByName(f.field);
+            field.setValue(storedValue(field.def(), editorText(f.field)));
+        }
         if (writeExtra)
             writeExtra(m_table, m_inserting);
         m_table.post();
@@ -731,7 +747,10 @@ void MaintenanceWindow::checkKeyFree(const QString &key)
         m_table.cancel();
     bool taken = false;
     try {
-        taken = m_table.locate(m_layout.keyField, key);
+        // The code as typed, and as a row written before codes were capitals may hold it.
+        for (const QString &spelling : {key, key.toUpper(), key.toLower()})
+            if (!taken && (m_inserting || !sameValue(currentKey(), spelling)))
+                taken = m_table.locate(m_layout.keyField, spelling);
     } catch (const platform::Error &) {
         // Not a value of the key's type: the field's own check says so below.
     }
@@ -741,9 +760,12 @@ void MaintenanceWindow::checkKeyFree(const QString &key)
                 toolkit::tr("Maintenance", QStringLiteral("The row was deleted by another user.")));
         m_table.edit();
     }
-    if (taken)
+    if (taken) {
+        if (QWidget *keyEditor = editor(m_layout.keyField))
+            focusEditor(keyEditor);
         throw platform::Error(toolkit::tr("Maintenance", QStringLiteral("%1 %2 already exists."))
                                   .arg(tx(m_layout.fields[0].caption), key));
+    }
 }
 
 void MaintenanceWindow::assignMnemonics()

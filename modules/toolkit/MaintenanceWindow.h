@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QTimer;
@@ -60,6 +61,14 @@ struct FieldLayout
         choices = std::move(list);
         return *this;
     }
+    // The values a user may type (whole numbers, amounts, decimals); unset, a field takes
+    // from 0 to a bound of its type.
+    FieldLayout &withRange(double lowest, double highest)
+    {
+        low = lowest;
+        high = highest;
+        return *this;
+    }
 
     QString field;   // the table's field; empty for a value the window's hooks handle
     QString caption; // English
@@ -69,6 +78,7 @@ struct FieldLayout
     bool secret = false;
     bool upperCase = false;
     QList<QPair<QVariant, QString>> choices; // stored value, English caption: a choice box
+    std::optional<double> low, high;
 };
 
 struct MaintenanceLayout

@@ -15,6 +15,7 @@
 #include "timeclock/TimerSchemas.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,12 +288,12 @@ private slots:
         QTest::newRow("client: letters in a whole number")
             << "ar01" << QStringList{"Cli_code", "C1", "Cli_name", "A", "Cli_credit_limit", "5k"}
             << "Cli_credit_limit"
-            << "Credit limit must be a whole number from -2147483648 to 2147483647."
+            << "Credit limit must be a whole number from 0 to 999999999."
             << "cli";
         QTest::newRow("client: a number past the field's range")
             << "ar01" << QStringList{"Cli_code", "C1", "Cli_name", "A", "Cli_terms", "3000000000"}
             << "Cli_terms"
-            << "Terms must be a whole number from -2147483648 to 2147483647."
+            << "Terms must be a whole number from 0 to 999999999."
             << "cli";
         QTest::newRow("supplier: a required name left empty")
             << "ap01" << QStringList{"Sup_code", "S1"} << "Sup_name"
@@ -302,29 +303,63 @@ private slots:
             << "tb02"
             << QStringList{"Tbtask_task", "7", "Tbtask_desc", "Audit", "Tbtask_rate", "ten"}
             << "Tbtask_rate"
-            << "Rate must be a number."
+            << "Rate: ten is not a number."
             << "tbtask";
         QTest::newRow("task: a number past a whole number")
             << "tb02" << QStringList{"Tbtask_task", "7.5", "Tbtask_desc", "Audit"} << "Tbtask_task"
-            << "Task # must be a whole number from -2147483648 to 2147483647."
+            << "Task # must be a whole number from 0 to 999999999."
             << "tbtask";
         QTest::newRow("employee: a date that is none")
             << "tb13"
             << QStringList{"Emp_Code", "E9", "Emp_Name", "Eve", "Emp_Birth_Date", "2001-02-30"}
             << "Emp_Birth_Date"
-            << "Birth date must be a date (yyyy-mm-dd)."
+            << "Birth date must be a date such as 31/12/1980."
             << "emp";
         QTest::newRow("employee: a short number out of range")
             << "pa101"
             << QStringList{"Emp_Code", "E9", "Emp_Name", "Eve", "Emp_#_children", "40000"}
             << "Emp_#_children"
-            << "Children must be a whole number from -32768 to 32767."
+            << "Children must be a whole number from 0 to 999."
             << "emp";
         QTest::newRow("account: letters in its number")
             << "gl01" << QStringList{"Glm_account", "10x0", "Glm_Description", "Cash"}
             << "Glm_account"
-            << "Account # must be a whole number from -2147483648 to 2147483647."
+            << "Account # must be a whole number from 0 to 999999999."
             << "glm";
+        QTest::newRow("client: negative days due")
+            << "ar01" << QStringList{"Cli_code", "C1", "Cli_name", "A", "Cli_du_days", "-5"}
+            << "Cli_du_days"
+            << "Days due must be a whole number from 0 to 365."
+            << "cli";
+        QTest::newRow("supplier: days due past a year")
+            << "ap01" << QStringList{"Sup_code", "S1", "Sup_name", "A", "Sup_du_days", "400"}
+            << "Sup_du_days"
+            << "Days due must be a whole number from 0 to 365."
+            << "sup";
+        QTest::newRow("client: a negative credit limit")
+            << "ar01" << QStringList{"Cli_code", "C1", "Cli_name", "A", "Cli_credit_limit", "-100"}
+            << "Cli_credit_limit"
+            << "Credit limit must be a whole number from 0 to 999999999."
+            << "cli";
+        for (const char *number : {"inf", "nan", "-inf", "1e400", "8x", "1,000.5"})
+            QTest::addRow("task: a rate of %s", number)
+                << "tb02"
+                << QStringList{"Tbtask_task", "7", "Tbtask_desc", "Audit", "Tbtask_rate", number}
+                << "Tbtask_rate" << QString("Rate: %1 is not a number.").arg(number) << "tbtask";
+        QTest::newRow("task: a rate past the field's range")
+            << "tb02"
+            << QStringList{"Tbtask_task", "7", "Tbtask_desc", "Audit", "Tbtask_rate", "1000000000"}
+            << "Tbtask_rate"
+            << "Rate must be from 0.00 to 999999999.00."
+            << "tbtask";
+        QTest::newRow("client: a name with a control character")
+            << "ar01" << QStringList{"Cli_code", "C1", "Cli_name", "A\aB"} << "Cli_name"
+            << "Name cannot hold tabs, line breaks or other control characters."
+            << "cli";
+        QTest::newRow("client: a code taken in other letters")
+            << "ar01" << QStringList{"Cli_code", "z001", "Cli_name", "Other"} << "Cli_code"
+            << "Client # Z001 already exists."
+            << "cli";
     }
     void aRefusedValueKeepsTheWindowOnTheField()
     {
@@ -335,10 +370,21 @@ private slots:
         QFETCH(QString, table);
         bool stillEditing = false;
         bool onTheField = false;
+        addClient("Z001", "Upper");
         run(qPrintable(option), [&](QDialog &d) {
             click(d, "New");
-            for (int i = 0; i + 1 < typed.size(); i += 2)
+            for (int i = 0; i + 1 < typed.size(); i += 2) {
+                // A control character comes in as a paste, never as a key.
+                const QString &text = typed[i + 1];
+                if (std::any_of(text.begin(), text.end(), [](QChar c) { return c < u' '; })) {
+                    auto *edit = d.findChild<QLineEdit *>(typed[i]);
+                    edit->setFocus();
+                    QApplication::clipboard()->setText(text);
+                    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                    continue;
+                }
                 type(d, qPrintable(typed[i]), typed[i + 1]);
+            }
             click(d, "Save");
             stillEditing = !d.findChild<QPushButton *>("New")->isEnabled() ||
                            d.findChild<QLabel *>("Status")->text() == "New row";
@@ -349,6 +395,8 @@ private slots:
         QVERIFY(onTheField);
         const platform::TableSchema schema = schemaOf(table);
         QCOMPARE(rowsWhere(*m_install, schema, schema.fields[0].name, typed[1]), 0);
+        if (typed[1] == u"z001")
+            QCOMPARE(rowsWhere(*m_install, schema, "Cli_name", "Other"), 0);
     }
 
     void aReferencedRowIsNotDeleted_data()
@@ -483,7 +531,7 @@ private slots:
         run("ar01", [](QDialog &d) {
             selectRow(d, "C1");
             auto *balance = d.findChild<QLineEdit *>("Cli_current_bal");
-            QCOMPARE(balance->text().trimmed(), QStringLiteral("1250.5"));
+            QCOMPARE(balance->text().trimmed(), QStringLiteral("1250.50"));
             QVERIFY(balance->isReadOnly());
             type(d, "Cli_name", "Renamed");
             click(d, "Save");
@@ -719,9 +767,10 @@ private slots:
         addRow(*m_install, schema,
                {{keyField, keyValue}, {changed[0], "As first shown"}, {typed[0], "70"}});
         QStringList messagesAtFirstKey;
-        QString shownAfter, typedAfter;
+        QString shownAfter, typedBefore, typedAfter;
         run(qPrintable(option), [&](QDialog &d) {
             selectRow(d, keyValue);
+            typedBefore = copy(d.findChild<QLineEdit *>(typed[0])->text().trimmed());
             changeElsewhere(*m_install, schema, keyField, keyValue, changed[0], changed[1]);
             QTest::keyClick(d.findChild<QLineEdit *>(typed[0]), '9');
             messagesAtFirstKey = m_ui->messages;
@@ -733,7 +782,7 @@ private slots:
         QCOMPARE(messagesAtFirstKey,
                  QStringList{"Another user has changed this row. It is shown as stored now."});
         QCOMPARE(shownAfter, changed[1]);
-        QCOMPARE(typedAfter, QStringLiteral("70")); // the key did not apply to the old row
+        QCOMPARE(typedAfter, typedBefore); // the key did not apply to the old row
         QCOMPARE(m_ui->messages.size(), 1);
         QCOMPARE(storedText(*m_install, schema, keyField, keyValue, changed[0]), changed[1]);
         QCOMPARE(storedText(*m_install, schema, keyField, keyValue, typed[0]), typed[1]);
@@ -1019,6 +1068,80 @@ private slots:
         QCOMPARE(found, QStringLiteral("E0037"));
         QCOMPARE(question, QStringLiteral("Delete Employee 37?"));
         QCOMPARE(foundAfterPause, QStringLiteral("E0005"));
+    }
+
+    // Amounts are kept to the cent as typed; dates and decimals follow the program's settings.
+    void typedValuesAreStoredAsMeant_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("typed"); // editor, text, ...: the key first
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        const QStringList task{"Tbtask_task", "7", "Tbtask_desc", "Audit", "Tbtask_rate"};
+        const QStringList employee{"Emp_Code", "E9", "Emp_Name", "Eve", "Emp_Birth_Date"};
+        QTest::newRow("money to the cent")
+            << "tb02" << (task + QStringList{"85.125"}) << "Tbtask_rate"
+            << "DD/MM/YYYY"
+            << "."
+            << "85.13"
+            << "85.13";
+        QTest::newRow("money, half a cent away from zero")
+            << "tb02" << (task + QStringList{"1.005"}) << "Tbtask_rate"
+            << "DD/MM/YYYY"
+            << "."
+            << "1.01"
+            << "1.01";
+        QTest::newRow("a decimal comma") << "tb02" << (task + QStringList{"2,5"}) << "Tbtask_rate"
+                                         << "DD/MM/YYYY"
+                                         << ","
+                                         << "2.5"
+                                         << "2,50";
+        QTest::newRow("day first")
+            << "tb13" << (employee + QStringList{"31/12/1980"}) << "Emp_Birth_Date"
+            << "DD/MM/YYYY"
+            << "."
+            << "1980-12-31"
+            << "31/12/1980";
+        QTest::newRow("month first")
+            << "tb13" << (employee + QStringList{"12/31/1980"}) << "Emp_Birth_Date"
+            << "MM/DD/YYYY"
+            << "."
+            << "1980-12-31"
+            << "12/31/1980";
+        QTest::newRow("year first, dashes")
+            << "tb13" << (employee + QStringList{"1980-12-31"}) << "Emp_Birth_Date"
+            << "DD/MM/YYYY"
+            << "."
+            << "1980-12-31"
+            << "31/12/1980";
+    }
+    void typedValuesAreStoredAsMeant()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, field);
+        QFETCH(QString, dateFormat);
+        QFETCH(QString, decimal);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        platform::FormatSettings &format = platform::Localisation::instance().programFormat();
+        format.shortDateFormat = dateFormat;
+        format.decimalSeparator = decimal.at(0);
+        QString shownAfterSave;
+        run(qPrintable(option), [&](QDialog &d) {
+            click(d, "New");
+            for (int i = 0; i + 1 < typed.size(); i += 2)
+                type(d, qPrintable(typed[i]), typed[i + 1]);
+            click(d, "Save");
+            shownAfterSave = copy(d.findChild<QLineEdit *>(field)->text().trimmed());
+        });
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
+        const platform::TableSchema schema = schemaOf(option == u"tb02" ? "tbtask" : "emp");
+        QCOMPARE(storedText(*m_install, schema, typed[0], typed[1], field), stored);
+        QCOMPARE(shownAfterSave, shown);
     }
 };
 
