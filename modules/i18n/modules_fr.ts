@@ -153,6 +153,38 @@
         <source>%1 must be a date such as %2.</source>
         <translation>%1 doit être une date comme %2.</translation>
     </message>
+    <message>
+        <source>clients of company %1</source>
+        <translation>clients de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>suppliers of company %1</source>
+        <translation>fournisseurs de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>accounts of company %1</source>
+        <translation>comptes de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>employees of company %1</source>
+        <translation>employés de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>tasks of company %1</source>
+        <translation>tâches de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>files of company %1</source>
+        <translation>dossiers de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>time sheet entries of company %1</source>
+        <translation>entrées de temps de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>time sheets of company %1</source>
+        <translation>feuilles de temps de la compagnie %1</translation>
+    </message>
 </context>
 <context>
     <name>PickList</name>

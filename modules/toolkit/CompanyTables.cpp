@@ -188,13 +188,39 @@ void arrangeOnTabs(MaintenanceWindow &window, const char *context,
     window.addFormWidget(tabWidget);
 }
 
+QString tableMeaning(const platform::TableSchema &schema, const Session &session)
+{
+    const struct
+    {
+        const char *stem;
+        const char *meaning;
+    } meanings[] = {
+        {"cli", QT_TRANSLATE_NOOP("Maintenance", "clients of company %1")},
+        {"sup", QT_TRANSLATE_NOOP("Maintenance", "suppliers of company %1")},
+        {"glm", QT_TRANSLATE_NOOP("Maintenance", "accounts of company %1")},
+        {"emp", QT_TRANSLATE_NOOP("Maintenance", "employees of company %1")},
+        {"tbtask", QT_TRANSLATE_NOOP("Maintenance", "tasks of company %1")},
+        {"tbdos", QT_TRANSLATE_NOOP("Maintenance", "files of company %1")},
+        {"tbtmpd", QT_TRANSLATE_NOOP("Maintenance", "time sheet entries of company %1")},
+        {"tbtmph", QT_TRANSLATE_NOOP("Maintenance", "time sheets of company %1")},
+    };
+    const QString stem = schema.fileName.section(u'.', 0, 0);
+    for (const auto &m : meanings)
+        if (stem.compare(QLatin1String(m.stem), Qt::CaseInsensitive) == 0)
+            return tm(QString::fromLatin1(m.meaning)).arg(session.companyCode);
+    return {};
+}
+
 void runMaintenance(const Session &session, const platform::TableSchema &schema,
                     const MaintenanceLayout &layout, const QStringList &readOnly,
                     const std::function<void(MaintenanceWindow &, platform::Table &)> &configure)
 {
     platform::Table table;
     openCompanyTable(table, session, schema, false);
-    MaintenanceWindow window(table, layout);
+    MaintenanceLayout named = layout;
+    if (named.tableMeaning.isEmpty())
+        named.tableMeaning = tableMeaning(schema, session);
+    MaintenanceWindow window(table, named);
     setReadOnly(window, readOnly);
     if (configure)
         configure(window, table);

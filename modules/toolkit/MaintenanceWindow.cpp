@@ -110,8 +110,7 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     for (int i = 0; i < m_layout.fields.size(); ++i)
         if (m_layout.fields[i].inGrid && !m_layout.fields[i].secret)
             m_gridColumns << i;
-    m_grid = new SearchGrid(
-        [this](const QString &text) { platform::guarded([&] { search(text); }); }, this);
+    m_grid = new SearchGrid([this](const QString &text) { guard([&] { search(text); }); }, this);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setColumnCount(int(m_gridColumns.size()));
     QStringList headers;
@@ -160,7 +159,7 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
         auto *b = new QPushButton(toolkit::tr("Maintenance", QString::fromLatin1(a.caption)), this);
         b->setObjectName(QString::fromLatin1(a.name));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [action = a.action] { platform::guarded(action); });
+        connect(b, &QPushButton::clicked, this, [this, action = a.action] { guard(action); });
         buttons->addWidget(b);
         m_buttons << b;
     }
@@ -168,7 +167,7 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
         if (row == previous || m_loading)
             return;
-        platform::guarded([this, row] {
+        guard([this, row] {
             showCurrentRow();
             // Arrow keys and Page Down at the window's edge bring the next rows in.
             if (row >= m_grid->rowCount() - 1)
@@ -180,7 +179,7 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (m_loading)
             return;
-        platform::guarded([this, value] {
+        guard([this, value] {
             if (value == m_grid->verticalScrollBar()->maximum())
                 fetchAfter();
             else if (value == m_grid->verticalScrollBar()->minimum())
@@ -189,6 +188,38 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     });
     resize(760, 420);
     reload();
+}
+
+bool MaintenanceWindow::guard(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const platform::Abort &) {
+        return true; // silent by design
+    } catch (const platform::Error &e) {
+        showError(e);
+    } catch (const std::exception &e) {
+        platform::ui().message(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void MaintenanceWindow::showError(const platform::Error &error)
+{
+    QStringList lines = error.message().split(u'\n');
+    if (dynamic_cast<const platform::EngineError *>(&error) && !m_layout.tableMeaning.isEmpty()) {
+        // The engine's last line reads "Table: <path of the table file>".
+        for (QString &line : lines) {
+            const qsizetype colon = line.indexOf(QStringLiteral(": "));
+            if (colon < 0 || !line.endsWith(m_table.tableName(), Qt::CaseInsensitive))
+                continue;
+            QString meaning = m_layout.tableMeaning;
+            meaning[0] = meaning[0].toUpper();
+            line = meaning + u'\n' + line.mid(colon + 2).trimmed();
+        }
+    }
+    platform::ui().message(lines.join(u'\n'));
 }
 
 QString MaintenanceWindow::tx(const QString &english) const
@@ -365,9 +396,12 @@ void MaintenanceWindow::fillRow(int row)
 {
     for (int c = 0; c < m_gridColumns.size(); ++c) {
         const FieldLayout &f = m_layout.fields[m_gridColumns[c]];
-        const QVariant value =
-            f.field.isEmpty() ? QVariant() : m_table.fieldByName(f.field).value();
-        m_grid->setItem(row, c, new QTableWidgetItem(displayOf(f, value)));
+        QString text;
+        if (!f.field.isEmpty()) {
+            const platform::Field &field = m_table.fieldByName(f.field);
+            text = f.choices.isEmpty() ? shownText(field) : displayOf(f, field.value());
+        }
+        m_grid->setItem(row, c, new QTableWidgetItem(text));
     }
     m_grid->item(row, 0)->setData(Qt::UserRole, m_table.fieldByName(m_layout.keyField).value());
 }
@@ -617,7 +651,7 @@ void MaintenanceWindow::markEdited()
         m_changed = true;
         return;
     }
-    if (platform::guarded([this] { beginEdit(); }))
+    if (guard([this] { beginEdit(); }))
         m_changed = m_editing;
 }
 
@@ -640,7 +674,7 @@ bool MaintenanceWindow::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress && !m_editing && !m_loading && !m_shownOnly[i] &&
             editor->isEnabled() && qobject_cast<QLineEdit *>(editor) && changesText(key)) {
             // The row is held and read again before the key changes anything.
-            if (!platform::guarded([this] { beginEdit(); }) || !m_editing) {
+            if (!guard([this] { beginEdit(); }) || !m_editing) {
                 key->accept();
                 return true;
             }
@@ -727,7 +761,7 @@ bool MaintenanceWindow::save()
     } catch (const platform::Abort &) {
         return false;
     } catch (const platform::Error &e) {
-        platform::ui().message(e.message());
+        showError(e);
         return false;
     }
     const QString key = editorText(m_layout.keyField);
@@ -819,7 +853,7 @@ void MaintenanceWindow::execModal()
     assignMnemonics();
     platform::ui().execDialog(*this);
     if (m_editing)
-        platform::guarded([this] { cancelEdit(); });
+        guard([this] { cancelEdit(); });
 }
 
 void MaintenanceWindow::cancelEdit()
@@ -858,7 +892,7 @@ bool MaintenanceWindow::deleteRow()
         if (afterDelete)
             afterDelete(key);
     } catch (const platform::Error &e) {
-        platform::ui().message(e.message());
+        showError(e);
         reload(key);
         return false;
     }
@@ -891,7 +925,7 @@ void MaintenanceWindow::reject()
     // An engine error (a lost connection) is shown here and the window stays open; it must
     // not reach the event loop that called us.
     bool close = false;
-    if (!platform::guarded([&] { close = settleEdit(); })) {
+    if (!guard([&] { close = settleEdit(); })) {
         // The edit could not be given back: the form waits for a row to be chosen again
         // rather than asking the engine once more and repeating the message.
         if (m_editing && m_table.state() == platform::Table::State::Browse) {
@@ -909,17 +943,17 @@ void MaintenanceWindow::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && m_editing) {
-        platform::guarded([this] { save(); });
+        guard([this] { save(); });
         return;
     }
     // In the grid, Insert starts a new row and Delete removes the current one, as in the
     // desktop's own lists.
     if (m_grid->hasFocus() && event->key() == Qt::Key_Insert) {
-        platform::guarded([this] { newRow(); });
+        guard([this] { newRow(); });
         return;
     }
     if (m_grid->hasFocus() && event->key() == Qt::Key_Delete) {
-        platform::guarded([this] { deleteRow(); });
+        guard([this] { deleteRow(); });
         return;
     }
     if (enter && m_grid->hasFocus() && m_form->isEnabled() && !m_editors.isEmpty()) {

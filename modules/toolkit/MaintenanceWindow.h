@@ -14,6 +14,10 @@
 
 class QLabel;
 class QTimer;
+
+namespace platform {
+class Error;
+}
 class QTabWidget;
 class QVBoxLayout;
 class QPushButton;
@@ -89,6 +93,9 @@ struct MaintenanceLayout
     QString keyField;
     QString nameField;
     QList<FieldLayout> fields;
+    // What the table holds, in the session's language ("clients of company 3"): an engine
+    // message names it in place of its file, the file's path on a line of its own.
+    QString tableMeaning;
 };
 
 // A browse grid over a table and an edit form of its declared fields. Editing a row takes
@@ -174,6 +181,9 @@ private:
     // True when the window may close: nothing is being edited, or the user has answered.
     bool settleEdit();
     bool fieldEscape(QWidget *editor, bool revert);
+    // platform::guarded, with the engine's messages naming the table by what it holds.
+    bool guard(const std::function<void()> &body);
+    void showError(const platform::Error &error);
     void assignMnemonics();
     void fillRow(int row);
     void loadFrom(const QVariant &key);

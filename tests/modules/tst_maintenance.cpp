@@ -1143,6 +1143,39 @@ private slots:
         QCOMPARE(storedText(*m_install, schema, typed[0], typed[1], field), stored);
         QCOMPARE(shownAfterSave, shown);
     }
+
+    // An engine message names the table by what it holds, its file on a line of its own.
+    void aRowHeldElsewhereIsNamedByWhatTheTableHolds_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("meaning");
+        QTest::newRow("English") << 10 << "Clients of company 1";
+        QTest::newRow("French") << 21062 << "Clients de la compagnie 1";
+    }
+    void aRowHeldElsewhereIsNamedByWhatTheTableHolds()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, meaning);
+        LinkSection.LanguageId = language;
+        addClient("C1", "First");
+        platform::Table other;
+        other.setDatabaseName(companyFolder(*m_install));
+        schemas::declare(other, schemas::cli());
+        other.open();
+        QVERIFY(other.locate("Cli_code", "C1"));
+        other.edit();
+        run("ar01", [&](QDialog &d) {
+            selectRow(d, "C1");
+            type(d, "Cli_name", "Mine");
+        });
+        other.cancel();
+        QCOMPARE(m_ui->messages.size(), 1);
+        const QStringList lines = m_ui->messages[0].split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], meaning);
+        QVERIFY2(lines[2].endsWith("cli.DB", Qt::CaseInsensitive) && !lines[2].contains(": "),
+                 qPrintable(lines[2]));
+    }
 };
 
 TESS_TEST_MAIN(TestMaintenance)
