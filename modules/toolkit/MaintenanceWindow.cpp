@@ -3,6 +3,7 @@
 #include "toolkit/Confirm.h"
 #include "toolkit/Entry.h"
 #include "toolkit/FieldText.h"
+#include "toolkit/KeySearch.h"
 
 #include "maskedit/BrevantMask.h"
 #include "platform/Error.h"
@@ -188,6 +189,30 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     });
     resize(760, 420);
     reload();
+    // The key search reads its sample while the window waits for the user.
+    m_sampler = new QTimer(this);
+    connect(m_sampler, &QTimer::timeout, this, [this] {
+        if (!guard([this] {
+                startKeySearch();
+                if (!m_keySearch || m_keySearch->sampleSome(4))
+                    m_sampler->stop();
+            }))
+            m_sampler->stop();
+    });
+    if (const platform::Field *key = m_table.findField(m_layout.keyField);
+        key && key->def().type == platform::FieldType::Text)
+        m_sampler->start(0);
+}
+
+void MaintenanceWindow::startKeySearch()
+{
+    if (!m_keySearch)
+        m_keySearch = std::make_unique<KeySearch>(m_table, m_layout.keyField);
+}
+
+bool MaintenanceWindow::searchReady() const
+{
+    return m_keySearch && m_keySearch->sampled();
 }
 
 bool MaintenanceWindow::guard(const std::function<void()> &body)
@@ -221,6 +246,8 @@ void MaintenanceWindow::showError(const platform::Error &error)
     }
     platform::ui().message(lines.join(u'\n'));
 }
+
+MaintenanceWindow::~MaintenanceWindow() = default;
 
 QString MaintenanceWindow::tx(const QString &english) const
 {
@@ -527,20 +554,28 @@ void MaintenanceWindow::search(const QString &text)
     auto starts = [&text](const QString &value) {
         return value.startsWith(text, Qt::CaseInsensitive);
     };
-    // The rows at hand first, in the order of the columns.
-    for (int column : {keyColumn, nameColumn})
+    auto atHand = [&](int column) {
         if (column >= 0)
             for (int row = 0; row < m_grid->rowCount(); ++row)
                 if (QTableWidgetItem *cell = m_grid->item(row, column);
                     cell && starts(cell->text())) {
                     m_grid->setCurrentCell(row, qMax(0, m_grid->currentColumn()));
-                    return;
+                    return true;
                 }
-    if (!canFetch())
+        return false;
+    };
+    if (atHand(keyColumn) || !canFetch())
         return;
-    // A whole key is an index seek; a beginning walks the cursor, never the grid.
+    const platform::Field *key = m_table.findField(m_layout.keyField);
     QVariant found;
-    if (keyColumn >= 0) {
+    if (keyColumn >= 0 && key && key->def().type == platform::FieldType::Text) {
+        // Codes are capitals: a seek near the prefix in the key's index, at any table size.
+        startKeySearch();
+        for (const QString &typed : {text.toUpper(), text})
+            if (!found.isValid())
+                if (const std::optional<QString> k = m_keySearch->seekPrefix(typed))
+                    found = *k;
+    } else if (keyColumn >= 0) {
         try {
             if (m_table.locate(m_layout.keyField, text))
                 found = m_table.fieldByName(m_layout.keyField).value();
@@ -548,10 +583,16 @@ void MaintenanceWindow::search(const QString &text)
             // Not a value of the key's type: only a beginning can match.
         }
     }
-    for (m_table.first(); !found.isValid() && !m_table.eof(); m_table.next())
-        if ((keyColumn >= 0 && starts(m_table.fieldByName(m_layout.keyField).asString())) ||
-            (nameColumn >= 0 && starts(m_table.fieldByName(m_layout.nameField).asString())))
-            found = m_table.fieldByName(m_layout.keyField).value();
+    if (!found.isValid() && atHand(nameColumn))
+        return;
+    // Names have no index: their search walks the cursor, never the grid.
+    const bool byName = nameColumn >= 0;
+    const bool byKey = keyColumn >= 0 && !(key && key->def().type == platform::FieldType::Text);
+    if (!found.isValid() && (byName || byKey))
+        for (m_table.first(); !found.isValid() && !m_table.eof(); m_table.next())
+            if ((byKey && starts(m_table.fieldByName(m_layout.keyField).asString())) ||
+                (byName && starts(m_table.fieldByName(m_layout.nameField).asString())))
+                found = m_table.fieldByName(m_layout.keyField).value();
     if (found.isValid())
         selectKey(found);
     else

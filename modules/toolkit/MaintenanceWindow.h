@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -29,6 +30,8 @@ class TBrevantMaskEdit;
 }
 
 namespace toolkit {
+
+class KeySearch;
 
 // One field of a maintenance window: how it is edited and whether the grid shows it.
 struct FieldLayout
@@ -108,6 +111,7 @@ class MaintenanceWindow : public QDialog
 public:
     // `table` is open, read-write, and outlives the window.
     MaintenanceWindow(platform::Table &table, MaintenanceLayout layout, QWidget *parent = nullptr);
+    ~MaintenanceWindow() override;
 
     platform::Table &table() { return m_table; }
     QTableWidget *grid() const { return m_grid; }
@@ -126,6 +130,8 @@ public:
     void selectKey(const QVariant &key);
     // The key of the row the grid shows as current.
     QVariant currentKey() const;
+    // Type-to-search has read what it needs to seek on the key at every key press.
+    bool searchReady() const;
 
     // Shows the window modally; an edit still open when it returns without the user's
     // answer (the window destroyed from outside) is given up.
@@ -185,6 +191,7 @@ private:
     bool guard(const std::function<void()> &body);
     void showError(const platform::Error &error);
     void assignMnemonics();
+    void startKeySearch();
     void fillRow(int row);
     void loadFrom(const QVariant &key);
     bool canFetch() const;
@@ -212,6 +219,8 @@ private:
     QList<bool> m_shownOnly;  // parallel to m_layout.fields
     QHash<QWidget *, QString> m_entered; // an editor's text when the focus came to it
     QTimer *m_statusTimer = nullptr;
+    std::unique_ptr<KeySearch> m_keySearch; // text keys only
+    QTimer *m_sampler = nullptr;
     bool m_editing = false;
     bool m_changed = false; // something was typed since the edit or the new row began
     bool m_inserting = false;
