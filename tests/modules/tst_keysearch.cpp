@@ -5,14 +5,19 @@
 #include "TestMain.h"
 
 #include "data/Schemas.h"
+#include "platform/LibraryLoader.h"
+#include "platform/ModuleString.h"
 #include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "toolkit/MaintenanceWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +26,16 @@ constexpr int Clients = 1000000;
 QString code(int i)
 {
     return QString::asprintf("C%07d", i);
+}
+
+// The process's resident memory, in MiB.
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 } // namespace
@@ -94,6 +109,52 @@ private slots:
         QCOMPARE(found, code(731234));
         for (qint64 ms : times)
             QVERIFY2(ms <= 20, qPrintable(QString::number(ms)));
+    }
+
+    // The time clock's client lookup: the list reads the rows it shows, seeks on the code as
+    // it is typed, and gives its memory back once closed.
+    void aPickListOfAMillionClients()
+    {
+        platform::LibraryLoader loader;
+        const platform::LibraryHandle library = loader.load(QStringLiteral("argetcli.dll"));
+        QVERIFY(library);
+        auto lookUp =
+            reinterpret_cast<TArGetClient>(loader.resolve(library, TESS_EXPORT_GET_CLIENT));
+        QVERIFY(lookUp);
+        // A first call, so that what stays loaded for good is loaded before measuring.
+        m_ui->queueDialog({"argetcli", QDialog::Rejected, {}});
+        const char *result = nullptr;
+        lookUp(&result, LinkSection);
+        const double before = residentMiB();
+        double during = 0;
+        int rowsHeld = 0;
+        QList<qint64> times;
+        m_ui->queueDialog({"argetcli", QDialog::Accepted, [&](QDialog &d) {
+                               QTRY_VERIFY_WITH_TIMEOUT(d.property("searchReady").toBool(), 20000);
+                               auto *search = d.findChild<QLineEdit *>("Search");
+                               for (const QChar c : code(731234)) {
+                                   QElapsedTimer key;
+                                   key.start();
+                                   QTest::keyClick(search, c.toLatin1());
+                                   times << key.elapsed();
+                               }
+                               rowsHeld = d.findChild<QTableWidget *>("Grid")->rowCount();
+                               during = residentMiB();
+                           }});
+        lookUp(&result, LinkSection);
+        const QString chosen = platform::fromModuleString(result);
+        platform::clearModuleString(result);
+        loader.unload(library);
+        const double after = residentMiB();
+        qInfo() << "ms per key:" << times << "MiB before, during, after:" << before << during
+                << after;
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(chosen, code(731234));
+        QVERIFY2(rowsHeld <= 300, qPrintable(QString::number(rowsHeld)));
+        for (qint64 ms : times)
+            QVERIFY2(ms <= 20, qPrintable(QString::number(ms)));
+        QVERIFY2(during - before < 30, qPrintable(QString::number(during - before)));
+        QVERIFY2(after - before < 10, qPrintable(QString::number(after - before)));
     }
 };
 
