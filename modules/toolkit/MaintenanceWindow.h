@@ -14,16 +14,16 @@
 #include <optional>
 
 class QLabel;
-class QTimer;
-
-namespace platform {
-class Error;
-}
 class QTabWidget;
+class QTimer;
 class QVBoxLayout;
 class QPushButton;
 class QTableWidget;
 class QWidget;
+
+namespace platform {
+class Error;
+}
 
 namespace maskedit {
 class TBrevantMaskEdit;
@@ -154,8 +154,6 @@ public:
     void markEdited();
     // A field shown, never typed into: a read-only look, and Tab passes it by.
     void setShownOnly(const QString &field);
-    // The status line under the form ("Saved", "Editing").
-    QString statusText() const;
 
     // Hooks. Each may raise platform::Error, whose text is shown and which stops the action.
     std::function<void()> loadExtra;                                   // the current row was shown
@@ -190,7 +188,6 @@ private:
     // platform::guarded, with the engine's messages naming the table by what it holds.
     bool guard(const std::function<void()> &body);
     void showError(const platform::Error &error);
-    void assignMnemonics();
     void startKeySearch();
     void fillRow(int row);
     void loadFrom(const QVariant &key);
