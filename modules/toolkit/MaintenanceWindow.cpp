@@ -734,8 +734,9 @@ bool MaintenanceWindow::fieldEscape(QWidget *editor, bool revert)
 
 void MaintenanceWindow::newRow()
 {
-    if (m_editing)
-        cancelEdit();
+    // What was typed is not thrown away unasked.
+    if (m_editing && !settleEdit())
+        return;
     m_loading = true;
     m_inserting = true;
     for (const FieldLayout &f : m_layout.fields)
@@ -858,8 +859,8 @@ void MaintenanceWindow::cancelEdit()
 
 bool MaintenanceWindow::deleteRow()
 {
-    if (m_editing)
-        cancelEdit();
+    if (m_editing && !settleEdit())
+        return false;
     const QVariant key = currentKey();
     if (!key.isValid() || !m_table.locate(m_layout.keyField, key))
         return false;

@@ -1176,6 +1176,41 @@ private slots:
         QVERIFY2(lines[2].endsWith("cli.DB", Qt::CaseInsensitive) && !lines[2].contains(": "),
                  qPrintable(lines[2]));
     }
+
+    // New and Delete in the middle of an edit do not throw it away unasked either.
+    void newOrDeleteInTheMiddleOfAnEditAsks_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("status"); // after the button
+        QTest::newRow("New, Yes") << "New" << int(QDialog::Accepted) << "Renamed"
+                                  << "New row";
+        QTest::newRow("New, No") << "New" << 2 << "First"
+                                 << "New row";
+        QTest::newRow("New, Cancel") << "New" << int(QDialog::Rejected) << "First"
+                                     << "Editing";
+        QTest::newRow("Delete, Cancel") << "Delete" << int(QDialog::Rejected) << "First"
+                                        << "Editing";
+    }
+    void newOrDeleteInTheMiddleOfAnEditAsks()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        QFETCH(QString, status);
+        addClient("C1", "First");
+        QString statusAfter;
+        run("ar01", [&](QDialog &d) {
+            selectRow(d, "C1");
+            type(d, "Cli_name", "Renamed");
+            m_ui->queueDialog({"YesNoCancel", answer, {}});
+            click(d, qPrintable(button));
+            statusAfter = copy(d.findChild<QLabel *>("Status")->text());
+        });
+        QCOMPARE(statusAfter, status);
+        QCOMPARE(storedText(*m_install, schemas::cli(), "Cli_code", "C1", "Cli_name"), stored);
+    }
 };
 
 TESS_TEST_MAIN(TestMaintenance)
