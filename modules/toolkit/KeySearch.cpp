@@ -23,6 +23,7 @@ void KeySearch::restart()
 {
     m_reader.close();
     m_sample.clear();
+    m_previous.clear();
     m_row = 0;
     m_done = false;
 }
@@ -43,8 +44,17 @@ bool KeySearch::sampleSome(int milliseconds)
     spent.start();
     const platform::Field &key = m_reader.fieldByName(m_keyField);
     while (!m_reader.eof()) {
+        const QString k = key.asString();
+        if (k < m_previous) {
+            m_ordered = false;
+            m_done = true;
+            m_sample.clear();
+            m_reader.close();
+            return true;
+        }
+        m_previous = k;
         if (m_row % Step == 0)
-            m_sample << key.asString();
+            m_sample << k;
         m_reader.next();
         ++m_row;
         if (m_row % 64 == 0 && spent.elapsed() >= milliseconds)
@@ -62,6 +72,8 @@ std::optional<QString> KeySearch::seekPrefix(const QString &prefix)
     // A prefix beyond what is read so far waits for the sample to reach it.
     while (!m_done && (m_sample.isEmpty() || m_sample.last() < prefix))
         sampleSome(1000);
+    if (!m_ordered)
+        return std::nullopt;
     for (int attempt = 0; attempt < 2; ++attempt) {
         // The last sampled key before the prefix; one deleted since gives way to the one
         // before it.
@@ -83,6 +95,8 @@ std::optional<QString> KeySearch::seekPrefix(const QString &prefix)
         restart();
         while (!sampleSome(1000)) {
         }
+        if (!m_ordered)
+            return std::nullopt;
     }
     return std::nullopt;
 }

@@ -24,10 +24,14 @@ public:
     // Reads on in the sample for about `milliseconds`; true once it is whole.
     bool sampleSome(int milliseconds);
     bool sampled() const { return m_done; }
+    // False once the cursor turned out not to be in the order of the key (the table is read
+    // by another index): then the caller walks the rows instead.
+    bool ordered() const { return m_ordered; }
 
     // Moves the table's cursor to the first row whose key starts with `prefix` and returns
     // that key; nothing (the cursor somewhere near where it would be) when no key does.
-    // Keys compare as the backends order text: by character code.
+    // Keys compare as the backends order text: by character code. Nothing either when the
+    // cursor is not in key order.
     std::optional<QString> seekPrefix(const QString &prefix);
 
 private:
@@ -38,7 +42,9 @@ private:
     platform::Table m_reader; // the sample's own cursor, open while it reads
     QStringList m_sample;     // every Step-th key, in index order
     qint64 m_row = 0;         // rows the reader has passed
+    QString m_previous;       // the key the reader passed last
     bool m_done = false;
+    bool m_ordered = true;
 };
 
 } // namespace toolkit

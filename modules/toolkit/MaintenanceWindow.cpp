@@ -562,10 +562,12 @@ void MaintenanceWindow::search(const QString &text)
     if (atHand(keyColumn) || !canFetch())
         return;
     const platform::Field *key = m_table.findField(m_layout.keyField);
-    QVariant found;
-    if (keyColumn >= 0 && key && key->def().type == platform::FieldType::Text) {
-        // Codes are capitals: a seek near the prefix in the key's index, at any table size.
+    const bool textKey = key && key->def().type == platform::FieldType::Text;
+    if (textKey)
         startKeySearch();
+    QVariant found;
+    if (keyColumn >= 0 && textKey) {
+        // Codes are capitals: a seek near the prefix in the key's index, at any table size.
         for (const QString &typed : {text.toUpper(), text})
             if (!found.isValid())
                 if (const std::optional<QString> k = m_keySearch->seekPrefix(typed))
@@ -582,7 +584,7 @@ void MaintenanceWindow::search(const QString &text)
         return;
     // Names have no index: their search walks the cursor, never the grid.
     const bool byName = nameColumn >= 0;
-    const bool byKey = keyColumn >= 0 && !(key && key->def().type == platform::FieldType::Text);
+    const bool byKey = keyColumn >= 0 && (!textKey || !m_keySearch->ordered());
     if (!found.isValid() && (byName || byKey))
         for (m_table.first(); !found.isValid() && !m_table.eof(); m_table.next())
             if ((byKey && starts(m_table.fieldByName(m_layout.keyField).asString())) ||

@@ -286,13 +286,17 @@ QString pickFromTable(const char *context, const QString &objectName, const QStr
                     found = codes->seekPrefix(prefix);
             if (!codes && table.locate(fields.first(), typed))
                 found = key.asString();
-            // Descriptions have no index: their search walks the cursor.
-            if (!found && fields.size() > 1) {
-                const platform::Field &description = table.fieldByName(fields[1]);
+            // Descriptions have no index, nor codes the cursor is not ordered by: their search
+            // walks the cursor.
+            const bool byCode = !codes || !codes->ordered();
+            const platform::Field *description =
+                fields.size() > 1 ? &table.fieldByName(fields[1]) : nullptr;
+            if (!found && (byCode || description))
                 for (table.first(); !found && !table.eof(); table.next())
-                    if (description.asString().startsWith(typed, Qt::CaseInsensitive))
+                    if ((byCode && key.asString().startsWith(typed, Qt::CaseInsensitive)) ||
+                        (description &&
+                         description->asString().startsWith(typed, Qt::CaseInsensitive)))
                         found = key.asString();
-            }
             if (found)
                 rows.loadFrom(*found);
         });

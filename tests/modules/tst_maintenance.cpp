@@ -1211,6 +1211,45 @@ private slots:
         QCOMPARE(statusAfter, status);
         QCOMPARE(storedText(*m_install, schemas::cli(), "Cli_code", "C1", "Cli_name"), stored);
     }
+
+    // A table read by another index than its code (the users, by password hash): the code is
+    // still found, by a walk.
+    void typeToSearchOnATableNotInCodeOrder()
+    {
+        {
+            platform::Table t;
+            t.setDatabaseName(m_install->dataFolder());
+            schemas::declare(
+                t, schemas::user(),
+                {"User_password", "User_code", "User_name", "User_language", "User_company"});
+            t.open();
+            for (int i = 1; i <= 250; ++i) {
+                t.append();
+                // Hash order far from code order.
+                t.fieldByName("User_password")
+                    .setValue(QString::asprintf("h%05d", (i * 7919) % 250));
+                t.fieldByName("User_code").setValue(QString::asprintf("U%03d", i));
+                t.fieldByName("User_name").setValue(QString::asprintf("User %d", i));
+                t.fieldByName("User_language").setValue(0);
+                t.fieldByName("User_company").setValue(1);
+                t.post();
+            }
+        }
+        QString wanted, found;
+        run("ut03", [&](QDialog &d) {
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            QStringList atHand;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                atHand << grid->item(r, 0)->text();
+            for (int i = 250; i > 0 && wanted.isEmpty(); --i)
+                if (!atHand.contains(QString::asprintf("U%03d", i)))
+                    wanted = QString::asprintf("U%03d", i);
+            typeInGrid(d, wanted);
+            found = copy(d.findChild<QLineEdit *>("User_code")->text().trimmed());
+        });
+        QVERIFY(!wanted.isEmpty());
+        QCOMPARE(found, wanted);
+    }
 };
 
 TESS_TEST_MAIN(TestMaintenance)
