@@ -654,12 +654,12 @@ bool MaintenanceWindow::beginEdit()
         // The edit would write back what another user has just changed: the user sees the
         // row as stored first and types again from there.
         m_table.cancel();
+        showCurrentRow(); // reads the row again, and leaves the cursor on it for the grid
         if (const int row = m_grid->currentRow(); row >= 0) {
             m_loading = true;
             fillRow(row);
             m_loading = false;
         }
-        showCurrentRow();
         throw platform::Error(toolkit::tr(
             "Maintenance",
             QStringLiteral("Another user has changed this row. It is shown as stored now.")));

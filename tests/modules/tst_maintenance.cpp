@@ -768,6 +768,7 @@ private slots:
                {{keyField, keyValue}, {changed[0], "As first shown"}, {typed[0], "70"}});
         QStringList messagesAtFirstKey;
         QString shownAfter, typedBefore, typedAfter;
+        QStringList gridAfter;
         run(qPrintable(option), [&](QDialog &d) {
             selectRow(d, keyValue);
             typedBefore = copy(d.findChild<QLineEdit *>(typed[0])->text().trimmed());
@@ -775,6 +776,9 @@ private slots:
             QTest::keyClick(d.findChild<QLineEdit *>(typed[0]), '9');
             messagesAtFirstKey = m_ui->messages;
             shownAfter = copy(d.findChild<QLineEdit *>(changed[0])->text().trimmed());
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            for (int c = 0; c < grid->columnCount(); ++c)
+                gridAfter << copy(grid->item(grid->currentRow(), c)->text());
             typedAfter = copy(d.findChild<QLineEdit *>(typed[0])->text().trimmed());
             type(d, qPrintable(typed[0]), typed[1]);
             click(d, "Save");
@@ -782,6 +786,7 @@ private slots:
         QCOMPARE(messagesAtFirstKey,
                  QStringList{"Another user has changed this row. It is shown as stored now."});
         QCOMPARE(shownAfter, changed[1]);
+        QVERIFY2(gridAfter.contains(changed[1]), qPrintable(gridAfter.join('|')));
         QCOMPARE(typedAfter, typedBefore); // the key did not apply to the old row
         QCOMPARE(m_ui->messages.size(), 1);
         QCOMPARE(storedText(*m_install, schema, keyField, keyValue, changed[0]), changed[1]);
