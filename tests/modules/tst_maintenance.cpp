@@ -966,9 +966,18 @@ private slots:
         QVERIFY(looksLikeText);
     }
 
-    // Enter on a row goes to its form; each label's mnemonic goes to its field.
+    // Enter on a row goes to its form; each label's mnemonic goes to its field, in either
+    // language.
+    void theFormIsReachedByKeys_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 10;
+        QTest::newRow("French") << 21062;
+    }
     void theFormIsReachedByKeys()
     {
+        QFETCH(int, language);
+        LinkSection.LanguageId = language;
         addClient("C1", "First");
         addClient("C2", "Second");
         QString afterEnter, afterEnterCode;
