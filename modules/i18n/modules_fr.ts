@@ -26,6 +26,10 @@
         <source>Confirm</source>
         <translation>Confirmation</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 <context>
     <name>Maintenance</name>
@@ -78,14 +82,6 @@
         <translation>%1 doit être un nombre entier de %2 à %3.</translation>
     </message>
     <message>
-        <source>%1 must be a number.</source>
-        <translation>%1 doit être un nombre.</translation>
-    </message>
-    <message>
-        <source>%1 must be a date (yyyy-mm-dd).</source>
-        <translation>%1 doit être une date (aaaa-mm-jj).</translation>
-    </message>
-    <message>
         <source>1 time sheet entry</source>
         <translation>1 entrée de temps</translation>
     </message>
@@ -128,6 +124,66 @@
     <message>
         <source>The row was deleted by another user.</source>
         <translation>La ligne a été supprimée par un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>Save the changes?</source>
+        <translation>Enregistrer les modifications ?</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Enregistré</translation>
+    </message>
+    <message>
+        <source>Another user has changed this row. It is shown as stored now.</source>
+        <translation>Un autre utilisateur a modifié cette fiche. Elle est affichée telle qu&apos;enregistrée.</translation>
+    </message>
+    <message>
+        <source>%1 must be from %2 to %3.</source>
+        <translation>%1 doit être de %2 à %3.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a number.</source>
+        <translation>%1 : %2 n&apos;est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>%1 cannot hold tabs, line breaks or other control characters.</source>
+        <translation>%1 ne peut contenir ni tabulations, ni sauts de ligne, ni autres caractères de contrôle.</translation>
+    </message>
+    <message>
+        <source>%1 must be a date such as %2.</source>
+        <translation>%1 doit être une date comme %2.</translation>
+    </message>
+    <message>
+        <source>clients of company %1</source>
+        <translation>clients de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>suppliers of company %1</source>
+        <translation>fournisseurs de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>accounts of company %1</source>
+        <translation>comptes de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>employees of company %1</source>
+        <translation>employés de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>tasks of company %1</source>
+        <translation>tâches de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>files of company %1</source>
+        <translation>dossiers de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>time sheet entries of company %1</source>
+        <translation>entrées de temps de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>time sheets of company %1</source>
+        <translation>feuilles de temps de la compagnie %1</translation>
     </message>
 </context>
 <context>

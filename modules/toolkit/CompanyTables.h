@@ -35,6 +35,9 @@ void setReadOnly(MaintenanceWindow &window, const QStringList &fields);
 void arrangeOnTabs(MaintenanceWindow &window, const char *context,
                    const QList<QPair<QString, QStringList>> &tabs);
 
+// What a company table holds, for messages ("clients of company 3"); empty for another.
+QString tableMeaning(const platform::TableSchema &schema, const Session &session);
+
 // The maintenance of one company table: the window over the table, its fields checked before
 // every write, the read-only ones shown only; `configure` adds the option's own hooks (a
 // validate it sets runs after the field checks). Returns when the window is closed.
