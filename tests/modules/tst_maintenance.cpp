@@ -25,13 +25,13 @@
 
 namespace {
 
-QString companyFolder(const TempInstallation &install)
+QString companyFolder(const ModuleInstallation &install)
 {
-    return install.dataFolder() + QStringLiteral("1");
+    return install.companyFolder();
 }
 
 // Writes one row into a table of company 1.
-void addRow(const TempInstallation &install, const platform::TableSchema &schema,
+void addRow(const ModuleInstallation &install, const platform::TableSchema &schema,
             const QVariantMap &values)
 {
     platform::Table t;
@@ -44,7 +44,7 @@ void addRow(const TempInstallation &install, const platform::TableSchema &schema
     t.post();
 }
 
-int rowsWhere(const TempInstallation &install, const platform::TableSchema &schema,
+int rowsWhere(const ModuleInstallation &install, const platform::TableSchema &schema,
               const QString &field, const QVariant &value)
 {
     platform::Table t;
@@ -83,7 +83,7 @@ QString copy(const QString &text)
 }
 
 // The stored text of one field of the row whose key field holds `key`.
-QString storedText(const TempInstallation &install, const platform::TableSchema &schema,
+QString storedText(const ModuleInstallation &install, const platform::TableSchema &schema,
                    const QString &keyField, const QVariant &key, const QString &field)
 {
     platform::Table t;
@@ -95,7 +95,7 @@ QString storedText(const TempInstallation &install, const platform::TableSchema 
 }
 
 // Another workstation's edit of one row, saved.
-void changeElsewhere(const TempInstallation &install, const platform::TableSchema &schema,
+void changeElsewhere(const ModuleInstallation &install, const platform::TableSchema &schema,
                      const QString &keyField, const QVariant &key, const QString &field,
                      const QVariant &value)
 {
@@ -137,7 +137,7 @@ class TestMaintenance : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ModuleInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
 
     // Runs the option with `inside` acting in its window.
@@ -161,7 +161,8 @@ private slots:
     }
     void init()
     {
-        m_install = std::make_unique<TempInstallation>();
+        TESS_REQUIRE_MODULE_BACKEND();
+        m_install = std::make_unique<ModuleInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
