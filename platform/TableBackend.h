@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Table.h"
 #include "TableCursor.h"
 #include "TableSchema.h"
 
@@ -131,6 +132,12 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // The transaction ended with a connection the server lost, and that was reported: a
+    // rollback of it is quiet, a commit of it fails, and a new one may begin.
+    virtual bool transactionLost() const { return false; }
+    // How the last commit since begin() ended, where the backend can tell more than that
+    // commit() returned or raised; None otherwise.
+    virtual CommitOutcome lastCommit() const { return CommitOutcome::None; }
 
     // How long a write waits for another process's commit before it reports "in use".
     virtual void setBusyTimeout(int milliseconds) = 0;

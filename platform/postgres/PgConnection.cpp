@@ -9,11 +9,14 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QVarLengthArray>
 #include <QtEndian>
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <charconv>
 #include <cstring>
@@ -72,6 +75,85 @@ QByteArray pgType(FieldType type)
 }
 
 void ignoreNotice(void *, const char *) {}
+
+// How long a commit whose reply was lost is asked after on new sessions.
+constexpr int LostCommitWaitMs = 5000;
+
+// Raised inside a round trip when the session turned out to be gone; the round trip's
+// caller retries it or tells the user.
+struct SessionGone
+{
+    QString detail;       // libpq's or the server's own text
+    bool refused = false; // the server answered with an error: nothing of it was done
+};
+
+// Why a session could not be had or was lost, in the user's language where we know it.
+QString connectionReason(const QByteArray &code, const QString &detail)
+{
+    const auto has = [&detail](const char *text) {
+        return detail.contains(QLatin1String(text), Qt::CaseInsensitive);
+    };
+    if (code == "57P01" || has("terminating connection due to administrator"))
+        return engineText("the server ended the session");
+    if (code == "57P02" || code == "57P03" || has("starting up") || has("shutting down") ||
+        has("recovery mode") || has("crash of another server process"))
+        return engineText("the server is starting up or shutting down");
+    if (code.startsWith("28") || has("authentication failed") || has("no pg_hba.conf entry"))
+        return engineText("the server refused the user name or password");
+    if (code == "3D000" || (has("database \"") && has("does not exist")))
+        return engineText("the database does not exist on the server");
+    if (code == "53300" || has("too many clients") || has("remaining connection slots"))
+        return engineText("the server accepts no more connections");
+    if (has("timeout expired"))
+        return engineText("the server did not answer in time");
+    if (has("could not translate host name"))
+        return engineText("the server's name is unknown");
+    if (has("connection refused") || has("no such file or directory") ||
+        has("is the server running"))
+        return engineText("the server does not answer; it may be stopped");
+    if (has("server closed the connection") || has("connection reset") || has("broken pipe") ||
+        has("no connection to the server") || has("was lost"))
+        return engineText("the connection to the server was cut");
+    return {};
+}
+
+// libpq's own text on a line of its own, after ours.
+QString ownLine(const QString &detail)
+{
+    const QString line = detail.simplified();
+    return line.isEmpty() ? QString() : u'\n' + line;
+}
+
+QString unreachableText(const QByteArray &code, const QString &detail)
+{
+    const QString reason = connectionReason(code, detail);
+    const QString text =
+        reason.isEmpty() ? engineText("Cannot connect to the database server.")
+                         : engineText("Cannot connect to the database server (%1).").arg(reason);
+    return text + ownLine(detail);
+}
+
+QString lostTransactionText(const QString &detail)
+{
+    return engineText("The connection to the database server was lost; the transaction in "
+                      "progress was rolled back.") +
+           ownLine(detail);
+}
+
+pg_conn *openSession(const QByteArray &conninfo, const QString &folderText)
+{
+    const char *keys[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
+    const char *values[] = {conninfo.constData(), "tessellan", "UTF8", nullptr};
+    pg_conn *conn = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString detail = QString::fromUtf8(PQerrorMessage(conn));
+        PQfinish(conn);
+        throw EngineError(unreachableText({}, detail) + u'\n' +
+                          engineText("Folder: %1").arg(folderText));
+    }
+    PQsetNoticeProcessor(conn, &ignoreNotice, nullptr);
+    return conn;
+}
 
 QString primaryMessage(pg_result *result, pg_conn *conn)
 {
@@ -287,28 +369,20 @@ QVariant PgResult::field(int row, int column, FieldType type, FieldRead read) co
 // ---------------------------------------------------------------------------------------
 
 PgConnection::PgConnection(QString folderText, const QString &conninfo, QString schema)
-    : FolderConnection(std::move(folderText)), m_schema(std::move(schema))
+    : FolderConnection(std::move(folderText)), m_conninfo(conninfo.toUtf8()),
+      m_schema(std::move(schema))
 {
-    const QByteArray info = conninfo.toUtf8();
-    const char *keys[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
-    const char *values[] = {info.constData(), "tessellan", "UTF8", nullptr};
-    m_conn = PQconnectdbParams(keys, values, 1);
-    if (PQstatus(m_conn) != CONNECTION_OK) {
-        const QString detail = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
-        PQfinish(m_conn);
-        m_conn = nullptr;
-        throw EngineError(engineText("Cannot connect to the database server (%1).").arg(detail) +
-                          u'\n' + engineText("Folder: %1").arg(FolderConnection::folderText()));
-    }
-    PQsetNoticeProcessor(m_conn, &ignoreNotice, nullptr);
+    m_conn = openSession(m_conninfo, FolderConnection::folderText());
     // Write transactions of one folder take turns, as on SQLite, where the code above the
     // engine relies on it: what a transaction reads stays as it read it until its end. The
     // savepoint keeps the transaction usable after a failed statement, as it stays on
-    // SQLite: a refused post is reported and the transaction goes on.
-    m_begin = {
-        Statement{"BEGIN", {}},
-        Statement{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, -1)", {lockKey(m_schema)}},
-        Statement{QByteArray("SAVEPOINT ") + BeganSavepoint, {}}};
+    // SQLite: a refused post is reported and the transaction goes on. The transaction's id
+    // tells later whether a commit whose reply was lost went through.
+    m_begin = {Statement{"BEGIN", {}},
+               Statement{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, -1), "
+                         "pg_catalog.pg_current_xact_id()::text::int8",
+                         {lockKey(m_schema)}},
+               Statement{QByteArray("SAVEPOINT ") + BeganSavepoint, {}}};
     setBusyTimeout(BusyTimeoutMs);
 }
 
@@ -337,19 +411,57 @@ QString PgConnection::findTable(const QString &stem, const QString &displayPath)
     return found.rows() > 0 ? found.value(0, 0).toString() : QString();
 }
 
+template <typename Body>
+auto PgConnection::attempt(const QString &displayPath, bool retryable, Body &&body)
+{
+    for (int round = 0;; ++round) {
+        ensureSession(displayPath);
+        const bool inside = serverTransaction();
+        const bool pending = m_beginPending;
+        try {
+            return body();
+        } catch (const SessionGone &gone) {
+            sessionEnded();
+            if (inside || (pending && round > 0))
+                loseTransaction(gone.detail, displayPath);
+            m_beginPending = pending;
+            if (round > 0 || (!retryable && !pending && !gone.refused)) {
+                m_beginPending = false;
+                QString text = retryable
+                                   ? unreachableText({}, gone.detail)
+                                   : engineText("The connection to the database server was lost; "
+                                                "whether the change was written cannot be told.") +
+                                         ownLine(gone.detail);
+                if (!displayPath.isEmpty())
+                    text += tableLine(displayPath);
+                throw EngineError(text);
+            }
+        }
+    }
+}
+
 void PgConnection::begin()
 {
     releaseStatements();
     // Sent with the transaction's first statement, in its round trip.
     m_beginPending = true;
+    m_transactionLost = false;
+    m_lastCommit = CommitOutcome::None;
+    m_transactionId = 0;
     m_nested = 0;
 }
 
 void PgConnection::commit()
 {
     releaseStatements();
+    if (std::exchange(m_transactionLost, false)) {
+        m_lastCommit = CommitOutcome::NotCommitted;
+        runReleases();
+        throw EngineError(lostTransactionText(m_lostDetail));
+    }
     // A transaction that sent nothing has nothing to commit; its record locks still go.
     const bool begun = !std::exchange(m_beginPending, false);
+    m_lastCommit = CommitOutcome::NotCommitted;
     // The record locks kept for the transaction go in the round trip that commits it.
     m_unlocks.clear();
     m_gatherUnlocks = true;
@@ -370,10 +482,66 @@ void PgConnection::commit()
         statements.append(&commitStatement);
     for (const Statement &unlock : std::as_const(unlocking))
         statements.append(&unlock);
-    if (statements.isEmpty())
+    if (!begun) {
+        m_lastCommit = CommitOutcome::Committed;
+        if (!statements.isEmpty())
+            attempt(folderText(), true, [&] { return pipeline(statements, folderText()); });
         return;
+    }
+    Exchange sent;
     try {
-        pipeline(statements, folderText());
+        // A session found gone before the commit is sent took the transaction with it.
+        ensureSession(folderText());
+        for (const Statement *statement : std::as_const(statements))
+            prepared(statement->sql, folderText());
+        sent = exchange(statements, folderText());
+    } catch (const SessionGone &gone) {
+        sessionEnded();
+        m_lostDetail = gone.detail;
+        throw EngineError(lostTransactionText(gone.detail));
+    } catch (const EngineError &) {
+        m_transactionLost = false;
+        throw;
+    }
+    if (!sent.results.empty()) {
+        // Committed. Record locks whose release did not run went with a lost session, or
+        // are let go of one by one.
+        m_lastCommit = CommitOutcome::Committed;
+        if (sent.complete)
+            return;
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            sessionEnded();
+            return;
+        }
+        for (qsizetype i = qsizetype(sent.results.size()) - 1; i < unlocks.size(); ++i) {
+            try {
+                run(UnlockSql, {unlocks[i].first, unlocks[i].second}, folderText());
+            } catch (const EngineError &) {
+            }
+        }
+        return;
+    }
+    try {
+        fail(sent.failed.get(), folderText());
+    } catch (const SessionGone &gone) {
+        // The reply was lost, not necessarily the commit: a new session tells which.
+        sessionEnded();
+        m_lostDetail = gone.detail;
+        m_lastCommit = outcomeOfLostCommit();
+        switch (m_lastCommit) {
+        case CommitOutcome::Confirmed:
+            return;
+        case CommitOutcome::NotCommitted:
+            throw EngineError(engineText("The connection to the database server was lost "
+                                         "during the commit; the transaction was not "
+                                         "committed.") +
+                              ownLine(gone.detail));
+        default:
+            throw EngineError(engineText("The connection to the database server was lost "
+                                         "during the commit; whether the transaction was "
+                                         "committed cannot be told.") +
+                              ownLine(gone.detail));
+        }
     } catch (const EngineError &) {
         // A failed commit ends the transaction too; its locks still go.
         for (const auto &[table, row] : unlocks) {
@@ -386,31 +554,180 @@ void PgConnection::commit()
     }
 }
 
+CommitOutcome PgConnection::outcomeOfLostCommit()
+{
+    if (m_transactionId == 0)
+        return CommitOutcome::Unknown;
+    const QString id = QString::number(m_transactionId);
+    // The session's own transaction id, as the server shows it beside its process.
+    const QString shortId = QString::number(m_transactionId & 0xffffffffLL);
+    QElapsedTimer waited;
+    waited.start();
+    bool ended = false;
+    for (;;) {
+        try {
+            const PgResult status =
+                run("SELECT pg_catalog.pg_xact_status($1::text::xid8)", {id}, folderText());
+            if (status.rows() != 1 || status.isNull(0, 0))
+                return CommitOutcome::Unknown;
+            const QString state = status.value(0, 0).toString();
+            if (state == QLatin1String("committed"))
+                return CommitOutcome::Confirmed;
+            if (state == QLatin1String("aborted"))
+                return CommitOutcome::NotCommitted;
+            // Still in progress: the old session has not noticed it is gone. Ended now, its
+            // transaction settles one way or the other.
+            if (!std::exchange(ended, true)) {
+                run("SELECT pg_catalog.pg_terminate_backend(a.pid) FROM "
+                    "pg_catalog.pg_stat_activity a WHERE a.pid = $1::int4 AND "
+                    "a.backend_xid::text = $2",
+                    {m_transactionPid, shortId}, folderText());
+            }
+        } catch (const EngineError &) {
+            // No session yet: the server may be starting again.
+        }
+        if (waited.elapsed() >= LostCommitWaitMs)
+            return CommitOutcome::Unknown;
+        QThread::msleep(50);
+    }
+}
+
 void PgConnection::rollback()
 {
     releaseStatements();
-    if (std::exchange(m_beginPending, false)) {
+    if (std::exchange(m_beginPending, false) || std::exchange(m_transactionLost, false)) {
         runReleases();
         return;
     }
     try {
         exec("ROLLBACK", folderText());
     } catch (...) {
+        // A transaction found lost on the way is rolled back all the same.
+        const bool lost = std::exchange(m_transactionLost, false);
         runReleases();
+        if (lost)
+            return;
         throw;
     }
     runReleases();
 }
 
+bool PgConnection::serverTransaction() const
+{
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
 bool PgConnection::inTransaction() const
 {
-    return m_beginPending || (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE);
+    return m_beginPending || m_transactionLost || (!m_sessionLost && serverTransaction());
 }
 
 void PgConnection::setBusyTimeout(int milliseconds)
 {
+    m_busyTimeout = qMax(0, milliseconds);
     // Row writes wait for another session's transaction at most this long.
-    exec("SET lock_timeout = " + QByteArray::number(qMax(0, milliseconds)), folderText());
+    exec("SET lock_timeout = " + QByteArray::number(m_busyTimeout), folderText());
+}
+
+bool PgConnection::sessionAlive()
+{
+    // A session the server ended while we were idle has left its last words and the end of
+    // the stream on the socket: found without a round trip.
+    for (int i = 0; i < 8; ++i) {
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            return false;
+        pollfd ready{PQsocket(m_conn), POLLIN, 0};
+        if (::poll(&ready, 1, 0) <= 0)
+            return true;
+        if (!PQconsumeInput(m_conn))
+            return false;
+    }
+    return PQstatus(m_conn) == CONNECTION_OK;
+}
+
+void PgConnection::sessionEnded()
+{
+    m_sessionLost = true;
+    m_prepared.clear();
+    m_nested = 0;
+    // What was read before may have changed by the time we are back.
+    ++m_sequence;
+}
+
+void PgConnection::resume()
+{
+    pg_conn *fresh = openSession(m_conninfo, folderText());
+    PQfinish(m_conn);
+    m_conn = fresh;
+    m_prepared.clear();
+    ++m_sequence;
+    const auto failed = [this](pg_result *result) {
+        const QString detail = primaryMessage(result, m_conn);
+        const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+        throw EngineError(unreachableText(state ? QByteArray(state) : QByteArray(), detail) +
+                          u'\n' + engineText("Folder: %1").arg(folderText()));
+    };
+    const QByteArray timeout = "SET lock_timeout = " + QByteArray::number(m_busyTimeout);
+    PgResult set(PQexec(m_conn, timeout.constData()));
+    if (PQresultStatus(set.get()) != PGRES_COMMAND_OK)
+        failed(set.get());
+    // The record locks the old session held are taken again; those another session took
+    // meanwhile are lost to their owners.
+    if (!m_locks.isEmpty()) {
+        QByteArray tables = "{";
+        QByteArray rows = "{";
+        for (auto it = m_locks.cbegin(); it != m_locks.cend(); ++it) {
+            if (tables.size() > 1) {
+                tables += ',';
+                rows += ',';
+            }
+            tables += QByteArray::number(it.key().first);
+            rows += QByteArray::number(it.key().second);
+        }
+        tables += '}';
+        rows += '}';
+        const char *values[] = {tables.constData(), rows.constData()};
+        PgResult refused(
+            PQexecParams(m_conn,
+                         "SELECT t.a, t.b FROM unnest($1::int4[], $2::int4[]) AS t(a, b) "
+                         "WHERE NOT pg_catalog.pg_try_advisory_lock(t.a, t.b)",
+                         2, nullptr, values, nullptr, nullptr, 0));
+        if (PQresultStatus(refused.get()) != PGRES_TUPLES_OK)
+            failed(refused.get());
+        for (int i = 0; i < refused.rows(); ++i) {
+            const QPair<qint32, qint32> key(QByteArray(PQgetvalue(refused.get(), i, 0)).toInt(),
+                                            QByteArray(PQgetvalue(refused.get(), i, 1)).toInt());
+            m_lostLocks.insert(key, m_locks.take(key));
+        }
+    }
+    m_sessionLost = false;
+}
+
+void PgConnection::ensureSession(const QString &displayPath)
+{
+    if (!m_sessionLost) {
+        const bool inside = serverTransaction();
+        if (sessionAlive())
+            return;
+        sessionEnded();
+        if (inside)
+            loseTransaction(QString::fromUtf8(PQerrorMessage(m_conn)), displayPath);
+    }
+    resume();
+}
+
+void PgConnection::loseTransaction(const QString &detail, const QString &displayPath)
+{
+    m_transactionLost = true;
+    m_beginPending = false;
+    m_lostDetail = detail;
+    // The server let go of the transaction's record locks with the session.
+    runReleases();
+    QString text = lostTransactionText(detail);
+    if (!displayPath.isEmpty())
+        text += tableLine(displayPath);
+    throw EngineError(text);
 }
 
 QByteArray PgConnection::prepared(const QByteArray &sql, const QString &displayPath)
@@ -545,6 +862,12 @@ bool succeeded(pg_result *result)
 PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
                            const QString &displayPath)
 {
+    return attempt(displayPath, true, [&] { return runOnce(sql, values, displayPath); });
+}
+
+PgResult PgConnection::runOnce(const QByteArray &sql, const QVariantList &values,
+                               const QString &displayPath)
+{
     if (m_beginPending) {
         const Statement statement{sql, values};
         const Statement *const statements[] = {&statement};
@@ -567,11 +890,12 @@ std::vector<PgResult> PgConnection::runAll(const QList<Statement> &given,
     QVarLengthArray<const Statement *, 16> statements;
     for (const Statement &statement : given)
         statements.append(&statement);
-    return pipeline(statements, displayPath);
+    return attempt(displayPath, !inTransaction(),
+                   [&] { return pipeline(statements, displayPath); });
 }
 
-std::vector<PgResult> PgConnection::pipeline(std::span<const Statement *const> given,
-                                             const QString &displayPath)
+PgConnection::Exchange PgConnection::exchange(std::span<const Statement *const> given,
+                                              const QString &displayPath)
 {
     // A transaction begun since the last statement begins in this round trip.
     QVarLengthArray<const Statement *, 16> statements;
@@ -587,8 +911,9 @@ std::vector<PgResult> PgConnection::pipeline(std::span<const Statement *const> g
         names.append(prepared(statement->sql, displayPath));
     // One round trip: the statements go out together and the server stops at the first
     // that fails. Outside a transaction they commit together at the sync.
+    Exchange exchanged;
     if (!PQenterPipelineMode(m_conn))
-        fail(nullptr, displayPath);
+        return exchanged;
     bool sent = true;
     for (qsizetype i = 0; i < statements.size() && sent; ++i) {
         const Bound bound(statements[i]->values);
@@ -597,9 +922,8 @@ std::vector<PgResult> PgConnection::pipeline(std::span<const Statement *const> g
                                    bound.formats.constData(), 1) != 0;
     }
     sent = sent && PQpipelineSync(m_conn) != 0;
-    std::vector<PgResult> results;
+    std::vector<PgResult> &results = exchanged.results;
     results.reserve(statements.size());
-    PgResult failed;
     // Everything up to the sync is read, whatever failed: the pipeline is left only empty.
     for (;;) {
         pg_result *next = PQgetResult(m_conn);
@@ -618,49 +942,79 @@ std::vector<PgResult> PgConnection::pipeline(std::span<const Statement *const> g
         if (status == PGRES_PIPELINE_ABORTED)
             continue;
         if (!succeeded(next)) {
-            if (!failed.get())
-                failed = std::move(result);
+            if (!exchanged.failed.get())
+                exchanged.failed = std::move(result);
             continue;
         }
         results.push_back(std::move(result));
     }
     PQexitPipelineMode(m_conn);
-    if (failed.get() || !sent || qsizetype(results.size()) != statements.size())
-        fail(failed.get(), displayPath);
     ++m_sequence;
-    results.erase(results.begin(), results.begin() + skipped);
-    return results;
+    if (skipped > 0 && qsizetype(results.size()) >= skipped) {
+        m_transactionId = results[1].value(0, 1).toLongLong();
+        m_transactionPid = PQbackendPID(m_conn);
+    }
+    exchanged.ran = qsizetype(results.size()) == statements.size();
+    exchanged.complete = !exchanged.failed.get() && sent && exchanged.ran;
+    results.erase(results.begin(), results.begin() + qMin(skipped, qsizetype(results.size())));
+    return exchanged;
+}
+
+std::vector<PgResult> PgConnection::pipeline(std::span<const Statement *const> given,
+                                             const QString &displayPath)
+{
+    Exchange exchanged = exchange(given, displayPath);
+    // Every statement ran, but the end of the round trip was lost: done or not, who knows.
+    if (!exchanged.complete && exchanged.ran)
+        throw SessionGone{QString::fromUtf8(PQerrorMessage(m_conn)), false};
+    if (!exchanged.complete)
+        fail(exchanged.failed.get(), displayPath);
+    return std::move(exchanged.results);
 }
 
 PgResult PgConnection::write(const QByteArray &sql, const QVariantList &values,
                              const QString &displayPath, const Statement *before)
 {
+    // A write after the transaction went with the session would land outside it.
+    if (m_transactionLost) {
+        QString text = lostTransactionText(m_lostDetail);
+        if (!displayPath.isEmpty())
+            text += tableLine(displayPath);
+        throw EngineError(text);
+    }
     static const Statement nest{QByteArray("SAVEPOINT ") + WriteSavepoint, {}};
     static const Statement fold[] = {{QByteArray("RELEASE SAVEPOINT ") + BeganSavepoint, {}},
                                      {QByteArray("SAVEPOINT ") + BeganSavepoint, {}}};
     const Statement statement{sql, values};
-    QVarLengthArray<const Statement *, 4> statements;
-    if (before)
-        statements.append(before);
-    statements.append(&statement);
-    const qsizetype written = statements.size() - 1;
-    // Inside a transaction a later failure goes back to here: a savepoint follows in the same
-    // round trip, and none is made if the write fails.
-    const bool inside = inTransaction();
-    const bool folding = m_nested >= NestedWrites;
-    if (inside && folding) {
-        statements.append(&fold[0]);
-        statements.append(&fold[1]);
-    } else if (inside) {
-        statements.append(&nest);
-    }
-    std::vector<PgResult> results = pipeline(statements, displayPath);
-    if (inside)
-        m_nested = folding ? 0 : m_nested + 1;
-    return std::move(results[written]);
+    return attempt(displayPath, false, [&] {
+        QVarLengthArray<const Statement *, 4> statements;
+        if (before)
+            statements.append(before);
+        statements.append(&statement);
+        const qsizetype written = statements.size() - 1;
+        // Inside a transaction a later failure goes back to here: a savepoint follows in the
+        // same round trip, and none is made if the write fails.
+        const bool inside = inTransaction();
+        const bool folding = m_nested >= NestedWrites;
+        if (inside && folding) {
+            statements.append(&fold[0]);
+            statements.append(&fold[1]);
+        } else if (inside) {
+            statements.append(&nest);
+        }
+        std::vector<PgResult> results = pipeline(statements, displayPath);
+        if (inside)
+            m_nested = folding ? 0 : m_nested + 1;
+        return std::move(results[written]);
+    });
 }
 
 void PgConnection::exec(const QByteArray &sql, const QString &displayPath)
+{
+    attempt(displayPath, true, [&] { execOnce(sql, displayPath); });
+}
+
+void PgConnection::execOnce(const QByteArray &sql, const QString &displayPath)
 {
     if (m_beginPending)
         pipeline({}, displayPath);
@@ -677,6 +1031,12 @@ void PgConnection::fail(pg_result *result, const QString &displayPath)
     const QString detail = primaryMessage(result, m_conn);
     // What went back may include rows read since; nothing read before stays current.
     ++m_sequence;
+    // A session the server ended: whoever began the round trip knows whether to try again.
+    if (PQstatus(m_conn) != CONNECTION_OK || code.startsWith("08") || code == "57P01" ||
+        code == "57P02" || code == "57P03") {
+        const QString own = QString::fromUtf8(PQerrorMessage(m_conn));
+        throw SessionGone{own.trimmed().isEmpty() ? detail : own, !code.isEmpty()};
+    }
     // Back to the last good statement, so that the transaction stays usable.
     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         const QByteArray back =
@@ -700,8 +1060,8 @@ void PgConnection::fail(pg_result *result, const QString &displayPath)
         text = engineText("The disk is full.");
     } else if (code == "42P01") {
         text = engineText("The table file does not exist.");
-    } else if (code.isEmpty() || code.startsWith("08")) {
-        text = engineText("Cannot connect to the database server (%1).").arg(detail);
+    } else if (code.isEmpty()) {
+        text = unreachableText(code, detail);
     } else {
         text = engineText("Table engine error: %1.").arg(detail);
     }
@@ -724,12 +1084,13 @@ bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QS
         if (!run(take.sql, take.values, displayPath).value(0, 0).toBool())
             return false;
         m_locks.insert(key, owner);
+        m_lostLocks.remove(key);
         return true;
     }
     std::vector<PgResult> results;
     try {
         const Statement *const statements[] = {&take, then};
-        results = pipeline(statements, displayPath);
+        results = attempt(displayPath, true, [&] { return pipeline(statements, displayPath); });
     } catch (const EngineError &) {
         // A session lock outlives a failed transaction: one taken before the failure goes.
         try {
@@ -741,6 +1102,7 @@ bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QS
     if (!results[0].value(0, 0).toBool())
         return false;
     m_locks.insert(key, owner);
+    m_lostLocks.remove(key);
     if (result)
         *result = std::move(results[1]);
     return true;
@@ -749,22 +1111,37 @@ bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QS
 void PgConnection::unlock(const void *owner, qint32 table, qint32 row, const QString &displayPath)
 {
     const QPair<qint32, qint32> key(table, row);
+    if (m_lostLocks.value(key) == owner)
+        m_lostLocks.remove(key);
     if (m_locks.value(key) != owner)
         return;
     m_locks.remove(key);
     if (m_gatherUnlocks)
         m_unlocks.append(key);
-    else
+    else if (!m_sessionLost) // a lost session's locks went with it
         run(UnlockSql, {table, row}, displayPath);
 }
 
 void PgConnection::unlockAll(const void *owner, const QString &displayPath)
 {
+    m_lostLocks.removeIf([owner](const auto &entry) { return entry.value() == owner; });
     const auto held = m_locks;
     for (auto it = held.begin(); it != held.end(); ++it) {
         if (it.value() == owner)
             unlock(owner, it.key().first, it.key().second, displayPath);
     }
+}
+
+void PgConnection::requireLockKept(const void *owner, qint32 table, qint32 row,
+                                   const QString &displayPath)
+{
+    const QPair<qint32, qint32> key(table, row);
+    if (m_lostLocks.value(key) != owner)
+        return;
+    m_lostLocks.remove(key);
+    throw EngineError(engineText("Another user locked the record while the connection to the "
+                                 "database server was lost.") +
+                      tableLine(displayPath));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -835,7 +1212,7 @@ public:
             connection->exec("COMMIT", displayPath);
         } catch (...) {
             if (connection->inTransaction())
-                connection->exec("ROLLBACK", QString());
+                connection->rollback();
             throw;
         }
     }
@@ -870,7 +1247,7 @@ public:
             connection->exec("COMMIT", displayPath);
         } catch (...) {
             if (connection->inTransaction())
-                connection->exec("ROLLBACK", QString());
+                connection->rollback();
             throw;
         }
     }
