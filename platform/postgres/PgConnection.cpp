@@ -1135,6 +1135,9 @@ void PgConnection::unlockAll(const void *owner, const QString &displayPath)
 void PgConnection::requireLockKept(const void *owner, qint32 table, qint32 row,
                                    const QString &displayPath)
 {
+    // A session the server ended is taken up first: that is when locks are found lost.
+    if (!m_transactionLost)
+        ensureSession(displayPath);
     const QPair<qint32, qint32> key(table, row);
     if (m_lostLocks.value(key) != owner)
         return;
