@@ -142,8 +142,10 @@ QString lostTransactionText(const QString &detail)
 
 pg_conn *openSession(const QByteArray &conninfo, const QString &folderText)
 {
-    const char *keys[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
-    const char *values[] = {conninfo.constData(), "tessellan", "UTF8", nullptr};
+    // A server out of reach is given up on in time, unless the drive's own text says otherwise.
+    const char *keys[] = {"connect_timeout", "dbname", "fallback_application_name",
+                          "client_encoding", nullptr};
+    const char *values[] = {"10", conninfo.constData(), "tessellan", "UTF8", nullptr};
     pg_conn *conn = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString detail = QString::fromUtf8(PQerrorMessage(conn));
@@ -704,26 +706,42 @@ void PgConnection::resume()
     m_sessionLost = false;
 }
 
+bool PgConnection::sessionGone()
+{
+    if (m_sessionLost)
+        return true;
+    const bool inside = serverTransaction();
+    if (sessionAlive())
+        return false;
+    sessionEnded();
+    if (inside)
+        dropTransaction(QString::fromUtf8(PQerrorMessage(m_conn)));
+    return true;
+}
+
 void PgConnection::ensureSession(const QString &displayPath)
 {
-    if (!m_sessionLost) {
-        const bool inside = serverTransaction();
-        if (sessionAlive())
-            return;
-        sessionEnded();
-        if (inside)
-            loseTransaction(QString::fromUtf8(PQerrorMessage(m_conn)), displayPath);
-    }
+    const bool lostBefore = m_transactionLost;
+    if (!sessionGone())
+        return;
+    if (m_transactionLost && !lostBefore)
+        loseTransaction(m_lostDetail, displayPath);
     resume();
 }
 
-void PgConnection::loseTransaction(const QString &detail, const QString &displayPath)
+void PgConnection::dropTransaction(const QString &detail)
 {
     m_transactionLost = true;
     m_beginPending = false;
     m_lostDetail = detail;
     // The server let go of the transaction's record locks with the session.
     runReleases();
+}
+
+void PgConnection::loseTransaction(const QString &detail, const QString &displayPath)
+{
+    if (!m_transactionLost)
+        dropTransaction(detail);
     QString text = lostTransactionText(detail);
     if (!displayPath.isEmpty())
         text += tableLine(displayPath);
@@ -1118,7 +1136,7 @@ void PgConnection::unlock(const void *owner, qint32 table, qint32 row, const QSt
     m_locks.remove(key);
     if (m_gatherUnlocks)
         m_unlocks.append(key);
-    else if (!m_sessionLost) // a lost session's locks went with it
+    else if (!sessionGone()) // a lost session's locks went with it
         run(UnlockSql, {table, row}, displayPath);
 }
 

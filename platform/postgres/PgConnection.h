@@ -132,6 +132,9 @@ private:
     // in it); inside a transaction the loss is the transaction's.
     template <typename Body> auto attempt(const QString &displayPath, bool retryable, Body &&body);
     void ensureSession(const QString &displayPath);
+    // Whether the session is gone, noting it (and a transaction with it) when just found so.
+    bool sessionGone();
+    void dropTransaction(const QString &detail);
     bool sessionAlive();
     bool serverTransaction() const;
     void sessionEnded();
