@@ -1677,6 +1677,11 @@ void Table::cancel()
     d->cancel();
 }
 
+bool Table::recordLockKept()
+{
+    return m_state == State::Edit && d->store->lockKept(d->editRow);
+}
+
 void Table::deleteRecord()
 {
     d->deleteRecord();

@@ -241,6 +241,10 @@ public:
     void post(); // beforePost may throw Abort to abandon the post silently
     void cancel();
     void deleteRecord();
+    // In edit state: whether the record lock edit() took is still this program's. On a
+    // server, a connection lost and taken up again may have found the row taken meanwhile;
+    // raises EngineError when the server cannot be reached to tell.
+    bool recordLockKept();
     void setLockWait(int milliseconds) { m_lockWait = milliseconds; }
     int lockWait() const { return m_lockWait; }
 

@@ -111,6 +111,9 @@ public:
     // Record locks other processes see; false if someone else keeps the row for waitMs.
     virtual bool lock(const RowKey &key, int waitMs) = 0;
     virtual void unlock(const RowKey &key) = 0;
+    // Whether the lock taken on the row is still held (a storage whose locks can go with a
+    // lost connection tells).
+    virtual bool lockKept(const RowKey &) { return true; }
 };
 
 // One connection to a folder: the tables opened through it share its transaction.

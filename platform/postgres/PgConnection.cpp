@@ -1150,16 +1150,21 @@ void PgConnection::unlockAll(const void *owner, const QString &displayPath)
     }
 }
 
-void PgConnection::requireLockKept(const void *owner, qint32 table, qint32 row,
-                                   const QString &displayPath)
+bool PgConnection::lockKept(const void *owner, qint32 table, qint32 row, const QString &displayPath)
 {
     // A session the server ended is taken up first: that is when locks are found lost.
     if (!m_transactionLost)
         ensureSession(displayPath);
     const QPair<qint32, qint32> key(table, row);
-    if (m_lostLocks.value(key) != owner)
+    return m_lostLocks.value(key) != owner && m_locks.value(key) == owner;
+}
+
+void PgConnection::requireLockKept(const void *owner, qint32 table, qint32 row,
+                                   const QString &displayPath)
+{
+    if (lockKept(owner, table, row, displayPath) || m_lostLocks.value({table, row}) != owner)
         return;
-    m_lostLocks.remove(key);
+    m_lostLocks.remove({table, row});
     throw EngineError(engineText("Another user locked the record while the connection to the "
                                  "database server was lost.") +
                       tableLine(displayPath));

@@ -108,6 +108,8 @@ public:
     // Raises EngineError when the owner's lock of the row went with a lost session and
     // another session took the row before it could be taken again.
     void requireLockKept(const void *owner, qint32 table, qint32 row, const QString &displayPath);
+    // Whether the owner still holds the lock, the session taken up first if it was lost.
+    bool lockKept(const void *owner, qint32 table, qint32 row, const QString &displayPath);
 
 private:
     struct Exchange

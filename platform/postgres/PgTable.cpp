@@ -505,4 +505,9 @@ void PgTable::unlock(const RowKey &key)
     m_connection.unlock(this, m_lockKey, qint32(key.toLongLong()), m_displayPath);
 }
 
+bool PgTable::lockKept(const RowKey &key)
+{
+    return m_connection.lockKept(this, m_lockKey, qint32(key.toLongLong()), m_displayPath);
+}
+
 } // namespace platform::Internal

@@ -221,7 +221,9 @@ private slots:
         QVERIFY(errorOf([&] {
                     other.edit();
                 }).startsWith(QStringLiteral("Record locked by another user.")));
+        QVERIFY(session.recordLockKept());
         session.cancel();
+        QVERIFY(!session.recordLockKept());
         other.edit();
         other.cancel();
     }
@@ -434,6 +436,8 @@ private slots:
         QVERIFY(theirs.findKey({2}));
         theirs.edit();
 
+        QVERIFY(!mine.recordLockKept());
+        QVERIFY(theirs.recordLockKept());
         QCOMPARE(errorOf([&] { mine.post(); }).section(u'\n', 0, 0),
                  QStringLiteral("Another user locked the record while the connection to the "
                                 "database server was lost."));
