@@ -331,22 +331,35 @@ private slots:
     }
 
     // A commit whose reply is lost is asked after on a new session: committed is no
-    // failure, and one that did not commit is said so; the row is there once or not at all.
+    // failure, one that did not commit is said so, and so is one nobody can tell about
+    // while the server stays away; the row is there once or not at all.
     void lostCommitReplyIsAskedAfter_data()
     {
         QTest::addColumn<QString>("cut");
-        QTest::addColumn<bool>("committed");
-        QTest::newRow("session ended after the commit was written") << "terminate" << true;
-        QTest::newRow("server restarted after the commit was written") << "restart" << true;
-        QTest::newRow("session ended before the commit was written") << "before" << false;
+        QTest::addColumn<CommitOutcome>("outcome");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("session ended after the commit was written")
+            << "terminate" << CommitOutcome::Confirmed << QString();
+        QTest::newRow("server restarted after the commit was written")
+            << "restart" << CommitOutcome::Confirmed << QString();
+        QTest::newRow("server away until the asking gives up")
+            << "stop" << CommitOutcome::Unknown
+            << "The connection to the database server was lost during the commit; whether the "
+               "transaction was committed cannot be told.";
+        QTest::newRow("session ended before the commit was written")
+            << "before" << CommitOutcome::NotCommitted
+            << "The connection to the database server was lost during the commit; the "
+               "transaction was not committed.";
     }
     void lostCommitReplyIsAskedAfter()
     {
         QFETCH(QString, cut);
-        QFETCH(bool, committed);
+        QFETCH(CommitOutcome, outcome);
+        QFETCH(QString, message);
         const QByteArray &s = m_schema;
+        const bool written = cut != QLatin1String("before");
         QByteArray event;
-        if (committed) {
+        if (written) {
             // Written here, the commit then waits for a standby that never comes.
             adminValue("ALTER SYSTEM SET synchronous_standby_names = 'tess_nobody'");
             adminValue("SELECT pg_catalog.pg_reload_conf()");
@@ -362,7 +375,9 @@ private slots:
             event = "PgSleep";
         }
         const auto restore = [&] {
-            if (committed) {
+            if (cut == QLatin1String("stop"))
+                serverControl("start");
+            if (written) {
                 adminValue("ALTER SYSTEM RESET synchronous_standby_names");
                 adminValue("SELECT pg_catalog.pg_reload_conf()");
             } else {
@@ -382,36 +397,30 @@ private slots:
         QString error;
         {
             DuringCommit cutter(event, [cut](Admin &admin, const QByteArray &pid) {
-                if (cut == QLatin1String("restart")) {
+                if (cut == QLatin1String("restart") || cut == QLatin1String("stop"))
                     serverControl("stop -m immediate");
+                if (cut == QLatin1String("restart"))
                     serverControl("start");
-                } else {
+                if (cut == QLatin1String("terminate") || cut == QLatin1String("before"))
                     admin.value("SELECT pg_catalog.pg_terminate_backend(" + pid + ")");
-                }
             });
             error = errorOf([&] { database.commit(); });
             QVERIFY(cutter.done());
         }
-        // Commits wait for nothing from here on.
+        // Back, and commits wait for nothing from here on.
         settle.dismiss();
         restore();
         QVERIFY(!database.inTransaction());
-        if (committed) {
-            QCOMPARE(error, QString());
-            QCOMPARE(database.lastCommit(), CommitOutcome::Confirmed);
-            QCOMPARE(storedIds(), QList<int>({1, 2, 3}));
-        } else {
-            QVERIFY2(error.startsWith(QStringLiteral(
-                         "The connection to the database server was lost during the commit; "
-                         "the transaction was not committed.")),
-                     qPrintable(error));
-            QCOMPARE(database.lastCommit(), CommitOutcome::NotCommitted);
-            QCOMPARE(storedIds(), QList<int>({1, 2}));
-        }
+        QCOMPARE(error.section(u'\n', 0, 0), message);
+        QCOMPARE(database.lastCommit(), outcome);
+        // Written or not, once: what the server made of it after all.
+        QCOMPARE(storedIds(), written ? QList<int>({1, 2, 3}) : QList<int>({1, 2}));
+
         // The connection goes on.
         database.startTransaction();
         insertRow(table, 4);
         database.commit();
+        QCOMPARE(database.lastCommit(), CommitOutcome::Committed);
         QCOMPARE(storedIds().last(), 4);
     }
 
