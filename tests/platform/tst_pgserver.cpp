@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/Localisation.h"
+#include "platform/Registry.h"
 
 #include <QtTest>
 
@@ -422,6 +423,80 @@ private slots:
         database.commit();
         QCOMPARE(database.lastCommit(), CommitOutcome::Committed);
         QCOMPARE(storedIds().last(), 4);
+    }
+
+    // Sessions ended at random while entries are booked: whatever the engine says of each
+    // entry is what the server holds, and every failure leaves the connection usable.
+    void randomEndsNeverReportFalsely()
+    {
+        fixture::postgresDrive();
+        platform::Registry().write(QStringLiteral("Drives"), QStringLiteral("r:"),
+                                   fixture::postgresConnection() +
+                                       QStringLiteral("&application_name=tess_random"));
+        const QString folder = QStringLiteral("r:\\random%1").arg(m_case);
+        QString schemaName;
+        platform::driveConnection(folder, &schemaName);
+        const QByteArray schema = '"' + schemaName.toUtf8() + '"';
+        adminValue("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+        Table::createTable(folder, sessions());
+        Database database(QStringLiteral("Database1"));
+        database.setDatabaseName(QStringLiteral("randomdb"));
+        database.params() = {QStringLiteral("path=") + folder};
+        Table table;
+        fixture::declare(table, QStringLiteral("randomdb"), sessions());
+        table.open();
+
+        std::atomic<bool> stop = false;
+        std::atomic<int> ended = 0;
+        std::thread ender([&] {
+            Admin admin;
+            quint32 seed = 12345;
+            while (!stop) {
+                seed = seed * 1103515245u + 12345u;
+                std::this_thread::sleep_for(std::chrono::microseconds(200 + (seed >> 16) % 3000));
+                if (admin.value("SELECT count(pg_catalog.pg_terminate_backend(pid)) FROM "
+                                "pg_catalog.pg_stat_activity WHERE application_name = "
+                                "'tess_random'") == QLatin1String("1"))
+                    ++ended;
+            }
+        });
+        QList<int> booked;
+        QList<int> unknown;
+        for (int id = 1; id <= 300; ++id) {
+            bool committed = false;
+            try {
+                database.startTransaction();
+                insertRow(table, id);
+                database.commit();
+                committed = true;
+            } catch (const EngineError &) {
+                if (table.state() == Table::State::Insert)
+                    table.cancel();
+                if (database.inTransaction())
+                    database.rollback();
+            }
+            if (committed)
+                booked.append(id);
+            else if (database.lastCommit() == CommitOutcome::Unknown)
+                unknown.append(id);
+        }
+        stop = true;
+        ender.join();
+        database.startTransaction();
+        insertRow(table, 301);
+        database.commit();
+        booked.append(301);
+        QList<int> stored;
+        const QString text = adminValue("SELECT string_agg(session_id::text, ',' ORDER BY "
+                                        "session_id) FROM " +
+                                        schema + ".session");
+        for (const QString &id : text.split(u',', Qt::SkipEmptyParts))
+            stored.append(id.toInt());
+        for (const int id : std::as_const(unknown))
+            stored.removeOne(id);
+        QCOMPARE(stored, booked);
+        QVERIFY(ended > 0);
+        adminValue("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
     }
 
     // A row held in edit state whose lock another session took while ours was gone is not
