@@ -1102,7 +1102,6 @@ bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QS
         if (!run(take.sql, take.values, displayPath).value(0, 0).toBool())
             return false;
         m_locks.insert(key, owner);
-        m_lostLocks.remove(key);
         return true;
     }
     std::vector<PgResult> results;
@@ -1120,7 +1119,6 @@ bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QS
     if (!results[0].value(0, 0).toBool())
         return false;
     m_locks.insert(key, owner);
-    m_lostLocks.remove(key);
     if (result)
         *result = std::move(results[1]);
     return true;
