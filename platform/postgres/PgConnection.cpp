@@ -7,6 +7,7 @@
 #include "platform/NativePath.h"
 #include "platform/SqlText.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QElapsedTimer>
@@ -140,13 +141,20 @@ QString lostTransactionText(const QString &detail)
            ownLine(detail);
 }
 
+// A server out of reach is given up on in time, unless the drive's own text says otherwise.
+const char *const SessionKeys[] = {"connect_timeout", "dbname", "fallback_application_name",
+                                   "client_encoding", nullptr};
+
+pg_conn *startSession(const QByteArray &conninfo)
+{
+    const char *values[] = {"10", conninfo.constData(), "tessellan", "UTF8", nullptr};
+    return PQconnectStartParams(SessionKeys, values, 1);
+}
+
 pg_conn *openSession(const QByteArray &conninfo, const QString &folderText)
 {
-    // A server out of reach is given up on in time, unless the drive's own text says otherwise.
-    const char *keys[] = {"connect_timeout", "dbname", "fallback_application_name",
-                          "client_encoding", nullptr};
     const char *values[] = {"10", conninfo.constData(), "tessellan", "UTF8", nullptr};
-    pg_conn *conn = PQconnectdbParams(keys, values, 1);
+    pg_conn *conn = PQconnectdbParams(SessionKeys, values, 1);
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString detail = QString::fromUtf8(PQerrorMessage(conn));
         PQfinish(conn);
@@ -375,6 +383,18 @@ PgConnection::PgConnection(QString folderText, const QString &conninfo, QString 
       m_schema(std::move(schema))
 {
     m_conn = openSession(m_conninfo, FolderConnection::folderText());
+    if (QCoreApplication::instance()) {
+        m_watch = std::make_unique<SessionWatch>([this] { stirred(); },
+                                                 [this](pg_conn *fresh) {
+                                                     try {
+                                                         useSession(fresh);
+                                                     } catch (const EngineError &) {
+                                                         m_watch->connectLater(1000);
+                                                     }
+                                                 },
+                                                 [this] { return startSession(m_conninfo); });
+        m_watch->watch(m_conn);
+    }
     // Write transactions of one folder take turns, as on SQLite, where the code above the
     // engine relies on it: what a transaction reads stays as it read it until its end. The
     // savepoint keeps the transaction usable after a failed statement, as it stays on
@@ -390,6 +410,7 @@ PgConnection::PgConnection(QString folderText, const QString &conninfo, QString 
 
 PgConnection::~PgConnection()
 {
+    m_watch.reset();
     // Closing the session lets go of its record locks and rolls back what was not committed.
     PQfinish(m_conn);
 }
@@ -650,6 +671,8 @@ bool PgConnection::sessionAlive()
 
 void PgConnection::sessionEnded()
 {
+    if (m_watch)
+        m_watch->watch(nullptr);
     m_sessionLost = true;
     m_prepared.clear();
     m_nested = 0;
@@ -657,9 +680,31 @@ void PgConnection::sessionEnded()
     ++m_sequence;
 }
 
+void PgConnection::stirred()
+{
+    // Something came between two uses: a notice, or the server's last words.
+    if (!sessionGone()) {
+        m_watch->watch(m_conn);
+        return;
+    }
+    // A session that holds record locks is taken up again at once; one that holds none
+    // is at its next use.
+    if (!m_locks.isEmpty())
+        m_watch->connectLater(200);
+}
+
 void PgConnection::resume()
 {
-    pg_conn *fresh = openSession(m_conninfo, folderText());
+    if (m_watch)
+        m_watch->cancel();
+    useSession(openSession(m_conninfo, folderText()));
+}
+
+void PgConnection::useSession(pg_conn *fresh)
+{
+    if (m_watch)
+        m_watch->watch(nullptr);
+    PQsetNoticeProcessor(fresh, &ignoreNotice, nullptr);
     PQfinish(m_conn);
     m_conn = fresh;
     m_prepared.clear();
@@ -704,6 +749,8 @@ void PgConnection::resume()
         }
     }
     m_sessionLost = false;
+    if (m_watch)
+        m_watch->watch(m_conn);
 }
 
 bool PgConnection::sessionGone()

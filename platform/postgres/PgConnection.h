@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PgSessionWatch.h"
+
 #include "platform/TableBackend.h"
 
 #include <QByteArray>
@@ -141,6 +143,10 @@ private:
     bool serverTransaction() const;
     void sessionEnded();
     void resume();
+    // Makes a newly connected session this connection's: settings, record locks.
+    void useSession(pg_conn *fresh);
+    // The watched socket stirred between two uses.
+    void stirred();
     [[noreturn]] void loseTransaction(const QString &detail, const QString &displayPath);
     CommitOutcome outcomeOfLostCommit();
 
@@ -162,6 +168,8 @@ private:
     int m_transactionPid = 0;
     // Record locks another session took while ours was gone, by owner.
     QHash<QPair<qint32, qint32>, const void *> m_lostLocks;
+    // Where an event loop runs: the session watched between uses.
+    std::unique_ptr<SessionWatch> m_watch;
     QHash<QByteArray, QByteArray> m_prepared; // statement name by text
     QHash<QPair<qint32, qint32>, const void *> m_locks;
     quint64 m_sequence = 0;

@@ -229,6 +229,37 @@ private slots:
         other.cancel();
     }
 
+    // The row held in edit state is taken again as soon as the server is back, not only at
+    // the program's next use of the table: no other workstation gets it meanwhile.
+    void heldRowIsTakenAgainWhileIdle()
+    {
+        Table session;
+        fixture::declare(session, m_folder, sessions());
+        session.open();
+        QVERIFY(session.findKey({1}));
+        session.edit();
+        const QByteArray held = "SELECT count(*) FROM pg_catalog.pg_locks WHERE locktype = "
+                                "'advisory' AND granted";
+        QCOMPARE(adminValue(held), QStringLiteral("1"));
+
+        QVERIFY(serverControl("restart -m fast"));
+        QTRY_COMPARE(adminValue(held), QStringLiteral("1"));
+        Database elsewhere(QStringLiteral("Elsewhere"));
+        elsewhere.setDatabaseName(QStringLiteral("idleheld"));
+        elsewhere.params() = {QStringLiteral("path=") + m_folder};
+        Table other;
+        fixture::declare(other, QStringLiteral("idleheld"), sessions());
+        other.open();
+        QVERIFY(other.findKey({1}));
+        QVERIFY(errorOf([&] {
+                    other.edit();
+                }).startsWith(QStringLiteral("Record locked by another user.")));
+        QVERIFY(session.recordLockKept());
+        session.field(1).setValue(true);
+        session.post();
+        QCOMPARE(storedLock(1), QStringLiteral("true"));
+    }
+
     // A server still down is reported in the user's language, libpq's own text on a line
     // of its own, and the next use after it is back goes through.
     void serverDownIsReportedAndTriedAgain_data()
