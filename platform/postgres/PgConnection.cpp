@@ -383,7 +383,9 @@ PgConnection::PgConnection(QString folderText, const QString &conninfo, QString 
       m_schema(std::move(schema))
 {
     m_conn = openSession(m_conninfo, FolderConnection::folderText());
-    if (QCoreApplication::instance()) {
+    // Only where an event loop runs: the application's own thread.
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
         m_watch = std::make_unique<SessionWatch>([this] { stirred(); },
                                                  [this](pg_conn *fresh) {
                                                      try {
