@@ -395,6 +395,9 @@ private slots:
             // Written here, the commit then waits for a standby that never comes.
             adminValue("ALTER SYSTEM SET synchronous_standby_names = 'tess_nobody'");
             adminValue("SELECT pg_catalog.pg_reload_conf()");
+            // The server's own sessions have it once a new one does.
+            QTRY_COMPARE(adminValue("SHOW synchronous_standby_names"),
+                         QStringLiteral("tess_nobody"));
             event = "SyncRep";
         } else {
             // The commit runs a deferred check first, which takes its time.

@@ -139,6 +139,8 @@ private slots:
         QVERIFY(book(store, QStringLiteral("E0001")));
         adminValue("ALTER SYSTEM SET synchronous_standby_names = 'tess_nobody'");
         adminValue("SELECT pg_catalog.pg_reload_conf()");
+        // The server's own sessions have it once a new one does.
+        QTRY_COMPARE(adminValue("SHOW synchronous_standby_names"), QStringLiteral("tess_nobody"));
         const auto restore = [] {
             adminValue("ALTER SYSTEM RESET synchronous_standby_names");
             adminValue("SELECT pg_catalog.pg_reload_conf()");
