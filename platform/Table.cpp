@@ -704,9 +704,23 @@ struct Table::Impl final : StatementHolder
         // go, since its holder may have to commit to a file we read before it frees the row.
         if (store->lock(row, 0))
             return;
+        const RowPosition at = position();
         Internal::releaseStatements();
-        if (!store->lock(row, q->m_lockWait))
-            failWith(engineText("Record locked by another user."));
+        if (store->lock(row, q->m_lockWait))
+            return;
+        // Which row, by the fields that order the cursor, and who keeps it where known.
+        QStringList keys;
+        for (int i = 0; i < at.keys.size() && i < shape.keys.size(); ++i) {
+            const int field = keyField[i];
+            keys.append((field >= 0 ? data[field]->name() : shape.keys[i]) + u' ' +
+                        Internal::valueAsString(at.keys[i]));
+        }
+        QString text = engineText("Record locked by another user.");
+        if (!keys.isEmpty())
+            text += u'\n' + engineText("Record: %1").arg(keys.join(QStringLiteral(", ")));
+        if (const QString holder = store->lockHolder(row); !holder.isEmpty())
+            text += u'\n' + engineText("Held by: %1").arg(holder);
+        failWith(text);
     }
 
     void edit()

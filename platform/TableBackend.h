@@ -110,6 +110,9 @@ public:
     // Record locks other processes see; false if someone else keeps the row for waitMs.
     virtual bool lock(const RowKey &key, int waitMs) = 0;
     virtual void unlock(const RowKey &key) = 0;
+    // Who keeps a row that lock() could not take, as "user on workstation"; empty when the
+    // storage does not know.
+    virtual QString lockHolder(const RowKey &key);
 };
 
 // One connection to a folder: the tables opened through it share its transaction.

@@ -99,6 +99,11 @@ QByteArray StoredTable::changeStamp()
     return {};
 }
 
+QString StoredTable::lockHolder(const RowKey &)
+{
+    return {};
+}
+
 std::optional<RowKey> StoredTable::rowAt(const QVariantList &filter, bool forward, int offset)
 {
     if (offset < 0)

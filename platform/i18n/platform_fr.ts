@@ -115,6 +115,18 @@
         <translation>Enregistrement verrouillé par un autre utilisateur.</translation>
     </message>
     <message>
+        <source>Record: %1</source>
+        <translation>Enregistrement : %1</translation>
+    </message>
+    <message>
+        <source>Held by: %1</source>
+        <translation>Détenu par : %1</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
         <source>The record has been deleted by another user.</source>
         <translation>L&apos;enregistrement a été supprimé par un autre utilisateur.</translation>
     </message>

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QVarLengthArray>
 #include <QtEndian>
 
@@ -17,6 +18,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace platform::Internal {
 
@@ -84,6 +87,19 @@ const QDate &dateEpoch()
 {
     static const QDate epoch(2000, 1, 1);
     return epoch;
+}
+
+constexpr char ApplicationPrefix[] = "tessellan:";
+
+// "tessellan:login@machine", what a session names itself, cut to what the server keeps.
+QByteArray applicationName()
+{
+    QByteArray user;
+    if (const struct passwd *entry = ::getpwuid(::geteuid()))
+        user = entry->pw_name;
+    if (user.isEmpty())
+        user = qgetenv("USER");
+    return (ApplicationPrefix + user + '@' + QSysInfo::machineHostName().toUtf8()).left(63);
 }
 
 } // namespace
@@ -290,8 +306,10 @@ PgConnection::PgConnection(QString folderText, const QString &conninfo, QString 
     : FolderConnection(std::move(folderText)), m_schema(std::move(schema))
 {
     const QByteArray info = conninfo.toUtf8();
+    // The session's name says whose it is, for the message of a record lock it keeps.
+    const QByteArray name = applicationName();
     const char *keys[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
-    const char *values[] = {info.constData(), "tessellan", "UTF8", nullptr};
+    const char *values[] = {info.constData(), name.constData(), "UTF8", nullptr};
     m_conn = PQconnectdbParams(keys, values, 1);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         const QString detail = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
@@ -410,6 +428,7 @@ bool PgConnection::inTransaction() const
 void PgConnection::setBusyTimeout(int milliseconds)
 {
     // Row writes wait for another session's transaction at most this long.
+    m_busyTimeout = qMax(0, milliseconds);
     exec("SET lock_timeout = " + QByteArray::number(qMax(0, milliseconds)), folderText());
 }
 
@@ -675,6 +694,7 @@ void PgConnection::fail(pg_result *result, const QString &displayPath)
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray code = state ? QByteArray(state) : QByteArray();
     const QString detail = primaryMessage(result, m_conn);
+    m_failedState = code;
     // What went back may include rows read since; nothing read before stays current.
     ++m_sequence;
     // Back to the last good statement, so that the transaction stays usable.
@@ -744,6 +764,64 @@ bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QS
     if (result)
         *result = std::move(results[1]);
     return true;
+}
+
+bool PgConnection::waitLock(const void *owner, qint32 table, qint32 row, int waitMs,
+                            const QString &displayPath, const Statement *then, PgResult *result)
+{
+    // The sessions already waiting are served first; each may keep the lock up to waitMs.
+    const Statement queue{"SELECT pg_catalog.set_config('lock_timeout', ($3::int4 * (1 + "
+                          "count(*)))::text, false) FROM pg_catalog.pg_locks WHERE locktype = "
+                          "'advisory' AND classid = $1::int4::oid AND objid = $2::int4::oid "
+                          "AND objsubid = 2 AND NOT granted",
+                          {table, row, qMax(0, waitMs)}};
+    const Statement take{"SELECT pg_catalog.pg_advisory_lock($1::int4, $2::int4)", {table, row}};
+    const Statement restore{"SELECT pg_catalog.set_config('lock_timeout', $1::int4::text, false)",
+                            {m_busyTimeout}};
+    QVarLengthArray<const Statement *, 4> statements{&queue, &take, &restore};
+    if (then)
+        statements.append(then);
+    std::vector<PgResult> results;
+    try {
+        results = pipeline(statements, displayPath);
+    } catch (const EngineError &) {
+        // A lock timeout takes back the changed setting with the statements it failed.
+        if (m_failedState == "55P03")
+            return false;
+        try {
+            run(UnlockSql, {table, row}, displayPath);
+        } catch (const EngineError &) {
+        }
+        throw;
+    }
+    m_locks.insert(QPair<qint32, qint32>(table, row), owner);
+    if (then && result)
+        *result = std::move(results[3]);
+    return true;
+}
+
+QString PgConnection::lockHolder(qint32 table, qint32 row, const QString &displayPath)
+{
+    const PgResult found =
+        run("SELECT a.application_name, a.usename, host(a.client_addr) FROM pg_catalog.pg_locks l "
+            "JOIN pg_catalog.pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' "
+            "AND l.classid = $1::int4::oid AND l.objid = $2::int4::oid AND l.objsubid = 2 "
+            "AND l.granted LIMIT 1",
+            {table, row}, displayPath);
+    if (found.rows() == 0)
+        return {};
+    const QString name = found.value(0, 0).toString();
+    const qsizetype at = name.lastIndexOf(u'@');
+    if (name.startsWith(QLatin1String(ApplicationPrefix)) && at > 0) {
+        const qsizetype start = qsizetype(sizeof ApplicationPrefix - 1);
+        return engineText("%1 on %2").arg(name.mid(start, at - start), name.mid(at + 1));
+    }
+    // A session named otherwise: the server's user, and where it connects from.
+    const QString user = found.value(0, 1).toString();
+    const QString host = found.value(0, 2).toString();
+    if (user.isEmpty())
+        return {};
+    return host.isEmpty() ? user : engineText("%1 on %2").arg(user, host);
 }
 
 void PgConnection::unlock(const void *owner, qint32 table, qint32 row, const QString &displayPath)

@@ -488,10 +488,21 @@ bool PgTable::lock(const RowKey &key, int waitMs)
     // The row is read in the same round trip, after the lock: edit() reads it next.
     const PgConnection::Statement read{m_rowSql, {key}};
     PgResult fetched;
-    while (!m_connection.tryLock(this, m_lockKey, row, m_displayPath, &read, &fetched)) {
-        if (waited.elapsed() >= waitMs)
+    if (!m_connection.tryLock(this, m_lockKey, row, m_displayPath, &read, &fetched)) {
+        if (waitMs <= 0)
             return false;
-        QThread::msleep(20);
+        // Held by another table of this session: the server's queue would let us straight
+        // in, since a session's advisory locks do not exclude each other.
+        if (m_connection.holdsLock(m_lockKey, row)) {
+            do {
+                if (waited.elapsed() >= waitMs)
+                    return false;
+                QThread::msleep(20);
+            } while (!m_connection.tryLock(this, m_lockKey, row, m_displayPath, &read, &fetched));
+        } else if (!m_connection.waitLock(this, m_lockKey, row, waitMs, m_displayPath, &read,
+                                          &fetched)) {
+            return false;
+        }
     }
     if (fetched.get())
         keep(std::move(fetched), key);
@@ -501,6 +512,11 @@ bool PgTable::lock(const RowKey &key, int waitMs)
 void PgTable::unlock(const RowKey &key)
 {
     m_connection.unlock(this, m_lockKey, qint32(key.toLongLong()), m_displayPath);
+}
+
+QString PgTable::lockHolder(const RowKey &key)
+{
+    return m_connection.lockHolder(m_lockKey, qint32(key.toLongLong()), m_displayPath);
 }
 
 } // namespace platform::Internal

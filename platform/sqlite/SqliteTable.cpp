@@ -529,6 +529,11 @@ void SqliteTable::unlock(const RowKey &key)
     m_lock.release(key.toLongLong());
 }
 
+QString SqliteTable::lockHolder(const RowKey &key)
+{
+    return m_lock.holder(key.toLongLong());
+}
+
 // ---------------------------------------------------------------------------------------
 
 std::unique_ptr<StoredTable> Connection::openTable(const QString &fileName,

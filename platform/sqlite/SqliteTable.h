@@ -38,6 +38,7 @@ public:
     void remove(const RowKey &key) override;
     bool lock(const RowKey &key, int waitMs) override;
     void unlock(const RowKey &key) override;
+    QString lockHolder(const RowKey &key) override;
 
     // A cursor hands its statement back for the next segment of the same shape.
     void giveBack(sqlite3_stmt *statement, quint64 key);

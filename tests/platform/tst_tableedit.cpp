@@ -12,7 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <pwd.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 using platform::Abort;
 using platform::Database;
@@ -110,6 +114,35 @@ int postAndCommit(const QString &folder, int sessionId, int holdMs)
     } catch (const EngineError &e) {
         std::cout << qPrintable(QString(e.message()).replace(u'\n', u' ')) << std::endl;
     }
+    return 0;
+}
+
+// The second process of the queue test: says "ready", waits for a line, then edits session
+// row 1 `rounds` times, keeping it `holdMs` each time and waiting up to `waitMs` for it;
+// says how many edits were refused.
+int takeTurns(const QString &folder, int rounds, int holdMs, int waitMs)
+{
+    Table table;
+    fixture::declare(table, folder, sessions());
+    table.open();
+    table.setLockWait(waitMs);
+    std::cout << "ready" << std::endl;
+    std::getchar();
+    int refused = 0;
+    for (int round = 0; round < rounds; ++round) {
+        try {
+            if (!table.findKey({1}))
+                return 2;
+            table.edit();
+            Field &lock = table.fieldByName(QStringLiteral("Session_lock"));
+            lock.setValue(!lock.asBoolean());
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            table.post();
+        } catch (const EngineError &) {
+            ++refused;
+        }
+    }
+    std::cout << "refused " << refused << std::endl;
     return 0;
 }
 
@@ -893,6 +926,41 @@ private slots:
         QVERIFY(seen);
     }
 
+    // A queue of writers after one row, each keeping it a moment: every one gets it in its
+    // turn, however long the queue, as long as no holder keeps it for the whole wait. The
+    // one who just let go comes back behind those who were already waiting.
+    void queueOfWritersTakesTurns()
+    {
+        fixture::Folder dir;
+        Table::createTable(dir.path(), sessions());
+        fixture::query(dir.filePath(QStringLiteral("session.DB")),
+                       "INSERT INTO session VALUES (1, FALSE)");
+        constexpr int Writers = 6;
+        constexpr int Rounds = 12;
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int i = 0; i < Writers; ++i) {
+            auto writer = std::make_unique<QProcess>();
+            // Each keeps the row 20 ms and waits 200 ms: five ahead of it take 100 ms.
+            writer->start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--take-turns"), dir.path(), QString::number(Rounds),
+                           QStringLiteral("20"), QStringLiteral("200")});
+            QVERIFY(writer->waitForStarted());
+            QVERIFY(writer->waitForReadyRead(10000));
+            QCOMPARE(writer->readLine().trimmed(), QByteArray("ready"));
+            writers.push_back(std::move(writer));
+        }
+        for (auto &writer : writers) {
+            writer->write("go\n");
+            QVERIFY(writer->waitForBytesWritten(5000));
+        }
+        QList<QByteArray> results;
+        for (auto &writer : writers) {
+            QVERIFY(writer->waitForFinished(60000));
+            results.append(writer->readAll().trimmed());
+        }
+        QCOMPARE(results, QList<QByteArray>(Writers, QByteArray("refused 0")));
+    }
+
     void lockHeldByAnotherProcess()
     {
         fixture::Folder dir;
@@ -914,9 +982,13 @@ private slots:
         // The login's walk: the first row that can be put in edit state.
         table.next();
         QCOMPARE(id.asInteger(), 2);
+        // The row by its key, and who keeps it: this machine's login, as the child runs here.
+        const QString login = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
         QCOMPARE(errorOf([&] { table.edit(); }),
-                 QStringLiteral("Record locked by another user.\nTable: ") +
-                     dir.filePath(QStringLiteral("session.DB")));
+                 QStringLiteral("Record locked by another user.\nRecord: Session_id 2\n"
+                                "Held by: %1 on %2\nTable: %3")
+                     .arg(login, QSysInfo::machineHostName(),
+                          dir.filePath(QStringLiteral("session.DB"))));
         table.next();
         table.edit();
         QCOMPARE(id.asInteger(), 3);
@@ -950,6 +1022,9 @@ int main(int argc, char **argv)
                              QByteArray(argv[4]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--commit-back-to-back") == 0)
         return commitBackToBack(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 6 && qstrcmp(argv[1], "--take-turns") == 0)
+        return takeTurns(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                         QByteArray(argv[4]).toInt(), QByteArray(argv[5]).toInt());
     TestTableEdit test;
     return QTest::qExec(&test, argc, argv);
 }
