@@ -1,5 +1,7 @@
 #include "RecordLock.h"
 
+#include "SqliteConnection.h"
+
 #include "platform/Error.h"
 #include "platform/NativePath.h"
 #include "platform/TableBackend.h"
@@ -69,23 +71,6 @@ RecordLock::RecordLock(QString lockPath, QString displayPath)
 RecordLock::~RecordLock()
 {
     close();
-}
-
-int RecordLock::openSideFile(const QString &path)
-{
-    const QByteArray native = path.toLocal8Bit();
-    int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-        return fd;
-    }
-    // Made by us: the folder says who may read and write its files, not our umask.
-    struct stat folder = {};
-    const QByteArray parent = QFileInfo(path).absolutePath().toLocal8Bit();
-    if (::stat(parent.constData(), &folder) == 0)
-        ::fchmod(fd, folder.st_mode & 0666);
-    return fd;
 }
 
 void RecordLock::openFile()

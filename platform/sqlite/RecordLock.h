@@ -36,11 +36,6 @@ public:
     // "user on workstation" of the holder of `row`; empty when nobody says.
     QString holder(qint64 row);
 
-    // Creates a file the engine keeps in a table folder with the access of the folder's
-    // own files (read and write as the folder allows them), whatever the umask; -1 and errno
-    // when it cannot be opened.
-    static int openSideFile(const QString &path);
-
 private:
     void openFile();
     bool tryLock(off_t start, off_t length = 1);

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::Internal {
@@ -33,6 +34,29 @@ QString queueFileName()
 }
 
 } // namespace
+
+int openSideFile(const QString &path)
+{
+    const QByteArray native = path.toLocal8Bit();
+    int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+        return fd;
+    }
+    giveFolderAccess(fd, path);
+    return fd;
+}
+
+void giveFolderAccess(int fd, const QString &path)
+{
+    // The folder says who may read and write its files (the set-up program made it so), not
+    // the umask of whoever happens to create one.
+    struct stat folder = {};
+    const QByteArray parent = QFileInfo(path).absolutePath().toLocal8Bit();
+    if (::stat(parent.constData(), &folder) == 0)
+        ::fchmod(fd, folder.st_mode & 0666);
+}
 
 // The folder's write queue, taken before a write transaction and held to its end. Writers
 // wait in the kernel instead of polling SQLite's busy handler, where whoever retries at the
@@ -104,8 +128,7 @@ private:
     bool openFile()
     {
         if (m_fd < 0) {
-            const QByteArray path = m_path.toLocal8Bit();
-            m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            m_fd = openSideFile(m_path);
         }
         return m_fd >= 0;
     }
@@ -304,7 +327,11 @@ Connection::Connection(QString folderText, QString nativeFolder, bool commitFile
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     int rc = SQLITE_CANTOPEN;
     if (commitFile) {
-        const QByteArray path = (m_nativeFolder + u'/' + commitFileName()).toUtf8();
+        // Made here rather than by SQLite, with the folder's access; its journals take it on.
+        const QString commitPath = m_nativeFolder + u'/' + commitFileName();
+        if (const int fd = openSideFile(commitPath); fd >= 0)
+            ::close(fd);
+        const QByteArray path = commitPath.toUtf8();
         rc = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close(m_db);

@@ -90,6 +90,13 @@ private:
     sqlite3_stmt *m_rollback = nullptr;
 };
 
+// Opens a file the engine keeps in a table folder, creating it with the access the folder
+// gives its files (its read and write bits), whatever the umask; -1 and errno when it cannot
+// be opened.
+int openSideFile(const QString &path);
+// Gives a file just made in a table folder that same access.
+void giveFolderAccess(int fd, const QString &path);
+
 // The user-facing text for a SQLite result code, with the table file on its own line.
 QString engineMessage(int rc, const QString &detail, const QString &displayPath);
 

@@ -610,6 +610,7 @@ public:
             throw EngineError(engineText("The table file already exists or cannot be created.") +
                               line);
         }
+        giveFolderAccess(file.handle(), nativeFile);
         file.close();
 
         sqlite3 *db = nullptr;

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <memory>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -959,6 +960,59 @@ private slots:
             results.append(writer->readAll().trimmed());
         }
         QCOMPARE(results, QList<QByteArray>(Writers, QByteArray("refused 0")));
+    }
+
+    // What the engine keeps beside the table files (the commit file, the write queue, the
+    // record locks, a new table file) gets the access the folder gives its files, as the
+    // set-up program made them, not what the umask of the program at hand lets through.
+    void filesBesideTheTablesTakeTheFolderAccess_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("one user") << 0700 << 0600;
+        QTest::newRow("group") << 02770 << 0660;
+        QTest::newRow("everyone reads") << 0755 << 0644;
+    }
+    void filesBesideTheTablesTakeTheFolderAccess()
+    {
+        if (fixture::onPostgres())
+            QSKIP("files of a folder on disk only");
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QTemporaryDir top;
+        const QString folder = top.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        const mode_t oldMask = ::umask(022);
+        {
+            Table::createTable(folder, sessions());
+            Database database;
+            database.setDatabaseName(QStringLiteral("modedb"));
+            database.params() = {QStringLiteral("path=") + folder};
+            Table table;
+            fixture::declare(table, QStringLiteral("modedb"), sessions());
+            table.open();
+            database.startTransaction();
+            table.insert();
+            table.fieldByName(QStringLiteral("Session_id")).setValue(1);
+            table.post();
+            database.commit();
+            table.edit();
+            table.cancel();
+        }
+        ::umask(oldMask);
+        QStringList modes;
+        for (const QFileInfo &file :
+             QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            struct stat st = {};
+            ::stat(QFile::encodeName(file.filePath()).constData(), &st);
+            modes.append(file.fileName() + u' ' + QString::number(st.st_mode & 07777, 8));
+        }
+        const QString mode = QString::number(fileMode, 8);
+        QCOMPARE(modes, QStringList({QStringLiteral(".tessellan.db ") + mode,
+                                     QStringLiteral(".tessellan.queue ") + mode,
+                                     QStringLiteral("session.DB ") + mode,
+                                     QStringLiteral("session.DB.lck ") + mode}));
     }
 
     void lockHeldByAnotherProcess()
