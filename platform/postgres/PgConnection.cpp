@@ -707,12 +707,14 @@ void PgConnection::fail(pg_result *result, const QString &displayPath)
     }
     QString text;
     bool access = false;
+    bool busy = false;
     if (code == "23505") {
         text = engineText("Key violation.");
     } else if (code.startsWith("23")) {
         text = engineText("The row breaks a rule of the table file (%1).").arg(detail);
     } else if (code == "55P03" || code == "40P01" || code == "40001" || code == "57014") {
         text = engineText("The table file is in use by another program; try again.");
+        busy = true;
     } else if (code == "42501") {
         text = engineText("Access to the table file is denied.");
         access = true;
@@ -729,6 +731,8 @@ void PgConnection::fail(pg_result *result, const QString &displayPath)
         text += tableLine(displayPath);
     if (access)
         throw AccessError(text);
+    if (busy)
+        throw BusyError(text);
     throw EngineError(text);
 }
 

@@ -238,6 +238,13 @@ QString engineMessage(int rc, const QString &detail, const QString &displayPath)
     return text;
 }
 
+void raiseEngineError(int rc, const QString &text)
+{
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw BusyError(text);
+    throw EngineError(text);
+}
+
 void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
 {
     if (!value.isValid()) {
@@ -439,7 +446,7 @@ QString Connection::attach(const QString &nativeFile, const QString &displayPath
         const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
         const QByteArray detachSql = "DETACH DATABASE " + quoted(schema);
         sqlite3_exec(m_db, detachSql.constData(), nullptr, nullptr, nullptr);
-        throw EngineError(engineMessage(code, detail, displayPath));
+        raiseEngineError(code, engineMessage(code, detail, displayPath));
     }
     m_attached.insert(key, Attached{schema, 1});
     return schema;
@@ -578,7 +585,7 @@ void Connection::fail(int rc, const QString &displayPath) const
             throw AccessError(
                 engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
     }
-    throw EngineError(engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
+    raiseEngineError(rc, engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
 }
 
 namespace {

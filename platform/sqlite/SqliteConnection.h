@@ -100,6 +100,9 @@ void giveFolderAccess(int fd, const QString &path);
 // The user-facing text for a SQLite result code, with the table file on its own line.
 QString engineMessage(int rc, const QString &detail, const QString &displayPath);
 
+// Raises the error for a SQLite result code with its text: BusyError for a file kept busy.
+[[noreturn]] void raiseEngineError(int rc, const QString &text);
+
 // Binds a value in the engine's value form (QString, integers, bool, double, QDate,
 // QByteArray, null) to a statement parameter.
 void bindValue(sqlite3_stmt *statement, int index, const QVariant &value);
