@@ -6,8 +6,11 @@
 #include "platform/SqlText.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -164,6 +167,29 @@ private:
 };
 
 namespace {
+
+// The super-journal a hot journal of a table file names, by its file name; empty if none.
+// SQLite writes the name at the journal's end (the name, its length, a checksum and the
+// journal magic), and the magic at its head only once the journal is whole: before that the
+// journal is no rollback's business, and neither is the list it names.
+QString superJournalOf(const QString &journalPath)
+{
+    QFile journal(journalPath);
+    if (!journal.open(QIODevice::ReadOnly) || journal.size() < 16)
+        return {};
+    static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    if (journal.read(8) != magic)
+        return {};
+    journal.seek(journal.size() - 16);
+    const QByteArray tail = journal.read(16);
+    if (tail.size() != 16 || tail.mid(8) != magic)
+        return {};
+    const quint32 length = qFromBigEndian<quint32>(tail.constData());
+    if (length == 0 || qint64(length) > journal.size() - 16)
+        return {};
+    journal.seek(journal.size() - 16 - length);
+    return QFileInfo(QString::fromUtf8(journal.read(length))).fileName();
+}
 
 QByteArray sqliteType(FieldType type)
 {
@@ -358,6 +384,43 @@ Connection::Connection(QString folderText, QString nativeFolder, bool commitFile
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     // The rollback journal, not WAL: only it commits several attached files atomically.
     sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (commitFile)
+        removeLostSuperJournals();
+}
+
+void Connection::removeLostSuperJournals()
+{
+    // A commit over several files killed before its table files' journals named its list
+    // leaves the list behind, which nothing reads or removes again. One a journal still
+    // names is kept: SQLite needs it to roll that file back when it is next read, and
+    // removes it itself once no journal names it. The folder's turn keeps out any commit
+    // that is between its steps.
+    const QDir folder(m_nativeFolder);
+    const QStringList lists = folder.entryList({commitFileName() + QStringLiteral("-mj*")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    if (lists.isEmpty() || !m_queue->tryEnter())
+        return;
+    const QStringList journals =
+        folder.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden);
+    // First the files that such a list is kept for are rolled back, as their next reader
+    // would: SQLite keeps a list as long as any journal names it, whole or not.
+    for (const QString &journal : journals) {
+        if (superJournalOf(folder.filePath(journal)).isEmpty())
+            continue;
+        const QByteArray table = folder.filePath(journal.chopped(8)).toUtf8();
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(table.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    QStringList named;
+    for (const QString &journal : journals)
+        named.append(superJournalOf(folder.filePath(journal)));
+    for (const QString &list : lists) {
+        if (!named.contains(list))
+            QFile::remove(folder.filePath(list));
+    }
+    m_queue->leave();
 }
 
 Connection::~Connection()

@@ -77,6 +77,7 @@ private:
     void control(sqlite3_stmt *&statement, const char *sql);
     void enterQueue();
     void leaveQueue();
+    void removeLostSuperJournals();
 
     QString m_nativeFolder;
     sqlite3 *m_db = nullptr;

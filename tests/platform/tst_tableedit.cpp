@@ -147,6 +147,30 @@ int takeTurns(const QString &folder, int rounds, int holdMs, int waitMs)
     return 0;
 }
 
+// The second process of the crash test: one transaction over two table files of a folder.
+int commitTwoFiles(const QString &folder)
+{
+    Database database;
+    database.setDatabaseName(QStringLiteral("twodb"));
+    database.params() = {QStringLiteral("path=") + folder};
+    TableSchema other = sessions();
+    other.fileName = QStringLiteral("other.DB");
+    Table first;
+    fixture::declare(first, QStringLiteral("twodb"), sessions());
+    Table second;
+    fixture::declare(second, QStringLiteral("twodb"), other);
+    first.open();
+    second.open();
+    database.startTransaction();
+    for (Table *table : {&first, &second}) {
+        table->insert();
+        table->fieldByName(QStringLiteral("Session_id")).setValue(1);
+        table->post();
+    }
+    database.commit();
+    return 0;
+}
+
 QString errorOf(const std::function<void()> &action)
 {
     try {
@@ -1015,6 +1039,70 @@ private slots:
                                      QStringLiteral("session.DB.lck ") + mode}));
     }
 
+    // A commit over two table files killed at any of its writes: the next opening of the
+    // folder finds both files as they were before it or both as after it, and the list of
+    // journals SQLite writes for such a commit does not stay behind once it has done its work.
+    void killedCommitLeavesNoJournal()
+    {
+        if (fixture::onPostgres())
+            QSKIP("files of a folder on disk only");
+        TableSchema other = sessions();
+        other.fileName = QStringLiteral("other.DB");
+        const auto runChild = [](const QString &folder, const QStringList &environment) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(CRASH_AT_WRITE));
+            for (const QString &entry : environment)
+                env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+            child.setProcessEnvironment(env);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--commit-two-files"), folder});
+            child.waitForFinished(30000);
+            return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+        };
+        const auto freshFolder = [&](QTemporaryDir &dir) {
+            Table::createTable(dir.path(), sessions());
+            Table::createTable(dir.path(), other);
+        };
+        int writes = 0;
+        {
+            QTemporaryDir dir;
+            freshFolder(dir);
+            QVERIFY(runChild(dir.path(), {QStringLiteral("TESS_WRITE_COUNT_FILE=") +
+                                          dir.filePath(QStringLiteral("count"))}));
+            QFile count(dir.filePath(QStringLiteral("count")));
+            QVERIFY(count.open(QIODevice::ReadOnly));
+            writes = count.readAll().trimmed().toInt();
+        }
+        QVERIFY(writes > 5);
+        int superJournalsLeft = 0;
+        for (int crashAt = 1; crashAt <= writes; ++crashAt) {
+            QTemporaryDir dir;
+            freshFolder(dir);
+            QVERIFY(!runChild(dir.path(), {QStringLiteral("TESS_CRASH_AT_WRITE=%1").arg(crashAt)}));
+            const QStringList superJournals = QStringList{QStringLiteral(".tessellan.db-mj*")};
+            superJournalsLeft +=
+                int(QDir(dir.path()).entryList(superJournals, QDir::Files | QDir::Hidden).size());
+            {
+                Database database;
+                database.setDatabaseName(QStringLiteral("afterdb"));
+                database.params() = {QStringLiteral("path=") + dir.path()};
+                database.open();
+                Table first;
+                fixture::declare(first, QStringLiteral("afterdb"), sessions());
+                Table second;
+                fixture::declare(second, QStringLiteral("afterdb"), other);
+                first.open();
+                second.open();
+                QCOMPARE(first.recordCount(), second.recordCount());
+            }
+            QCOMPARE(QDir(dir.path()).entryList(superJournals, QDir::Files | QDir::Hidden),
+                     QStringList());
+        }
+        // Some kill fell between the writing of the commit's list and its end.
+        QVERIFY(superJournalsLeft > 0);
+    }
+
     void lockHeldByAnotherProcess()
     {
         fixture::Folder dir;
@@ -1079,6 +1167,8 @@ int main(int argc, char **argv)
     if (argc == 6 && qstrcmp(argv[1], "--take-turns") == 0)
         return takeTurns(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
                          QByteArray(argv[4]).toInt(), QByteArray(argv[5]).toInt());
+    if (argc == 3 && qstrcmp(argv[1], "--commit-two-files") == 0)
+        return commitTwoFiles(QString::fromLocal8Bit(argv[2]));
     TestTableEdit test;
     return QTest::qExec(&test, argc, argv);
 }
