@@ -115,6 +115,10 @@
         <translation>Enregistrement verrouillé par un autre utilisateur.</translation>
     </message>
     <message>
+        <source>The commit file %1 of the folder is damaged. It holds no data: delete it, and it is made again.</source>
+        <translation>Le fichier de validation %1 du dossier est endommagé. Il ne contient aucune donnée : supprimez-le, et il sera recréé.</translation>
+    </message>
+    <message>
         <source>Record: %1</source>
         <translation>Enregistrement : %1</translation>
     </message>

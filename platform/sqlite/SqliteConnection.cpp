@@ -370,6 +370,7 @@ Connection::Connection(QString folderText, QString nativeFolder, bool commitFile
             sqlite3_close(m_db);
             m_db = nullptr;
         }
+        m_onCommitFile = m_db != nullptr;
     }
     // A folder we may not write to cannot take a transaction anyway.
     if (!m_db)
@@ -384,8 +385,29 @@ Connection::Connection(QString folderText, QString nativeFolder, bool commitFile
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     // The rollback journal, not WAL: only it commits several attached files atomically.
     sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    if (commitFile)
+    if (m_onCommitFile) {
+        checkCommitFile();
         removeLostSuperJournals();
+    }
+}
+
+void Connection::checkCommitFile()
+{
+    // SQLite reads the main file only with the first statement that needs it, which would
+    // blame the first table file opened for a damaged commit file.
+    const int rc =
+        sqlite3_exec(m_db, "SELECT count(*) FROM main.sqlite_schema", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT)
+        return;
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    const QString &folder = folderText();
+    const QString file = folder.startsWith(u'/') && !folder.contains(u'\\')
+                             ? m_nativeFolder + u'/' + commitFileName()
+                             : joinFolder(folder, commitFileName());
+    throw EngineError(engineText("The commit file %1 of the folder is damaged. It holds no "
+                                 "data: delete it, and it is made again.")
+                          .arg(folderLabel(file)));
 }
 
 void Connection::removeLostSuperJournals()

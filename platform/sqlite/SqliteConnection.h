@@ -77,10 +77,12 @@ private:
     void control(sqlite3_stmt *&statement, const char *sql);
     void enterQueue();
     void leaveQueue();
+    void checkCommitFile();
     void removeLostSuperJournals();
 
     QString m_nativeFolder;
     sqlite3 *m_db = nullptr;
+    bool m_onCommitFile = false;
     QHash<QString, Attached> m_attached; // by native file path
     QStringList m_idle;                  // schemas to detach once no transaction is open
     int m_nextSchema = 0;

@@ -1103,6 +1103,32 @@ private slots:
         QVERIFY(superJournalsLeft > 0);
     }
 
+    // The folder's commit file damaged: the message names it, not the first table file that
+    // happens to be opened through it, and says what to do.
+    void damagedCommitFileIsNamed()
+    {
+        if (fixture::onPostgres())
+            QSKIP("files of a folder on disk only");
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), sessions());
+        QFile commitFile(dir.filePath(QStringLiteral(".tessellan.db")));
+        QVERIFY(commitFile.open(QIODevice::WriteOnly));
+        commitFile.write(QByteArray(4096, 'x'));
+        commitFile.close();
+        const QString error = errorOf([&] {
+            Database database;
+            database.setDatabaseName(QStringLiteral("damageddb"));
+            database.params() = {QStringLiteral("path=") + dir.path()};
+            database.open();
+            Table table;
+            fixture::declare(table, QStringLiteral("damageddb"), sessions());
+            table.open();
+        });
+        QCOMPARE(error, QStringLiteral("The commit file %1 of the folder is damaged. It holds no "
+                                       "data: delete it, and it is made again.")
+                            .arg(dir.filePath(QStringLiteral(".tessellan.db"))));
+    }
+
     void lockHeldByAnotherProcess()
     {
         fixture::Folder dir;
