@@ -669,6 +669,93 @@ struct Table::Impl final : StatementHolder
         return true;
     }
 
+    // The first row at or after the key values in cursor order: the chain from them, segment
+    // by segment, each one range of the index.
+    std::optional<std::pair<Chain, int>> nearest(const QVariantList &values,
+                                                 std::unique_ptr<RowCursor> *probe)
+    {
+        if (values.size() > shape.keys.size()) {
+            failWith(engineText("findNearest was given %1 values for an index of %2 fields.")
+                         .arg(values.size())
+                         .arg(shape.keys.size()));
+        }
+        QVariantList prefix;
+        for (int i = 0; i < values.size(); ++i)
+            prefix.append(keyValue(i, values[i]));
+        if (!filterOpen)
+            return std::nullopt;
+        Chain found = Internal::chainFromPrefix(prefix);
+        for (int i = 0; i < found.size(); ++i) {
+            *probe = openCursor(found[i]);
+            if ((*probe)->next())
+                return std::make_pair(std::move(found), i);
+        }
+        probe->reset();
+        return std::nullopt;
+    }
+
+    void moveToProbe(std::unique_ptr<RowCursor> probe, Chain found, int segment)
+    {
+        dropStatement();
+        statement = std::move(probe);
+        statementColumns = int(projection.size());
+        chain = std::move(found);
+        chainNext = segment + 1;
+        chainForward = true;
+        source = Source::Live;
+        ++rowGeneration;
+        eof = bof = false;
+        arrived(true);
+    }
+
+    bool findNearest(const QVariantList &values)
+    {
+        requireActive();
+        checkBrowseMode();
+        settle();
+        std::unique_ptr<RowCursor> probe;
+        auto found = nearest(values, &probe);
+        if (!found)
+            return false;
+        moveToProbe(std::move(probe), std::move(found->first), found->second);
+        return true;
+    }
+
+    bool findNearestText(const QString &prefix)
+    {
+        requireActive();
+        checkBrowseMode();
+        settle();
+        if (shape.keys.isEmpty())
+            return false;
+        // The index orders text by character code: a seek for each way the prefix may be
+        // stored, capitals (codes) first.
+        QStringList tried;
+        std::optional<std::pair<Chain, int>> first;
+        std::unique_ptr<RowCursor> firstProbe;
+        for (const QString &candidate : {prefix.toUpper(), prefix, prefix.toLower()}) {
+            if (tried.contains(candidate))
+                continue;
+            tried.append(candidate);
+            std::unique_ptr<RowCursor> probe;
+            auto found = nearest({candidate}, &probe);
+            if (!found)
+                continue;
+            if (Internal::valueAsString(probe->keyValue(0))
+                    .startsWith(prefix, Qt::CaseInsensitive)) {
+                moveToProbe(std::move(probe), std::move(found->first), found->second);
+                return true;
+            }
+            if (!first) {
+                first = std::move(found);
+                firstProbe = std::move(probe);
+            }
+        }
+        if (first)
+            moveToProbe(std::move(firstProbe), std::move(first->first), first->second);
+        return false;
+    }
+
     bool locate(const QString &fieldName, const QVariant &wanted)
     {
         requireActive();
@@ -1648,6 +1735,16 @@ Field &Table::field(int index)
 bool Table::findKey(const QVariantList &keyValues)
 {
     return d->findKey(keyValues);
+}
+
+bool Table::findNearest(const QVariantList &keyValues)
+{
+    return d->findNearest(keyValues);
+}
+
+bool Table::findNearestText(const QString &prefix)
+{
+    return d->findNearestText(prefix);
 }
 
 bool Table::locate(const QString &fieldName, const QVariant &value)

@@ -217,6 +217,14 @@ public:
     // Positions on the row whose current index fields equal keyValues; false (cursor unchanged) if
     // none.
     bool findKey(const QVariantList &keyValues);
+    // Positions on the first row whose current index fields are at or after keyValues (as
+    // many leading fields as given) in cursor order; false (cursor unchanged) past the last.
+    bool findNearest(const QVariantList &keyValues);
+    // Type-to-search: positions on the first row in cursor order whose first index field
+    // begins with prefix, without regard to case (codes are stored in capitals, names as
+    // typed). False when none does: then on the first row after the capitalised prefix, or
+    // unchanged when there is none either. Each try is a seek on the index, never a walk.
+    bool findNearestText(const QString &prefix);
     bool locate(const QString &fieldName, const QVariant &value);
 
     // edit() takes a record lock that other processes see; a row held elsewhere raises

@@ -107,6 +107,10 @@
         <translation>findKey a reçu %1 valeurs pour un index de %2 champs.</translation>
     </message>
     <message>
+        <source>findNearest was given %1 values for an index of %2 fields.</source>
+        <translation>findNearest a reçu %1 valeurs pour un index de %2 champs.</translation>
+    </message>
+    <message>
         <source>Cannot locate on calculated field &apos;%1&apos;.</source>
         <translation>Impossible de rechercher sur le champ calculé &apos;%1&apos;.</translation>
     </message>
