@@ -382,6 +382,18 @@ struct Table::Impl final : StatementHolder
         return Internal::valueAsString(value(field));
     }
 
+    // What valueAsFloat makes of value(field).
+    double number(const Field &field)
+    {
+        if (!field.m_calculated && !editing()) {
+            settle();
+            const int index = source == Source::Live ? projectionIndex[field.m_column] : -1;
+            if (index >= 0 && index < statementColumns)
+                return statement->number(index);
+        }
+        return Internal::valueAsFloat(value(field));
+    }
+
     void setValue(Field &field, const QVariant &newValue)
     {
         if (field.m_calculated) {
@@ -424,6 +436,8 @@ struct Table::Impl final : StatementHolder
 
     template <typename Call> void tellListeners(Call call)
     {
+        if (sources.isEmpty())
+            return;
         const QList<DataSource *> watching = sources;
         for (DataSource *source : watching) {
             if (source->m_listeners.isEmpty())
@@ -452,6 +466,8 @@ struct Table::Impl final : StatementHolder
 
     void notifyDetails()
     {
+        if (sources.isEmpty())
+            return;
         const QList<DataSource *> watching = sources;
         for (DataSource *source : watching) {
             const QList<Table *> details = source->m_details;
@@ -1475,7 +1491,7 @@ qint32 Field::asInteger() const
 
 double Field::asFloat() const
 {
-    return Internal::valueAsFloat(value());
+    return m_table->d->number(*this);
 }
 
 bool Field::asBoolean() const

@@ -54,6 +54,9 @@ public:
     // That field as its text (what valueAsString makes of column(index)), for a reader that
     // asks for nothing else: a scan reads it without a value on the way.
     virtual QString text(int index) const;
+    // That field as valueAsFloat makes of column(index): a scan reads amounts without a
+    // value on the way.
+    virtual double number(int index) const;
     // Appends that field as its text (what valueAsString makes of column(index)), for a bulk
     // read that writes many rows into one text without a value per field on the way.
     virtual void appendText(int index, QString &text) const;

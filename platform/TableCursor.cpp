@@ -89,6 +89,11 @@ QString RowCursor::text(int index) const
     return valueAsString(column(index));
 }
 
+double RowCursor::number(int index) const
+{
+    return valueAsFloat(column(index));
+}
+
 void RowCursor::appendText(int index, QString &text) const
 {
     text += valueAsString(column(index));

@@ -82,6 +82,38 @@ public:
         return readField(m_statement, 1 + m_keyCount + index,
                          m_table.shape().types[m_projection[index]]);
     }
+    QString text(int index) const override
+    {
+        const FieldType type = m_table.shape().types[m_projection[index]];
+        if (type != FieldType::Text && type != FieldType::Memo)
+            return RowCursor::text(index);
+        // A text field reads as SQLite's text of the column, whatever it holds, with no value
+        // on the way; ASCII, what codes and most names are, widens without decoding.
+        const int column = 1 + m_keyCount + index;
+        const auto *bytes =
+            reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        const int size = sqlite3_column_bytes(m_statement, column);
+        if (!bytes)
+            return {};
+        QString text(size, Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        for (int i = 0; i < size; ++i) {
+            if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+                return QString::fromUtf8(bytes, size);
+            out[i] = char16_t(static_cast<unsigned char>(bytes[i]));
+        }
+        return text;
+    }
+    double number(int index) const override
+    {
+        const int column = 1 + m_keyCount + index;
+        const FieldType type = m_table.shape().types[m_projection[index]];
+        const int stored = sqlite3_column_type(m_statement, column);
+        if ((type == FieldType::Money || type == FieldType::Float) &&
+            (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER))
+            return sqlite3_column_double(m_statement, column);
+        return RowCursor::number(index);
+    }
     void appendText(int index, QString &text) const override
     {
         const FieldType type = m_table.shape().types[m_projection[index]];

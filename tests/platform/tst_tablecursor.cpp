@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "platform/Error.h"
+#include "platform/FieldValue.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -276,6 +277,40 @@ private slots:
         if (!table.eof())
             seen += field.asString();
         QCOMPARE(seen, code);
+    }
+
+    // A walk reads text and amounts straight from the cursor: the same as a value would
+    // give, whatever another program stored (non-ASCII text, nulls, numbers in the other
+    // column type).
+    void walkReadsWhatTheValueWould()
+    {
+        if (fixture::onPostgres())
+            QSKIP("a SQLite column holds any type");
+        const TableSchema schema{QStringLiteral("mixed.db"),
+                                 {fixture::field(QStringLiteral("id"), FieldType::Int32, 0, true),
+                                  fixture::field(QStringLiteral("name"), FieldType::Text, 20),
+                                  fixture::field(QStringLiteral("amount"), FieldType::Money)},
+                                 {fixture::primary({QStringLiteral("id")})}};
+        Table::createTable(m_dir.path(), schema);
+        fixture::query(path(QStringLiteral("mixed.db")),
+                       QString::fromUtf8("INSERT INTO mixed VALUES (1, 'Plain', 2.5), "
+                                         "(2, 'Hélène Côté', 3), (3, NULL, NULL), "
+                                         "(4, 42, '12.5'), (5, '', -0.25)"));
+        Table table;
+        fixture::declare(table, m_dir.path(), schema);
+        table.open();
+        Field &name = table.fieldByName(QStringLiteral("name"));
+        Field &amount = table.fieldByName(QStringLiteral("amount"));
+        QStringList names;
+        QList<double> amounts;
+        for (table.first(); !table.eof(); table.next()) {
+            names.append(name.asString());
+            amounts.append(amount.asFloat());
+            QCOMPARE(name.asString(), platform::Internal::valueAsString(name.value()));
+        }
+        QCOMPARE(names, QStringList({QStringLiteral("Plain"), QString::fromUtf8("Hélène Côté"),
+                                     QString(), QStringLiteral("42"), QString()}));
+        QCOMPARE(amounts, QList<double>({2.5, 3.0, 0.0, 12.5, -0.25}));
     }
 
     void findKeyWithTooManyValuesFails()
