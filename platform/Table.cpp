@@ -1081,6 +1081,16 @@ struct Table::Impl final : StatementHolder
         return store->count(filterValues);
     }
 
+    int estimatedRecordCount()
+    {
+        requireActive();
+        if (!filterOpen)
+            return 0;
+        if (const std::optional<int> estimate = store->estimatedCount(filterValues))
+            return *estimate;
+        return store->count(filterValues);
+    }
+
     bool seek(int offset, bool fromLast)
     {
         requireActive();
@@ -1702,6 +1712,11 @@ bool Table::isEmpty() const
 int Table::recordCount() const
 {
     return d->recordCount();
+}
+
+int Table::estimatedRecordCount() const
+{
+    return d->estimatedRecordCount();
 }
 
 QByteArray Table::changeStamp() const

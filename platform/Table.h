@@ -192,6 +192,10 @@ public:
     // The rows within the master's; the answer is kept until this or another program writes
     // the table file, so asking at every repaint costs a cheap check, not a count.
     int recordCount() const;
+    // What a list sizes its scroll bar by: recordCount() while it holds, otherwise about
+    // that many rows as the storage can tell without counting them (the rows within a
+    // master's are counted). Exact only through recordCount().
+    int estimatedRecordCount() const;
     // The same while nobody writes the table; empty when that cannot be told, so that a
     // caller keeping what it read knows to read again (see TableBackend.h).
     QByteArray changeStamp() const;

@@ -91,6 +91,10 @@ public:
     virtual std::optional<RowKey> locate(const QVariantList &filter, int field,
                                          const QVariant &value) = 0;
     virtual int count(const QVariantList &filter) = 0;
+    // About as many rows as count() would give, found without reading them: the count
+    // itself while it holds, otherwise what the storage knows of the table's size. Nothing
+    // when it knows nothing cheaper than counting (then the caller counts).
+    virtual std::optional<int> estimatedCount(const QVariantList &filter);
     // A token that stays the same while nobody writes the table, this connection or
     // another; empty when the storage cannot tell (then the table may always have changed).
     virtual QByteArray changeStamp();

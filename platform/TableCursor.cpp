@@ -104,6 +104,11 @@ QByteArray StoredTable::changeStamp()
     return {};
 }
 
+std::optional<int> StoredTable::estimatedCount(const QVariantList &)
+{
+    return std::nullopt;
+}
+
 QString StoredTable::lockHolder(const RowKey &)
 {
     return {};

@@ -27,6 +27,7 @@ public:
     std::optional<RowKey> locate(const QVariantList &filter, int field,
                                  const QVariant &value) override;
     int count(const QVariantList &filter) override;
+    std::optional<int> estimatedCount(const QVariantList &filter) override;
     std::optional<RowKey> rowAt(const QVariantList &filter, bool forward, int offset) override;
     RowKey insert(const QList<Assignment> &assigned) override;
     std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) override;

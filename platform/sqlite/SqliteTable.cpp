@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <climits>
 
 namespace platform::Internal {
 
@@ -294,6 +295,13 @@ void SqliteTable::finalizeAll()
     sqlite3_finalize(m_versionStatement);
     m_versionStatement = nullptr;
     m_countedAt.reset();
+    m_pagesAtCount = -1;
+    for (sqlite3_stmt *&statement : m_pageStatements) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    sqlite3_finalize(m_maxRowStatement);
+    m_maxRowStatement = nullptr;
     for (sqlite3_stmt *&statement : m_offsetStatements) {
         sqlite3_finalize(statement);
         statement = nullptr;
@@ -423,7 +431,56 @@ int SqliteTable::count(const QVariantList &filter)
     m_countedAt = stamp;
     m_countedFilter = filter;
     m_counted = count;
+    if (filter.isEmpty()) {
+        m_pagesAtCount = usedPages();
+        m_wholeCount = count;
+    }
     return count;
+}
+
+// The file holds the one table and its indexes: its pages in use grow and shrink with the
+// rows.
+qint64 SqliteTable::usedPages()
+{
+    qint64 pages[2] = {0, 0};
+    const char *const pragmas[2] = {".page_count", ".freelist_count"};
+    for (int i = 0; i < 2; ++i) {
+        sqlite3_stmt *&statement = m_pageStatements[i];
+        if (!statement)
+            statement = m_connection.prepare("PRAGMA " + quoted(m_schema) + pragmas[i],
+                                             m_displayPath, true);
+        const int rc = sqlite3_step(statement);
+        pages[i] = rc == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+        sqlite3_reset(statement);
+        if (rc != SQLITE_ROW)
+            fail();
+    }
+    return pages[0] - pages[1];
+}
+
+// No count of the whole table: the last one scaled by the pages the file uses now, or
+// before any the highest row id (rows are mostly appended, seldom deleted).
+std::optional<int> SqliteTable::estimatedCount(const QVariantList &filter)
+{
+    if (sqlite3_get_autocommit(m_connection.handle()) && m_countedAt && m_countedFilter == filter &&
+        *m_countedAt == countStamp())
+        return m_counted;
+    if (!filter.isEmpty())
+        return std::nullopt;
+    if (m_pagesAtCount > 0) {
+        const double ratio = double(usedPages()) / double(m_pagesAtCount);
+        return int(qMin(double(INT_MAX), double(m_wholeCount) * ratio + 0.5));
+    }
+    if (!m_maxRowStatement)
+        m_maxRowStatement = m_connection.prepare("SELECT max(rowid) FROM " + quoted(m_schema) +
+                                                     '.' + quoted(m_shape.table),
+                                                 m_displayPath, true);
+    const int rc = sqlite3_step(m_maxRowStatement);
+    const qint64 highest = rc == SQLITE_ROW ? sqlite3_column_int64(m_maxRowStatement, 0) : 0;
+    sqlite3_reset(m_maxRowStatement);
+    if (rc != SQLITE_ROW)
+        fail();
+    return int(qBound(qint64(0), highest, qint64(INT_MAX)));
 }
 
 // OFFSET walks the index inside SQLite, with no row handed out on the way.

@@ -313,6 +313,40 @@ private slots:
         QCOMPARE(amounts, QList<double>({2.5, 3.0, 0.0, 12.5, -0.25}));
     }
 
+    // A list sizes itself by the estimate: the count while it holds, else what the storage
+    // knows of the table's size, following another program's inserts without a count.
+    void estimatedCountFollowsWithoutCounting()
+    {
+        const TableSchema schema{QStringLiteral("sizes.db"),
+                                 {fixture::field(QStringLiteral("id"), FieldType::Int32, 0, true),
+                                  fixture::field(QStringLiteral("name"), FieldType::Text, 30)},
+                                 {fixture::primary({QStringLiteral("id")})}};
+        Table::createTable(m_dir.path(), schema);
+        const auto insertRows = [&](int from, int to) {
+            fixture::query(path(QStringLiteral("sizes.db")),
+                           QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + "
+                                          "1 FROM n WHERE i < %2) INSERT INTO sizes (id, name) "
+                                          "SELECT i, 'name' FROM n")
+                               .arg(from)
+                               .arg(to));
+            // The server's statistics take in the rows now rather than when it next idles.
+            if (fixture::onPostgres())
+                fixture::postgresExec("SELECT pg_catalog.pg_stat_force_next_flush()");
+        };
+        insertRows(1, 2000);
+        Table table;
+        fixture::declare(table, m_dir.path(), schema);
+        table.open();
+        QTRY_COMPARE_WITH_TIMEOUT(table.estimatedRecordCount(), 2000, 15000);
+        QCOMPARE(table.recordCount(), 2000);
+        QCOMPARE(table.estimatedRecordCount(), 2000);
+        Table::releaseCursors(); // the other program's insert waits for no read of ours
+        insertRows(2001, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(table.estimatedRecordCount() - 3000) <= 300, 15000);
+        QCOMPARE(table.recordCount(), 3000);
+        QCOMPARE(table.estimatedRecordCount(), 3000);
+    }
+
     void findKeyWithTooManyValuesFails()
     {
         Table table;
