@@ -31,7 +31,7 @@ constexpr qint64 Buckets = 1 << 16;
 constexpr qint64 Tickets = 1 << 16;
 constexpr off_t Dispenser = QueueBase + (off_t(1) << 40);
 constexpr off_t HolderBase = Dispenser + 1;
-constexpr int HolderSlots = 4096;
+constexpr int HolderSlots = 1024;
 constexpr off_t CounterData = 0;
 constexpr off_t HolderData = 64;
 constexpr int HolderRecord = 128;
@@ -163,13 +163,18 @@ qint64 RecordLock::takeTicket(off_t bucket)
     if (::pread(m_fd, &counter, sizeof counter, CounterData) != qint64(sizeof counter))
         counter = 0;
     qint64 ticket = counter;
-    // A ticket still marked from a full round of the bucket ago is passed over.
-    while (!tryLock(bucket + off_t(ticket & (Tickets - 1))))
-        ++ticket;
+    try {
+        // A ticket still marked from a full round of the bucket ago is passed over.
+        while (!tryLock(bucket + off_t(ticket & (Tickets - 1))))
+            ++ticket;
+    } catch (...) {
+        unlock(Dispenser);
+        throw;
+    }
     counter = ticket + 1;
-    const bool written = ::pwrite(m_fd, &counter, sizeof counter, CounterData) == sizeof counter;
+    // Were the counter not written, the next waiter would pass over the ticket marked here.
+    [[maybe_unused]] const ssize_t written = ::pwrite(m_fd, &counter, sizeof counter, CounterData);
     unlock(Dispenser);
-    Q_UNUSED(written); // without the counter, tickets still come in order of a marked byte
     return ticket;
 }
 
