@@ -1,7 +1,8 @@
 // Eight workstations booking 200 time-sheet entries each for one employee at the same
-// moment, on PostgreSQL and on SQLite files in one folder, in one run. Prints entries per
-// second for both; the run fails when an entry failed or the committed header totals are
-// not exactly the entries booked. The server is the one TESS_TEST_PG names.
+// moment, on PostgreSQL and on SQLite files in one folder, beside one workstation booking
+// all 1,600 on each, in one run. Prints entries per second for all four and the ratio of
+// eight to one on each backend; the run fails when an entry failed or the committed header
+// totals are not exactly the entries booked. The server is the one TESS_TEST_PG names.
 //
 // Usage: PgBookingBench [processes entries-each]   (default 8 200)
 // The program starts copies of itself to book: PgBookingBench --book folder company count.
@@ -38,15 +39,27 @@ int main(int argc, char *argv[])
         PQsetNoticeProcessor(
             conn, [](void *, const char *) {}, nullptr);
         PQclear(PQexec(conn, "DROP SCHEMA IF EXISTS \"booking/data1\" CASCADE"));
+        PQclear(PQexec(conn, "DROP SCHEMA IF EXISTS \"booking/serial1\" CASCADE"));
         PQfinish(conn);
     }
     const QString files = home.filePath(QStringLiteral("data"));
+    const QString serialFiles = home.filePath(QStringLiteral("serial"));
     QDir().mkpath(files + u'1');
+    QDir().mkpath(serialFiles + u'1');
 
+    const int entries = processes * each;
     const Run onServer = run(QStringLiteral("b:\\booking\\data"), processes, each);
+    const Run serialServer = run(QStringLiteral("b:\\booking\\serial"), 1, entries);
     const Run onFiles = run(files, processes, each);
-    std::printf("%d processes x %d entries for one employee\n", processes, each);
-    const bool serverOk = report("PostgreSQL", onServer, processes * each);
-    const bool filesOk = report("SQLite", onFiles, processes * each);
-    return serverOk && filesOk ? 0 : 1;
+    const Run serialFiles1 = run(serialFiles, 1, entries);
+    std::printf("%d processes x %d entries for one employee, against 1 x %d\n", processes, each,
+                entries);
+    bool ok = report("PostgreSQL", onServer, entries);
+    ok = report("PG, 1 proc", serialServer, entries) && ok;
+    ok = report("SQLite", onFiles, entries) && ok;
+    ok = report("SQLite, 1", serialFiles1, entries) && ok;
+    std::printf("ratio %d to 1: PostgreSQL %.2f, SQLite %.2f\n", processes,
+                double(onServer.ms) / double(qMax<qint64>(serialServer.ms, 1)),
+                double(onFiles.ms) / double(qMax<qint64>(serialFiles1.ms, 1)));
+    return ok ? 0 : 1;
 }

@@ -14,6 +14,12 @@ namespace {
 
 const QString section = QStringLiteral("Installation");
 const QString factory = QStringLiteral("FactoryPassword");
+// The mark of an unfinished installation: a file of the data folder, or on a server (no
+// folder for a file) a setting, "1" for a set-up or the source of a copy.
+const QString unfinishedFile = QStringLiteral("setup-incomplete");
+const QString unfinishedSetting = QStringLiteral("SetupIncomplete");
+const QString setUpValue = QStringLiteral("1");
+const QByteArray copiedFromLine = QByteArrayLiteral("from=");
 
 bool onServer(const QString &dataFolder)
 {
@@ -104,6 +110,51 @@ void setInstallationSetting(const QString &dataFolder, const QString &key, const
 QString installationSettingsFile()
 {
     return settingsSchema().fileName;
+}
+
+UnfinishedInstallation unfinishedInstallation(const QString &dataFolder)
+{
+    UnfinishedInstallation state;
+    if (onServer(dataFolder)) {
+        const QString value = installationSetting(dataFolder, unfinishedSetting);
+        state.unfinished = !value.isEmpty();
+        if (value != setUpValue)
+            state.copiedFrom = value;
+        return state;
+    }
+    QFile mark(platform::nativePath(platform::joinFolder(dataFolder, unfinishedFile)));
+    state.unfinished = mark.exists();
+    if (state.unfinished && mark.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : mark.readAll().split('\n'))
+            if (line.startsWith(copiedFromLine))
+                state.copiedFrom = QString::fromUtf8(line.mid(copiedFromLine.size()));
+    return state;
+}
+
+bool markUnfinished(const QString &dataFolder, const QString &copiedFrom)
+{
+    if (onServer(dataFolder)) {
+        setInstallationSetting(dataFolder, unfinishedSetting,
+                               copiedFrom.isEmpty() ? setUpValue : copiedFrom);
+        return true;
+    }
+    QFile mark(platform::nativePath(platform::joinFolder(dataFolder, unfinishedFile)));
+    QByteArray text = copiedFrom.isEmpty()
+                          ? QByteArrayLiteral("tessellan-setup has not finished building this "
+                                              "installation.\n")
+                          : QByteArrayLiteral("tessellan-setup has not finished copying this "
+                                              "installation.\n") +
+                                copiedFromLine + copiedFrom.toUtf8() + '\n';
+    return mark.open(QIODevice::WriteOnly | QIODevice::Truncate) && mark.write(text) == text.size();
+}
+
+bool markFinished(const QString &dataFolder)
+{
+    if (onServer(dataFolder)) {
+        setInstallationSetting(dataFolder, unfinishedSetting, QString());
+        return true;
+    }
+    return QFile::remove(platform::nativePath(platform::joinFolder(dataFolder, unfinishedFile)));
 }
 
 QString factoryPasswordHash(const QString &dataFolder)

@@ -17,3 +17,19 @@ void setInstallationSetting(const QString &dataFolder, const QString &key, const
 
 // The table the settings are rows of on a database server.
 QString installationSettingsFile();
+
+// A set-up or a copy that began in the data folder and has not finished. The next set-up or
+// copy builds such an installation again from scratch, so nothing may be written to it
+// meanwhile: the login and the time clock refuse it.
+struct UnfinishedInstallation
+{
+    bool unfinished = false;
+    QString copiedFrom; // the data folder a copy came from; empty for a set-up
+};
+// Read from the mark: a file in the data folder, or an installation setting on a server.
+UnfinishedInstallation unfinishedInstallation(const QString &dataFolder);
+// Set before anything else is written (copiedFrom: the copy's source, empty for a set-up)
+// and cleared once the installation is whole. On disk the data folder must exist; false
+// when the mark cannot be written or removed. A server's refusal raises platform::Error.
+bool markUnfinished(const QString &dataFolder, const QString &copiedFrom = QString());
+bool markFinished(const QString &dataFolder);

@@ -88,6 +88,15 @@ TableSchema glm()
     return s;
 }
 
+// Beside glm.DB rather than in it: the desktop and older company folders know glm.DB
+// without the French.
+TableSchema glmfr()
+{
+    return {QStringLiteral("glmfr.db"),
+            {of("Glmfr_account", FieldType::Int32, true), text("Glmfr_description", 60)},
+            {IndexDef{{}, {QStringLiteral("Glmfr_account")}, true, true}}};
+}
+
 TableSchema cli()
 {
     return {QStringLiteral("cli.DB"),
@@ -273,6 +282,11 @@ bool addedLater(const TableSchema &schema, const QString &name)
 {
     return schema.fileName == QLatin1String("user.db") &&
            name.compare(QLatin1String("User_locator"), Qt::CaseInsensitive) == 0;
+}
+
+bool madeAtFirstUse(const TableSchema &schema)
+{
+    return schema.fileName.compare(QLatin1String("glmfr.db"), Qt::CaseInsensitive) == 0;
 }
 
 void declare(platform::Table &table, const TableSchema &schema, const QStringList &names)

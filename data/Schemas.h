@@ -13,6 +13,7 @@ platform::TableSchema comp();    // comp.db
 platform::TableSchema session(); // session.DB
 platform::TableSchema ctrl();    // ctrl.DB
 platform::TableSchema glm();     // glm.DB
+platform::TableSchema glmfr();   // glmfr.db, the accounts' French descriptions
 platform::TableSchema cli();     // cli.DB
 platform::TableSchema sup();     // sup.db
 platform::TableSchema emp();     // emp.DB
@@ -27,6 +28,9 @@ platform::FieldDef of(const char *name, platform::FieldType type, bool required 
 const platform::FieldDef &field(const platform::TableSchema &schema, const QString &name);
 // Whether the field came after installations existed, so that older table files lack it.
 bool addedLater(const platform::TableSchema &schema, const QString &name);
+// Whether company folders made before the table existed lack it: the option that keeps it
+// makes it at its first use (glmfr.db, gl01).
+bool madeAtFirstUse(const platform::TableSchema &schema);
 // Names `table` after the schema's file and declares the given fields, or all of them but
 // those added later (which a table declares by name once it knows its file has them).
 void declare(platform::Table &table, const platform::TableSchema &schema,

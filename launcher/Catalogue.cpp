@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace catalogue {
 
 const QList<ModuleEntry> &modules()
@@ -21,6 +23,26 @@ const QList<ModuleEntry> &modules()
 }
 
 namespace {
+
+void addKeywords(QList<OptionEntry> &list)
+{
+    QFile file(QStringLiteral(":/launcher/keywords.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::Error(QStringLiteral("The option keywords are missing from the program"));
+    for (QString line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList f = line.split(u'\t');
+        auto e = std::find_if(list.begin(), list.end(),
+                              [&](const OptionEntry &o) { return o.code == f[0]; });
+        if (f.size() < 3 || e == list.end())
+            throw platform::Error(QStringLiteral("Bad keywords line: %1").arg(line));
+        e->keywordsEnglish = f[1];
+        e->keywordsFrench = f[2];
+    }
+}
 
 QList<OptionEntry> load()
 {
@@ -52,6 +74,7 @@ QList<OptionEntry> load()
         e.popupFrench = f.value(7).isEmpty() ? e.french : f[7];
         list.append(e);
     }
+    addKeywords(list);
     return list;
 }
 

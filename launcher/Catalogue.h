@@ -4,7 +4,8 @@
 #include <QString>
 
 // The options of the six modules, read from the catalogue resource: the one place that
-// knows an option's code, captions, group and right bit.
+// knows an option's code, captions, group and right bit (and, from the keywords resource,
+// the other words the finder knows it by).
 struct OptionEntry
 {
     int module = 0;   // the menus' Tag: 0 gl, 1 ar, 2 ap, 3 sys, 4 tb, 5 pa
@@ -16,6 +17,9 @@ struct OptionEntry
     QString popupCode;    // code + "p"
     QString popupEnglish; // where the popup copy's caption differs, else as above
     QString popupFrench;
+    // Other words the option is found by (keywords.tsv), in each language.
+    QString keywordsEnglish;
+    QString keywordsFrench;
 
     int rightBit() const { return module * 105 + group * 15 + position; }
 };

@@ -12,10 +12,14 @@ struct FinderEntry
     QString code;
     QString caption;
     int module = 0; // the menus' Tag
+    int group = 0;  // 0 Edit (the maintenance options), 1 Transactions, 2 Reports, 3 Procedures
+    // Found by these words too: the caption in the other language and the option's keywords.
+    QString otherWords;
 };
 
-// Finds options by what the user types: words of the caption (any order, each a word's
-// beginning) or the code, regardless of case and accents, best match first.
+// Finds options by what the user types: words of either caption or of the option's keywords
+// (any order, each a word's beginning, singular or plural, with a typing slip forgiven) or
+// the code, regardless of case and accents, best match first.
 class OptionFinder final
 {
 public:
@@ -27,23 +31,29 @@ public:
 
     void setEntries(QList<FinderEntry> entries);
     const QList<FinderEntry> &entries() const { return m_entries; }
+    // Codes of the options last run, the latest first: what an empty text lists.
+    void setRecent(QStringList codes) { m_recent = std::move(codes); }
 
-    // Matching entries, best first; nothing for an empty or blank text.
+    // Matching entries, best first; for an empty or blank text the recent ones.
     QList<FinderEntry> find(const QString &typed) const;
 
     // Lower case without accents or ligatures: "États" and "etats" fold alike.
     static QString fold(const QString &text);
     // The folded words of a text: runs of letters and digits.
     static QStringList words(const QString &text);
+    // A folded word without its plural ending: "companies" and "company" stem alike.
+    static QString stem(const QString &word);
 
 private:
     struct Indexed
     {
         QString code;
-        QStringList words;
+        QStringList shown; // words of the caption shown
+        QStringList other; // words of the other caption and of the keywords
     };
     QList<FinderEntry> m_entries;
     QList<Indexed> m_index;
+    QStringList m_recent;
 };
 
 } // namespace launcher

@@ -63,6 +63,7 @@ void TBrevantCustomMaskEdit::SetText(const QString &value)
 
 void TBrevantCustomMaskEdit::SetDisplayText(const QString &text)
 {
+    m_runStart = -1;
     if (text == this->text())
         return;
     setText(text);
@@ -313,6 +314,7 @@ void TBrevantCustomMaskEdit::DeleteAtCursor(int key)
 {
     if (isReadOnly())
         return;
+    m_runStart = -1;
     int start = 0;
     int end = 0;
     selection(start, end);
@@ -349,6 +351,7 @@ void TBrevantCustomMaskEdit::TypeChar(QChar c, QChar trail)
     if (c == QChar(8))
         return;
     if (c == QChar(13)) {
+        AlignTypedSegment();
         CheckEdit();
         return;
     }
@@ -373,19 +376,42 @@ void TBrevantCustomMaskEdit::TypeChar(QChar c, QChar trail)
             if (literal != -1) {
                 if (DirectivesAt(m_editMask, pos) & dirFillFromRight)
                     AlignSegmentRight(start, DisplayPosCount(m_editMask, literal) - 1);
+                m_runStart = -1;
                 ShowCursorAt(DisplayPosCount(m_editMask, literal));
             }
         }
         return;
     }
-    if (IsLeadUnit(accepted) && !trail.isNull()) {
+    const int typedAt = start;
+    const bool pair = IsLeadUnit(accepted) && !trail.isNull();
+    if (pair) {
         selectBackward(start + 2, start);
         replaceSelection(QString(accepted) + trail);
     } else {
         replaceSelection(QString(accepted));
     }
+    if (typedAt != m_runEnd || m_runStart < 0)
+        m_runStart = typedAt == 0 || IsLiteralAt(m_editMask, typedAt - 1) ? typedAt : -1;
+    m_runEnd = typedAt + (pair ? 2 : 1);
     selection(start, end);
     StepForward(start, 0);
+}
+
+void TBrevantCustomMaskEdit::AlignTypedSegment()
+{
+    const int runStart = m_runStart;
+    m_runStart = -1;
+    if (runStart < 0 || !IsMasked())
+        return;
+    if (!(DirectivesAt(m_editMask, MaskPosOfDisplay(m_editMask, runStart)) & dirFillFromRight))
+        return;
+    int literal = m_runEnd;
+    while (literal < m_displayLength && !IsLiteralAt(m_editMask, literal))
+        ++literal;
+    // A run that filled its segment, or the last segment, which fills from its start.
+    if (literal >= m_displayLength || literal == m_runEnd)
+        return;
+    AlignSegmentRight(m_runEnd, literal);
 }
 
 void TBrevantCustomMaskEdit::AlignSegmentRight(int cursor, int literalOffset)
@@ -428,6 +454,12 @@ void TBrevantCustomMaskEdit::PasteFromClipboard(QClipboard::Mode mode)
     if (isReadOnly())
         return;
     const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (MaskFillsFromRight(m_editMask)) {
+        // Pasted as if typed, so that a point in it aligns the digits before it and digits
+        // without one align on leaving, exactly as typing them would.
+        TypeText(pasted);
+        return;
+    }
     int start = 0;
     int end = 0;
     selection(start, end);
@@ -633,6 +665,7 @@ void TBrevantCustomMaskEdit::focusOutEvent(QFocusEvent *e)
     }
     platform::guarded([this, e] {
         if (IsMasked()) {
+            AlignTypedSegment();
             CheckEdit(); // a failure raises here: no exit, the focus stays
             RefreshCursor();
         }
@@ -656,6 +689,7 @@ void TBrevantCustomMaskEdit::hideEvent(QHideEvent *e)
 
 void TBrevantCustomMaskEdit::mousePressEvent(QMouseEvent *e)
 {
+    m_runStart = -1;
     QLineEdit::mousePressEvent(e);
     if (e->button() == Qt::LeftButton)
         m_mouseDownX = int(e->position().x());

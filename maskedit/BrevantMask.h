@@ -81,6 +81,11 @@ public:
     void TypeText(const QString &typed);
     void CutToClipboard();
     void PasteFromClipboard(QClipboard::Mode mode = QClipboard::Clipboard);
+    // In a fill-from-right mask, digits typed or pasted from a segment's start and not yet
+    // followed by its literal move against that literal, as typing the literal would do
+    // ("1" in "!99.99" reads 01.00). Leaving the field and Enter do it; a form that acts
+    // on a value without the field being left calls it first.
+    void AlignTypedSegment();
 
     TValidateEvent OnValidate;
 
@@ -140,6 +145,10 @@ private:
     // through on its way back after a failed check has neither.
     bool m_entered = false;
     int m_userEditDepth = 0;
+    // The run of places typed one after another from a segment's start (display offsets,
+    // end exclusive); -1 when there is none to align.
+    int m_runStart = -1;
+    int m_runEnd = -1;
 };
 
 // The published control.

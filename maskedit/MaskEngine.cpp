@@ -196,6 +196,11 @@ QChar LocaleLiteralChar(QChar c)
     return c;
 }
 
+bool MaskFillsFromRight(const QString &mask)
+{
+    return fillsFromRight(mask);
+}
+
 bool MaskSavesLiterals(const QString &mask)
 {
     const int length = lengthOf(mask);

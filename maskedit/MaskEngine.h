@@ -51,6 +51,8 @@ MaskDirectives DirectivesAt(const QString &mask, int pos);
 // '/' and ':' show as the current date and time separators.
 QChar LocaleLiteralChar(QChar c);
 bool MaskSavesLiterals(const QString &mask);
+// A '!' anywhere makes the whole mask fill its segments from the right.
+bool MaskFillsFromRight(const QString &mask);
 QChar MaskBlankChar(const QString &mask);
 
 // Number of display positions among mask positions 1 to `pos`.

@@ -4,10 +4,14 @@
 #include "NativePath.h"
 #include "Ui.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 namespace platform {
@@ -25,15 +29,21 @@ bool readable(const QString &nativeFile)
     return info.isFile() && info.isReadable();
 }
 
-class HelpWindow final : public QTextBrowser
+// A window of its own holding the text, so that a screen reader meets a window with a
+// document in it. Opened from a modal dialog it is that dialog's window, which the
+// dialog's modality leaves usable.
+class HelpWindow final : public QMainWindow
 {
 public:
-    HelpWindow()
+    explicit HelpWindow(QWidget *owner) : QMainWindow(owner)
     {
         setAttribute(Qt::WA_DeleteOnClose);
         setObjectName(QStringLiteral("HelpViewer"));
         resize(560, 480);
-        setOpenExternalLinks(false);
+        m_text = new QTextBrowser(this);
+        m_text->setObjectName(QStringLiteral("HelpText"));
+        m_text->setOpenExternalLinks(false);
+        setCentralWidget(m_text);
         connect(&Localisation::instance(), &Localisation::languageChanged, this,
                 &HelpWindow::followLanguage);
     }
@@ -45,6 +55,22 @@ public:
         load(nativeFile);
     }
 
+    // Over the window it was asked from, kept on that window's screen.
+    void placeOver(const QWidget *from)
+    {
+        if (!from)
+            return;
+        const QRect over = from->window()->frameGeometry();
+        QRect placed(QPoint(), size());
+        placed.moveCenter(over.center());
+        if (const QScreen *s = from->screen()) {
+            const QRect area = s->availableGeometry();
+            placed.moveLeft(qBound(area.left(), placed.left(), area.right() - placed.width()));
+            placed.moveTop(qBound(area.top(), placed.top(), area.bottom() - placed.height()));
+        }
+        move(placed.topLeft());
+    }
+
 protected:
     void keyPressEvent(QKeyEvent *e) override
     {
@@ -52,7 +78,7 @@ protected:
             close();
             return;
         }
-        QTextBrowser::keyPressEvent(e);
+        QMainWindow::keyPressEvent(e);
     }
 
 private:
@@ -62,8 +88,14 @@ private:
         if (m_topic != 0)
             url.setFragment(QString::number(m_topic));
         // The files are not named .html; say what they hold.
-        setSource(url, QTextDocument::HtmlResource);
+        m_text->setSource(url, QTextDocument::HtmlResource);
         setWindowTitle(helpTitle());
+        m_text->setAccessibleName(helpTitle());
+        // Before the window is laid out the anchor has no place yet: scroll once it has.
+        if (m_topic != 0)
+            QTimer::singleShot(0, m_text, [text = m_text, anchor = QString::number(m_topic)] {
+                text->scrollToAnchor(anchor);
+            });
     }
 
     // The same topic from the help file of the language now current, in the same folder.
@@ -77,6 +109,7 @@ private:
             setWindowTitle(helpTitle());
     }
 
+    QTextBrowser *m_text = nullptr;
     QString m_folder;
     int m_topic = 0;
 };
@@ -89,10 +122,19 @@ void showHelpViewer(const QString &nativeFile, int topic)
         ui().message(tr2("Help", QStringLiteral("Cannot open the help file %1.")).arg(nativeFile));
         return;
     }
+    // A modal dialog blocks every window but its own: the viewer becomes one of them.
+    QWidget *owner = QApplication::activeModalWidget();
+    QWidget *from = owner ? owner : QApplication::activeWindow();
     static QPointer<HelpWindow> viewer;
-    if (!viewer)
-        viewer = new HelpWindow;
+    const bool fresh = !viewer || viewer->parentWidget() != owner;
+    if (fresh) {
+        if (viewer)
+            viewer->close();
+        viewer = new HelpWindow(owner);
+    }
     viewer->showTopic(nativeFile, topic);
+    if (fresh || !viewer->isVisible())
+        viewer->placeOver(from);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

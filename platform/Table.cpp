@@ -1834,9 +1834,20 @@ void Table::createTable(const QString &folder, const TableSchema &schema)
     Internal::backendFor(folder).createTable(folder, schema, displayPath);
 }
 
+bool Table::exists(const QString &folder, const QString &fileName)
+{
+    return Internal::backendFor(folder).tableExists(folder, fileName,
+                                                    displayFile(folder, fileName));
+}
+
 void Table::dropTable(const QString &folder, const QString &fileName)
 {
     Internal::backendFor(folder).dropTable(folder, fileName, displayFile(folder, fileName));
+}
+
+QStringList Table::tableFiles(const QString &folder)
+{
+    return Internal::backendFor(folder).tableFiles(folder, displayFile(folder, QString()));
 }
 
 } // namespace platform

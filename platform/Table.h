@@ -258,9 +258,15 @@ public:
     // exactly schema.fileName holding one table named after its stem. Raises EngineError
     // when the file already exists, AccessError when the folder cannot be written.
     static void createTable(const QString &folder, const TableSchema &schema);
+    // Whether the folder (Windows form or native) holds a table file of that name, under any
+    // case of it, on whatever storage the folder lies.
+    static bool exists(const QString &folder, const QString &fileName);
     // Removes a table file made by createTable (a missing one is no error): the undo of a
     // set-up that failed. No table of this process may have it open.
     static void dropTable(const QString &folder, const QString &fileName);
+    // The table files the folder holds: on disk its *.db files, on a server its schema's
+    // tables as "<table>.db". Empty when the folder does not exist.
+    static QStringList tableFiles(const QString &folder);
 
 private:
     friend class Field;

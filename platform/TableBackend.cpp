@@ -94,9 +94,26 @@ void FolderConnection::runReleases()
         entry.second();
 }
 
+bool Backend::tableExists(const QString &folderText, const QString &fileName,
+                          const QString &displayPath)
+{
+    try {
+        shared(folderText)->openTable(fileName, displayPath);
+    } catch (const EngineError &) {
+        return false;
+    }
+    return true;
+}
+
 void Backend::dropTable(const QString &, const QString &, const QString &displayPath)
 {
     throw EngineError(engineText("The table file cannot be removed.") + tableLine(displayPath));
+}
+
+QStringList Backend::tableFiles(const QString &, const QString &displayPath)
+{
+    throw EngineError(engineText("The table files of the folder cannot be listed.") +
+                      tableLine(displayPath));
 }
 
 void registerBackend(Backend *backend)

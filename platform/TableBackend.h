@@ -172,10 +172,15 @@ public:
     virtual std::shared_ptr<FolderConnection> shared(const QString &folderText) = 0;
     virtual void createTable(const QString &folderText, const TableSchema &schema,
                              const QString &displayPath) = 0;
+    // Whether the folder holds the table file; by default, whether it opens.
+    virtual bool tableExists(const QString &folderText, const QString &fileName,
+                             const QString &displayPath);
     // Removes a table file, and a folder that createTable made and that holds nothing else
     // any more; nothing of this process may have it open.
     virtual void dropTable(const QString &folderText, const QString &fileName,
                            const QString &displayPath);
+    // The table files of the folder (see Table::tableFiles).
+    virtual QStringList tableFiles(const QString &folderText, const QString &displayPath);
 };
 
 // Backends registered here are asked first, the latest first; then PostgreSQL for a folder

@@ -30,6 +30,7 @@ CompanySwitch::Result CompanySwitch::choose(const QString &chosen, const QString
         const int home = m_users.User_tableUser_company->asInteger();
         if (!stored.isEmpty() && m_companies.Co_TableComp_Code->asInteger() != home) {
             int result = QDialog::Rejected;
+            m_password.setCompany(m_companies.Co_TableComp_Name->asString());
             do {
                 // A password typed before, right or wrong, is not offered again.
                 m_password.Password->clear();

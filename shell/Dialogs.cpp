@@ -11,12 +11,15 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
+#include <QWindow>
 
 TAboutBox *AboutBox = nullptr;
 TPasswordDlg *PasswordDlg = nullptr;
@@ -27,11 +30,41 @@ TReplaceDesktopDlg *ReplaceDesktopDlg = nullptr;
 
 namespace {
 
+// Places the dialog in the middle of its screen each time it is shown, before it is mapped.
+// Left to itself a dialog shown again keeps the place the window system last reported,
+// which on X11 is its client area's: each showing then lands a title bar lower.
+class ScreenCentre final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = static_cast<QWidget *>(watched);
+        if (event->type() != QEvent::Show || event->spontaneous() || !dialog->isWindow())
+            return false;
+        const QWidget *anchor = dialog->parentWidget() ? dialog->parentWidget() : dialog;
+        const QScreen *screen =
+            anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return false;
+        const QRect area = screen->availableGeometry();
+        const QMargins frame =
+            dialog->windowHandle() ? dialog->windowHandle()->frameMargins() : QMargins();
+        const QSize outer = dialog->size().grownBy(frame);
+        dialog->move(area.x() + (area.width() - outer.width()) / 2,
+                     area.y() + (area.height() - outer.height()) / 2);
+        return false;
+    }
+};
+
 template <typename Dialog> void setUp(Dialog *dialog, const char *name, QSize size)
 {
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setModal(true);
     dialog->setFixedSize(size);
+    dialog->installEventFilter(new ScreenCentre(dialog));
     QObject::connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged,
                      dialog, &Dialog::retranslate);
 }
@@ -165,6 +198,7 @@ TPasswordDlg::TPasswordDlg(QWidget *parent) : QDialog(parent)
     Password = named<QLineEdit>(this, "Password", QRect(8, 27, 217, 21));
     Password->setEchoMode(QLineEdit::Password);
     upperCaseLetters(Password);
+    Label1->setBuddy(Password);
     DesktopCheckBox = named<QCheckBox>(this, "DesktopCheckBox", QRect(8, 58, 217, 17));
     OKBtn = okButton(this, QRect(30, 102, 75, 25));
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -212,26 +246,38 @@ void TTipsDlg::retranslate()
 
 TCompPasswd_frm::TCompPasswd_frm(QWidget *parent) : QDialog(parent)
 {
-    setUp(this, "CompPasswd_frm", QSize(233, 112));
-    Label1 = named<QLabel>(this, "Label1", QRect(8, 9, 217, 16));
-    Password = named<QLineEdit>(this, "Password", QRect(8, 27, 217, 21));
+    setUp(this, "CompPasswd_frm", QSize(233, 150));
+    CompanyLabel = named<QLabel>(this, "CompanyLabel", QRect(8, 8, 217, 32));
+    CompanyLabel->setWordWrap(true);
+    CompanyLabel->setTextFormat(Qt::PlainText);
+    Label1 = named<QLabel>(this, "Label1", QRect(8, 47, 217, 16));
+    Password = named<QLineEdit>(this, "Password", QRect(8, 65, 217, 21));
     Password->setEchoMode(QLineEdit::Password);
-    OKBtn = okButton(this, QRect(30, 76, 75, 25));
+    Label1->setBuddy(Password);
+    OKBtn = okButton(this, QRect(30, 114, 75, 25));
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    CancelBtn = cancelButton(this, QRect(124, 76, 75, 25));
+    CancelBtn = cancelButton(this, QRect(124, 114, 75, 25));
+    retranslate();
+}
+
+void TCompPasswd_frm::setCompany(const QString &name)
+{
+    m_company = name;
     retranslate();
 }
 
 void TCompPasswd_frm::retranslate()
 {
     setWindowTitle(t("CompPasswd_frm", "Password Dialog"));
+    CompanyLabel->setText(
+        t("CompPasswd_frm", "The company %1 has a password of its own.").arg(m_company));
     Label1->setText(t("CompPasswd_frm", "Enter password:"));
     CancelBtn->setText(t("CompPasswd_frm", "Cancel"));
 }
 
 TGet_password::TGet_password(QWidget *parent) : QDialog(parent)
 {
-    setUp(this, "Get_password", QSize(353, 251));
+    setUp(this, "Get_password", QSize(353, 295));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     Memo1 = named<QTextEdit>(this, "Memo1", QRect(0, 0, 353, 137));
     Memo1->setReadOnly(true);
@@ -246,9 +292,17 @@ TGet_password::TGet_password(QWidget *parent) : QDialog(parent)
     Memo1->setFont(f);
     Label1 = named<QLabel>(this, "Label1", QRect(16, 150, 321, 16));
     Password = named<QLineEdit>(this, "Password", QRect(16, 170, 321, 21));
-    upperCaseLetters(Password);
-    OKBtn = okButton(this, QRect(139, 212, 75, 25));
+    Label2 = named<QLabel>(this, "Label2", QRect(16, 200, 321, 16));
+    Confirm = named<QLineEdit>(this, "Confirm", QRect(16, 220, 321, 21));
+    for (QLineEdit *edit : {Password, Confirm}) {
+        edit->setEchoMode(QLineEdit::Password);
+        upperCaseLetters(edit);
+    }
+    Label1->setBuddy(Password);
+    Label2->setBuddy(Confirm);
+    OKBtn = okButton(this, QRect(92, 258, 75, 25));
     connect(OKBtn, &QPushButton::clicked, this, &TGet_password::OKBtnClick);
+    CancelBtn = cancelButton(this, QRect(186, 258, 75, 25));
     retranslate();
 }
 
@@ -257,6 +311,8 @@ void TGet_password::retranslate()
     setWindowTitle(t("Get_password", "Your Password"));
     Memo1->setPlainText(t("Get_password", welcomeText));
     Label1->setText(t("Get_password", "Enter your password here"));
+    Label2->setText(t("Get_password", "Enter it again"));
+    CancelBtn->setText(t("Get_password", "Cancel"));
 }
 
 void TGet_password::OKBtnClick()
@@ -264,6 +320,19 @@ void TGet_password::OKBtnClick()
     const QString typed = Password->text();
     if (typed.isEmpty())
         return;
+    // Enter after the first field goes on to the second.
+    if (Confirm->text().isEmpty()) {
+        Confirm->setFocus();
+        return;
+    }
+    if (Confirm->text() != typed) {
+        platform::ui().message(
+            t("Get_password", "The two passwords differ. Type the same password twice."));
+        Password->clear();
+        Confirm->clear();
+        Password->setFocus();
+        return;
+    }
     platform::Table &users = UserDataModule->User_table;
     platform::Field &password = *UserDataModule->User_tableUser_password;
     const QString factory = factoryPasswordHash(linkText(LinkSection.DataFolder));

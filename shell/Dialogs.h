@@ -57,11 +57,17 @@ class TCompPasswd_frm final : public QDialog
     Q_OBJECT
 public:
     explicit TCompPasswd_frm(QWidget *parent = nullptr);
+    QLabel *CompanyLabel; // which company asks: the dialog may come up unasked, at login
     QLabel *Label1;
     QLineEdit *Password;
     QPushButton *OKBtn;
     QPushButton *CancelBtn;
+    // The company whose password is asked for, named above the field.
+    void setCompany(const QString &name);
     void retranslate();
+
+private:
+    QString m_company;
 };
 
 class TGet_password final : public QDialog
@@ -72,11 +78,14 @@ public:
     QTextEdit *Memo1;
     QLabel *Label1;
     QLineEdit *Password;
+    // The same password once more: a typing mistake in a hidden field would lock the user out.
+    QLabel *Label2;
+    QLineEdit *Confirm;
     QPushButton *OKBtn;
+    // Ends the program with nothing changed (Escape too).
+    QPushButton *CancelBtn;
     void OKBtnClick();
     void retranslate();
-    // The dialog cannot be closed but by OK.
-    void reject() override {}
 };
 
 // Asked at close when the saved desktop could not be restored in full at login: Replace

@@ -4,6 +4,7 @@
 #include "Session.h"
 
 #include "data/DataModules.h"
+#include "data/Installation.h"
 #include "data/UserPasswords.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
@@ -30,6 +31,8 @@ Login::Login(TCo_DataModule &companies, TUserDataModule &users, TPasswordDlg &pa
 
 Login::Outcome Login::run()
 {
+    if (refuseUnfinished())
+        return Outcome::Unfinished;
     platform::Database &menumydb = m_companies.Database2;
     menumydb.close();
     menumydb.params() = {QStringLiteral("path=") + dataFolder};
@@ -53,13 +56,41 @@ Login::Outcome Login::run()
     m_users.Desktop_table.open();
 
     if (firstRun) {
-        platform::ui().execDialog(m_firstRun);
+        // Cancelled: the program ends as it was, to ask again at the next start.
+        if (platform::ui().execDialog(m_firstRun) != QDialog::Accepted)
+            return Outcome::Cancelled;
         platform::Registry registry;
         registry.open();
         registry.write(QStringLiteral("tsdesk"), QStringLiteral("customer"), QStringLiteral("y"));
     }
 
     return passwordLoop() ? Outcome::LoggedIn : Outcome::Cancelled;
+}
+
+// The next set-up or copy builds an unfinished installation again: whatever is entered in
+// it would be lost, so nothing is written to it, not even a session row.
+bool Login::refuseUnfinished()
+{
+    const UnfinishedInstallation state = unfinishedInstallation(dataFolder);
+    if (!state.unfinished)
+        return false;
+    platform::ui().message(
+        state.copiedFrom.isEmpty()
+            ? platform::tr2("Login",
+                            QStringLiteral("The installation in the data folder %1 is unfinished: "
+                                           "its set-up was interrupted, and the next set-up builds "
+                                           "it again from scratch, so nothing can be entered in "
+                                           "it. Finish it first: tessellan-setup --if-missing "
+                                           "--data-folder '%1'"))
+                  .arg(dataFolder)
+            : platform::tr2("Login",
+                            QStringLiteral("The installation in the data folder %1 is unfinished: "
+                                           "a copy into it from %2 was interrupted, and the next "
+                                           "copy makes it again from scratch, so nothing can be "
+                                           "entered in it. Finish the copy first: tessellan-setup "
+                                           "--data-folder '%2' --copy-to '%1'"))
+                  .arg(dataFolder, state.copiedFrom));
+    return true;
 }
 
 bool Login::takeSession()

@@ -18,10 +18,11 @@ class Login final
 {
 public:
     enum class Outcome {
-        LoggedIn,  // User_table stands on the user whose password was typed
-        Cancelled, // the password dialog was cancelled
-        NoSession, // no session row could be taken (all held, folder read-only): message shown
-        NoUsers,   // the installation has no user to log in: message shown
+        LoggedIn,   // User_table stands on the user whose password was typed
+        Cancelled,  // the password dialog was cancelled
+        NoSession,  // no session row could be taken (all held, folder read-only): message shown
+        NoUsers,    // the installation has no user to log in: message shown
+        Unfinished, // a set-up or a copy of the installation did not finish: message shown
     };
 
     Login(TCo_DataModule &companies, TUserDataModule &users, TPasswordDlg &password,
@@ -42,6 +43,7 @@ public:
     Outcome run();
 
 private:
+    bool refuseUnfinished();
     bool takeSession();
     bool openUsers();
     void warnOfNetworkFolder();

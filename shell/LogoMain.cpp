@@ -31,6 +31,7 @@
 #include "platform/VersionResource.h"
 #include "timeclock/TBTimer_dlg_u.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,11 +42,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -86,6 +89,7 @@ QMenu *popupFrame(QWidget *owner, const char *name, int tag)
     auto *menu = new QMenu(owner);
     menu->setObjectName(QString::fromLatin1(name));
     menu->setProperty("Tag", tag);
+    menu->setToolTipsVisible(true);
     return menu;
 }
 
@@ -115,6 +119,20 @@ private:
 
     TLogoAppForm *m_form;
 };
+
+// The find button's picture, drawn so that it needs no icon theme.
+QIcon magnifierIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 2));
+    p.drawEllipse(QRectF(2, 2, 8, 8));
+    p.setPen(QPen(QColor(40, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(10, 10), QPointF(14, 14));
+    return QIcon(pixmap);
+}
 
 QComboBox *panelBox(QWidget *panel, const char *name, int left, int width)
 {
@@ -174,14 +192,17 @@ void TLogoAppForm::buildDesktop()
     QMenu *file = MainMenu->addMenu(QString());
     m_mainMenuItems.append({file->menuAction(), QT_TRANSLATE_NOOP("MainMenu", "&File")});
     QAction *exit = file->addAction(QString());
-    m_mainMenuItems.append({exit, QT_TRANSLATE_NOOP("MainMenu", "E&xit")});
+    m_mainMenuItems.append({exit, QT_TRANSLATE_NOOP("MainMenu", "E&xit"),
+                            QT_TRANSLATE_NOOP("MainMenu", "Quit the application")});
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     connect(exit, &QAction::triggered, this, &TLogoAppForm::ExitApp);
-    exit->setStatusTip(QStringLiteral("Quiter l'application"));
     QMenu *help = MainMenu->addMenu(QString());
     m_mainMenuItems.append({help->menuAction(), QT_TRANSLATE_NOOP("MainMenu", "&Help")});
     QAction *about = help->addAction(QString());
-    m_mainMenuItems.append({about, QT_TRANSLATE_NOOP("MainMenu", "&About")});
+    m_mainMenuItems.append({about, QT_TRANSLATE_NOOP("MainMenu", "&About"),
+                            QT_TRANSLATE_NOOP("MainMenu", "The version of Tessellan")});
+    for (QMenu *menu : {file, help})
+        menu->setToolTipsVisible(true);
     connect(about, &QAction::triggered, this, &TLogoAppForm::About);
     retranslateMainMenu();
     Glmenu = menuFrame(this, "Glmenu", 0);
@@ -244,6 +265,11 @@ void TLogoAppForm::buildDesktop()
     FindBox = new QLineEdit(Panel1);
     FindBox->setObjectName(QStringLiteral("FindBox"));
     FindBox->setFont(ModuleBox->font());
+    FindButton = new QToolButton(Panel1);
+    FindButton->setObjectName(QStringLiteral("FindButton"));
+    FindButton->setIcon(magnifierIcon());
+    FindButton->setAutoRaise(true);
+    connect(FindButton, &QToolButton::clicked, this, [this] { showOptionFinder(); });
     Panel1->installEventFilter(this);
     placeFindBox();
     // The first character typed opens the finder, which takes the rest.
@@ -300,6 +326,9 @@ void TLogoAppForm::buildDesktop()
     m_runner = std::make_unique<launcher::OptionRunner>(LinkSection, m_loader, std::move(host));
     buildModuleMenus(*this);
     buildPanelPopups(*this);
+    // A popup's hints reach no window but the popup's own: the filter takes them from there.
+    for (QMenu *menu : findChildren<QMenu *>())
+        menu->installEventFilter(this);
     fillModuleBox();
     fillLanguageBox();
 
@@ -311,7 +340,7 @@ void TLogoAppForm::buildDesktop()
         if (Panel1->isVisibleTo(this))
             showOptionFinder();
     };
-    retranslateAccessibleNames();
+    retranslateNamesAndHints();
 }
 
 TLogoAppForm::~TLogoAppForm()
@@ -355,16 +384,30 @@ void TLogoAppForm::fillPrinterBox(const QStringList &names)
     ComboBox1->clear();
     ComboBox1->addItems(names);
     ComboBox1->setCurrentIndex(names.indexOf(platform::currentPrinter()));
+    // Without a printer, lists still go to PDF files: the empty box says so.
+    ComboBox1->setPlaceholderText(
+        names.isEmpty() ? platform::tr2("PrinterBox", QStringLiteral("No printer: PDF only"))
+                        : QString());
     m_printersListed = true;
 }
 
 void TLogoAppForm::placeFindBox()
 {
-    // Right of the language box, at most 200 pixels wide; hidden where it would not fit.
+    // Right of the language box, at most 200 pixels wide; where that leaves less than 60, a
+    // button at the right end instead, the language box giving up what the button needs.
     const int right = Panel1->width() - 5;
     const int left = qMax(741, right - 200);
-    FindBox->setGeometry(left, 4, right - left, 22);
-    FindBox->setVisible(right - left >= 60);
+    const bool field = right - left >= 60;
+    FindBox->setVisible(field);
+    FindButton->setVisible(!field);
+    if (field) {
+        FindBox->setGeometry(left, 4, right - left, 22);
+        IntlLanguagesComboBox1->setGeometry(584, 4, 153, 22);
+    } else {
+        FindButton->setGeometry(right - 22, 4, 22, 22);
+        FindButton->raise();
+        IntlLanguagesComboBox1->setGeometry(584, 4, qBound(60, right - 26 - 584, 153), 22);
+    }
 }
 
 void TLogoAppForm::showOptionFinder(const QString &typed)
@@ -377,7 +420,7 @@ void TLogoAppForm::showOptionFinder(const QString &typed)
         for (launcher::FinderEntry &e : entries)
             if (const QAction *item = findMenuItem(*this, e.code))
                 e.caption = QString(item->text()).remove(u'&');
-        OptionFinderDlg->prepare(std::move(entries), typed);
+        OptionFinderDlg->prepare(std::move(entries), typed, m_recentOptions);
         if (platform::ui().execDialog(*OptionFinderDlg) != QDialog::Accepted)
             return;
         const QString code = OptionFinderDlg->chosenCode();
@@ -386,7 +429,7 @@ void TLogoAppForm::showOptionFinder(const QString &typed)
     });
 }
 
-void TLogoAppForm::retranslateAccessibleNames()
+void TLogoAppForm::retranslateNamesAndHints()
 {
     const struct
     {
@@ -397,6 +440,7 @@ void TLogoAppForm::retranslateAccessibleNames()
                  {CompanyBox, QT_TRANSLATE_NOOP("Accessible", "Company")},
                  {IntlLanguagesComboBox1, QT_TRANSLATE_NOOP("Accessible", "Language")},
                  {FindBox, QT_TRANSLATE_NOOP("Accessible", "Find an option")},
+                 {FindButton, QT_TRANSLATE_NOOP("Accessible", "Find an option")},
                  {Wallpaper1, QT_TRANSLATE_NOOP("Accessible", "Desktop")},
                  {StatusBar, QT_TRANSLATE_NOOP("Accessible", "Status bar")}};
     for (const auto &n : names) {
@@ -416,6 +460,26 @@ void TLogoAppForm::retranslateAccessibleNames()
         }
     }
     FindBox->setPlaceholderText(platform::tr2("Accessible", QStringLiteral("Find (Ctrl+K)")));
+
+    const struct
+    {
+        QWidget *widget;
+        const char *hint;
+    } hints[] = {
+        {ModuleBox, QT_TRANSLATE_NOOP("Hint", "The module whose menus are shown")},
+        {ComboBox1, QT_TRANSLATE_NOOP("Hint", "The printer that reports are printed on")},
+        {CompanyBox, QT_TRANSLATE_NOOP("Hint", "The company whose books you work in")},
+        {IntlLanguagesComboBox1,
+         QT_TRANSLATE_NOOP("Hint", "The language of the desktop and its options")},
+        {FindBox,
+         QT_TRANSLATE_NOOP("Hint", "Find an option by words of its name or by its code (Ctrl+K)")},
+        {FindButton,
+         QT_TRANSLATE_NOOP("Hint", "Find an option by words of its name or by its code (Ctrl+K)")}};
+    for (const auto &h : hints) {
+        const QString hint = platform::tr2("Hint", QString::fromLatin1(h.hint));
+        h.widget->setToolTip(hint);
+        h.widget->setStatusTip(hint);
+    }
 }
 
 void TLogoAppForm::setMenu(QMenuBar *menu)
@@ -501,6 +565,10 @@ bool TLogoAppForm::event(QEvent *event)
 
 bool TLogoAppForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::StatusTip && qobject_cast<QMenu *>(watched)) {
+        ShowHint(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
     if (watched == Panel1 && event->type() == QEvent::Resize)
         placeFindBox();
     if (watched == ComboBox1 && event->type() == QEvent::FocusIn)
@@ -700,6 +768,20 @@ void TLogoAppForm::ExitApp()
     close();
 }
 
+void TLogoAppForm::LogOut()
+{
+    if (!m_loggedIn)
+        return;
+    m_logOutRequested = true;
+    close();
+    // The next login, of whoever it is, may take this row again.
+    platform::guarded([] {
+        Co_DataModule->Session_table.cancel();
+        Co_DataModule->Session_table.close();
+    });
+    LinkSection.SessionId = 0;
+}
+
 void TLogoAppForm::UpdateStatusBar()
 {
     StatusPanels[1]->setText(linkText(LinkSection.UserName));
@@ -802,7 +884,22 @@ platform::LibraryHandle TLogoAppForm::LoadOptionLibrary(const QString &code)
 
 void TLogoAppForm::RunOption(const QString &code)
 {
+    rememberRecentOption(code);
     m_runner->RunOption(code);
+}
+
+void TLogoAppForm::rememberRecentOption(const QString &code)
+{
+    // By the catalogue's code, whether run from a popup ("p") or the desktop ("S").
+    QString option = code;
+    if (!catalogue::find(option) && (option.endsWith(u'p') || option.endsWith(u'S')))
+        option.chop(1);
+    if (!catalogue::find(option))
+        return;
+    m_recentOptions.removeAll(option);
+    m_recentOptions.prepend(option);
+    while (m_recentOptions.size() > 8)
+        m_recentOptions.removeLast();
 }
 
 void TLogoAppForm::AfterOption(platform::LibraryHandle handle, const QString &code)
@@ -827,6 +924,8 @@ void TLogoAppForm::catchUpAfterOption(const QString &code)
         platform::guarded([] { Co_DataModule->Co_Table.refresh(); });
     if (code == QLatin1String("mcomP"))
         platform::guarded([this] { refillCompanyBox(); });
+    // The option may have written the tables of the open lists.
+    Panels->refreshOpenLists();
 }
 
 void TLogoAppForm::connectCompanyFolder()
@@ -839,8 +938,21 @@ void TLogoAppForm::refillCompanyBox()
     const QSignalBlocker block(CompanyBox);
     CompanyBox->clear();
     platform::Table &comp = Co_DataModule->Co_Table;
-    for (comp.first(); !comp.eof(); comp.next())
-        CompanyBox->addItem(Co_DataModule->Co_TableComp_Name->asString());
+    // The box goes on showing the company in use, found by its code: a name may repeat, or
+    // have been changed by the option.
+    const int current = linkText(LinkSection.CompanyCode).toInt();
+    int selected = -1;
+    for (comp.first(); !comp.eof(); comp.next()) {
+        const QString name = Co_DataModule->Co_TableComp_Name->asString();
+        if (Co_DataModule->Co_TableComp_Code->asInteger() == current && selected < 0) {
+            selected = CompanyBox->count();
+            setLinkText(LinkSection.CompanyName, name);
+        }
+        CompanyBox->addItem(name);
+    }
+    CompanyBox->setCurrentIndex(selected);
+    if (selected >= 0)
+        comp.findKey({current});
 }
 
 void TLogoAppForm::GetMenuInfo(QMenuBar *menu, int first, int last)
@@ -1181,8 +1293,14 @@ void TLogoAppForm::Save_Desktop()
 
 void TLogoAppForm::retranslateMainMenu()
 {
-    for (const MainMenuItem &item : m_mainMenuItems)
+    for (const MainMenuItem &item : m_mainMenuItems) {
         item.action->setText(platform::tr2("MainMenu", QString::fromLatin1(item.english)));
+        if (item.hint) {
+            const QString hint = platform::tr2("MainMenu", QString::fromLatin1(item.hint));
+            item.action->setStatusTip(hint);
+            item.action->setToolTip(hint);
+        }
+    }
 }
 
 void TLogoAppForm::retranslateFrame()
@@ -1199,7 +1317,40 @@ void TLogoAppForm::retranslate()
         if (auto *icon = qobject_cast<TTransparentButton *>(c))
             desktop::retranslateBuiltInIcon(icon);
     retranslateFrame();
-    retranslateAccessibleNames();
-    const QSignalBlocker block(ModuleBox);
-    fillModuleBox();
+    retranslateNamesAndHints();
+    {
+        const QSignalBlocker block(ModuleBox);
+        fillModuleBox();
+    }
+    announceNewNames();
+}
+
+void TLogoAppForm::announceNewNames()
+{
+    // Neither a title, an icon's caption nor a menu item's text tells a screen reader that
+    // it changed; a running one would go on reading the old language.
+    if (!QAccessible::isActive() && !nameAnnounced)
+        return;
+    auto nameChanged = [this](QAccessibleInterface *iface) {
+        if (!iface)
+            return;
+        QAccessibleEvent event(iface, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+        if (nameAnnounced)
+            nameAnnounced(iface);
+    };
+    nameChanged(QAccessible::queryAccessibleInterface(this));
+    for (QObject *c : components())
+        if (auto *icon = qobject_cast<TTransparentButton *>(c))
+            nameChanged(QAccessible::queryAccessibleInterface(icon));
+    QList<QWidget *> menus;
+    for (QMenuBar *bar : findChildren<QMenuBar *>())
+        menus << bar;
+    for (QMenu *menu : findChildren<QMenu *>())
+        menus << menu;
+    for (QWidget *menu : std::as_const(menus)) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; iface && i < iface->childCount(); ++i)
+            nameChanged(iface->child(i));
+    }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAccessibleInterface;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -19,6 +20,7 @@ class QMenu;
 class QMenuBar;
 class QStackedWidget;
 class QStatusBar;
+class QToolButton;
 class TTransparentButton;
 class TUserSecurityManager;
 namespace desktop {
@@ -121,6 +123,8 @@ public:
     QComboBox *IntlLanguagesComboBox1 = nullptr;
     // At the right of the bottom panel: typing in it opens the finder with the text.
     QLineEdit *FindBox = nullptr;
+    // In its place where the window is too narrow for the field: opens the finder.
+    QToolButton *FindButton = nullptr;
     TOptionFinderDlg *OptionFinderDlg = nullptr;
     // Ctrl+K: the finder over the options the user may run; the chosen one starts as a
     // shortcut would, through the same right.
@@ -130,6 +134,10 @@ public:
     QLabel *StatusPanels[4] = {};
 
     void ExitApp();
+    // File > Log out: the desktop saved and the session row let go as at exit; the window
+    // closes and the program starts over at the login (runProgram).
+    void LogOut();
+    bool logOutRequested() const { return m_logOutRequested; }
 
     // Modules, language, printer, hints.
     void ModuleBox1Change();
@@ -160,6 +168,9 @@ public:
     void bindDataModules();
     // Re-reads every caption of the window in the current language.
     void retranslate();
+    // Told of each name change announced to assistive tools after a language switch: Qt
+    // passes the announcements on only to a platform bridge, which tests have none of.
+    std::function<void(QAccessibleInterface *)> nameAnnounced;
 
     // Options: every menu item, shortcut icon and list panel ends in RunOption.
     void ExecuteOption(QAction *sender);
@@ -203,7 +214,9 @@ private:
     void fillLanguageBox();
     void fillPrinterBox(const QStringList &names);
     void placeFindBox();
-    void retranslateAccessibleNames();
+    void retranslateNamesAndHints();
+    // Tells assistive tools that the window's, the icons' and the menu items' names changed.
+    void announceNewNames();
     void selectModule(int index);
     void refillCompanyBox();
     // Points "menudata" at the current company's folder.
@@ -217,6 +230,7 @@ private:
     {
         QAction *action;
         const char *english;
+        const char *hint = nullptr;
     };
     QList<MainMenuItem> m_mainMenuItems;
     void retranslateMainMenu();
@@ -229,10 +243,14 @@ private:
     void catchUpAfterOption(const QString &code);
     void login();
     void enterFailedState();
+    // The options last run this session, the latest first, for the finder's empty field.
+    QStringList m_recentOptions;
+    void rememberRecentOption(const QString &code);
     bool m_shown = false;
     bool m_loginStarted = false;
     bool m_loggedIn = false;
     bool m_exitSaved = false;
+    bool m_logOutRequested = false;
     bool m_printersListed = false;
     bool m_desktopBuilt = false;
     bool m_settingsRead = false;

@@ -13,7 +13,9 @@ void buildPanelPopups(TLogoAppForm &form);
 
 // Gives an item its two captions and shows the current language's.
 void setBilingualText(QAction *action, const QString &english, const QString &french);
-// Shows the current language's caption on every item of the window's menus.
+// Gives an item its two hints (status bar and tooltip) and shows the current language's.
+void setBilingualHint(QAction *action, const QString &english, const QString &french);
+// Shows the current language's caption and hint on every item of the window's menus.
 void retranslateMenus(TLogoAppForm &form);
 
 // The action named `name` in the window's menus, or nullptr.

@@ -36,13 +36,16 @@ void TOptionFinderDlg::ensureBuilt()
     layout->addWidget(FindEdit);
     Matches = new QTreeWidget(this);
     Matches->setObjectName(QStringLiteral("Matches"));
-    Matches->setColumnCount(2);
+    // The code tells apart options of one caption ("Print reports" of three modules) and is
+    // what the field also finds.
+    Matches->setColumnCount(3);
     Matches->setRootIsDecorated(false);
     Matches->setUniformRowHeights(true);
     Matches->setAllColumnsShowFocus(true);
     Matches->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     Matches->header()->setStretchLastSection(false);
     Matches->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    Matches->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     layout->addWidget(Matches, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -74,6 +77,12 @@ void TOptionFinderDlg::setVisible(bool visible)
     if (visible)
         ensureBuilt();
     QDialog::setVisible(visible);
+    // Shown, a dialog gives its field the focus as Tab would, which selects the text: the
+    // next key would replace the letter typed in the bottom panel.
+    if (visible) {
+        FindEdit->deselect();
+        FindEdit->end(false);
+    }
 }
 
 void TOptionFinderDlg::showEvent(QShowEvent *event)
@@ -93,16 +102,19 @@ void TOptionFinderDlg::retranslate()
         platform::tr2(context, QStringLiteral("Type words of the option or its code")));
     FindEdit->setAccessibleName(platform::tr2(context, QStringLiteral("Option to find")));
     Matches->setHeaderLabels({platform::tr2(context, QStringLiteral("Option")),
+                              platform::tr2(context, QStringLiteral("Code")),
                               platform::tr2(context, QStringLiteral("Module"))});
     Matches->setAccessibleName(platform::tr2(context, QStringLiteral("Matching options")));
     OKBtn->setText(platform::tr2(context, QStringLiteral("OK")));
     CancelBtn->setText(platform::tr2(context, QStringLiteral("Cancel")));
 }
 
-void TOptionFinderDlg::prepare(QList<launcher::FinderEntry> entries, const QString &typed)
+void TOptionFinderDlg::prepare(QList<launcher::FinderEntry> entries, const QString &typed,
+                               const QStringList &recent)
 {
     ensureBuilt();
     m_finder.setEntries(std::move(entries));
+    m_finder.setRecent(recent);
     setResult(QDialog::Rejected);
     const QSignalBlocker block(FindEdit);
     FindEdit->setText(typed);
@@ -116,7 +128,8 @@ void TOptionFinderDlg::refresh()
     for (const launcher::FinderEntry &e : m_finder.find(FindEdit->text())) {
         auto *item = new QTreeWidgetItem(Matches);
         item->setText(0, e.caption);
-        item->setText(1, moduleName ? moduleName(e.module) : QString());
+        item->setText(1, e.code);
+        item->setText(2, moduleName ? moduleName(e.module) : QString());
         item->setData(0, Qt::UserRole, e.code);
     }
     if (Matches->topLevelItemCount() > 0)

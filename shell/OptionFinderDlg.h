@@ -24,8 +24,10 @@ public:
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;
 
-    // The options to search and the field's first text; the list follows at once.
-    void prepare(QList<launcher::FinderEntry> entries, const QString &typed);
+    // The options to search, the field's first text and the codes last run (listed while
+    // the field is empty); the list follows at once.
+    void prepare(QList<launcher::FinderEntry> entries, const QString &typed,
+                 const QStringList &recent = {});
     // The code of the selected match; empty when none.
     QString chosenCode() const;
     // The module's name as the module box shows it, by the menus' Tag.

@@ -106,12 +106,19 @@ void createApplicationObjects(DesktopBuild build)
 
 int runProgram(QApplication &app)
 {
-    createApplicationObjects(DesktopBuild::AfterFirstDialog);
     connectSessionEnd(app);
-    LogoAppForm->show();
-    const int result = app.exec();
-    destroyApplicationObjects();
-    return result;
+    for (;;) {
+        createApplicationObjects(DesktopBuild::AfterFirstDialog);
+        LogoAppForm->show();
+        const int result = app.exec();
+        const bool again = LogoAppForm->logOutRequested();
+        destroyApplicationObjects();
+        if (!again)
+            return result;
+        // A log out starts over as the program does, so nothing of the last user stays.
+        resetSession();
+        platform::Localisation::instance().reset();
+    }
 }
 
 TTimer_dlg &timeClockDialog()

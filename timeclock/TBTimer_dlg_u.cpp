@@ -2,6 +2,7 @@
 
 #include "TimeEntryRules.h"
 #include "Timer_dm_u.h"
+#include "data/Installation.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
@@ -10,6 +11,7 @@
 #include "platform/Table.h"
 #include "platform/Ui.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -206,7 +208,8 @@ TTimer_dlg::TTimer_dlg(QWidget *parent) : QDialog(parent)
         auto *b = new QPushButton(this);
         name(b, objectName);
         b->setGeometry(left, 244, 75, 25);
-        b->setAutoDefault(false);
+        // Enter presses the focused button; elsewhere it presses OK.
+        b->setAutoDefault(true);
         return b;
     };
 
@@ -264,6 +267,18 @@ TTimer_dlg::TTimer_dlg(QWidget *parent) : QDialog(parent)
     CancelBtn = button("CancelBtn", 87);
     Exit_btn = button("Exit_btn", 166);
     Help_btn = button("Help_btn", 246);
+    OKBtn->setDefault(true);
+    StatusText = label("StatusText", 8, 227);
+    StatusText->resize(380, 15);
+
+    // Each field is named by the label before it, for a screen reader and for Alt keys.
+    for (auto [l, field] : {std::pair<QLabel *, QWidget *>{Label2, DBEEmployee},
+                            {Label3, DBEClient},
+                            {File_label, DBEFile},
+                            {Label4, DBETask},
+                            {Label5, DBERate},
+                            {Label6, DBEHours}})
+        l->setBuddy(field);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -328,6 +343,51 @@ void TTimer_dlg::retranslate()
     CancelBtn->setText(trText("Reset"));
     Exit_btn->setText(trText("Exit"));
     Help_btn->setText(trText("Help"));
+    for (auto [w, text] :
+         {std::pair<QWidget *, const char *>{Employee_Search,
+                                             QT_TRANSLATE_NOOP(Context, "Look up an employee")},
+          {Client_Search, QT_TRANSLATE_NOOP(Context, "Look up a client")},
+          {File_Search, QT_TRANSLATE_NOOP(Context, "Look up a file of the client")},
+          {Task_Search, QT_TRANSLATE_NOOP(Context, "Look up a task")},
+          {MaskEdit1, QT_TRANSLATE_NOOP(Context, "Hours timed")},
+          {MaskEdit2, QT_TRANSLATE_NOOP(Context, "Minutes timed")},
+          {MaskEdit3, QT_TRANSLATE_NOOP(Context, "Seconds timed")}}) {
+        w->setAccessibleName(trText(text));
+        w->setToolTip(trText(text));
+    }
+    // The fields' names come from their labels; a screen reader reads them again.
+    for (QWidget *field : std::initializer_list<QWidget *>{DBEEmployee, DBEClient, DBEFile, DBETask,
+                                                           DBERate, DBEHours}) {
+        QAccessibleEvent renamed(field, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
+}
+
+void TTimer_dlg::announce(const QString &text)
+{
+    StatusText->setText(text);
+    QAccessibleEvent shown(StatusText, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&shown);
+    if (!text.isEmpty()) {
+        QAccessibleEvent alert(StatusText, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
+// A name found for a code shows beside it and becomes the field's description, so that the
+// screen reader that stays on the field says whose code it is.
+void TTimer_dlg::showName(QLabel *label, const QString &name)
+{
+    setLabel(label, name);
+    QWidget *field = label == LblEmployee ? static_cast<QWidget *>(DBEEmployee)
+                     : label == lblClient ? static_cast<QWidget *>(DBEClient)
+                     : label == lblFile   ? static_cast<QWidget *>(DBEFile)
+                                          : static_cast<QWidget *>(DBETask);
+    if (field->accessibleDescription() == name)
+        return;
+    field->setAccessibleDescription(name);
+    QAccessibleEvent described(field, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
 }
 
 TTimer_dm &TTimer_dlg::store() const
@@ -371,10 +431,37 @@ void TTimer_dlg::FormActivate()
             platform::assignModuleString(link.DataFolder, QStringLiteral("e:\\tsdesk\\data"));
             platform::assignModuleString(link.ProgramFolder, QStringLiteral("e:\\tsdesk\\bin"));
         }
+        if (refuseUnfinished(platform::fromModuleString(link.DataFolder)))
+            return;
         store().Open(platform::fromModuleString(link.DataFolder),
                      platform::fromModuleString(link.CompanyCode));
     }
     resetDialog();
+}
+
+// The next set-up or copy builds an unfinished installation again, and an entry booked in
+// it would be lost: the clock says so and closes without opening the time sheets.
+bool TTimer_dlg::refuseUnfinished(const QString &dataFolder)
+{
+    const UnfinishedInstallation state = unfinishedInstallation(dataFolder);
+    if (!state.unfinished)
+        return false;
+    Start_btn->setEnabled(false);
+    platform::ui().message(
+        state.copiedFrom.isEmpty()
+            ? trText("The installation in the data folder %1 is unfinished: its set-up was "
+                     "interrupted, and the next set-up builds it again from scratch, so no time "
+                     "can be booked in it. Finish it first: tessellan-setup --if-missing "
+                     "--data-folder '%1'")
+                  .arg(dataFolder)
+            : trText("The installation in the data folder %1 is unfinished: a copy into it from "
+                     "%2 was interrupted, and the next copy makes it again from scratch, so no "
+                     "time can be booked in it. Finish the copy first: tessellan-setup "
+                     "--data-folder '%2' --copy-to '%1'")
+                  .arg(dataFolder, state.copiedFrom));
+    // Closed once the showing that activated it is done.
+    QMetaObject::invokeMethod(this, &TTimer_dlg::reject, Qt::QueuedConnection);
+    return true;
 }
 
 void TTimer_dlg::resetDialog()
@@ -390,7 +477,7 @@ void TTimer_dlg::resetDialog()
     for (maskedit::TBrevantMaskEdit *e : findChildren<maskedit::TBrevantMaskEdit *>())
         e->SetText(QString());
     for (QLabel *l : {LblEmployee, lblClient, lblFile, lblTask})
-        setLabel(l, QString());
+        showName(l, QString());
     m_employeeRate = 0;
     presetEmployee();
     showClock();
@@ -403,7 +490,7 @@ void TTimer_dlg::presetEmployee()
     if (code.isEmpty() || !store().FindEmployee(code))
         return;
     DBEEmployee->SetText(code);
-    setLabel(LblEmployee, store().Table4Emp_Name->asString());
+    showName(LblEmployee, store().Table4Emp_Name->asString());
     m_employeeRate = store().Table4Emp_MR_19C->asFloat();
     showRate(m_employeeRate);
 }
@@ -447,6 +534,7 @@ void TTimer_dlg::showRate(double amount)
 
 void TTimer_dlg::Start_btnClick()
 {
+    announce(QString());
     ClockSeconds = ClockMinutes = ClockHours = 0;
     m_started = platform::now();
     showClock();
@@ -528,7 +616,7 @@ void TTimer_dlg::keepFocus(QWidget *field)
 
 void TTimer_dlg::employeeFound()
 {
-    setLabel(LblEmployee, store().Table4Emp_Name->asString());
+    showName(LblEmployee, store().Table4Emp_Name->asString());
     m_employeeRate = store().Table4Emp_MR_19C->asFloat();
     showRate(m_employeeRate);
     openUpTo(EmployeeKnown);
@@ -547,7 +635,7 @@ void TTimer_dlg::DBEEmployeeChange()
         if (full(DBEEmployee))
             DBEClient->setFocus();
     } else {
-        setLabel(LblEmployee, QString());
+        showName(LblEmployee, QString());
     }
 }
 
@@ -562,7 +650,7 @@ void TTimer_dlg::DBEEmployeeExit()
         if (!findChildren<maskedit::TBrevantMaskEdit *>().contains(focusWidget()))
             DBEClient->setFocus();
     } else {
-        setLabel(LblEmployee, QString());
+        showName(LblEmployee, QString());
         keepFocus(DBEEmployee);
     }
 }
@@ -574,12 +662,12 @@ void TTimer_dlg::DBEClientChange()
     openUpTo(EmployeeKnown);
     const QString code = DBEClient->text();
     if (!code.isEmpty() && store().FindClient(code)) {
-        setLabel(lblClient, store().Table6Cli_name->asString());
+        showName(lblClient, store().Table6Cli_name->asString());
         openUpTo(ClientKnown);
         if (full(DBEClient))
             DBEFile->setFocus();
     } else {
-        setLabel(lblClient, QString());
+        showName(lblClient, QString());
     }
 }
 
@@ -590,13 +678,13 @@ void TTimer_dlg::DBEClientExit()
     const QString code = DBEClient->text();
     if (m_step >= ClientKnown || (!code.isEmpty() && store().FindClient(code))) {
         if (m_step < ClientKnown) {
-            setLabel(lblClient, store().Table6Cli_name->asString());
+            showName(lblClient, store().Table6Cli_name->asString());
             openUpTo(ClientKnown);
         }
         if (!findChildren<maskedit::TBrevantMaskEdit *>().contains(focusWidget()))
             DBEFile->setFocus();
     } else if (!wentBack(DBEClient)) {
-        setLabel(lblClient, QString());
+        showName(lblClient, QString());
         keepFocus(DBEClient);
     }
 }
@@ -608,12 +696,12 @@ void TTimer_dlg::DBEFileChange()
     openUpTo(ClientKnown);
     const QString file = DBEFile->text();
     if (!file.trimmed().isEmpty() && store().FindFile(DBEClient->text(), file)) {
-        setLabel(lblFile, store().Table7Tbdos_description->asString());
+        showName(lblFile, store().Table7Tbdos_description->asString());
         openUpTo(FileKnown);
         if (full(DBEFile))
             DBETask->setFocus();
     } else {
-        setLabel(lblFile, QString());
+        showName(lblFile, QString());
     }
 }
 
@@ -625,13 +713,13 @@ void TTimer_dlg::DBEFileExit()
     if (m_step >= FileKnown ||
         (!file.trimmed().isEmpty() && store().FindFile(DBEClient->text(), file))) {
         if (m_step < FileKnown) {
-            setLabel(lblFile, store().Table7Tbdos_description->asString());
+            showName(lblFile, store().Table7Tbdos_description->asString());
             openUpTo(FileKnown);
         }
         if (!findChildren<maskedit::TBrevantMaskEdit *>().contains(focusWidget()))
             DBETask->setFocus();
     } else if (!wentBack(DBEFile)) {
-        setLabel(lblFile, QString());
+        showName(lblFile, QString());
         keepFocus(DBEFile);
     }
 }
@@ -643,7 +731,7 @@ bool TTimer_dlg::findTask(const QString &text)
 
 void TTimer_dlg::taskFound()
 {
-    setLabel(lblTask, store().Table5Tbtask_desc->asString());
+    showName(lblTask, store().Table5Tbtask_desc->asString());
     openUpTo(TaskKnown);
 }
 
@@ -665,7 +753,7 @@ void TTimer_dlg::DBETaskChange()
         if (full(DBETask))
             DBEHours->setFocus();
     } else {
-        setLabel(lblTask, QString());
+        showName(lblTask, QString());
     }
 }
 
@@ -681,7 +769,7 @@ void TTimer_dlg::DBETaskExit()
         if (!findChildren<maskedit::TBrevantMaskEdit *>().contains(focusWidget()))
             DBEHours->setFocus();
     } else if (!wentBack(DBETask)) {
-        setLabel(lblTask, QString());
+        showName(lblTask, QString());
         keepFocus(DBETask);
     }
 }
@@ -737,7 +825,7 @@ void TTimer_dlg::Employee_SearchClick()
         employeeFound();
         DBEClient->setFocus();
     } else {
-        setLabel(LblEmployee, QString());
+        showName(LblEmployee, QString());
         DBEEmployee->setFocus();
     }
 }
@@ -753,11 +841,11 @@ void TTimer_dlg::Client_SearchClick()
         openUpTo(EmployeeKnown);
     }
     if (store().FindClient(code)) {
-        setLabel(lblClient, store().Table6Cli_name->asString());
+        showName(lblClient, store().Table6Cli_name->asString());
         openUpTo(ClientKnown);
         DBEFile->setFocus();
     } else {
-        setLabel(lblClient, QString());
+        showName(lblClient, QString());
         DBEClient->setFocus();
     }
 }
@@ -781,11 +869,11 @@ void TTimer_dlg::File_SearchClick()
         openUpTo(ClientKnown);
     }
     if (store().FindFile(DBEClient->text(), DBEFile->text())) {
-        setLabel(lblFile, store().Table7Tbdos_description->asString());
+        showName(lblFile, store().Table7Tbdos_description->asString());
         openUpTo(FileKnown);
         DBETask->setFocus();
     } else {
-        setLabel(lblFile, QString());
+        showName(lblFile, QString());
         DBEFile->setFocus();
     }
 }
@@ -803,7 +891,7 @@ void TTimer_dlg::Task_SearchClick()
     bool isNumber = false;
     const int task = DBETask->text().toInt(&isNumber);
     if (!store().FindTask(isNumber ? task : 0)) {
-        setLabel(lblTask, QString());
+        showName(lblTask, QString());
         DBETask->setFocus();
         return;
     }
@@ -826,6 +914,8 @@ void TTimer_dlg::OKBtnClick()
     }
     if (m_step != TaskKnown)
         return;
+    // OK by Enter or a shortcut leaves the hours field without its exit.
+    DBEHours->AlignTypedSegment();
     // The hours as shown; the mask's point is a plain literal, the store reads the
     // program's decimal separator.
     const QString hours = TimeEntryRules::HoursFromDisplay(
@@ -833,9 +923,15 @@ void TTimer_dlg::OKBtnClick()
         platform::Localisation::instance().programFormat().decimalSeparator);
     // Refused without an error (a blank employee) or booked, the dialog starts afresh; an
     // error leaves the entry on screen for the user to correct.
-    store().RecordEntry(DBEEmployee->text(), DBEClient->text(), DBEFile->text(), DBETask->text(),
-                        hours, DBERate->text());
+    const QString employee = DBEEmployee->text().trimmed();
+    // The mask's point is always '.', whatever the program's separator.
+    const double shownHours = DBEHours->DisplayText().toDouble();
+    const bool booked = store().RecordEntry(DBEEmployee->text(), DBEClient->text(), DBEFile->text(),
+                                            DBETask->text(), hours, DBERate->text());
     resetDialog();
+    if (booked)
+        announce(trText("Booked %1 h for %2")
+                     .arg(withDecimalSeparator(QString::number(shownHours, 'f', 2)), employee));
 }
 
 void TTimer_dlg::CancelBtnClick()

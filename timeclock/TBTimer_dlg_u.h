@@ -79,6 +79,8 @@ public:
     QPushButton *CancelBtn;
     QPushButton *Exit_btn;
     QPushButton *Help_btn;
+    // What the last OK booked, read out by a screen reader as it changes.
+    QLabel *StatusText;
     QTimer *Timer1;
 
     // Handlers; each one shows an error that escapes it in the default error box.
@@ -121,9 +123,12 @@ private:
     enum Step { NoCode, EmployeeKnown, ClientKnown, FileKnown, TaskKnown };
 
     void retranslate();
+    void announce(const QString &text);
+    void showName(QLabel *label, const QString &name);
     TTimer_dm &store() const;
     TLinkSection &record() const;
     void resetDialog();
+    bool refuseUnfinished(const QString &dataFolder);
     void presetEmployee();
     void openUpTo(Step step);
     void showClock();

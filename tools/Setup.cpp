@@ -8,6 +8,7 @@
 #include "data/Schemas.h"
 #include "data/UserPasswords.h"
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 #include "platform/NativePath.h"
 #include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
@@ -28,11 +29,10 @@
 
 namespace {
 
-// Made first in the data folder and removed last: while it exists the installation is not whole.
-const QString incompleteMark = QStringLiteral("setup-incomplete");
-// The same mark on a database server, where there is no folder for a file: an installation
-// setting, set first and cleared last.
-const QString incompleteSetting = QStringLiteral("SetupIncomplete");
+QString tr(const char *english)
+{
+    return platform::tr2("Setup", QString::fromUtf8(english));
+}
 
 // A folder whose drive maps to a database server: a schema, with no files, modes or lock
 // files of its own (record locks are the server's, access its roles').
@@ -68,7 +68,7 @@ public:
         const QByteArray name = group.toLocal8Bit();
         const struct group *entry = ::getgrnam(name.constData());
         if (!entry)
-            throw platform::Error(QStringLiteral("There is no group named %1").arg(group));
+            throw platform::Error(tr("There is no group named %1").arg(group));
         m_gid = entry->gr_gid;
         m_shared = true;
     }
@@ -91,7 +91,7 @@ public:
             if (::mkdir(native.constData(), 0700) == 0)
                 folder(part);
             else if (errno != EEXIST)
-                throw platform::Error(QStringLiteral("Cannot create the folder %1: %2")
+                throw platform::Error(tr("Cannot create the folder %1: %2")
                                           .arg(part, QString::fromLocal8Bit(strerror(errno))));
         }
         folder(clean);
@@ -103,10 +103,10 @@ private:
         const QByteArray native = QFile::encodeName(path);
         // The group first: a non-root chown clears the setgid bit.
         if (m_shared && ::chown(native.constData(), uid_t(-1), m_gid) != 0)
-            throw platform::Error(QStringLiteral("Cannot give %1 to the group %2: %3")
+            throw platform::Error(tr("Cannot give %1 to the group %2: %3")
                                       .arg(path, m_group, QString::fromLocal8Bit(strerror(errno))));
         if (::chmod(native.constData(), mode) != 0)
-            throw platform::Error(QStringLiteral("Cannot set the permissions of %1: %2")
+            throw platform::Error(tr("Cannot set the permissions of %1: %2")
                                       .arg(path, QString::fromLocal8Bit(strerror(errno))));
     }
 
@@ -136,7 +136,7 @@ void shareFolder(const QString &dir, const QList<platform::TableSchema> &tables,
     for (const platform::TableSchema &schema : tables) {
         QFile lock(QDir(dir).filePath(schema.fileName + QStringLiteral(".lck")));
         if (!lock.exists() && !lock.open(QIODevice::WriteOnly))
-            throw platform::Error(QStringLiteral("Cannot create %1").arg(lock.fileName()));
+            throw platform::Error(tr("Cannot create %1").arg(lock.fileName()));
     }
     const QFileInfoList entries =
         QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
@@ -156,9 +156,9 @@ QList<platform::TableSchema> commonSchemas()
 
 QList<platform::TableSchema> companySchemas()
 {
-    return {schemas::ctrl(),   schemas::glm(),    schemas::cli(),
-            schemas::sup(),    schemas::emp(),    schemas::tbtmph(),
-            schemas::tbtmpd(), schemas::tbtask(), schemas::tbdos()};
+    return {schemas::ctrl(),   schemas::glm(),  schemas::glmfr(),  schemas::cli(),
+            schemas::sup(),    schemas::emp(),  schemas::tbtmph(), schemas::tbtmpd(),
+            schemas::tbtask(), schemas::tbdos()};
 }
 
 // An open engine connection on a folder, for writing rows in one transaction.
@@ -274,7 +274,7 @@ QHash<QString, QStringList> sampleLists()
     QHash<QString, QStringList> lists;
     QFile f(QStringLiteral(":/setup/sample/names.txt"));
     if (!f.open(QIODevice::ReadOnly))
-        throw platform::Error(QStringLiteral("The sample names are missing from the program"));
+        throw platform::Error(tr("The sample names are missing from the program"));
     QString section;
     for (const QString &raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
         const QString line = raw.trimmed();
@@ -314,7 +314,7 @@ QStringList writeProgramFiles(const QString &programFolder, const Access &access
     auto save = [&](const QImage &image, const QString &name) {
         const QString file = QDir(dir).filePath(name);
         if (!image.save(file, "BMP"))
-            throw platform::Error(QStringLiteral("Cannot write %1").arg(file));
+            throw platform::Error(tr("Cannot write %1").arg(file));
         made << file;
     };
     save(pictures::wallpaperTile(), QStringLiteral("Exec32.bmp"));
@@ -333,7 +333,7 @@ QStringList writeProgramFiles(const QString &programFolder, const Access &access
         const QString file = QDir(dir).filePath(QString::fromLatin1(help));
         QFile::remove(file);
         if (!QFile::copy(QStringLiteral(":/setup/help/") + QString::fromLatin1(help), file))
-            throw platform::Error(QStringLiteral("Cannot write %1").arg(file));
+            throw platform::Error(tr("Cannot write %1").arg(file));
         access.file(file); // resources copy as read-only
         made << file;
     }
@@ -501,15 +501,12 @@ void fillCompany(const QString &companyFolder, int count, unsigned seed)
 
 InstallationState installationState(const SetupOptions &options)
 {
-    if (onServer(options.dataFolder)) {
-        if (!installationSetting(options.dataFolder, incompleteSetting).isEmpty())
-            return InstallationState::Incomplete;
+    if (unfinishedInstallation(options.dataFolder).unfinished)
+        return InstallationState::Incomplete;
+    if (onServer(options.dataFolder))
         return tableOpens(options.dataFolder, schemas::user()) ? InstallationState::Complete
                                                                : InstallationState::Missing;
-    }
     const QDir data(native(options.dataFolder));
-    if (QFileInfo::exists(data.filePath(incompleteMark)))
-        return InstallationState::Incomplete;
     // Installations made before the mark existed count as finished.
     if (QFileInfo::exists(data.filePath(QStringLiteral("user.db"))))
         return InstallationState::Complete;
@@ -528,10 +525,9 @@ SetupReport createInstallation(const SetupOptions &options)
     const InstallationState state = installationState(options);
     if (state == InstallationState::Complete && !options.force)
         throw platform::Error(
-            QStringLiteral("An installation already exists in %1; use --force to replace it.")
-                .arg(data));
+            tr("An installation already exists in %1; use --force to replace it.").arg(data));
     if (options.sessions < 1)
-        throw platform::Error(QStringLiteral("session.DB needs at least one row"));
+        throw platform::Error(tr("session.DB needs at least one row"));
     report.rebuilt = state == InstallationState::Incomplete;
     const bool replace = options.force || report.rebuilt;
 
@@ -556,28 +552,27 @@ SetupReport createInstallation(const SetupOptions &options)
             const QStringList found = existingTables(folder);
             if (!found.isEmpty())
                 throw platform::Error(
-                    QStringLiteral("The company folder %1 already holds tables "
-                                   "(%2); use --force to replace them.")
+                    tr("The company folder %1 already holds tables "
+                       "(%2); use --force to replace them.")
                         .arg(server ? folder : QFileInfo(found.first()).absolutePath(),
                              QFileInfo(found.first()).fileName()));
         }
     // Pictures and help files are files: they cannot go into a schema.
     if (!options.programFolderInstalled && onServer(options.programFolder))
-        throw platform::Error(QStringLiteral("The program folder %1 lies on a database server; "
-                                             "give it a folder on disk (--program-folder).")
-                                  .arg(options.programFolder));
+        throw platform::Error(
+            tr("The program folder %1 lies on a database server, but its pictures "
+               "and help files must be on disk. Give the program a folder on disk "
+               "in registry.ini, for example pgmdrive=c: in [tsdesk] for "
+               "c:\\tsdesk\\bin, which the set-up program then uses too, or give "
+               "the set-up program --program-folder.")
+                .arg(options.programFolder));
 
     const Access access(options.group);
     const UmaskGuard mask(access.umaskValue());
-    if (server) {
-        setInstallationSetting(options.dataFolder, incompleteSetting, QStringLiteral("1"));
-    } else {
+    if (!server)
         access.makeFolder(data);
-        QFile mark(QDir(data).filePath(incompleteMark));
-        if (!mark.open(QIODevice::WriteOnly) ||
-            mark.write("tessellan-setup has not finished building this installation.\n") < 0)
-            throw platform::Error(QStringLiteral("Cannot write in the folder %1").arg(data));
-    }
+    if (!markUnfinished(options.dataFolder))
+        throw platform::Error(tr("Cannot write in the folder %1").arg(data));
 
     if (!options.programFolderInstalled)
         report.created << writeProgramFiles(options.programFolder, access);
@@ -621,14 +616,10 @@ SetupReport createInstallation(const SetupOptions &options)
     }
     if (!options.programFolderInstalled)
         shareFolder(native(options.programFolder), {}, access);
-    if (server) {
-        setInstallationSetting(options.dataFolder, incompleteSetting, QString());
-        return report;
-    }
-    shareFolder(data, commonSchemas(), access);
-
-    if (!QFile::remove(QDir(data).filePath(incompleteMark)))
-        throw platform::Error(QStringLiteral("Cannot finish the installation in %1").arg(data));
+    if (!server)
+        shareFolder(data, commonSchemas(), access);
+    if (!markFinished(options.dataFolder))
+        throw platform::Error(tr("Cannot finish the installation in %1").arg(data));
     return report;
 }
 
@@ -692,20 +683,22 @@ TableSum sumOf(const QString &folder, const platform::TableSchema &schema)
     return s;
 }
 
-// Table files in a folder on disk that the copy does not know: copying without them would
-// lose them quietly.
-QStringList unknownTables(const QString &folder, const QList<platform::TableSchema> &known)
+// A table file's name as both kinds of storage agree on it: a server keeps only the stem.
+QString stemOf(const QString &fileName)
 {
-    if (onServer(folder))
-        return {};
-    QStringList names;
-    for (const platform::TableSchema &schema : known)
-        names << schema.fileName.toLower();
+    return QFileInfo(fileName).completeBaseName().toLower();
+}
+
+// Table files in a folder, on disk or on a server, that the copy does not know: copying
+// without them would lose them quietly.
+QStringList unknownTables(const QString &folder, QStringList known)
+{
+    for (QString &name : known)
+        name = stemOf(name);
     QStringList unknown;
-    const QDir dir(native(folder));
-    for (const QString &file : dir.entryList({QStringLiteral("*.db")}, QDir::Files))
-        if (!names.contains(file.toLower()))
-            unknown << dir.filePath(file);
+    for (const QString &file : platform::Table::tableFiles(folder))
+        if (!known.contains(stemOf(file)))
+            unknown << platform::joinFolder(folder, file);
     return unknown;
 }
 
@@ -762,7 +755,7 @@ public:
             m_folders << f;
         }
         if (m_server && m_folders.first().kept.contains(installationSettingsFile()))
-            m_incomplete = installationSetting(to, incompleteSetting);
+            m_unfinished = unfinishedInstallation(to);
     }
 
     // Best effort: the copy's own error is what the caller reports.
@@ -787,7 +780,10 @@ public:
         }
         if (m_server && m_folders.first().kept.contains(installationSettingsFile())) {
             try {
-                setInstallationSetting(m_to, incompleteSetting, m_incomplete);
+                if (m_unfinished.unfinished)
+                    markUnfinished(m_to, m_unfinished.copiedFrom);
+                else
+                    markFinished(m_to);
             } catch (const platform::Error &) {
             }
         }
@@ -804,7 +800,7 @@ private:
     QString m_to;
     bool m_server;
     QList<Folder> m_folders;
-    QString m_incomplete;
+    UnfinishedInstallation m_unfinished;
 };
 
 } // namespace
@@ -816,14 +812,13 @@ QStringList copyInstallation(const QString &from, const QString &to)
     SetupOptions target;
     target.dataFolder = to;
     if (installationState(source) != InstallationState::Complete)
-        throw platform::Error(
-            QStringLiteral("There is no finished installation in %1 to copy.").arg(from));
+        throw platform::Error(tr("There is no finished installation in %1 to copy.").arg(from));
     // A copy that stopped part way is made again from scratch.
     const bool replace = installationState(target) == InstallationState::Incomplete;
     if (installationState(target) == InstallationState::Complete)
         throw platform::Error(
-            QStringLiteral("The data folder %1 already holds an installation; copy into an empty "
-                           "one.")
+            tr("The data folder %1 already holds an installation; copy into an empty "
+               "one.")
                 .arg(to));
 
     // The folders: the data folder, then one per company of its companies table.
@@ -840,14 +835,19 @@ QStringList copyInstallation(const QString &from, const QString &to)
     }
     // Refused before anything is written: what the copy would lose, what it would overwrite.
     for (const auto &[suffix, list] : std::as_const(folders)) {
-        const QStringList unknown = unknownTables(from + suffix, list);
+        QStringList known;
+        for (const platform::TableSchema &schema : list)
+            known << schema.fileName;
+        if (suffix.isEmpty())
+            known << installationSettingsFile();
+        const QStringList unknown = unknownTables(from + suffix, known);
         if (!unknown.isEmpty())
-            throw platform::Error(QStringLiteral("The folder %1 holds table files the copy does "
-                                                 "not know (%2); nothing was copied.")
+            throw platform::Error(tr("The folder %1 holds table files the copy does "
+                                     "not know (%2); nothing was copied.")
                                       .arg(from + suffix, unknown.join(QStringLiteral(", "))));
         if (!replace && !suffix.isEmpty() && !existingTables(to + suffix).isEmpty())
-            throw platform::Error(QStringLiteral("The company folder %1 already holds tables; "
-                                                 "nothing was copied.")
+            throw platform::Error(tr("The company folder %1 already holds tables; "
+                                     "nothing was copied.")
                                       .arg(to + suffix));
     }
 
@@ -868,23 +868,29 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
     const Access access;
     const UmaskGuard mask(access.umaskValue());
     const bool server = onServer(to);
-    if (server) {
-        setInstallationSetting(to, incompleteSetting, QStringLiteral("1"));
-    } else {
+    if (!server)
         access.makeFolder(native(to));
-        QFile mark(QDir(native(to)).filePath(incompleteMark));
-        if (!mark.open(QIODevice::WriteOnly) ||
-            mark.write("tessellan-setup has not finished copying this installation.\n") < 0)
-            throw platform::Error(QStringLiteral("Cannot write in the folder %1").arg(to));
-    }
+    // The mark names the source, so that whoever finds the copy unfinished knows the command.
+    if (!markUnfinished(to, from))
+        throw platform::Error(tr("Cannot write in the folder %1").arg(to));
 
     QStringList lines;
     for (const auto &[suffix, list] : std::as_const(folders)) {
         const QString in = from + suffix;
         const QString out = to + suffix;
         createTables(out, list, replace, access);
+        // A table that older folders lack arrives empty, as its option would make it.
+        QStringList absent;
+        QStringList held = platform::Table::tableFiles(in);
+        for (QString &file : held)
+            file = stemOf(file);
+        for (const platform::TableSchema &schema : list)
+            if (schemas::madeAtFirstUse(schema) && !held.contains(stemOf(schema.fileName)))
+                absent << schema.fileName;
         Writer w(out);
         for (const platform::TableSchema &schema : list) {
+            if (absent.contains(schema.fileName))
+                continue;
             platform::Table reader;
             reader.setDatabaseName(in);
             schemas::declare(reader, schema);
@@ -904,18 +910,17 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
         }
         w.commit();
         for (const platform::TableSchema &schema : list) {
-            const TableSum was = sumOf(in, schema);
+            const TableSum was = absent.contains(schema.fileName) ? TableSum() : sumOf(in, schema);
             const TableSum is = sumOf(out, schema);
             const QString file = platform::joinFolder(out, schema.fileName);
             if (!(was == is))
-                throw platform::Error(
-                    QStringLiteral("The copy of %1 differs from its source (%2 rows, %3 "
-                                   "copied); nothing of the copy was kept in %4.")
-                        .arg(file)
-                        .arg(was.rows)
-                        .arg(is.rows)
-                        .arg(to));
-            lines << QStringLiteral("%1: %2 rows, checksum %3")
+                throw platform::Error(tr("The copy of %1 differs from its source (%2 rows, %3 "
+                                         "copied); nothing of the copy was kept in %4.")
+                                          .arg(file)
+                                          .arg(was.rows)
+                                          .arg(is.rows)
+                                          .arg(to));
+            lines << tr("%1: %2 rows, checksum %3")
                          .arg(file)
                          .arg(is.rows)
                          .arg(is.sum, 16, 16, QLatin1Char('0'));
@@ -929,11 +934,8 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
     if (!key.isEmpty())
         setInstallationSetting(to, QStringLiteral("PasswordLocatorKey"),
                                QString::fromLatin1(key.toHex()));
-    if (server) {
-        setInstallationSetting(to, incompleteSetting, QString());
-    } else if (!QFile::remove(QDir(native(to)).filePath(incompleteMark))) {
-        throw platform::Error(QStringLiteral("Cannot finish the copy in %1").arg(to));
-    }
+    if (!markFinished(to))
+        throw platform::Error(tr("Cannot finish the copy in %1").arg(to));
     return lines;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
+#include "platform/Registry.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -15,10 +16,13 @@
 
 namespace {
 
+QString tr(const char *english)
+{
+    return platform::tr2("Setup", QString::fromUtf8(english));
+}
+
 int runImport(const QString &source, const SetupOptions &setup, QTextStream &out, QTextStream &err)
 {
-    if (QLocale::system().language() == QLocale::French)
-        platform::Localisation::instance().setCurrent(platform::Localisation::French);
     ImportOptions options;
     options.sourceFolder = source;
     options.programFolder = setup.programFolder;
@@ -42,6 +46,32 @@ QString installedProgramFolder()
     return QFileInfo(folder).isDir() ? folder : QString();
 }
 
+// The folders the program itself looks in, read from the settings file as it reads them,
+// so that the set-up builds where the program will look.
+struct DefaultFolders
+{
+    QString program;
+    bool programInstalled = false;
+    QString data;
+};
+
+DefaultFolders defaultFolders(const QString &installed)
+{
+    const platform::Registry registry;
+    const QString tsdesk = QStringLiteral("tsdesk");
+    DefaultFolders folders;
+    if (!installed.isEmpty() && !registry.exists(tsdesk, QStringLiteral("pgmdrive"))) {
+        folders.program = installed;
+        folders.programInstalled = true;
+    } else {
+        folders.program = registry.read(tsdesk, QStringLiteral("pgmdrive"), QStringLiteral("e:")) +
+                          QStringLiteral("\\tsdesk\\bin");
+    }
+    folders.data = registry.read(tsdesk, QStringLiteral("datadrive"), QStringLiteral("e:")) +
+                   QStringLiteral("\\tsdesk\\data");
+    return folders;
+}
+
 // The option libraries beside the programs, which the desktop runs from its menus.
 void printInstalledOptions(QTextStream &out)
 {
@@ -61,13 +91,14 @@ void printInstalledOptions(QTextStream &out)
                          .arg(option->english, option->french);
         else if (code == QLatin1String("creco")) // run by the login, not from a menu
             lines << QStringLiteral("  %1 %2").arg(code, -6).arg(
-                QStringLiteral("Create the first company (at the first login)"));
+                tr("Create the first company (at the first login)"));
     }
     if (lines.isEmpty()) {
-        out << "No option is installed in " << QDir::toNativeSeparators(folder.path()) << ".\n";
+        out << tr("No option is installed in %1.").arg(QDir::toNativeSeparators(folder.path()))
+            << '\n';
         return;
     }
-    out << "Options installed in " << QDir::toNativeSeparators(folder.path()) << ":\n"
+    out << tr("Options installed in %1:").arg(QDir::toNativeSeparators(folder.path())) << '\n'
         << lines.join(u'\n') << '\n';
 }
 
@@ -80,60 +111,64 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tessellan-setup"));
+    // Messages and reports in the session's language, as the program speaks it.
+    if (QLocale::system().language() == QLocale::French)
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Creates a Tessellan installation: the program folder's pictures and help files, the "
-        "common tables (users, companies, sessions, desktops) and one folder per company."));
+    parser.setApplicationDescription(
+        tr("Creates a Tessellan installation: the program folder's pictures and help files, the "
+           "common tables (users, companies, sessions, desktops) and one folder per company."));
     parser.addHelpOption();
     SetupOptions options;
-    const QString installed = installedProgramFolder();
+    const DefaultFolders defaults = defaultFolders(installedProgramFolder());
     const QCommandLineOption program(
         {QStringLiteral("program-folder")},
-        installed.isEmpty()
-            ? QStringLiteral("Program folder (default e:\\tsdesk\\bin).")
-            : QStringLiteral("Program folder (default: the installed %1, left as it is).")
-                  .arg(installed),
-        QStringLiteral("folder"), options.programFolder);
-    const QCommandLineOption data({QStringLiteral("data-folder")},
-                                  QStringLiteral("Data folder (default e:\\tsdesk\\data)."),
-                                  QStringLiteral("folder"), options.dataFolder);
+        defaults.programInstalled
+            ? tr("Program folder (default: the installed %1, left as it is).").arg(defaults.program)
+            : tr("Program folder (default %1, from pgmdrive in registry.ini).")
+                  .arg(defaults.program),
+        QStringLiteral("folder"), defaults.program);
+    const QCommandLineOption data(
+        {QStringLiteral("data-folder")},
+        tr("Data folder (default %1, from datadrive in registry.ini).").arg(defaults.data),
+        QStringLiteral("folder"), defaults.data);
     const QCommandLineOption sessions({QStringLiteral("sessions")},
-                                      QStringLiteral("Rows of session.DB (default 10)."),
-                                      QStringLiteral("n"), QStringLiteral("10"));
+                                      tr("Rows of session.DB (default 10)."), QStringLiteral("n"),
+                                      QStringLiteral("10"));
     const QCommandLineOption sample({QStringLiteral("sample")},
-                                    QStringLiteral("Add a demo company with sample rows."));
+                                    tr("Add a demo company with sample rows."));
     const QCommandLineOption size({QStringLiteral("size")},
-                                  QStringLiteral("Add a company with n rows per list table."),
+                                  tr("Add a company with n rows per list table."),
                                   QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption force({QStringLiteral("force")},
-                                   QStringLiteral("Replace an existing installation."));
+                                   tr("Replace an existing installation."));
     const QCommandLineOption ifMissing(
         {QStringLiteral("if-missing")},
-        QStringLiteral("Do nothing when a finished installation exists (an unfinished one is "
-                       "built again)."));
+        tr("Do nothing when a finished installation exists (an unfinished one is "
+           "built again)."));
     const QCommandLineOption group(
         {QStringLiteral("group")},
-        QStringLiteral("Share the installation with the members of a group (no access for "
-                       "others). Without it the installation is private to you."),
+        tr("Share the installation with the members of a group (no access for "
+           "others). Without it the installation is private to you."),
         QStringLiteral("name"));
     const QCommandLineOption programFiles(
         {QStringLiteral("write-program-files")},
-        QStringLiteral("Only write the program folder's pictures and help files into folder."),
+        tr("Only write the program folder's pictures and help files into folder."),
         QStringLiteral("folder"));
     parser.addOptions(
         {program, data, sessions, sample, size, force, ifMissing, group, programFiles});
     const QCommandLineOption import(
         {QStringLiteral("import")},
-        QStringLiteral("Create the installation from the Paradox table files of an old data "
-                       "folder and its company folders."),
+        tr("Create the installation from the Paradox table files of an old data "
+           "folder and its company folders."),
         QStringLiteral("folder"));
     parser.addOption(import);
     const QCommandLineOption copyTo(
         {QStringLiteral("copy-to")},
-        QStringLiteral("Copy the installation of the data folder, with its company folders, to "
-                       "another data folder (on disk or on a database server), then check every "
-                       "table's rows and checksum."),
+        tr("Copy the installation of the data folder, with its company folders, to "
+           "another data folder (on disk or on a database server), then check every "
+           "table's rows and checksum."),
         QStringLiteral("folder"));
     parser.addOption(copyTo);
     parser.process(app);
@@ -152,19 +187,16 @@ int main(int argc, char *argv[])
     }
     bool ok = false;
     options.programFolder = parser.value(program);
-    if (!parser.isSet(program) && !installed.isEmpty()) {
-        options.programFolder = installed;
-        options.programFolderInstalled = true;
-    }
+    options.programFolderInstalled = !parser.isSet(program) && defaults.programInstalled;
     options.dataFolder = parser.value(data);
     options.sessions = parser.value(sessions).toInt(&ok);
     if (!ok) {
-        err << "--sessions needs a whole number\n";
+        err << tr("--sessions needs a whole number") << '\n';
         return 2;
     }
     options.size = parser.value(size).toInt(&ok);
     if (!ok || options.size < 0) {
-        err << "--size needs a whole number\n";
+        err << tr("--size needs a whole number") << '\n';
         return 2;
     }
     options.sample = parser.isSet(sample);
@@ -172,7 +204,7 @@ int main(int argc, char *argv[])
     options.group = parser.value(group);
     const InstallationState state = installationState(options);
     if (parser.isSet(ifMissing) && !options.force && state == InstallationState::Complete) {
-        out << "An installation already exists; nothing to do.\n";
+        out << tr("An installation already exists; nothing to do.") << '\n';
         printInstalledOptions(out);
         return 0;
     }
@@ -180,7 +212,7 @@ int main(int argc, char *argv[])
         try {
             for (const QString &line : copyInstallation(options.dataFolder, parser.value(copyTo)))
                 out << line << '\n';
-            out << "The installation is copied and checked.\n";
+            out << tr("The installation is copied and checked.") << '\n';
         } catch (const platform::Error &e) {
             err << e.message() << '\n';
             return 1;
@@ -190,18 +222,21 @@ int main(int argc, char *argv[])
     if (parser.isSet(import))
         return runImport(parser.value(import), options, out, err);
     if (state == InstallationState::Incomplete)
-        out << "The installation in " << platform::nativePath(options.dataFolder)
-            << " was left unfinished by an interrupted set-up; building it again.\n";
+        out << tr("The installation in %1 was left unfinished by an interrupted set-up; "
+                  "building it again.")
+                   .arg(platform::nativePath(options.dataFolder))
+            << '\n';
     out.flush();
     try {
         const SetupReport report = createInstallation(options);
         if (options.programFolderInstalled)
-            out << "Program folder (installed): " << options.programFolder << '\n';
-        out << "Created:\n";
+            out << tr("Program folder (installed): %1").arg(options.programFolder) << '\n';
+        out << tr("Created:") << '\n';
         for (const QString &file : report.created)
             out << "  " << file << '\n';
         printInstalledOptions(out);
-        out << "The first start of tessellan asks you to choose your personal password.\n";
+        out << tr("The first start of tessellan asks you to choose your personal password.")
+            << '\n';
     } catch (const platform::Error &e) {
         err << e.message() << '\n';
         return 1;

@@ -5,10 +5,7 @@
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
-#include "platform/NativePath.h"
 #include "platform/Table.h"
-
-#include <QFileInfo>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,23 +19,13 @@ QString tx(const QString &english)
     return toolkit::tr(Context, english);
 }
 
-// The French descriptions, in a table of the ledger's own beside the chart of accounts: the
-// desktop and older company folders know glm.DB without them.
-platform::TableSchema frenchDescriptions()
-{
-    return {QStringLiteral("glmfr.db"),
-            {schemas::of("Glmfr_account", platform::FieldType::Int32, true),
-             schemas::text("Glmfr_description", 60)},
-            {platform::IndexDef{{}, {QStringLiteral("Glmfr_account")}, true, true}}};
-}
-
 const QString French = QT_TRANSLATE_NOOP(Context, "French description");
 
+// Company folders made before the French descriptions existed lack their table.
 void openFrench(platform::Table &t, const toolkit::Session &session)
 {
-    const platform::TableSchema schema = frenchDescriptions();
-    if (!QFileInfo::exists(
-            platform::nativePath(platform::joinFolder(session.companyFolder(), schema.fileName))))
+    const platform::TableSchema schema = schemas::glmfr();
+    if (!platform::Table::exists(session.companyFolder(), schema.fileName))
         platform::Table::createTable(session.companyFolder(), schema);
     toolkit::openCompanyTable(t, session, schema, false);
 }

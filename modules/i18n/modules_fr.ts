@@ -175,6 +175,26 @@
         <source>No</source>
         <translation>Non</translation>
     </message>
+    <message>
+        <source>Written to %1</source>
+        <translation>Écrit dans %1</translation>
+    </message>
+    <message>
+        <source>Print on the printer chosen on the desktop</source>
+        <translation>Imprimer sur l&apos;imprimante choisie sur le bureau</translation>
+    </message>
+    <message>
+        <source>Write the list to a PDF file</source>
+        <translation>Écrire la liste dans un fichier PDF</translation>
+    </message>
+    <message>
+        <source>Close the list</source>
+        <translation>Fermer la liste</translation>
+    </message>
+    <message>
+        <source>No printer: PDF only</source>
+        <translation>Aucune imprimante : PDF seulement</translation>
+    </message>
 </context>
 <context>
     <name>Toolkit</name>
@@ -686,8 +706,8 @@
         <translation>%1 est la compagnie en usage et ne peut pas être supprimée.</translation>
     </message>
     <message>
-        <source>To remove %1 from the list of companies, type its name. Its folder and tables stay on disk.</source>
-        <translation>Pour enlever %1 de la liste des compagnies, tapez son nom. Son dossier et ses tables restent sur le disque.</translation>
+        <source>To remove %1 from the list of companies, type its name. Its folder and tables are kept.</source>
+        <translation>Pour enlever %1 de la liste des compagnies, tapez son nom. Son dossier et ses tables sont conservés.</translation>
     </message>
 </context>
 <context>
@@ -856,6 +876,18 @@
     <message>
         <source>Pay</source>
         <translation>Paie</translation>
+    </message>
+    <message>
+        <source>The first date of the entries listed</source>
+        <translation>La première date des entrées listées</translation>
+    </message>
+    <message>
+        <source>The last date of the entries listed</source>
+        <translation>La dernière date des entrées listées</translation>
+    </message>
+    <message>
+        <source>The employee whose entries are listed</source>
+        <translation>L&apos;employé dont les entrées sont listées</translation>
     </message>
 </context>
 <context>
@@ -1509,6 +1541,22 @@
     <message>
         <source>&quot;%1&quot; is not a currency symbol: 1 to 7 characters, without digits or blanks.</source>
         <translation>« %1 » n&apos;est pas un symbole monétaire : 1 à 7 caractères, sans chiffres ni blancs.</translation>
+    </message>
+    <message>
+        <source>The tax names and words the menus use</source>
+        <translation>Les noms des taxes et les mots qu&apos;emploient les menus</translation>
+    </message>
+    <message>
+        <source>How every window and list writes dates</source>
+        <translation>La façon dont chaque fenêtre et chaque liste écrit les dates</translation>
+    </message>
+    <message>
+        <source>The symbol shown with amounts</source>
+        <translation>Le symbole affiché avec les montants</translation>
+    </message>
+    <message>
+        <source>Whether the symbol comes before or after amounts</source>
+        <translation>Si le symbole vient avant ou après les montants</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 
 #include "data/Schemas.h"
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 #include "platform/Ui.h"
 #include "timeclock/TimerSchemas.h"
 
@@ -195,6 +196,61 @@ void runMaintenance(const Session &session, const platform::TableSchema &schema,
     window.execModal();
 }
 
+QString dateText(const QDate &date)
+{
+    return platform::Localisation::instance().formatDate(date);
+}
+
+QString dateEditFormat()
+{
+    // The same reading of the format as Localisation::formatDate: D, DD, M, MM, YY, YYYY, and
+    // "/" for the date separator; anything else is shown as it is.
+    const platform::FormatSettings &f = platform::Localisation::instance().programFormat();
+    const QString &format = f.shortDateFormat;
+    QString out;
+    auto literal = [&out](const QString &text) {
+        out += u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    for (int i = 0; i < format.size();) {
+        const QChar c = format[i].toUpper();
+        int run = 1;
+        while (i + run < format.size() && format[i + run].toUpper() == c)
+            ++run;
+        if (c == u'D')
+            out += run >= 2 ? QStringLiteral("dd") : QStringLiteral("d");
+        else if (c == u'M')
+            out += run >= 2 ? QStringLiteral("MM") : QStringLiteral("M");
+        else if (c == u'Y')
+            out += run >= 3 ? QStringLiteral("yyyy") : QStringLiteral("yy");
+        else if (c == u'/')
+            literal(QString(run, f.dateSeparator));
+        else
+            literal(format.mid(i, run));
+        i += run;
+    }
+    return out;
+}
+
+QString amountText(double amount)
+{
+    return QLocale().toString(amount, 'f', 2);
+}
+
+bool isNumber(platform::FieldType type)
+{
+    using platform::FieldType;
+    switch (type) {
+    case FieldType::Money:
+    case FieldType::Float:
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString listText(const platform::Field &field)
 {
     using platform::FieldType;
@@ -202,11 +258,11 @@ QString listText(const platform::Field &field)
         return {};
     switch (field.def().type) {
     case FieldType::Money:
-        return QLocale().toString(field.asFloat(), 'f', 2);
+        return amountText(field.asFloat());
     case FieldType::Float:
         return QLocale().toString(field.asFloat(), 'g', 15);
     case FieldType::Date:
-        return QLocale().toString(field.asDate(), QLocale::ShortFormat);
+        return dateText(field.asDate());
     case FieldType::Logical:
         return field.asBoolean() ? toolkit::tr("PrintedList", QStringLiteral("Yes"))
                                  : toolkit::tr("PrintedList", QStringLiteral("No"));
@@ -227,17 +283,23 @@ void runTableList(const Session &session, const char *context, const QString &ob
     platform::Table t;
     openCompanyTable(t, session, schema, true, names);
     QList<platform::Field *> fields;
-    for (const QString &name : names)
+    QList<int> numeric;
+    for (const QString &name : names) {
         fields << &t.fieldByName(name);
+        if (isNumber(fields.last()->def().type))
+            numeric << int(fields.size() - 1);
+    }
     QList<QStringList> rows;
     for (t.first(); !t.eof(); t.next()) {
         QStringList row;
         row.reserve(fields.size());
-        for (const platform::Field *f : fields)
-            row << listText(*f);
+        for (int c = 0; c < fields.size(); ++c)
+            row << (columns[c].money && !fields[c]->isNull() ? amountText(fields[c]->asFloat())
+                                                             : listText(*fields[c]));
         rows << row;
     }
     PrintedList list(toolkit::tr(context, title), headings, rows);
+    list.setNumericColumns(numeric);
     list.setObjectName(objectName);
     platform::ui().execDialog(list);
 }

@@ -47,7 +47,18 @@ struct ListColumn
 {
     QString field;
     QString heading;
+    bool money = false; // a whole number of dollars shown as an amount (5000.00)
 };
+
+// A date in the installation's format (ut02), and that format for a QDateEdit.
+QString dateText(const QDate &date);
+QString dateEditFormat();
+
+// An amount of money as lists and windows show it: two decimals.
+QString amountText(double amount);
+
+// Whether fields of the type hold numbers (a list aligns them right).
+bool isNumber(platform::FieldType type);
 
 // A field's value as a printed list shows it: amounts with two decimals, dates and flags in
 // the session's language.

@@ -302,5 +302,9 @@
         <source>The table file cannot be removed.</source>
         <translation>Le fichier de table ne peut pas être supprimé.</translation>
     </message>
+    <message>
+        <source>The table files of the folder cannot be listed.</source>
+        <translation>Les fichiers de table du dossier ne peuvent pas être énumérés.</translation>
+    </message>
 </context>
 </TS>

@@ -922,6 +922,31 @@ public:
         }
     }
 
+    QStringList tableFiles(const QString &folderText, const QString &displayPath) override
+    {
+        std::shared_ptr<FolderConnection> held = shared(folderText);
+        auto *connection = static_cast<PgConnection *>(held.get());
+        const PgResult found =
+            connection->run("SELECT c.relname FROM pg_catalog.pg_class c JOIN "
+                            "pg_catalog.pg_namespace n ON n.oid = c.relnamespace WHERE "
+                            "n.nspname = $1 AND c.relkind IN ('r', 'p') AND c.relname <> "
+                            "'tess_changes' ORDER BY c.relname",
+                            {connection->schema()}, displayPath);
+        QStringList files;
+        for (int row = 0; row < found.rows(); ++row)
+            files << found.value(row, 0).toString() + QStringLiteral(".db");
+        return files;
+    }
+
+    bool tableExists(const QString &folderText, const QString &fileName,
+                     const QString &displayPath) override
+    {
+        const std::shared_ptr<FolderConnection> held = shared(folderText);
+        auto *connection = static_cast<PgConnection *>(held.get());
+        return !connection->findTable(QFileInfo(fileName).completeBaseName(), displayPath)
+                    .isEmpty();
+    }
+
     void dropTable(const QString &folderText, const QString &fileName,
                    const QString &displayPath) override
     {

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/NativePath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -721,6 +722,17 @@ public:
             QFile::remove(nativeFile);
             throw EngineError(error);
         }
+    }
+
+    QStringList tableFiles(const QString &folderText, const QString &) override
+    {
+        return QDir(nativePath(folderText))
+            .entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    }
+
+    bool tableExists(const QString &, const QString &, const QString &displayPath) override
+    {
+        return QFileInfo(nativePath(displayPath)).isFile();
     }
 
     void dropTable(const QString &, const QString &, const QString &displayPath) override

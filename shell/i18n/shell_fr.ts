@@ -75,6 +75,10 @@
         <translation>Entrez le mot de passe</translation>
     </message>
     <message>
+        <source>The company %1 has a password of its own.</source>
+        <translation>La compagnie %1 a son propre mot de passe.</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -136,12 +140,47 @@
         <source>Another user already has this password; choose another one.</source>
         <translation>Un autre usager a déjà ce mot de passe; choisissez-en un autre.</translation>
     </message>
+    <message>
+        <source>Enter it again</source>
+        <translation>Entrez-le de nouveau</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The two passwords differ. Type the same password twice.</source>
+        <translation>Les deux mots de passe diffèrent. Tapez deux fois le même mot de passe.</translation>
+    </message>
 </context>
 <context>
     <name>Glmenu</name>
     <message>
         <source>File</source>
         <translation>&amp;Fichier</translation>
+    </message>
+</context>
+<context>
+    <name>Hint</name>
+    <message>
+        <source>The module whose menus are shown</source>
+        <translation>Le module dont les menus sont affichés</translation>
+    </message>
+    <message>
+        <source>The printer that reports are printed on</source>
+        <translation>L&apos;imprimante où les rapports sont imprimés</translation>
+    </message>
+    <message>
+        <source>The company whose books you work in</source>
+        <translation>La compagnie dont vous tenez les livres</translation>
+    </message>
+    <message>
+        <source>The language of the desktop and its options</source>
+        <translation>La langue du bureau et de ses options</translation>
+    </message>
+    <message>
+        <source>Find an option by words of its name or by its code (Ctrl+K)</source>
+        <translation>Trouver une option par des mots de son nom ou par son code (Ctrl+K)</translation>
     </message>
 </context>
 <context>
@@ -166,6 +205,14 @@
         <source>The data folder %1 (%2) is on a network file system (%3). The SQLite backend serves one workstation at a time: several workstations sharing this folder can lose or damage entries. For several workstations, use the PostgreSQL backend.</source>
         <translation>Le dossier de données %1 (%2) est sur un système de fichiers réseau (%3). Le moteur SQLite ne sert qu&apos;un poste de travail à la fois : plusieurs postes qui partagent ce dossier peuvent perdre ou endommager des écritures. Pour plusieurs postes de travail, utilisez le moteur PostgreSQL.</translation>
     </message>
+    <message>
+        <source>The installation in the data folder %1 is unfinished: its set-up was interrupted, and the next set-up builds it again from scratch, so nothing can be entered in it. Finish it first: tessellan-setup --if-missing --data-folder &apos;%1&apos;</source>
+        <translation>L&apos;installation du dossier de données %1 est inachevée : sa mise en place a été interrompue, et la prochaine la refait entièrement, donc rien ne peut y être saisi. Terminez-la d&apos;abord : tessellan-setup --if-missing --data-folder &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>The installation in the data folder %1 is unfinished: a copy into it from %2 was interrupted, and the next copy makes it again from scratch, so nothing can be entered in it. Finish the copy first: tessellan-setup --data-folder &apos;%2&apos; --copy-to &apos;%1&apos;</source>
+        <translation>L&apos;installation du dossier de données %1 est inachevée : une copie de %2 vers ce dossier a été interrompue, et la prochaine copie la refait entièrement, donc rien ne peut y être saisi. Terminez d&apos;abord la copie : tessellan-setup --data-folder &apos;%2&apos; --copy-to &apos;%1&apos;</translation>
+    </message>
 </context>
 <context>
     <name>MainMenu</name>
@@ -184,6 +231,14 @@
     <message>
         <source>&amp;About</source>
         <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>Quit the application</source>
+        <translation>Quitter l&apos;application</translation>
+    </message>
+    <message>
+        <source>The version of Tessellan</source>
+        <translation>La version de Tessellan</translation>
     </message>
 </context>
 <context>
@@ -268,6 +323,81 @@
         <source>Print list</source>
         <translation>Imprimer la liste</translation>
     </message>
+    <message>
+        <source>Log out</source>
+        <translation>Fermer la session</translation>
+    </message>
+</context>
+<context>
+    <name>MenuHint</name>
+    <message>
+        <source>Maintenance of the module&apos;s files</source>
+        <translation>Maintenance des fichiers du module</translation>
+    </message>
+    <message>
+        <source>Entries of the module</source>
+        <translation>Saisies du module</translation>
+    </message>
+    <message>
+        <source>Reports and lists of the module</source>
+        <translation>Rapports et listes du module</translation>
+    </message>
+    <message>
+        <source>Updates and period-end procedures of the module</source>
+        <translation>Mises à jour et procédures de fin de période du module</translation>
+    </message>
+    <message>
+        <source>Option %1, module %2</source>
+        <translation>Option %1, module %2</translation>
+    </message>
+    <message>
+        <source>Make this panel larger</source>
+        <translation>Agrandir ce panneau</translation>
+    </message>
+    <message>
+        <source>Make this panel smaller</source>
+        <translation>Réduire ce panneau</translation>
+    </message>
+    <message>
+        <source>The version of Tessellan</source>
+        <translation>La version de Tessellan</translation>
+    </message>
+    <message>
+        <source>Put a shortcut to an option on the desktop</source>
+        <translation>Placer sur le bureau un raccourci vers une option</translation>
+    </message>
+    <message>
+        <source>Change the desktop&apos;s picture, or this icon&apos;s caption and picture</source>
+        <translation>Changer l&apos;image du bureau, ou le titre et l&apos;image de cette icône</translation>
+    </message>
+    <message>
+        <source>Shortcuts, log out and exit</source>
+        <translation>Raccourcis, fin de session et sortie</translation>
+    </message>
+    <message>
+        <source>Save the desktop and show the login again, for another user</source>
+        <translation>Enregistrer le bureau et revenir à l&apos;ouverture de session, pour un autre usager</translation>
+    </message>
+    <message>
+        <source>Save the desktop and end Tessellan</source>
+        <translation>Enregistrer le bureau et quitter Tessellan</translation>
+    </message>
+    <message>
+        <source>The help and the version of Tessellan</source>
+        <translation>L&apos;aide et la version de Tessellan</translation>
+    </message>
+    <message>
+        <source>Open the contents of the help</source>
+        <translation>Ouvrir la table des matières de l&apos;aide</translation>
+    </message>
+    <message>
+        <source>Remove this icon from the desktop</source>
+        <translation>Retirer cette icône du bureau</translation>
+    </message>
+    <message>
+        <source>Print the things to do and the open lists</source>
+        <translation>Imprimer les choses à faire et les listes ouvertes</translation>
+    </message>
 </context>
 <context>
     <name>ModuleBox</name>
@@ -330,6 +460,10 @@
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
 </context>
 <context>
     <name>PasswordDlg</name>
@@ -348,6 +482,13 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterBox</name>
+    <message>
+        <source>No printer: PDF only</source>
+        <translation>Aucune imprimante : PDF seulement</translation>
     </message>
 </context>
 <context>
@@ -380,7 +521,7 @@
     <name>TipsDlg</name>
     <message>
         <source>Tip</source>
-        <translation>Tip</translation>
+        <translation>Astuce</translation>
     </message>
     <message>
         <source>Do not show this tip again</source>

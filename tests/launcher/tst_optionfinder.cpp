@@ -62,7 +62,9 @@ private slots:
                                            << "gl10";
         QTest::newRow("code start, shortest") << English << "ar0"
                                               << "ar01";
-        QTest::newRow("fr without accents") << French << "etats"
+        QTest::newRow("fr without accents, a plain noun: its maintenance") << French << "etats"
+                                                                           << "glfs";
+        QTest::newRow("fr without accents") << French << "etats fin"
                                             << "gl10";
         QTest::newRow("fr capitals and accents")
             << French << QString::fromUtf8("ÉTATS fin") << "gl10";
@@ -74,12 +76,78 @@ private slots:
                                        << "ar07";
         QTest::newRow("fr accent typed") << French << QString::fromUtf8("débour") << "ap05";
         QTest::newRow("fr typed as in English") << French << "Maintenance of clients"
-                                                << "";
+                                                << "ar01";
         QTest::newRow("nothing like it") << English << "xyzzy"
                                          << "";
         QTest::newRow("blank") << French << "  - "
                                << "";
     }
+    // What users type, with the option they meant: partial words, plurals, slips, the words
+    // they use rather than the caption's, the other language.
+    void realisticQueries_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("clie") << English << "clie"
+                              << "ar01";
+        QTest::newRow("client") << English << "client"
+                                << "ar01";
+        QTest::newRow("clients, fr") << French << "clients"
+                                     << "ar01";
+        QTest::newRow("clents (a letter left out)") << English << "clents"
+                                                    << "ar01";
+        QTest::newRow("clinets (two swapped)") << English << "clinets"
+                                               << "ar01";
+        QTest::newRow("company (caption says companies)") << English << "company"
+                                                          << "mcomP";
+        QTest::newRow("companies") << English << "companies"
+                                   << "mcomP";
+        QTest::newRow("compagnie, fr") << French << "compagnie"
+                                       << "mcomP";
+        QTest::newRow("timesheet") << English << "timesheet"
+                                   << "tb03";
+        QTest::newRow("time sheet") << English << "time sheet"
+                                    << "tb03";
+        QTest::newRow("journal entry") << English << "journal entry"
+                                       << "gl03";
+        QTest::newRow("utilisateur (catalogue says usagers)") << French << "utilisateur"
+                                                              << "ut03";
+        QTest::newRow("usager, fr") << French << "usager"
+                                    << "ut03";
+        QTest::newRow("users") << English << "users"
+                               << "ut03";
+        QTest::newRow("feuille de temps") << French << "feuille de temps"
+                                          << "tb03";
+        QTest::newRow("English word, French shown") << French << "suppliers"
+                                                    << "ap01";
+        QTest::newRow("French word, English shown") << English << "fournisseurs"
+                                                    << "ap01";
+        QTest::newRow("accounts") << English << "accounts"
+                                  << "gl01";
+        QTest::newRow("supplier list") << English << "supplier list"
+                                       << "ap02";
+        QTest::newRow("maintenence (slip)") << English << "maintenence of users"
+                                            << "ut03";
+        QTest::newRow("singular finds the plural, fr") << French << "journal"
+                                                       << "gl06";
+        QTest::newRow("customer") << English << "customer"
+                                  << "ar01";
+        QTest::newRow("invoice") << English << "invoice"
+                                 << "ar05";
+        QTest::newRow("bank") << English << "bank"
+                              << "gl12";
+        QTest::newRow("trial balance") << English << "trial balance"
+                                       << "gl08";
+        QTest::newRow("code") << English << "tb03"
+                              << "tb03";
+        QTest::newRow("clint (two left out)") << English << "clint"
+                                              << "ar01";
+        QTest::newRow("too short for a slip") << English << "clnt"
+                                              << "";
+    }
+    void realisticQueries() { firstResult(); }
+
     void firstResult()
     {
         QFETCH(int, language);

@@ -92,6 +92,8 @@ private slots:
     void typing_data();
     void typing();
     void paste();
+    void digitsAlignAgainstPoint_data();
+    void digitsAlignAgainstPoint();
     void deleteKeys_data();
     void deleteKeys();
     void escapeRevertsThenCancels_data();
@@ -197,6 +199,62 @@ void TestBrevantMask::paste()
     QVERIFY(form.field->isModified());
     QTest::keyClick(form.field, Qt::Key_Escape);
     QCOMPARE(form.field->DisplayText(), QStringLiteral("00.00"));
+}
+
+void TestBrevantMask::digitsAlignAgainstPoint_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<QString>("display");
+    const struct
+    {
+        const char *input;
+        const char *display;
+    } cases[] = {{"1", "01.00"},    {"1.5", "01.50"},  {".5", "00.50"},  {"12", "12.00"},
+                 {"1.25", "01.25"}, {"0150", "01.50"}, {"12.5", "12.50"}};
+    for (const auto &c : cases) {
+        for (const bool pasted : {false, true}) {
+            for (const bool byEnter : {false, true}) {
+                const QByteArray name = QByteArray(c.input) + (pasted ? " pasted" : " typed") +
+                                        (byEnter ? ", Enter" : ", Tab");
+                QTest::newRow(name.constData()) << QString::fromLatin1(c.input) << pasted << byEnter
+                                                << QString::fromLatin1(c.display);
+            }
+        }
+    }
+}
+
+// Digits without a point read the same whether typed or pasted, once the field is left or
+// Enter pressed: against the point, never as tens.
+void TestBrevantMask::digitsAlignAgainstPoint()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, pasted);
+    QFETCH(bool, byEnter);
+    QFETCH(QString, display);
+    Form form(QStringLiteral("!99.99;0;0"));
+    QVERIFY(form.show());
+    form.tabInto();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(form.field, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(form.field, input);
+    }
+    if (byEnter) {
+        QTest::keyClick(form.field, Qt::Key_Return);
+        QVERIFY(form.field->hasFocus());
+    } else {
+        form.tabOut();
+        QVERIFY(form.last->hasFocus());
+    }
+    QCOMPARE(form.field->DisplayText(), display);
+    QVERIFY(m_ui.messages.isEmpty());
+    // Coming back without typing leaves the value alone.
+    form.field->setFocus(Qt::MouseFocusReason);
+    form.tabOut();
+    QCOMPARE(form.field->DisplayText(), display);
 }
 
 void TestBrevantMask::deleteKeys_data()

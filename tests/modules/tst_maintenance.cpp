@@ -153,6 +153,50 @@ private slots:
                               "", "", "P0L 1W0", "Ann Lee", "705-555-0101"}));
     }
 
+    // Without the right to the clients' maintenance, a double click on a client row is
+    // refused with the message a shortcut to it gives, and runs nothing.
+    // A client added through the menu's option shows in the open list once it returns.
+    void anOpenListShowsAClientAddedFromTheMenu()
+    {
+        addClient("C1", "One");
+        loginAs(*m_ui, "kivu");
+        desktop::ListPanels *panels = LogoAppForm->Panels;
+        LogoAppForm->show();
+        panels->ClientBtnDblClick();
+        TBrevantDBGrid *grid = panels->DBGrid1;
+        QCOMPARE(grid->displayedRows().size(), 1);
+        m_ui->queueDialog({"ar01", QDialog::Rejected, [](QDialog &d) {
+                               click(d, "New");
+                               type(d, "Cli_code", "C2");
+                               type(d, "Cli_name", "Two");
+                               click(d, "Save");
+                           }});
+        LogoAppForm->findChild<QAction *>("ar01")->trigger();
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
+        QCOMPARE(grid->displayedRows().size(), 2);
+        QCOMPARE(grid->displayedRows()[1].value(1), QStringLiteral("Two"));
+    }
+
+    void aRowDoubleClickWithoutTheRightIsRefused()
+    {
+        platform::ScriptedDragOut drag;
+        addClient("C1", "One");
+        loginAs(*m_ui, "kivu");
+        for (QAction *a : LogoAppForm->findChildren<QAction *>("ar01"))
+            a->setEnabled(false);
+        LogoAppForm->rebuildOptionLists();
+        desktop::ListPanels *panels = LogoAppForm->Panels;
+        LogoAppForm->show();
+        panels->ClientBtnDblClick();
+        TBrevantDBGrid *grid = panels->DBGrid1;
+        QCOMPARE(grid->displayedRows().size(), 1);
+        const QPoint row(10, grid->titleHeight() + 1 + grid->rowHeight() / 2);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row);
+        QCOMPARE(m_ui->messages, QStringList{"You do not have access to this option"});
+        QCOMPARE(m_ui->dialogsShown, (QStringList{"PasswordDlg", "PasswordDlg"}));
+    }
+
     void theInsertKeyOfEachListRunsItsMaintenance_data()
     {
         QTest::addColumn<int>("list");

@@ -20,7 +20,8 @@
 
 #include <functional>
 
-// Answers the password dialog with the factory password (as the field upper-cases it) and
+// Answers the password dialog with the factory password (as the field upper-cases it),
+// lets the first-run password go by unchanged (a cancel there would end the program) and
 // cancels every other dialog. `answer` runs the dialog as it likes instead of accepting it.
 class FactoryLoginUi final : public platform::Ui
 {
@@ -28,6 +29,8 @@ public:
     void message(const QString &text) override { messages << text; }
     int execDialog(QDialog &dialog) override
     {
+        if (dialog.objectName() == QLatin1String("Get_password"))
+            return QDialog::Accepted;
         if (dialog.objectName() != QLatin1String("PasswordDlg"))
             return QDialog::Rejected;
         dialog.findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("KIVU"));

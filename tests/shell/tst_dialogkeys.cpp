@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 
@@ -25,7 +26,7 @@ class TestDialogKeys : public QObject
     {
         // The finder needs something to choose for Enter to end it.
         if (name == QLatin1String("OptionFinderDlg"))
-            LogoAppForm->OptionFinderDlg->prepare({{"gl03", "General journal entries", 0}},
+            LogoAppForm->OptionFinderDlg->prepare({{"gl03", "General journal entries", 0, 1, {}}},
                                                   "journal");
         if (name == QLatin1String("ShortcutDlg"))
             ShortcutDlg->appendOption("General journal entries (gl)", "gl03");
@@ -93,6 +94,37 @@ private slots:
             if (button->isVisible() && button->isEnabled())
                 QVERIFY2(reached.contains(button), qPrintable(button->objectName()));
         d->hide();
+    }
+
+    // The password dialogs come back after a wrong password: in the middle of the screen
+    // each time, wherever the desktop is and wherever the window system put them last.
+    void shownAgainInTheSamePlace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("password") << "PasswordDlg";
+        QTest::newRow("company password") << "CompPasswd_frm";
+        QTest::newRow("first run") << "Get_password";
+    }
+    void shownAgainInTheSamePlace()
+    {
+        QFETCH(QString, name);
+        LogoAppForm->setGeometry(0, 0, 750, 520); // not in the middle of the screen
+        QDialog *d = dialog(name);
+        QVERIFY(d);
+        const QRect area = d->screen()->availableGeometry();
+        QList<QPoint> centres;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(open(d));
+            centres << d->frameGeometry().center();
+            // Where a window system may report it once mapped: by its client area.
+            d->move(d->pos() + QPoint(0, 20));
+            d->hide();
+        }
+        QCOMPARE(centres[1], centres[0]);
+        QCOMPARE(centres[2], centres[0]);
+        QVERIFY2(qAbs(centres[0].x() - area.center().x()) <= 1 &&
+                     qAbs(centres[0].y() - area.center().y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(centres[0].x()).arg(centres[0].y())));
     }
 };
 

@@ -4,11 +4,13 @@
 #include "TestMain.h"
 
 #include "data/DataModules.h"
+#include "data/Schemas.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
+#include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "shell/Menus.h"
 #include "shell/Session.h"
@@ -126,8 +128,11 @@ private slots:
         QCOMPARE(f.tb_menu->property("Tag").toInt(), 4);
         QCOMPARE(f.Glmenu->actions()[0]->text(), QStringLiteral("File"));
         QCOMPARE(f.Armenu->actions()[0]->text(), QStringLiteral("&File"));
-        QCOMPARE(f.Apmenu->actions()[0]->menu()->actions()[1]->text(), QStringLiteral("E&xit"));
-        QCOMPARE(f.Glmenu->actions()[0]->menu()->actions()[1]->text(), QStringLiteral("&Exit"));
+        // File: Shortcut, Log out, Exit.
+        QCOMPARE(f.Apmenu->actions()[0]->menu()->actions()[1]->objectName(),
+                 QStringLiteral("ApmenuLogOut"));
+        QCOMPARE(f.Apmenu->actions()[0]->menu()->actions()[2]->text(), QStringLiteral("E&xit"));
+        QCOMPARE(f.Glmenu->actions()[0]->menu()->actions()[2]->text(), QStringLiteral("&Exit"));
         QMenu *reports = f.Glmenu->actions()[3]->menu();
         QCOMPARE(reports->actions()[6]->objectName(), QStringLiteral("gl16"));
         QCOMPARE(f.Gl_PopupMenu->actions()[2]->menu()->actions()[6]->objectName(),
@@ -137,7 +142,8 @@ private slots:
         QCOMPARE(findMenuItem(f, "ap10p")->text(), QStringLiteral("Print and  update cheques"));
         QCOMPARE(f.Gl_PopupMenu->actions()[4]->objectName(), QStringLiteral("Properties1"));
         QCOMPARE(f.tb_PopupMenu->actions()[4]->objectName(), QStringLiteral("MenuItem91"));
-        QCOMPARE(f.DBGridPopupMenu->actions().size(), 2);
+        QCOMPARE(f.DBGridPopupMenu->actions().size(), 3);
+        QCOMPARE(f.DBGridPopupMenu->actions()[2]->text(), QStringLiteral("Print list"));
         QCOMPARE(f.ThingsToDoPopup->actions().size(), 3);
         QCOMPARE(f.ThingsToDoPopup->actions()[2]->text(), QStringLiteral("Print list"));
 
@@ -155,6 +161,7 @@ private slots:
         QCOMPARE(findMenuItem(f, "ar08")->text(), QString::fromUtf8("\xc3\x89tats de comptes"));
         QCOMPARE(findMenuItem(f, "Reduce2")->text(), QString::fromUtf8("R\xc3\xa9"
                                                                        "duire"));
+        QCOMPARE(findMenuItem(f, "PrintList1")->text(), QStringLiteral("Imprimer la liste"));
     }
 
     void enlargeAndReduce()
@@ -171,6 +178,18 @@ private slots:
         desktop::setPopupComponent(LogoAppForm->DBGridPopupMenu, LogoAppForm->Wallpaper1);
         findMenuItem(*LogoAppForm, "Enlarge1")->trigger();
         QCOMPARE(panel->size(), QSize(312, 168));
+    }
+
+    // "Print list" is in the lists' menu as in the note's; both print the desktop's lists.
+    void printListFromEveryPanel()
+    {
+        QCOMPARE(findMenuItem(*LogoAppForm, "PrintList1")->parent(), LogoAppForm->DBGridPopupMenu);
+        for (const char *item : {"PrintList1", "PrintThingsToDo"}) {
+            m_ui->queueDialog({"PrintListDlg", QDialog::Rejected, {}});
+            findMenuItem(*LogoAppForm, item)->trigger();
+            QCOMPARE(m_ui->pendingAnswers(), 0);
+        }
+        QCOMPARE(m_ui->dialogsShown, (QStringList{"PrintListDlg", "PrintListDlg"}));
     }
 
     void menuAndPopupRunTheSameLibrary()
@@ -347,6 +366,44 @@ private slots:
         if (entries)
             QCOMPARE(LogoAppForm->CompanyBox->itemText(1), QStringLiteral("Nouvelle compagnie"));
         QCOMPARE(Co_DataModule->Co_Table.recordCount(), 2);
+    }
+
+    // After the companies' maintenance the box still shows the company the desktop works in,
+    // not the first one, also when the option renamed it.
+    void companyMaintenanceKeepsTheCompanyInUse()
+    {
+        const QString data = m_install->dataFolder();
+        Co_DataModule->Co_Table.setDatabaseName(data);
+        Co_DataModule->Co_Table.open();
+        setModule("1", "TESS_TESTMODULE_COMPANY", QFile::encodeName(data + "/comp.db") + "|2|Deux");
+        LogoAppForm->RunOption("mcomP");
+        QCOMPARE(LogoAppForm->CompanyBox->currentIndex(), 0);
+        LogoAppForm->CompanyBox->setCurrentIndex(1);
+        LogoAppForm->CompanyBox1Change();
+        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
+
+        setModule("1", "TESS_TESTMODULE_COMPANY",
+                  QFile::encodeName(data + "/comp.db") + "|3|Trois");
+        LogoAppForm->RunOption("mcomP");
+        QCOMPARE(LogoAppForm->CompanyBox->count(), 3);
+        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Deux"));
+        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
+
+        // Renamed by the option (its table written behind the desktop's back).
+        {
+            platform::Table comp;
+            comp.setDatabaseName(data);
+            schemas::declare(comp, schemas::comp());
+            comp.open();
+            QVERIFY(comp.findKey({2}));
+            comp.edit();
+            comp.fieldByName("Comp_Name").setValue(QStringLiteral("Deux inc."));
+            comp.post();
+        }
+        setModule("1");
+        LogoAppForm->RunOption("mcomP");
+        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Deux inc."));
+        QCOMPARE(linkText(LinkSection.CompanyName), QStringLiteral("Deux inc."));
     }
 
     // The company list is read again after every option that may have written comp.db,

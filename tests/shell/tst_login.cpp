@@ -24,15 +24,21 @@
 #include "shell/Startup.h"
 #include "tools/Setup.h"
 
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -243,13 +249,29 @@ private slots:
         platform::Registry().write("tsdesk", "showtips", "N");
         start();
         auto empty = typing("Get_password", "");
-        empty.before = [](QDialog &d) {
+        empty.before = [this](QDialog &d) {
             auto &dialog = static_cast<TGet_password &>(d);
             dialog.OKBtnClick(); // nothing typed: the dialog stays
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            // Hidden as typed, and twice.
+            QCOMPARE(dialog.Password->echoMode(), QLineEdit::Password);
+            QCOMPARE(dialog.Confirm->echoMode(), QLineEdit::Password);
             QTest::keyClicks(dialog.Password, "mine");
             QCOMPARE(dialog.Password->text(), QStringLiteral("MINE"));
+            dialog.OKBtnClick(); // the second field still empty
+            QVERIFY(m_ui->messages.isEmpty());
+            QTest::keyClicks(dialog.Confirm, "mien");
             dialog.OKBtnClick();
+            QCOMPARE(m_ui->messages,
+                     QStringList{"The two passwords differ. Type the same password twice."});
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(dialog.Password->text(), QString());
+            QCOMPARE(dialog.Confirm->text(), QString());
+            QTest::keyClicks(dialog.Password, "mine");
+            QTest::keyClicks(dialog.Confirm, "mine");
+            dialog.OKBtnClick();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            m_ui->messages.clear();
         };
         m_ui->queueDialog(empty);
         m_ui->queueDialog(typing("PasswordDlg", "kivu")); // the factory password is gone
@@ -268,6 +290,62 @@ private slots:
                  platform::passwordLocator(userpasswords::locatorKey(folder),
                                            UserDataModule->User_tableUser_password->asString(),
                                            "MINE"));
+    }
+
+    // Cancel at the first run ends the program as it found it: asked again next time, the
+    // factory password still the one that logs in.
+    void firstRunCancelChangesNothing()
+    {
+        platform::Registry().write("tsdesk", "showtips", "N");
+        start();
+        LogoAppForm->show();
+        m_ui->queueDialog({"Get_password", QDialog::Rejected, [](QDialog &d) {
+                               auto &dialog = static_cast<TGet_password &>(d);
+                               QTest::keyClicks(dialog.Password, "mine");
+                               QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+                               QCOMPARE(dialog.result(), int(QDialog::Rejected));
+                           }});
+        LogoAppForm->FormActivate();
+        QCOMPARE(m_ui->dialogsShown, QStringList{"Get_password"});
+        QVERIFY(!LogoAppForm->loggedIn());
+        QVERIFY(!SaveDesktopOnExit);
+        QVERIFY(!LogoAppForm->isVisible());
+        QVERIFY(!platform::Registry().exists("tsdesk", "customer"));
+        destroyApplicationObjects();
+
+        start();
+        m_ui->queueDialog({"Get_password", QDialog::Accepted, {}});
+        m_ui->queueDialog(typing("PasswordDlg", "kivu"));
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+    }
+
+    // The password fields read as their labels to a screen reader.
+    void passwordFieldsNamedByTheirLabels_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("names"); // login, first run twice, company
+        QTest::newRow("English") << int(platform::Localisation::English)
+                                 << QStringList{"Enter password:", "Enter your password here",
+                                                "Enter it again", "Enter password:"};
+        QTest::newRow("French") << int(platform::Localisation::French)
+                                << QStringList{"Entrez votre mot de passe",
+                                               "Entrez votre mot de passe ici",
+                                               "Entrez-le de nouveau", "Entrez le mot de passe"};
+    }
+    void passwordFieldsNamedByTheirLabels()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, names);
+        start();
+        platform::Localisation::instance().setCurrent(language);
+        const QList<QLineEdit *> fields{PasswordDlg->Password, Get_password->Password,
+                                        Get_password->Confirm, CompPasswd_frm->Password};
+        for (int i = 0; i < int(fields.size()); ++i) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(fields[i]);
+            QCOMPARE(iface->role(), QAccessible::EditableText);
+            QCOMPARE(iface->text(QAccessible::Name), names[i]);
+        }
     }
 
     void sessionRows()
@@ -408,7 +486,8 @@ private slots:
         start();
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
         m_ui->queueDialog({"TipsDlg", QDialog::Accepted, [](QDialog &d) {
-                               QCOMPARE(d.windowTitle(), QStringLiteral("Tip"));
+                               // Shown in the user's language, its title too.
+                               QCOMPARE(d.windowTitle(), QStringLiteral("Astuce"));
                                d.findChild<QCheckBox *>("CheckBox1")->setChecked(true);
                            }});
         LogoAppForm->FormActivate();
@@ -490,7 +569,10 @@ private slots:
             const bool last = i == typed.size() - 1;
             m_ui->queueDialog({"CompPasswd_frm",
                                last && cancelled ? QDialog::Rejected : QDialog::Accepted,
-                               [text = typed[i]](QDialog &d) {
+                               [text = typed[i], pick](QDialog &d) {
+                                   // It says which company asks.
+                                   QCOMPARE(d.findChild<QLabel *>("CompanyLabel")->text(),
+                                            "The company " + pick + " has a password of its own.");
                                    auto *edit = d.findChild<QLineEdit *>("Password");
                                    // Never the last text typed, right or wrong.
                                    QCOMPARE(edit->text(), QString());
@@ -524,6 +606,108 @@ private slots:
             LogoAppForm->CompanyBox1Change();
             QCOMPARE(m_ui->pendingAnswers(), 0);
         }
+    }
+
+    // File > Log out, as the program runs: the desktop is saved, the session row let go, and
+    // the login comes back with nothing of the last user left.
+    void logOutShowsTheLoginAgain()
+    {
+        returningUser();
+        addCompany(2, "Home", "");
+        addCompany(3, "Other books", "");
+        addUser("SECRET", "PAUL", platform::Localisation::French, 2);
+        const QString folder = m_install->dataFolder();
+        auto desktopRows = [folder] {
+            platform::Table t;
+            t.setDatabaseName(folder);
+            schemas::declare(t, schemas::desktop());
+            t.setReadOnly(true);
+            t.open();
+            int rows = 0;
+            for (t.first(); !t.eof(); t.next())
+                rows += t.fieldByName("Desktop_user").asString() == QLatin1String("PAUL");
+            return rows;
+        };
+        QCOMPARE(desktopRows(), 0);
+        resetSession();
+        platform::Localisation::instance().reset();
+        m_ui->queueDialog({"PasswordDlg", QDialog::Accepted, [](QDialog &d) {
+                               QTest::keyClicks(d.findChild<QLineEdit *>("Password"), "secret");
+                               // Once the login is done, the user picks another company and
+                               // logs out from the menu.
+                               QTimer::singleShot(0, [] {
+                                   QVERIFY(LogoAppForm->loggedIn());
+                                   LogoAppForm->CompanyBox->setCurrentIndex(
+                                       LogoAppForm->CompanyBox->findText("Other books"));
+                                   LogoAppForm->CompanyBox1Change();
+                                   QAction *item = findMenuItem(*LogoAppForm, "GlmenuLogOut");
+                                   QCOMPARE(item->text(), QStringLiteral("Fermer la session"));
+                                   item->trigger();
+                               });
+                           }});
+        int rowsAtSecondLogin = -1;
+        m_ui->queueDialog({"PasswordDlg", QDialog::Rejected, [&](QDialog &d) {
+                               rowsAtSecondLogin = desktopRows();
+                               // The row was let go and taken again; no user yet.
+                               QCOMPARE(int(LinkSection.SessionId), 1);
+                               QCOMPARE(linkText(LinkSection.UserName), QString());
+                               QCOMPARE(linkText(LinkSection.CompanyName), QString());
+                               QVERIFY(!LogoAppForm->loggedIn());
+                               QCOMPARE(d.windowTitle(), QStringLiteral("Password Dialog"));
+                           }});
+        QCOMPARE(runProgram(*qApp), 0);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(m_ui->dialogsShown, (QStringList{"PasswordDlg", "PasswordDlg"}));
+        QVERIFY(rowsAtSecondLogin > 0);
+        // The saved desktop is the one of the log out: the company picked then.
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Other books"));
+        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("3"));
+    }
+
+    // A desktop saved on a protected company asks for its password at the next login, and
+    // names it, in the user's language.
+    void restoredCompanyAsksByName_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("English") << int(platform::Localisation::English)
+                                 << "The company Closed books has a password of its own.";
+        QTest::newRow("French") << int(platform::Localisation::French)
+                                << "La compagnie Closed books a son propre mot de passe.";
+    }
+    void restoredCompanyAsksByName()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, label);
+        returningUser();
+        addCompany(2, "Home", "HomeKey");
+        addCompany(4, "Closed books", "Key4");
+        addUser("SECRET", "PAUL", language, 2);
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        LogoAppForm->FormActivate();
+        m_ui->queueDialog({"CompPasswd_frm", QDialog::Accepted, [](QDialog &d) {
+                               d.findChild<QLineEdit *>("Password")->setText("Key4");
+                           }});
+        LogoAppForm->CompanyBox->setCurrentIndex(LogoAppForm->CompanyBox->findText("Closed books"));
+        LogoAppForm->CompanyBox1Change();
+        LogoAppForm->close(); // saves the desktop, company box included
+        destroyApplicationObjects();
+
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        m_ui->queueDialog({"CompPasswd_frm", QDialog::Rejected, [label](QDialog &d) {
+                               QCOMPARE(d.findChild<QLabel *>("CompanyLabel")->text(), label);
+                           }});
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        // Cancelled: the home company stays, in the context and in the box.
+        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
+        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
     }
 
     // The company switch without the window's box: what it reports back to the box.

@@ -12,15 +12,19 @@
 #include "timeclock/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
@@ -198,6 +202,21 @@ public:
     TTimer_dlg dlg{nullptr};
 };
 
+// The help window on screen, if any.
+QWidget *helpWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "HelpViewer" && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+QString accessibleText(QWidget *w, QAccessible::Text kind)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(kind) : QString();
+}
+
 // Idle: Start on, End off, every code field and search button closed, zeros on the clock.
 void verifyIdle(Clock &c)
 {
@@ -327,6 +346,87 @@ private slots:
         QCOMPARE(shown, texts);
         QCOMPARE(dlg.Label1->text(), QStringLiteral(":"));
         QVERIFY(dlg.Employee_Search->text().isEmpty() && !dlg.Employee_Search->icon().isNull());
+    }
+
+    // A screen reader names every field by its label and every lookup button by what it
+    // looks up, in the language shown, and hears whose code a field holds.
+    void accessibleNames_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("fields"); // employee .. time
+        QTest::addColumn<QString>("employeeButton");
+        QTest::newRow("English") << int(platform::Localisation::English)
+                                 << QStringList{"Employee", "Client", "File",
+                                                "Task",     "Rate",   "Time"}
+                                 << "Look up an employee";
+        QTest::newRow("French")
+            << int(platform::Localisation::French)
+            << QStringList{QString::fromUtf8("Employ\xc3\xa9"),  "Client", "Dossier",
+                           QString::fromUtf8("T\xc3\xa2\x63he"), "Taux",   "Temps"}
+            << QString::fromUtf8("Chercher un employ\xc3\xa9");
+    }
+    void accessibleNames()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, fields);
+        QFETCH(QString, employeeButton);
+        Clock c;
+        QVERIFY(platform::Localisation::instance().setCurrent(language));
+        QVERIFY(c.show());
+        QStringList names;
+        for (TBrevantMaskEdit *e : c.codeFields())
+            names << accessibleText(e, QAccessible::Name);
+        QCOMPARE(names, fields);
+        QCOMPARE(accessibleText(c.dlg.Employee_Search, QAccessible::Name), employeeButton);
+        for (QWidget *b : std::initializer_list<QWidget *>{c.dlg.Client_Search, c.dlg.File_Search,
+                                                           c.dlg.Task_Search, c.dlg.MaskEdit1,
+                                                           c.dlg.MaskEdit2, c.dlg.MaskEdit3})
+            QVERIFY2(!accessibleText(b, QAccessible::Name).isEmpty(), qPrintable(b->objectName()));
+
+        c.time(60);
+        c.type(c.dlg.DBEEmployee, QStringLiteral("E0001"));
+        const QString name = c.name(QStringLiteral("E0001"));
+        QVERIFY(!name.isEmpty());
+        QCOMPARE(accessibleText(c.dlg.DBEEmployee, QAccessible::Description), name);
+    }
+
+    // Enter in the time books a complete entry, with the hours as typed, and says so; on an
+    // incomplete one it books nothing.
+    void enterBooksAndAnnounces_data()
+    {
+        QTest::addColumn<QString>("hours"); // typed over the timed 0.50
+        QTest::addColumn<double>("booked");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("as timed") << QString() << 0.5 << "Booked 0.50 h for E0001";
+        QTest::newRow("one digit") << "1" << 1.0 << "Booked 1.00 h for E0001";
+        QTest::newRow("with a point") << "2.5" << 2.5 << "Booked 2.50 h for E0001";
+    }
+    void enterBooksAndAnnounces()
+    {
+        QFETCH(QString, hours);
+        QFETCH(double, booked);
+        QFETCH(QString, said);
+        Clock c;
+        QVERIFY(c.show());
+        // Enter before anything is entered books nothing and says nothing.
+        QTest::keyClick(c.dlg.Start_btn, Qt::Key_Return);
+        QCOMPARE(details().size(), 0);
+        c.fillEntry(20 * 60);
+        c.tab(); // past the rate
+        QCOMPARE(QApplication::focusWidget(), c.dlg.DBEHours);
+        if (!hours.isEmpty())
+            QTest::keyClicks(c.dlg.DBEHours, hours);
+        QTest::keyClick(c.dlg.DBEHours, Qt::Key_Return);
+        QVERIFY2(c.ui.messages.isEmpty(), qPrintable(c.ui.messages.join(u'\n')));
+        const QList<QVariantMap> rows = details();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("Tbtmpd_hours").toDouble(), booked);
+        QCOMPARE(c.dlg.StatusText->text(), said);
+        QCOMPARE(accessibleText(c.dlg.StatusText, QAccessible::Name), said);
+        verifyIdle(c);
+        // The next timing clears what was said.
+        c.dlg.Start_btn->click();
+        QVERIFY(c.dlg.StatusText->text().isEmpty());
     }
 
     void activationWritesDefaults_data()
@@ -890,19 +990,38 @@ private slots:
     {
         Clock c;
         QVERIFY(c.show());
+        c.dlg.move(300, 200);
         c.press(c.dlg.Help_btn);
         QVERIFY(c.ui.helpShown.isEmpty()); // not the contents page
         QVERIFY(c.ui.messages.isEmpty());
-        QTextBrowser *viewer = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == "HelpViewer" && w->isVisible())
-                viewer = qobject_cast<QTextBrowser *>(w);
+        QWidget *window = helpWindow();
+        QVERIFY(window);
+        auto *viewer = window->findChild<QTextBrowser *>();
         QVERIFY(viewer);
         QCOMPARE(viewer->source().fragment(), QStringLiteral("521"));
         QVERIFY2(viewer->source().toLocalFile().endsWith(QStringLiteral("tsdesk/bin/help.hlp")),
                  qPrintable(viewer->source().toString()));
         QVERIFY(viewer->toPlainText().contains(QStringLiteral("Time clock")));
         QVERIFY(viewer->document()->toHtml().contains(QStringLiteral("name=\"521\"")));
+        // Over the time clock, not in a corner of the screen, and scrolled to its topic.
+        QVERIFY(window->frameGeometry().contains(c.dlg.frameGeometry().center()));
+        QTRY_VERIFY(viewer->verticalScrollBar()->value() > 0);
+        const QTextBlock topic = viewer->document()->find(QStringLiteral("Time clock")).block();
+        const qreal top = viewer->document()->documentLayout()->blockBoundingRect(topic).top();
+        // At the top of the view, or as near as the end of the text lets it come.
+        const int expected = qMin(int(top), viewer->verticalScrollBar()->maximum());
+        QVERIFY2(qAbs(expected - viewer->verticalScrollBar()->value()) < 20,
+                 qPrintable(QStringLiteral("topic at %1, view at %2")
+                                .arg(top)
+                                .arg(viewer->verticalScrollBar()->value())));
+        // A screen reader meets a window with the help's text in it, not a label.
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QAccessibleInterface *text = QAccessible::queryAccessibleInterface(viewer);
+        QVERIFY(text->textInterface());
+        QVERIFY(text->textInterface()
+                    ->text(0, text->textInterface()->characterCount())
+                    .contains(QStringLiteral("Ctrl+K")));
 
         QVERIFY(platform::Localisation::instance().setCurrent(platform::Localisation::French));
         QVERIFY2(viewer->source().toLocalFile().endsWith(QStringLiteral("tsdesk/bin/helpfr.hlp")),
@@ -911,18 +1030,19 @@ private slots:
         QVERIFY(viewer->toPlainText().contains(
             QString::fromUtf8("feuille de temps de l'employ\xc3\xa9")));
 
-        QTest::keyClick(viewer, Qt::Key_Escape);
-        QVERIFY(!viewer->isVisible());
+        // The time clock is modal; Escape from the window system still reaches the help,
+        // which closes, and not the time clock.
+        QVERIFY(c.dlg.isModal());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!helpWindow());
         QVERIFY(c.dlg.isVisible()); // Esc was the viewer's, not the dialog's
 
         // Opened in French, it shows the French file at once.
         c.press(c.dlg.Help_btn);
-        QTextBrowser *again = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == "HelpViewer" && w->isVisible())
-                again = qobject_cast<QTextBrowser *>(w);
+        QWidget *again = helpWindow();
         QVERIFY(again);
-        QVERIFY(again->source().toLocalFile().endsWith(QStringLiteral("helpfr.hlp")));
+        QVERIFY(again->findChild<QTextBrowser *>()->source().toLocalFile().endsWith(
+            QStringLiteral("helpfr.hlp")));
         again->close();
     }
 

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -32,6 +33,22 @@ int rowsOf(const QString &folder, const platform::TableSchema &schema)
     t.setReadOnly(true);
     t.open();
     return t.recordCount();
+}
+
+// The set-up program run in the current home under the locale `lang`; what it printed.
+QString runSetup(const QString &lang, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), lang);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + QStringLiteral("/tessellan-setup"),
+                  arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAll());
 }
 
 } // namespace
@@ -120,8 +137,10 @@ private slots:
                     auto *edit = d.findChild<QLineEdit *>(QStringLiteral("Password"));
                     edit->clear(); // the login dialog keeps the last text typed
                     QTest::keyClicks(edit, text);
-                    if (auto *get = qobject_cast<TGet_password *>(&d))
+                    if (auto *get = qobject_cast<TGet_password *>(&d)) {
+                        QTest::keyClicks(get->Confirm, text); // asked twice
                         get->OKBtnClick();
+                    }
                 }};
         };
         if (firstRun)
@@ -162,6 +181,35 @@ private slots:
         createInstallation(options);
         QVERIFY(installationExists(options));
         QCOMPARE(rowsOf(data, schemas::user()), 1);
+    }
+
+    // Reports and refusals in the language of the session, like the program.
+    void speaksTheSessionLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("texts"); // made, refused, copied, a wrong number
+        QTest::newRow("English") << "en_CA.UTF-8"
+                                 << QStringList{"Created:", "An installation already exists in",
+                                                "The installation is copied and checked.",
+                                                "--sessions needs a whole number"};
+        QTest::newRow("French") << "fr_CA.UTF-8"
+                                << QStringList{"Créés :", "Une installation existe déjà dans",
+                                               "L'installation est copiée et vérifiée.",
+                                               "--sessions demande un nombre entier"};
+    }
+    void speaksTheSessionLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, texts);
+        TempHome home;
+        const QString made = runSetup(lang, {"--sessions", "2"});
+        QVERIFY2(made.contains(texts[0]), qPrintable(made));
+        const QString refused = runSetup(lang, {"--sessions", "2"});
+        QVERIFY2(refused.contains(texts[1]), qPrintable(refused));
+        const QString copied = runSetup(lang, {"--copy-to", "f:\\tsdesk\\data"});
+        QVERIFY2(copied.contains(texts[2]), qPrintable(copied));
+        const QString wrong = runSetup(lang, {"--sessions", "x"});
+        QVERIFY2(wrong.contains(texts[3]), qPrintable(wrong));
     }
 
     void refusesNoSessions()

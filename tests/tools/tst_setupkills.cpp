@@ -108,9 +108,9 @@ QString fault(const QString &home)
         for (const auto &schema : common)
             rowsOf(data, schema);
         const QList<platform::TableSchema> company{
-            schemas::ctrl(),   schemas::glm(),    schemas::cli(),
-            schemas::sup(),    schemas::emp(),    schemas::tbtmph(),
-            schemas::tbtmpd(), schemas::tbtask(), schemas::tbdos()};
+            schemas::ctrl(),   schemas::glm(),  schemas::glmfr(),  schemas::cli(),
+            schemas::sup(),    schemas::emp(),  schemas::tbtmph(), schemas::tbtmpd(),
+            schemas::tbtask(), schemas::tbdos()};
         for (const QString &folder : {data + u'1', data + u'2'})
             for (const auto &schema : company)
                 rowsOf(folder, schema);

@@ -16,6 +16,7 @@
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
+#include "shell/StartupSettings.h"
 #include "timeclock/TimerSchemas.h"
 #include "tools/Setup.h"
 
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -87,6 +89,19 @@ QStringList serverTables()
     PQclear(result);
     PQfinish(conn);
     return tables;
+}
+
+// The set-up program run as a user runs it, in the current home; its exit code and output.
+QPair<int, QString> runSetup(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + QStringLiteral("/tessellan-setup"),
+                  arguments);
+    if (!process.waitForFinished(60000))
+        return {-1, QStringLiteral("tessellan-setup did not finish")};
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output};
 }
 
 // Every file and folder under a folder on disk.
@@ -184,6 +199,32 @@ private slots:
         QCOMPARE(installationState(options), InstallationState::Missing);
     }
 
+    // The README's set-up from a build tree: e: maps to the server, pgmdrive keeps the
+    // program folder on disk, and the set-up writes it where the program then looks.
+    void readmeSetUpFromTheBuildTree()
+    {
+        ServerHome home;
+        platform::Registry().write("Drives", "e:", serverdb::connection());
+        const QStringList readme{"--data-folder", "e:\\tsdesk\\data", "--sample"};
+        const auto refused = runSetup(readme);
+        QCOMPARE(refused.first, 1);
+        QVERIFY2(refused.second.contains("pgmdrive=c:"), qPrintable(refused.second));
+
+        platform::Registry().write("tsdesk", "pgmdrive", "c:");
+        const auto made = runSetup(readme);
+        QVERIFY2(made.first == 0, qPrintable(made.second));
+        SetupOptions options;
+        options.dataFolder = "e:\\tsdesk\\data";
+        QCOMPARE(installationState(options), InstallationState::Complete);
+        QCOMPARE(rowsOf("e:\\tsdesk\\data2", schemas::cli()), 300);
+        platform::Registry registry;
+        const RegistrySettings settings =
+            readRegistrySettings(registry, platform::Localisation::instance(), QString());
+        QCOMPARE(settings.programFolder, QStringLiteral("c:\\tsdesk\\bin"));
+        QVERIFY(QFileInfo::exists(platform::nativePath(settings.programFolder + "\\Exec32.bmp")));
+        QVERIFY(!QFileInfo::exists(home.drive('e')));
+    }
+
     // Files to the server and back: every table arrives with its rows and checksum, numbered
     // keys and binary fields included, and the copy logs in like the original.
     void copyBothWays()
@@ -203,10 +244,24 @@ private slots:
             desktop.post();
         }
         desktop.close();
+        // The accounts' French descriptions, as gl01 keeps them; company 1 was made before
+        // their table existed.
+        platform::Table french;
+        french.setDatabaseName(files + "2");
+        schemas::declare(french, schemas::glmfr());
+        french.open();
+        french.append();
+        french.fieldByName("Glmfr_account").setValue(1000);
+        french.fieldByName("Glmfr_description").setValue(QStringLiteral("Encaisse"));
+        french.post();
+        french.close();
+        platform::Table::dropTable(files + "1", schemas::glmfr().fileName);
 
         const QStringList there = copyInstallation(files, data);
         QCOMPARE(installationState(home.options()), InstallationState::Complete);
         QCOMPARE(rowsOf(data + "2", schemas::cli()), 300);
+        QCOMPARE(rowsOf(data + "2", schemas::glmfr()), 1);
+        QCOMPARE(rowsOf(data + "1", schemas::glmfr()), 0);
         QCOMPARE(rowsOf(data, schemas::desktop()), 2);
         QVERIFY(platform::verifyPassword(factoryPasswordHash(data), "KIVU"));
         const QStringList back = copyInstallation(data, "f:\\tsdesk\\data");
@@ -218,6 +273,7 @@ private slots:
         };
         QCOMPARE(figures(back), figures(there));
         QCOMPARE(rowsOf("f:\\tsdesk\\data2", schemas::emp()), 300);
+        QCOMPARE(rowsOf("f:\\tsdesk\\data2", schemas::glmfr()), 1);
         SetupOptions returned;
         returned.dataFolder = "f:\\tsdesk\\data";
         QVERIFY(installationExists(returned));
@@ -236,6 +292,20 @@ private slots:
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.close();
         QVERIFY_THROWS_EXCEPTION(platform::Error, copyInstallation(files, "f:\\tsdesk\\data"));
+        QVERIFY(!QFileInfo::exists(home.drive('f')));
+        // The same from the server: a table of its company schema that the copy does not know.
+        QVERIFY(QFile::remove(home.drive('e') + "/tsdesk/data1/extra.db"));
+        platform::Table::dropTable(data + "1", schemas::cli().fileName);
+        copyInstallation(files, data);
+        platform::TableSchema extra = schemas::ctrl();
+        extra.fileName = "extra.db";
+        platform::Table::createTable(data + "1", extra);
+        try {
+            copyInstallation(data, "f:\\tsdesk\\data");
+            QFAIL("no error");
+        } catch (const platform::Error &e) {
+            QVERIFY2(e.message().contains(data + "1\\extra.db"), qPrintable(e.message()));
+        }
         QVERIFY(!QFileInfo::exists(home.drive('f')));
     }
 
@@ -327,8 +397,10 @@ private slots:
                     auto *edit = d.findChild<QLineEdit *>(QStringLiteral("Password"));
                     edit->clear();
                     QTest::keyClicks(edit, text);
-                    if (auto *get = qobject_cast<TGet_password *>(&d))
+                    if (auto *get = qobject_cast<TGet_password *>(&d)) {
+                        QTest::keyClicks(get->Confirm, text); // asked twice
                         get->OKBtnClick();
+                    }
                 }};
         };
         ui.queueDialog(typing("Get_password", QStringLiteral("mine")));

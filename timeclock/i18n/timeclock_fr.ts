@@ -71,6 +71,46 @@
         <source>%1 hours do not fit in one entry; type the hours to book (at most %2).</source>
         <translation>%1 heures ne tiennent pas dans une seule entrée; tapez les heures à inscrire (au plus %2).</translation>
     </message>
+    <message>
+        <source>Look up an employee</source>
+        <translation>Chercher un employé</translation>
+    </message>
+    <message>
+        <source>Look up a client</source>
+        <translation>Chercher un client</translation>
+    </message>
+    <message>
+        <source>Look up a file of the client</source>
+        <translation>Chercher un dossier du client</translation>
+    </message>
+    <message>
+        <source>Look up a task</source>
+        <translation>Chercher une tâche</translation>
+    </message>
+    <message>
+        <source>Hours timed</source>
+        <translation>Heures chronométrées</translation>
+    </message>
+    <message>
+        <source>Minutes timed</source>
+        <translation>Minutes chronométrées</translation>
+    </message>
+    <message>
+        <source>Seconds timed</source>
+        <translation>Secondes chronométrées</translation>
+    </message>
+    <message>
+        <source>Booked %1 h for %2</source>
+        <translation>Inscrit : %1 h pour %2</translation>
+    </message>
+    <message>
+        <source>The installation in the data folder %1 is unfinished: its set-up was interrupted, and the next set-up builds it again from scratch, so no time can be booked in it. Finish it first: tessellan-setup --if-missing --data-folder &apos;%1&apos;</source>
+        <translation>L&apos;installation du dossier de données %1 est inachevée : sa mise en place a été interrompue, et la prochaine la refait entièrement, donc aucun temps ne peut y être inscrit. Terminez-la d&apos;abord : tessellan-setup --if-missing --data-folder &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>The installation in the data folder %1 is unfinished: a copy into it from %2 was interrupted, and the next copy makes it again from scratch, so no time can be booked in it. Finish the copy first: tessellan-setup --data-folder &apos;%2&apos; --copy-to &apos;%1&apos;</source>
+        <translation>L&apos;installation du dossier de données %1 est inachevée : une copie de %2 vers ce dossier a été interrompue, et la prochaine copie la refait entièrement, donc aucun temps ne peut y être inscrit. Terminez d&apos;abord la copie : tessellan-setup --data-folder &apos;%2&apos; --copy-to &apos;%1&apos;</translation>
+    </message>
 </context>
 <context>
     <name>Timer_dm</name>

@@ -182,6 +182,23 @@ void print(const QString &line)
     std::fflush(stdout);
 }
 
+// Whether a source under `folder` belongs to another unit: a subfolder with a translation
+// file of its own (its i18n/*.ts) is that file's, and i18n folders hold tools, not texts.
+bool ofAnotherUnit(const QString &folder, const QString &source)
+{
+    const QStringList parts = QDir(folder).relativeFilePath(source).split(u'/');
+    QDir dir(folder);
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        if (parts[i] == u"i18n" || !dir.cd(parts[i]))
+            return true;
+        if (!QDir(dir.filePath(QStringLiteral("i18n")))
+                 .entryList({QStringLiteral("*.ts")}, QDir::Files)
+                 .isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // Copies the sources of `folders` prepared for lupdate into `mirror`, under the same paths.
 bool copyPrepared(const QString &root, const QStringList &folders, const QString &mirror,
                   QStringList *problems)
@@ -194,6 +211,8 @@ bool copyPrepared(const QString &root, const QStringList &folders, const QString
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString source = it.next();
+            if (ofAnotherUnit(QDir(root).filePath(folder), source))
+                continue;
             QFile in(source);
             if (!in.open(QIODevice::ReadOnly))
                 return false;

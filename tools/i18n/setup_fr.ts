@@ -1,0 +1,183 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_CA" sourcelanguage="en_CA">
+<context>
+    <name>Setup</name>
+    <message>
+        <source>Create the first company (at the first login)</source>
+        <translation>Créer la première compagnie (à la première ouverture de session)</translation>
+    </message>
+    <message>
+        <source>No option is installed in %1.</source>
+        <translation>Aucune option n&apos;est installée dans %1.</translation>
+    </message>
+    <message>
+        <source>Options installed in %1:</source>
+        <translation>Options installées dans %1 :</translation>
+    </message>
+    <message>
+        <source>Creates a Tessellan installation: the program folder&apos;s pictures and help files, the common tables (users, companies, sessions, desktops) and one folder per company.</source>
+        <translation>Crée une installation de Tessellan : les images et les fichiers d&apos;aide du dossier du programme, les tables communes (utilisateurs, compagnies, sessions, bureaux) et un dossier par compagnie.</translation>
+    </message>
+    <message>
+        <source>Program folder (default: the installed %1, left as it is).</source>
+        <translation>Dossier du programme (par défaut : %1, celui de l&apos;installation, laissé tel quel).</translation>
+    </message>
+    <message>
+        <source>Program folder (default %1, from pgmdrive in registry.ini).</source>
+        <translation>Dossier du programme (par défaut %1, d&apos;après pgmdrive dans registry.ini).</translation>
+    </message>
+    <message>
+        <source>Data folder (default %1, from datadrive in registry.ini).</source>
+        <translation>Dossier de données (par défaut %1, d&apos;après datadrive dans registry.ini).</translation>
+    </message>
+    <message>
+        <source>Rows of session.DB (default 10).</source>
+        <translation>Lignes de session.DB (10 par défaut).</translation>
+    </message>
+    <message>
+        <source>Add a demo company with sample rows.</source>
+        <translation>Ajouter une compagnie de démonstration avec des lignes d&apos;exemple.</translation>
+    </message>
+    <message>
+        <source>Add a company with n rows per list table.</source>
+        <translation>Ajouter une compagnie de n lignes par table de liste.</translation>
+    </message>
+    <message>
+        <source>Replace an existing installation.</source>
+        <translation>Remplacer une installation existante.</translation>
+    </message>
+    <message>
+        <source>Do nothing when a finished installation exists (an unfinished one is built again).</source>
+        <translation>Ne rien faire lorsqu&apos;une installation terminée existe (une installation inachevée est refaite).</translation>
+    </message>
+    <message>
+        <source>Share the installation with the members of a group (no access for others). Without it the installation is private to you.</source>
+        <translation>Partager l&apos;installation avec les membres d&apos;un groupe (aucun accès pour les autres). Sans cette option, l&apos;installation n&apos;est accessible qu&apos;à vous.</translation>
+    </message>
+    <message>
+        <source>Only write the program folder&apos;s pictures and help files into folder.</source>
+        <translation>Écrire seulement les images et les fichiers d&apos;aide du dossier du programme dans le dossier indiqué.</translation>
+    </message>
+    <message>
+        <source>Create the installation from the Paradox table files of an old data folder and its company folders.</source>
+        <translation>Créer l&apos;installation à partir des fichiers de table Paradox d&apos;un ancien dossier de données et de ses dossiers de compagnie.</translation>
+    </message>
+    <message>
+        <source>Copy the installation of the data folder, with its company folders, to another data folder (on disk or on a database server), then check every table&apos;s rows and checksum.</source>
+        <translation>Copier l&apos;installation du dossier de données, avec ses dossiers de compagnie, dans un autre dossier de données (sur disque ou sur un serveur de bases de données), puis vérifier les lignes et la somme de contrôle de chaque table.</translation>
+    </message>
+    <message>
+        <source>--sessions needs a whole number</source>
+        <translation>--sessions demande un nombre entier</translation>
+    </message>
+    <message>
+        <source>--size needs a whole number</source>
+        <translation>--size demande un nombre entier</translation>
+    </message>
+    <message>
+        <source>An installation already exists; nothing to do.</source>
+        <translation>Une installation existe déjà ; rien à faire.</translation>
+    </message>
+    <message>
+        <source>The installation is copied and checked.</source>
+        <translation>L&apos;installation est copiée et vérifiée.</translation>
+    </message>
+    <message>
+        <source>The installation in %1 was left unfinished by an interrupted set-up; building it again.</source>
+        <translation>L&apos;installation dans %1 est restée inachevée après une installation interrompue ; elle est refaite.</translation>
+    </message>
+    <message>
+        <source>Program folder (installed): %1</source>
+        <translation>Dossier du programme (installé) : %1</translation>
+    </message>
+    <message>
+        <source>Created:</source>
+        <translation>Créés :</translation>
+    </message>
+    <message>
+        <source>The first start of tessellan asks you to choose your personal password.</source>
+        <translation>Au premier démarrage, tessellan vous demande de choisir votre mot de passe personnel.</translation>
+    </message>
+    <message>
+        <source>There is no group named %1</source>
+        <translation>Il n&apos;existe aucun groupe nommé %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1: %2</source>
+        <translation>Impossible de créer le dossier %1 : %2</translation>
+    </message>
+    <message>
+        <source>Cannot give %1 to the group %2: %3</source>
+        <translation>Impossible de donner %1 au groupe %2 : %3</translation>
+    </message>
+    <message>
+        <source>Cannot set the permissions of %1: %2</source>
+        <translation>Impossible de fixer les permissions de %1 : %2</translation>
+    </message>
+    <message>
+        <source>Cannot create %1</source>
+        <translation>Impossible de créer %1</translation>
+    </message>
+    <message>
+        <source>The sample names are missing from the program</source>
+        <translation>Les noms d&apos;exemple manquent au programme</translation>
+    </message>
+    <message>
+        <source>Cannot write %1</source>
+        <translation>Impossible d&apos;écrire %1</translation>
+    </message>
+    <message>
+        <source>An installation already exists in %1; use --force to replace it.</source>
+        <translation>Une installation existe déjà dans %1 ; utilisez --force pour la remplacer.</translation>
+    </message>
+    <message>
+        <source>session.DB needs at least one row</source>
+        <translation>session.DB demande au moins une ligne</translation>
+    </message>
+    <message>
+        <source>The company folder %1 already holds tables (%2); use --force to replace them.</source>
+        <translation>Le dossier de compagnie %1 contient déjà des tables (%2) ; utilisez --force pour les remplacer.</translation>
+    </message>
+    <message>
+        <source>The program folder %1 lies on a database server, but its pictures and help files must be on disk. Give the program a folder on disk in registry.ini, for example pgmdrive=c: in [tsdesk] for c:\tsdesk\bin, which the set-up program then uses too, or give the set-up program --program-folder.</source>
+        <translation>Le dossier du programme %1 se trouve sur un serveur de bases de données, mais ses images et ses fichiers d&apos;aide doivent être sur disque. Donnez au programme un dossier sur disque dans registry.ini, par exemple pgmdrive=c: dans [tsdesk] pour c:\tsdesk\bin, que le programme d&apos;installation utilise alors aussi, ou donnez au programme d&apos;installation --program-folder.</translation>
+    </message>
+    <message>
+        <source>Cannot write in the folder %1</source>
+        <translation>Impossible d&apos;écrire dans le dossier %1</translation>
+    </message>
+    <message>
+        <source>Cannot finish the installation in %1</source>
+        <translation>Impossible de terminer l&apos;installation dans %1</translation>
+    </message>
+    <message>
+        <source>There is no finished installation in %1 to copy.</source>
+        <translation>Il n&apos;y a aucune installation terminée à copier dans %1.</translation>
+    </message>
+    <message>
+        <source>The data folder %1 already holds an installation; copy into an empty one.</source>
+        <translation>Le dossier de données %1 contient déjà une installation ; copiez dans un dossier vide.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds table files the copy does not know (%2); nothing was copied.</source>
+        <translation>Le dossier %1 contient des fichiers de table que la copie ne connaît pas (%2) ; rien n&apos;a été copié.</translation>
+    </message>
+    <message>
+        <source>The company folder %1 already holds tables; nothing was copied.</source>
+        <translation>Le dossier de compagnie %1 contient déjà des tables ; rien n&apos;a été copié.</translation>
+    </message>
+    <message>
+        <source>The copy of %1 differs from its source (%2 rows, %3 copied); nothing of the copy was kept in %4.</source>
+        <translation>La copie de %1 diffère de sa source (%2 lignes, %3 copiées) ; rien de la copie n&apos;a été gardé dans %4.</translation>
+    </message>
+    <message>
+        <source>%1: %2 rows, checksum %3</source>
+        <translation>%1 : %2 lignes, somme de contrôle %3</translation>
+    </message>
+    <message>
+        <source>Cannot finish the copy in %1</source>
+        <translation>Impossible de terminer la copie dans %1</translation>
+    </message>
+</context>
+</TS>
