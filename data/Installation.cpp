@@ -5,7 +5,10 @@
 #include "platform/Registry.h"
 #include "platform/Table.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -23,10 +26,27 @@ bool onServer(const QString &dataFolder)
     return !platform::driveConnection(dataFolder).isEmpty();
 }
 
+// A write of the settings goes through a temporary file beside them that takes their place
+// at the end; a write killed on the way leaves it behind. One old enough to belong to no write
+// still running is removed when the settings are next read or written.
+void removeLostTemporaries(const QString &settingsFile)
+{
+    const QFileInfo settings(settingsFile);
+    const QDir folder = settings.absoluteDir();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QString pattern = settings.fileName() + QStringLiteral(".??????");
+    for (const QFileInfo &file : folder.entryInfoList({pattern}, QDir::Files | QDir::Hidden)) {
+        if (file.lastModified().toUTC() < before)
+            QFile::remove(file.filePath());
+    }
+}
+
 platform::Registry settingsOf(const QString &dataFolder)
 {
-    return platform::Registry(
-        platform::nativePath(platform::joinFolder(dataFolder, QStringLiteral("tessellan.ini"))));
+    const QString file =
+        platform::nativePath(platform::joinFolder(dataFolder, QStringLiteral("tessellan.ini")));
+    removeLostTemporaries(file);
+    return platform::Registry(file);
 }
 
 platform::TableSchema settingsSchema()

@@ -34,6 +34,14 @@ public:
     using EngineError::EngineError;
 };
 
+// Another program keeps a table file busy (or a server's lock) for longer than the engine
+// waits: nothing is wrong with the file, and the same step may succeed a moment later.
+class BusyError : public EngineError
+{
+public:
+    using EngineError::EngineError;
+};
+
 // A text that does not read as the number a field or a caller expects.
 class ConversionError : public Error
 {

@@ -382,6 +382,18 @@ struct Table::Impl final : StatementHolder
         return Internal::valueAsString(value(field));
     }
 
+    // What valueAsFloat makes of value(field).
+    double number(const Field &field)
+    {
+        if (!field.m_calculated && !editing()) {
+            settle();
+            const int index = source == Source::Live ? projectionIndex[field.m_column] : -1;
+            if (index >= 0 && index < statementColumns)
+                return statement->number(index);
+        }
+        return Internal::valueAsFloat(value(field));
+    }
+
     void setValue(Field &field, const QVariant &newValue)
     {
         if (field.m_calculated) {
@@ -424,6 +436,8 @@ struct Table::Impl final : StatementHolder
 
     template <typename Call> void tellListeners(Call call)
     {
+        if (sources.isEmpty())
+            return;
         const QList<DataSource *> watching = sources;
         for (DataSource *source : watching) {
             if (source->m_listeners.isEmpty())
@@ -452,6 +466,8 @@ struct Table::Impl final : StatementHolder
 
     void notifyDetails()
     {
+        if (sources.isEmpty())
+            return;
         const QList<DataSource *> watching = sources;
         for (DataSource *source : watching) {
             const QList<Table *> details = source->m_details;
@@ -669,6 +685,93 @@ struct Table::Impl final : StatementHolder
         return true;
     }
 
+    // The first row at or after the key values in cursor order: the chain from them, segment
+    // by segment, each one range of the index.
+    std::optional<std::pair<Chain, int>> nearest(const QVariantList &values,
+                                                 std::unique_ptr<RowCursor> *probe)
+    {
+        if (values.size() > shape.keys.size()) {
+            failWith(engineText("findNearest was given %1 values for an index of %2 fields.")
+                         .arg(values.size())
+                         .arg(shape.keys.size()));
+        }
+        QVariantList prefix;
+        for (int i = 0; i < values.size(); ++i)
+            prefix.append(keyValue(i, values[i]));
+        if (!filterOpen)
+            return std::nullopt;
+        Chain found = Internal::chainFromPrefix(prefix);
+        for (int i = 0; i < found.size(); ++i) {
+            *probe = openCursor(found[i]);
+            if ((*probe)->next())
+                return std::make_pair(std::move(found), i);
+        }
+        probe->reset();
+        return std::nullopt;
+    }
+
+    void moveToProbe(std::unique_ptr<RowCursor> probe, Chain found, int segment)
+    {
+        dropStatement();
+        statement = std::move(probe);
+        statementColumns = int(projection.size());
+        chain = std::move(found);
+        chainNext = segment + 1;
+        chainForward = true;
+        source = Source::Live;
+        ++rowGeneration;
+        eof = bof = false;
+        arrived(true);
+    }
+
+    bool findNearest(const QVariantList &values)
+    {
+        requireActive();
+        checkBrowseMode();
+        settle();
+        std::unique_ptr<RowCursor> probe;
+        auto found = nearest(values, &probe);
+        if (!found)
+            return false;
+        moveToProbe(std::move(probe), std::move(found->first), found->second);
+        return true;
+    }
+
+    bool findNearestText(const QString &prefix)
+    {
+        requireActive();
+        checkBrowseMode();
+        settle();
+        if (shape.keys.isEmpty())
+            return false;
+        // The index orders text by character code: a seek for each way the prefix may be
+        // stored, capitals (codes) first.
+        QStringList tried;
+        std::optional<std::pair<Chain, int>> first;
+        std::unique_ptr<RowCursor> firstProbe;
+        for (const QString &candidate : {prefix.toUpper(), prefix, prefix.toLower()}) {
+            if (tried.contains(candidate))
+                continue;
+            tried.append(candidate);
+            std::unique_ptr<RowCursor> probe;
+            auto found = nearest({candidate}, &probe);
+            if (!found)
+                continue;
+            if (Internal::valueAsString(probe->keyValue(0))
+                    .startsWith(prefix, Qt::CaseInsensitive)) {
+                moveToProbe(std::move(probe), std::move(found->first), found->second);
+                return true;
+            }
+            if (!first) {
+                first = std::move(found);
+                firstProbe = std::move(probe);
+            }
+        }
+        if (first)
+            moveToProbe(std::move(firstProbe), std::move(first->first), first->second);
+        return false;
+    }
+
     bool locate(const QString &fieldName, const QVariant &wanted)
     {
         requireActive();
@@ -704,9 +807,23 @@ struct Table::Impl final : StatementHolder
         // go, since its holder may have to commit to a file we read before it frees the row.
         if (store->lock(row, 0))
             return;
+        const RowPosition at = position();
         Internal::releaseStatements();
-        if (!store->lock(row, q->m_lockWait))
-            failWith(engineText("Record locked by another user."));
+        if (store->lock(row, q->m_lockWait))
+            return;
+        // Which row, by the fields that order the cursor, and who keeps it where known.
+        QStringList keys;
+        for (int i = 0; i < at.keys.size() && i < shape.keys.size(); ++i) {
+            const int field = keyField[i];
+            keys.append((field >= 0 ? data[field]->name() : shape.keys[i]) + u' ' +
+                        Internal::valueAsString(at.keys[i]));
+        }
+        QString text = engineText("Record locked by another user.");
+        if (!keys.isEmpty())
+            text += u'\n' + engineText("Record: %1").arg(keys.join(QStringLiteral(", ")));
+        if (const QString holder = store->lockHolder(row); !holder.isEmpty())
+            text += u'\n' + engineText("Held by: %1").arg(holder);
+        failWith(text);
     }
 
     void edit()
@@ -961,6 +1078,16 @@ struct Table::Impl final : StatementHolder
         requireActive();
         if (!filterOpen)
             return 0;
+        return store->count(filterValues);
+    }
+
+    int estimatedRecordCount()
+    {
+        requireActive();
+        if (!filterOpen)
+            return 0;
+        if (const std::optional<int> estimate = store->estimatedCount(filterValues))
+            return *estimate;
         return store->count(filterValues);
     }
 
@@ -1385,7 +1512,7 @@ qint32 Field::asInteger() const
 
 double Field::asFloat() const
 {
-    return Internal::valueAsFloat(value());
+    return m_table->d->number(*this);
 }
 
 bool Field::asBoolean() const
@@ -1598,6 +1725,11 @@ int Table::recordCount() const
     return d->recordCount();
 }
 
+int Table::estimatedRecordCount() const
+{
+    return d->estimatedRecordCount();
+}
+
 QByteArray Table::changeStamp() const
 {
     d->requireActive();
@@ -1645,6 +1777,16 @@ Field &Table::field(int index)
 bool Table::findKey(const QVariantList &keyValues)
 {
     return d->findKey(keyValues);
+}
+
+bool Table::findNearest(const QVariantList &keyValues)
+{
+    return d->findNearest(keyValues);
+}
+
+bool Table::findNearestText(const QString &prefix)
+{
+    return d->findNearestText(prefix);
 }
 
 bool Table::locate(const QString &fieldName, const QVariant &value)

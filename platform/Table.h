@@ -206,6 +206,10 @@ public:
     // The rows within the master's; the answer is kept until this or another program writes
     // the table file, so asking at every repaint costs a cheap check, not a count.
     int recordCount() const;
+    // What a list sizes its scroll bar by: recordCount() while it holds, otherwise about
+    // that many rows as the storage can tell without counting them (the rows within a
+    // master's are counted). Exact only through recordCount().
+    int estimatedRecordCount() const;
     // The same while nobody writes the table; empty when that cannot be told, so that a
     // caller keeping what it read knows to read again (see TableBackend.h).
     QByteArray changeStamp() const;
@@ -231,6 +235,14 @@ public:
     // Positions on the row whose current index fields equal keyValues; false (cursor unchanged) if
     // none.
     bool findKey(const QVariantList &keyValues);
+    // Positions on the first row whose current index fields are at or after keyValues (as
+    // many leading fields as given) in cursor order; false (cursor unchanged) past the last.
+    bool findNearest(const QVariantList &keyValues);
+    // Type-to-search: positions on the first row in cursor order whose first index field
+    // begins with prefix, without regard to case (codes are stored in capitals, names as
+    // typed). False when none does: then on the first row after the capitalised prefix, or
+    // unchanged when there is none either. Each try is a seek on the index, never a walk.
+    bool findNearestText(const QString &prefix);
     bool locate(const QString &fieldName, const QVariant &value);
 
     // edit() takes a record lock that other processes see; a row held elsewhere raises

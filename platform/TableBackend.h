@@ -55,6 +55,9 @@ public:
     // That field as its text (what valueAsString makes of column(index)), for a reader that
     // asks for nothing else: a scan reads it without a value on the way.
     virtual QString text(int index) const;
+    // That field as valueAsFloat makes of column(index): a scan reads amounts without a
+    // value on the way.
+    virtual double number(int index) const;
     // Appends that field as its text (what valueAsString makes of column(index)), for a bulk
     // read that writes many rows into one text without a value per field on the way.
     virtual void appendText(int index, QString &text) const;
@@ -89,6 +92,10 @@ public:
     virtual std::optional<RowKey> locate(const QVariantList &filter, int field,
                                          const QVariant &value) = 0;
     virtual int count(const QVariantList &filter) = 0;
+    // About as many rows as count() would give, found without reading them: the count
+    // itself while it holds, otherwise what the storage knows of the table's size. Nothing
+    // when it knows nothing cheaper than counting (then the caller counts).
+    virtual std::optional<int> estimatedCount(const QVariantList &filter);
     // A token that stays the same while nobody writes the table, this connection or
     // another; empty when the storage cannot tell (then the table may always have changed).
     virtual QByteArray changeStamp();
@@ -114,6 +121,9 @@ public:
     // Whether the lock taken on the row is still held (a storage whose locks can go with a
     // lost connection tells).
     virtual bool lockKept(const RowKey &) { return true; }
+    // Who keeps a row that lock() could not take, as "user on workstation"; empty when the
+    // storage does not know.
+    virtual QString lockHolder(const RowKey &key);
 };
 
 // One connection to a folder: the tables opened through it share its transaction.

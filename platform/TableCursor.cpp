@@ -89,12 +89,27 @@ QString RowCursor::text(int index) const
     return valueAsString(column(index));
 }
 
+double RowCursor::number(int index) const
+{
+    return valueAsFloat(column(index));
+}
+
 void RowCursor::appendText(int index, QString &text) const
 {
     text += valueAsString(column(index));
 }
 
 QByteArray StoredTable::changeStamp()
+{
+    return {};
+}
+
+std::optional<int> StoredTable::estimatedCount(const QVariantList &)
+{
+    return std::nullopt;
+}
+
+QString StoredTable::lockHolder(const RowKey &)
 {
     return {};
 }

@@ -134,6 +134,13 @@ bool Login::openUsers()
             m_users.User_table.open();
             if (!m_users.User_table.isEmpty())
                 return true;
+        } catch (const platform::BusyError &) {
+            // The users are there; another program keeps the file from us for now.
+            platform::ui().message(
+                platform::tr2("Login", QStringLiteral("The users table %1 (%2) is in use by "
+                                                      "another program; try again."))
+                    .arg(file, native));
+            return false;
         } catch (const platform::EngineError &e) {
             reason = e.message();
         }

@@ -107,12 +107,32 @@
         <translation>findKey a reçu %1 valeurs pour un index de %2 champs.</translation>
     </message>
     <message>
+        <source>findNearest was given %1 values for an index of %2 fields.</source>
+        <translation>findNearest a reçu %1 valeurs pour un index de %2 champs.</translation>
+    </message>
+    <message>
         <source>Cannot locate on calculated field &apos;%1&apos;.</source>
         <translation>Impossible de rechercher sur le champ calculé &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Record locked by another user.</source>
         <translation>Enregistrement verrouillé par un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>The commit file %1 of the folder is damaged. It holds no data: delete it, and it is made again.</source>
+        <translation>Le fichier de validation %1 du dossier est endommagé. Il ne contient aucune donnée : supprimez-le, et il sera recréé.</translation>
+    </message>
+    <message>
+        <source>Record: %1</source>
+        <translation>Enregistrement : %1</translation>
+    </message>
+    <message>
+        <source>Held by: %1</source>
+        <translation>Détenu par : %1</translation>
+    </message>
+    <message>
+        <source>%1 on %2</source>
+        <translation>%1 sur %2</translation>
     </message>
     <message>
         <source>The record has been deleted by another user.</source>

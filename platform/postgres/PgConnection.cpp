@@ -20,6 +20,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <unistd.h>
 
 namespace platform::Internal {
 
@@ -80,6 +81,8 @@ const QDate &dateEpoch()
     static const QDate epoch(2000, 1, 1);
     return epoch;
 }
+
+constexpr char ApplicationPrefix[] = "tessellan:";
 
 } // namespace
 
@@ -798,6 +801,7 @@ void PgConnection::fail(pg_result *result, const QString &displayPath)
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray code = state ? QByteArray(state) : QByteArray();
     const QString detail = primaryMessage(result, m_conn);
+    m_failedState = code;
     // What went back may include rows read since; nothing read before stays current.
     ++m_sequence;
     // A session the server ended: whoever began the round trip knows whether to try again.
@@ -816,12 +820,14 @@ void PgConnection::fail(pg_result *result, const QString &displayPath)
     }
     QString text;
     bool access = false;
+    bool busy = false;
     if (code == "23505") {
         text = engineText("Key violation.");
     } else if (code.startsWith("23")) {
         text = engineText("The row breaks a rule of the table file (%1).").arg(detail);
     } else if (code == "55P03" || code == "40P01" || code == "40001" || code == "57014") {
         text = engineText("The table file is in use by another program; try again.");
+        busy = true;
     } else if (code == "42501") {
         text = engineText("Access to the table file is denied.");
         access = true;
@@ -838,6 +844,8 @@ void PgConnection::fail(pg_result *result, const QString &displayPath)
         text += tableLine(displayPath);
     if (access)
         throw AccessError(text);
+    if (busy)
+        throw BusyError(text);
     throw EngineError(text);
 }
 
@@ -873,6 +881,64 @@ bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QS
     if (result)
         *result = std::move(results[1]);
     return true;
+}
+
+bool PgConnection::waitLock(const void *owner, qint32 table, qint32 row, int waitMs,
+                            const QString &displayPath, const Statement *then, PgResult *result)
+{
+    // The sessions already waiting are served first; each may keep the lock up to waitMs.
+    const Statement queue{"SELECT pg_catalog.set_config('lock_timeout', ($3::int4 * (1 + "
+                          "count(*)))::text, false) FROM pg_catalog.pg_locks WHERE locktype = "
+                          "'advisory' AND classid = $1::int4::oid AND objid = $2::int4::oid "
+                          "AND objsubid = 2 AND NOT granted",
+                          {table, row, qMax(0, waitMs)}};
+    const Statement take{"SELECT pg_catalog.pg_advisory_lock($1::int4, $2::int4)", {table, row}};
+    const Statement restore{"SELECT pg_catalog.set_config('lock_timeout', $1::int4::text, false)",
+                            {m_busyTimeout}};
+    QVarLengthArray<const Statement *, 4> statements{&queue, &take, &restore};
+    if (then)
+        statements.append(then);
+    std::vector<PgResult> results;
+    try {
+        results = pipeline(statements, displayPath);
+    } catch (const EngineError &) {
+        // A lock timeout takes back the changed setting with the statements it failed.
+        if (m_failedState == "55P03")
+            return false;
+        try {
+            run(UnlockSql, {table, row}, displayPath);
+        } catch (const EngineError &) {
+        }
+        throw;
+    }
+    m_locks.insert(QPair<qint32, qint32>(table, row), owner);
+    if (then && result)
+        *result = std::move(results[3]);
+    return true;
+}
+
+QString PgConnection::lockHolder(qint32 table, qint32 row, const QString &displayPath)
+{
+    const PgResult found =
+        run("SELECT a.application_name, a.usename, host(a.client_addr) FROM pg_catalog.pg_locks l "
+            "JOIN pg_catalog.pg_stat_activity a ON a.pid = l.pid WHERE l.locktype = 'advisory' "
+            "AND l.classid = $1::int4::oid AND l.objid = $2::int4::oid AND l.objsubid = 2 "
+            "AND l.granted LIMIT 1",
+            {table, row}, displayPath);
+    if (found.rows() == 0)
+        return {};
+    const QString name = found.value(0, 0).toString();
+    const qsizetype at = name.lastIndexOf(u'@');
+    if (name.startsWith(QLatin1String(ApplicationPrefix)) && at > 0) {
+        const qsizetype start = qsizetype(sizeof ApplicationPrefix - 1);
+        return engineText("%1 on %2").arg(name.mid(start, at - start), name.mid(at + 1));
+    }
+    // A session named otherwise: the server's user, and where it connects from.
+    const QString user = found.value(0, 1).toString();
+    const QString host = found.value(0, 2).toString();
+    if (user.isEmpty())
+        return {};
+    return host.isEmpty() ? user : engineText("%1 on %2").arg(user, host);
 }
 
 void PgConnection::unlock(const void *owner, qint32 table, qint32 row, const QString &displayPath)

@@ -105,6 +105,12 @@ public:
     // When the lock is newly taken, `then` runs after it in the same round trip into *result.
     bool tryLock(const void *owner, qint32 table, qint32 row, const QString &displayPath,
                  const Statement *then = nullptr, PgResult *result = nullptr);
+    // The same, waiting in the server's queue for the lock, first come first served: up to
+    // waitMs for each session that was already waiting or holding it.
+    bool waitLock(const void *owner, qint32 table, qint32 row, int waitMs,
+                  const QString &displayPath, const Statement *then, PgResult *result);
+    // "user on workstation" of the session holding a record lock; empty if none is known.
+    QString lockHolder(qint32 table, qint32 row, const QString &displayPath);
     void unlock(const void *owner, qint32 table, qint32 row, const QString &displayPath);
     void unlockAll(const void *owner, const QString &displayPath);
     // Raises EngineError when the owner's lock of the row went with a lost session and
@@ -112,6 +118,8 @@ public:
     void requireLockKept(const void *owner, qint32 table, qint32 row, const QString &displayPath);
     // Whether the owner still holds the lock, the session taken up first if it was lost.
     bool lockKept(const void *owner, qint32 table, qint32 row, const QString &displayPath);
+    // Whether a table of this process holds the record lock.
+    bool holdsLock(qint32 table, qint32 row) const { return m_locks.contains({table, row}); }
 
 private:
     struct Exchange
@@ -173,6 +181,7 @@ private:
     QHash<QByteArray, QByteArray> m_prepared; // statement name by text
     QHash<QPair<qint32, qint32>, const void *> m_locks;
     quint64 m_sequence = 0;
+    QByteArray m_failedState; // SQLSTATE of the last statement that failed
     QList<Statement> m_begin; // what a transaction begins with
     // begin() was called and nothing has gone to the server since.
     bool m_beginPending = false;

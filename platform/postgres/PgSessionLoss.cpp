@@ -3,10 +3,13 @@
 #include "platform/Error.h"
 
 #include <QElapsedTimer>
+#include <QSysInfo>
 #include <QThread>
 
 #include <libpq-fe.h>
 #include <poll.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace platform::Internal {
 
@@ -73,15 +76,27 @@ QString lostTransactionText(const QString &detail)
 const char *const SessionKeys[] = {"connect_timeout", "dbname", "fallback_application_name",
                                    "client_encoding", nullptr};
 
+QByteArray applicationName()
+{
+    QByteArray user;
+    if (const struct passwd *entry = ::getpwuid(::geteuid()))
+        user = entry->pw_name;
+    if (user.isEmpty())
+        user = qgetenv("USER");
+    return ("tessellan:" + user + '@' + QSysInfo::machineHostName().toUtf8()).left(63);
+}
+
 pg_conn *startSession(const QByteArray &conninfo)
 {
-    const char *values[] = {"10", conninfo.constData(), "tessellan", "UTF8", nullptr};
+    const QByteArray name = applicationName();
+    const char *values[] = {"10", conninfo.constData(), name.constData(), "UTF8", nullptr};
     return PQconnectStartParams(SessionKeys, values, 1);
 }
 
 pg_conn *openSession(const QByteArray &conninfo, const QString &folderText)
 {
-    const char *values[] = {"10", conninfo.constData(), "tessellan", "UTF8", nullptr};
+    const QByteArray name = applicationName();
+    const char *values[] = {"10", conninfo.constData(), name.constData(), "UTF8", nullptr};
     pg_conn *conn = PQconnectdbParams(SessionKeys, values, 1);
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString detail = QString::fromUtf8(PQerrorMessage(conn));

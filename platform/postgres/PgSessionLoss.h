@@ -22,6 +22,9 @@ QString unreachableText(const QByteArray &code, const QString &detail);
 QString lostTransactionText(const QString &detail);
 // libpq's own text as a line of its own after ours; empty when there is none.
 QString ownLine(const QString &detail);
+// "tessellan:login@machine": what a session names itself (cut to what the server keeps), so
+// that a record lock it keeps names its holder.
+QByteArray applicationName();
 // A session connected now (raises EngineError naming the folder), or begun for the caller
 // to finish (PQconnectPoll).
 pg_conn *openSession(const QByteArray &conninfo, const QString &folderText);

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <climits>
 
 namespace platform::Internal {
 
@@ -401,6 +402,35 @@ int PgTable::count(const QVariantList &filter)
     return count;
 }
 
+// The kept count while the change number stands, otherwise the server's own idea of the
+// table's size: the live rows its statistics count as transactions end, or the planner's
+// estimate of the last analysis.
+std::optional<int> PgTable::estimatedCount(const QVariantList &filter)
+{
+    if (!filter.isEmpty())
+        return std::nullopt;
+    const QString &schema = m_connection.schema();
+    if (m_counter == Counter::Kept && m_counted >= 0) {
+        const PgResult now =
+            m_connection.run(changeNumberSql(schema, 1), {m_shape.table}, m_displayPath);
+        if (now.rows() == 1 && !now.isNull(0, 0) && now.value(0, 0).toString() == m_countedVersion)
+            return m_counted;
+    }
+    const PgResult sizes = m_connection.run(
+        "SELECT CASE WHEN s.n_live_tup > 0 OR s.n_tup_ins > 0 THEN s.n_live_tup END, "
+        "c.reltuples::bigint FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON "
+        "n.oid = c.relnamespace LEFT JOIN pg_catalog.pg_stat_user_tables s ON s.relid = c.oid "
+        "WHERE n.nspname = $1 AND c.relname = $2",
+        {schema, m_shape.table}, m_displayPath);
+    if (sizes.rows() != 1)
+        return std::nullopt;
+    if (!sizes.isNull(0, 0))
+        return int(qBound(qint64(0), sizes.value(0, 0).toLongLong(), qint64(INT_MAX)));
+    if (!sizes.isNull(0, 1) && sizes.value(0, 1).toLongLong() >= 0)
+        return int(qMin(sizes.value(0, 1).toLongLong(), qint64(INT_MAX)));
+    return std::nullopt;
+}
+
 std::optional<RowKey> PgTable::rowAt(const QVariantList &filter, bool forward, int offset)
 {
     if (offset < 0)
@@ -490,10 +520,21 @@ bool PgTable::lock(const RowKey &key, int waitMs)
     // The row is read in the same round trip, after the lock: edit() reads it next.
     const PgConnection::Statement read{m_rowSql, {key}};
     PgResult fetched;
-    while (!m_connection.tryLock(this, m_lockKey, row, m_displayPath, &read, &fetched)) {
-        if (waited.elapsed() >= waitMs)
+    if (!m_connection.tryLock(this, m_lockKey, row, m_displayPath, &read, &fetched)) {
+        if (waitMs <= 0)
             return false;
-        QThread::msleep(20);
+        // Held by another table of this session: the server's queue would let us straight
+        // in, since a session's advisory locks do not exclude each other.
+        if (m_connection.holdsLock(m_lockKey, row)) {
+            do {
+                if (waited.elapsed() >= waitMs)
+                    return false;
+                QThread::msleep(20);
+            } while (!m_connection.tryLock(this, m_lockKey, row, m_displayPath, &read, &fetched));
+        } else if (!m_connection.waitLock(this, m_lockKey, row, waitMs, m_displayPath, &read,
+                                          &fetched)) {
+            return false;
+        }
     }
     if (fetched.get())
         keep(std::move(fetched), key);
@@ -508,6 +549,11 @@ void PgTable::unlock(const RowKey &key)
 bool PgTable::lockKept(const RowKey &key)
 {
     return m_connection.lockKept(this, m_lockKey, qint32(key.toLongLong()), m_displayPath);
+}
+
+QString PgTable::lockHolder(const RowKey &key)
+{
+    return m_connection.lockHolder(m_lockKey, qint32(key.toLongLong()), m_displayPath);
 }
 
 } // namespace platform::Internal

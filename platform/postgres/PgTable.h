@@ -27,6 +27,7 @@ public:
     std::optional<RowKey> locate(const QVariantList &filter, int field,
                                  const QVariant &value) override;
     int count(const QVariantList &filter) override;
+    std::optional<int> estimatedCount(const QVariantList &filter) override;
     std::optional<RowKey> rowAt(const QVariantList &filter, bool forward, int offset) override;
     RowKey insert(const QList<Assignment> &assigned) override;
     std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) override;
@@ -34,6 +35,7 @@ public:
     bool lock(const RowKey &key, int waitMs) override;
     void unlock(const RowKey &key) override;
     bool lockKept(const RowKey &key) override;
+    QString lockHolder(const RowKey &key) override;
 
     PgConnection &connection() const { return m_connection; }
     const TableShape &shape() const { return m_shape; }

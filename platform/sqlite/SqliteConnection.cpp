@@ -6,13 +6,17 @@
 #include "platform/SqlText.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::Internal {
@@ -33,6 +37,29 @@ QString queueFileName()
 }
 
 } // namespace
+
+int openSideFile(const QString &path)
+{
+    const QByteArray native = path.toLocal8Bit();
+    int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+        return fd;
+    }
+    giveFolderAccess(fd, path);
+    return fd;
+}
+
+void giveFolderAccess(int fd, const QString &path)
+{
+    // The folder says who may read and write its files (the set-up program made it so), not
+    // the umask of whoever happens to create one.
+    struct stat folder = {};
+    const QByteArray parent = QFileInfo(path).absolutePath().toLocal8Bit();
+    if (::stat(parent.constData(), &folder) == 0)
+        ::fchmod(fd, folder.st_mode & 0666);
+}
 
 // The folder's write queue, taken before a write transaction and held to its end. Writers
 // wait in the kernel instead of polling SQLite's busy handler, where whoever retries at the
@@ -104,8 +131,7 @@ private:
     bool openFile()
     {
         if (m_fd < 0) {
-            const QByteArray path = m_path.toLocal8Bit();
-            m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            m_fd = openSideFile(m_path);
         }
         return m_fd >= 0;
     }
@@ -141,6 +167,29 @@ private:
 };
 
 namespace {
+
+// The super-journal a hot journal of a table file names, by its file name; empty if none.
+// SQLite writes the name at the journal's end (the name, its length, a checksum and the
+// journal magic), and the magic at its head only once the journal is whole: before that the
+// journal is no rollback's business, and neither is the list it names.
+QString superJournalOf(const QString &journalPath)
+{
+    QFile journal(journalPath);
+    if (!journal.open(QIODevice::ReadOnly) || journal.size() < 16)
+        return {};
+    static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    if (journal.read(8) != magic)
+        return {};
+    journal.seek(journal.size() - 16);
+    const QByteArray tail = journal.read(16);
+    if (tail.size() != 16 || tail.mid(8) != magic)
+        return {};
+    const quint32 length = qFromBigEndian<quint32>(tail.constData());
+    if (length == 0 || qint64(length) > journal.size() - 16)
+        return {};
+    journal.seek(journal.size() - 16 - length);
+    return QFileInfo(QString::fromUtf8(journal.read(length))).fileName();
+}
 
 QByteArray sqliteType(FieldType type)
 {
@@ -213,6 +262,13 @@ QString engineMessage(int rc, const QString &detail, const QString &displayPath)
     if (!displayPath.isEmpty())
         text += tableLine(displayPath);
     return text;
+}
+
+void raiseEngineError(int rc, const QString &text)
+{
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw BusyError(text);
+    throw EngineError(text);
 }
 
 void bindValue(sqlite3_stmt *statement, int index, const QVariant &value)
@@ -304,12 +360,17 @@ Connection::Connection(QString folderText, QString nativeFolder, bool commitFile
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     int rc = SQLITE_CANTOPEN;
     if (commitFile) {
-        const QByteArray path = (m_nativeFolder + u'/' + commitFileName()).toUtf8();
+        // Made here rather than by SQLite, with the folder's access; its journals take it on.
+        const QString commitPath = m_nativeFolder + u'/' + commitFileName();
+        if (const int fd = openSideFile(commitPath); fd >= 0)
+            ::close(fd);
+        const QByteArray path = commitPath.toUtf8();
         rc = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close(m_db);
             m_db = nullptr;
         }
+        m_onCommitFile = m_db != nullptr;
     }
     // A folder we may not write to cannot take a transaction anyway.
     if (!m_db)
@@ -324,6 +385,64 @@ Connection::Connection(QString folderText, QString nativeFolder, bool commitFile
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     // The rollback journal, not WAL: only it commits several attached files atomically.
     sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (m_onCommitFile) {
+        checkCommitFile();
+        removeLostSuperJournals();
+    }
+}
+
+void Connection::checkCommitFile()
+{
+    // SQLite reads the main file only with the first statement that needs it, which would
+    // blame the first table file opened for a damaged commit file.
+    const int rc =
+        sqlite3_exec(m_db, "SELECT count(*) FROM main.sqlite_schema", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT)
+        return;
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    const QString &folder = folderText();
+    const QString file = folder.startsWith(u'/') && !folder.contains(u'\\')
+                             ? m_nativeFolder + u'/' + commitFileName()
+                             : joinFolder(folder, commitFileName());
+    throw EngineError(engineText("The commit file %1 of the folder is damaged. It holds no "
+                                 "data: delete it, and it is made again.")
+                          .arg(folderLabel(file)));
+}
+
+void Connection::removeLostSuperJournals()
+{
+    // A commit over several files killed before its table files' journals named its list
+    // leaves the list behind, which nothing reads or removes again. One a journal still
+    // names is kept: SQLite needs it to roll that file back when it is next read, and
+    // removes it itself once no journal names it. The folder's turn keeps out any commit
+    // that is between its steps.
+    const QDir folder(m_nativeFolder);
+    const QStringList lists = folder.entryList({commitFileName() + QStringLiteral("-mj*")},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    if (lists.isEmpty() || !m_queue->tryEnter())
+        return;
+    const QStringList journals =
+        folder.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden);
+    // First the files that such a list is kept for are rolled back, as their next reader
+    // would: SQLite keeps a list as long as any journal names it, whole or not.
+    for (const QString &journal : journals) {
+        if (superJournalOf(folder.filePath(journal)).isEmpty())
+            continue;
+        const QByteArray table = folder.filePath(journal.chopped(8)).toUtf8();
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(table.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    QStringList named;
+    for (const QString &journal : journals)
+        named.append(superJournalOf(folder.filePath(journal)));
+    for (const QString &list : lists) {
+        if (!named.contains(list))
+            QFile::remove(folder.filePath(list));
+    }
+    m_queue->leave();
 }
 
 Connection::~Connection()
@@ -412,7 +531,7 @@ QString Connection::attach(const QString &nativeFile, const QString &displayPath
         const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
         const QByteArray detachSql = "DETACH DATABASE " + quoted(schema);
         sqlite3_exec(m_db, detachSql.constData(), nullptr, nullptr, nullptr);
-        throw EngineError(engineMessage(code, detail, displayPath));
+        raiseEngineError(code, engineMessage(code, detail, displayPath));
     }
     m_attached.insert(key, Attached{schema, 1});
     return schema;
@@ -551,7 +670,7 @@ void Connection::fail(int rc, const QString &displayPath) const
             throw AccessError(
                 engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
     }
-    throw EngineError(engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
+    raiseEngineError(rc, engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(m_db)), displayPath));
 }
 
 namespace {

@@ -77,9 +77,12 @@ private:
     void control(sqlite3_stmt *&statement, const char *sql);
     void enterQueue();
     void leaveQueue();
+    void checkCommitFile();
+    void removeLostSuperJournals();
 
     QString m_nativeFolder;
     sqlite3 *m_db = nullptr;
+    bool m_onCommitFile = false;
     QHash<QString, Attached> m_attached; // by native file path
     QStringList m_idle;                  // schemas to detach once no transaction is open
     int m_nextSchema = 0;
@@ -90,8 +93,18 @@ private:
     sqlite3_stmt *m_rollback = nullptr;
 };
 
+// Opens a file the engine keeps in a table folder, creating it with the access the folder
+// gives its files (its read and write bits), whatever the umask; -1 and errno when it cannot
+// be opened.
+int openSideFile(const QString &path);
+// Gives a file just made in a table folder that same access.
+void giveFolderAccess(int fd, const QString &path);
+
 // The user-facing text for a SQLite result code, with the table file on its own line.
 QString engineMessage(int rc, const QString &detail, const QString &displayPath);
+
+// Raises the error for a SQLite result code with its text: BusyError for a file kept busy.
+[[noreturn]] void raiseEngineError(int rc, const QString &text);
 
 // Binds a value in the engine's value form (QString, integers, bool, double, QDate,
 // QByteArray, null) to a statement parameter.

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <climits>
 
 namespace platform::Internal {
 
@@ -82,6 +83,38 @@ public:
     {
         return readField(m_statement, 1 + m_keyCount + index,
                          m_table.shape().types[m_projection[index]]);
+    }
+    QString text(int index) const override
+    {
+        const FieldType type = m_table.shape().types[m_projection[index]];
+        if (type != FieldType::Text && type != FieldType::Memo)
+            return RowCursor::text(index);
+        // A text field reads as SQLite's text of the column, whatever it holds, with no value
+        // on the way; ASCII, what codes and most names are, widens without decoding.
+        const int column = 1 + m_keyCount + index;
+        const auto *bytes =
+            reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        const int size = sqlite3_column_bytes(m_statement, column);
+        if (!bytes)
+            return {};
+        QString text(size, Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        for (int i = 0; i < size; ++i) {
+            if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+                return QString::fromUtf8(bytes, size);
+            out[i] = char16_t(static_cast<unsigned char>(bytes[i]));
+        }
+        return text;
+    }
+    double number(int index) const override
+    {
+        const int column = 1 + m_keyCount + index;
+        const FieldType type = m_table.shape().types[m_projection[index]];
+        const int stored = sqlite3_column_type(m_statement, column);
+        if ((type == FieldType::Money || type == FieldType::Float) &&
+            (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER))
+            return sqlite3_column_double(m_statement, column);
+        return RowCursor::number(index);
     }
     void appendText(int index, QString &text) const override
     {
@@ -263,6 +296,13 @@ void SqliteTable::finalizeAll()
     sqlite3_finalize(m_versionStatement);
     m_versionStatement = nullptr;
     m_countedAt.reset();
+    m_pagesAtCount = -1;
+    for (sqlite3_stmt *&statement : m_pageStatements) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    sqlite3_finalize(m_maxRowStatement);
+    m_maxRowStatement = nullptr;
     for (sqlite3_stmt *&statement : m_offsetStatements) {
         sqlite3_finalize(statement);
         statement = nullptr;
@@ -392,7 +432,56 @@ int SqliteTable::count(const QVariantList &filter)
     m_countedAt = stamp;
     m_countedFilter = filter;
     m_counted = count;
+    if (filter.isEmpty()) {
+        m_pagesAtCount = usedPages();
+        m_wholeCount = count;
+    }
     return count;
+}
+
+// The file holds the one table and its indexes: its pages in use grow and shrink with the
+// rows.
+qint64 SqliteTable::usedPages()
+{
+    qint64 pages[2] = {0, 0};
+    const char *const pragmas[2] = {".page_count", ".freelist_count"};
+    for (int i = 0; i < 2; ++i) {
+        sqlite3_stmt *&statement = m_pageStatements[i];
+        if (!statement)
+            statement = m_connection.prepare("PRAGMA " + quoted(m_schema) + pragmas[i],
+                                             m_displayPath, true);
+        const int rc = sqlite3_step(statement);
+        pages[i] = rc == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+        sqlite3_reset(statement);
+        if (rc != SQLITE_ROW)
+            fail();
+    }
+    return pages[0] - pages[1];
+}
+
+// No count of the whole table: the last one scaled by the pages the file uses now, or
+// before any the highest row id (rows are mostly appended, seldom deleted).
+std::optional<int> SqliteTable::estimatedCount(const QVariantList &filter)
+{
+    if (sqlite3_get_autocommit(m_connection.handle()) && m_countedAt && m_countedFilter == filter &&
+        *m_countedAt == countStamp())
+        return m_counted;
+    if (!filter.isEmpty())
+        return std::nullopt;
+    if (m_pagesAtCount > 0) {
+        const double ratio = double(usedPages()) / double(m_pagesAtCount);
+        return int(qMin(double(INT_MAX), double(m_wholeCount) * ratio + 0.5));
+    }
+    if (!m_maxRowStatement)
+        m_maxRowStatement = m_connection.prepare("SELECT max(rowid) FROM " + quoted(m_schema) +
+                                                     '.' + quoted(m_shape.table),
+                                                 m_displayPath, true);
+    const int rc = sqlite3_step(m_maxRowStatement);
+    const qint64 highest = rc == SQLITE_ROW ? sqlite3_column_int64(m_maxRowStatement, 0) : 0;
+    sqlite3_reset(m_maxRowStatement);
+    if (rc != SQLITE_ROW)
+        fail();
+    return int(qBound(qint64(0), highest, qint64(INT_MAX)));
 }
 
 // OFFSET walks the index inside SQLite, with no row handed out on the way.
@@ -530,6 +619,11 @@ void SqliteTable::unlock(const RowKey &key)
     m_lock.release(key.toLongLong());
 }
 
+QString SqliteTable::lockHolder(const RowKey &key)
+{
+    return m_lock.holder(key.toLongLong());
+}
+
 // ---------------------------------------------------------------------------------------
 
 std::unique_ptr<StoredTable> Connection::openTable(const QString &fileName,
@@ -606,6 +700,7 @@ public:
             throw EngineError(engineText("The table file already exists or cannot be created.") +
                               line);
         }
+        giveFolderAccess(file.handle(), nativeFile);
         file.close();
 
         sqlite3 *db = nullptr;

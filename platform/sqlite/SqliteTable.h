@@ -31,6 +31,7 @@ public:
     std::optional<RowKey> locate(const QVariantList &filter, int field,
                                  const QVariant &value) override;
     int count(const QVariantList &filter) override;
+    std::optional<int> estimatedCount(const QVariantList &filter) override;
     QByteArray changeStamp() override;
     std::optional<RowKey> rowAt(const QVariantList &filter, bool forward, int offset) override;
     RowKey insert(const QList<Assignment> &values) override;
@@ -38,6 +39,7 @@ public:
     void remove(const RowKey &key) override;
     bool lock(const RowKey &key, int waitMs) override;
     void unlock(const RowKey &key) override;
+    QString lockHolder(const RowKey &key) override;
 
     // A cursor hands its statement back for the next segment of the same shape.
     void giveBack(sqlite3_stmt *statement, quint64 key);
@@ -72,6 +74,12 @@ private:
     std::optional<CountStamp> m_countedAt;
     QVariantList m_countedFilter;
     int m_counted = 0;
+    // The file's pages in use when the whole table was last counted, and that count.
+    qint64 usedPages();
+    qint64 m_pagesAtCount = -1;
+    int m_wholeCount = 0;
+    sqlite3_stmt *m_pageStatements[2] = {nullptr, nullptr}; // page_count, freelist_count
+    sqlite3_stmt *m_maxRowStatement = nullptr;
     sqlite3_stmt *m_offsetStatements[2] = {nullptr, nullptr}; // backward, forward
     struct WriteShape
     {

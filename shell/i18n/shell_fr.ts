@@ -198,6 +198,10 @@
         <translation>Cette installation n&apos;a aucun usager : la table des usagers %1 (%2) est absente, vide ou ne contient aucun usager, donc personne ne peut ouvrir de session. Lancez le programme d&apos;installation (tessellan-setup) pour réparer l&apos;installation.</translation>
     </message>
     <message>
+        <source>The users table %1 (%2) is in use by another program; try again.</source>
+        <translation>La table des usagers %1 (%2) est utilisée par un autre programme ; réessayez.</translation>
+    </message>
+    <message>
         <source>The data folder %1 (%2) is on a network file system (%3). The SQLite backend serves one workstation at a time: several workstations sharing this folder can lose or damage entries. For several workstations, use the PostgreSQL backend.</source>
         <translation>Le dossier de données %1 (%2) est sur un système de fichiers réseau (%3). Le moteur SQLite ne sert qu&apos;un poste de travail à la fois : plusieurs postes qui partagent ce dossier peuvent perdre ou endommager des écritures. Pour plusieurs postes de travail, utilisez le moteur PostgreSQL.</translation>
     </message>

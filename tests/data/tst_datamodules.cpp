@@ -4,10 +4,15 @@
 #include "TestMain.h"
 
 #include "data/DataModules.h"
+#include "data/Installation.h"
 #include "data/Schemas.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestDataModules : public QObject
@@ -126,6 +131,29 @@ private slots:
                                      install.dataFolder() + QStringLiteral(") cannot be written")),
                  qPrintable(readOnly));
         QCOMPARE(take(), QStringLiteral("1"));
+    }
+
+    // A settings write killed on the way leaves its temporary file beside tessellan.ini; the
+    // next reading of the settings removes it, but not one a write still running may own.
+    void lostSettingsTemporariesGo()
+    {
+        QTemporaryDir dir;
+        setInstallationSetting(dir.path(), QStringLiteral("Colour"), QStringLiteral("blue"));
+        const auto leftover = [&](const QString &name, int ageSeconds) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Installation]\n");
+            file.flush();
+            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
+                                     QFileDevice::FileModificationTime));
+        };
+        leftover(QStringLiteral("tessellan.ini.Ab3xYz"), 3600);
+        leftover(QStringLiteral("tessellan.ini.Qw9eRt"), 0);
+        leftover(QStringLiteral("notes.txt.Ab3xYz"), 3600);
+        QCOMPARE(installationSetting(dir.path(), QStringLiteral("Colour")), QStringLiteral("blue"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+                 QStringList({QStringLiteral("notes.txt.Ab3xYz"), QStringLiteral("tessellan.ini"),
+                              QStringLiteral("tessellan.ini.Qw9eRt")}));
     }
 
     void desktopRowsOfOtherUsersStayHidden()

@@ -1229,11 +1229,13 @@ private slots:
         });
         other.cancel();
         QCOMPARE(m_ui->messages.size(), 1);
+        // The refusal, the record and who holds it, then the table's meaning and its file.
         const QStringList lines = m_ui->messages[0].split('\n');
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[1], meaning);
-        QVERIFY2(lines[2].endsWith("cli.DB", Qt::CaseInsensitive) && !lines[2].contains(": "),
-                 qPrintable(lines[2]));
+        QCOMPARE(lines.size(), 5);
+        QVERIFY2(lines[1].endsWith("C1"), qPrintable(lines[1]));
+        QCOMPARE(lines[3], meaning);
+        QVERIFY2(lines[4].endsWith("cli.DB", Qt::CaseInsensitive) && !lines[4].contains(": "),
+                 qPrintable(lines[4]));
     }
 
     // New and Delete in the middle of an edit do not throw it away unasked either.

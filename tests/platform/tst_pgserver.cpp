@@ -95,7 +95,7 @@ public:
                   const QString pid =
                       admin.value("SELECT pid FROM pg_catalog.pg_stat_activity WHERE "
                                   "wait_event = '" +
-                                  event + "' AND application_name = 'tessellan'");
+                                  event + "' AND application_name LIKE 'tessellan:%'");
                   if (!pid.isEmpty()) {
                       then(admin, pid.toUtf8());
                       m_done = true;

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "platform/Error.h"
+#include "platform/FieldValue.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -179,6 +180,171 @@ private slots:
         }
         if (rows.last() == 8)
             QVERIFY(table.eof());
+    }
+
+    void findNearestOnCurrentIndex_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QVariantList>("key");
+        QTest::addColumn<QList<int>>("rows"); // the row found and the ones after it; none: past
+
+        // Order by (grp, n): 5 9 10 | 11 3 12 | 1 6 2 7 | 4 8
+        QTest::newRow("primary, present") << QString() << QVariantList{9} << QList<int>{9, 10};
+        QTest::newRow("primary, before all") << QString() << QVariantList{0} << QList<int>{1, 2};
+        QTest::newRow("primary, past all") << QString() << QVariantList{99} << QList<int>{};
+        QTest::newRow("secondary, whole key")
+            << "byGroup" << QVariantList{"b", 2} << QList<int>{2, 7, 4};
+        QTest::newRow("secondary, after the group's last")
+            << "byGroup" << QVariantList{"b", 3} << QList<int>{4, 8};
+        QTest::newRow("secondary, between two groups")
+            << "byGroup" << QVariantList{"bb"} << QList<int>{4, 8};
+        QTest::newRow("secondary, on into the next group's null")
+            << "byGroup" << QVariantList{"a", 5} << QList<int>{1, 6};
+        QTest::newRow("secondary, past all") << "byGroup" << QVariantList{"z"} << QList<int>{};
+    }
+
+    void findNearestOnCurrentIndex()
+    {
+        QFETCH(QString, index);
+        QFETCH(QVariantList, key);
+        QFETCH(QList<int>, rows);
+
+        Table table;
+        openGroups(table, index, false);
+        Field &id = table.fieldByName(QStringLiteral("id"));
+        table.next();
+        const int before = id.asInteger();
+        QCOMPARE(table.findNearest(key), !rows.isEmpty());
+        if (rows.isEmpty()) {
+            QCOMPARE(id.asInteger(), before);
+            return;
+        }
+        for (int i = 0; i < rows.size(); ++i) {
+            QVERIFY(!table.eof());
+            QCOMPARE(id.asInteger(), rows[i]);
+            table.next();
+        }
+        if (rows.last() == 8)
+            QVERIFY(table.eof());
+    }
+
+    // Type-to-search over codes in capitals and a few that are not: each typed prefix is
+    // found whatever its case, or the cursor stops where the prefix would stand.
+    void findNearestTextIgnoresCase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("code"); // where the cursor is, then the next row's code
+
+        // In the index: A100 B200 B210 C300 c400 d500
+        QTest::newRow("lower case of a capital code") << "b2" << true << "B200 B210";
+        QTest::newRow("longer prefix") << "B21" << true << "B210 C300";
+        QTest::newRow("between two codes") << "b3" << false << "C300 c400";
+        QTest::newRow("code in lower case") << "C4" << true << "c400 d500";
+        QTest::newRow("capital typed, stored in lower case") << "D" << true << "d500 ";
+        QTest::newRow("nothing begins with it") << "z" << false << "c400 d500";
+        QTest::newRow("after every way of storing it") << "~" << false << "B200 B210";
+        QTest::newRow("nothing typed") << "" << true << "A100 B200";
+    }
+
+    void findNearestTextIgnoresCase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, found);
+        QFETCH(QString, code);
+
+        const TableSchema clients{QStringLiteral("codes.db"),
+                                  {fixture::field(QStringLiteral("Code"), FieldType::Text, 8, true),
+                                   fixture::field(QStringLiteral("Name"), FieldType::Text, 20)},
+                                  {fixture::primary({QStringLiteral("Code")})}};
+        static bool made = false;
+        if (!made) {
+            Table::createTable(m_dir.path(), clients);
+            for (const char *row : {"d500", "B210", "A100", "c400", "C300", "B200"})
+                fixture::query(
+                    path(QStringLiteral("codes.db")),
+                    QStringLiteral("INSERT INTO codes VALUES ('%1', 'x')").arg(QLatin1String(row)));
+            made = true;
+        }
+        Table table;
+        fixture::declare(table, m_dir.path(), clients);
+        table.open();
+        table.next(); // on B200
+        Field &field = table.fieldByName(QStringLiteral("Code"));
+        QCOMPARE(table.findNearestText(typed), found);
+        QString seen = field.asString() + u' ';
+        table.next();
+        if (!table.eof())
+            seen += field.asString();
+        QCOMPARE(seen, code);
+    }
+
+    // A walk reads text and amounts straight from the cursor: the same as a value would
+    // give, whatever another program stored (non-ASCII text, nulls, numbers in the other
+    // column type).
+    void walkReadsWhatTheValueWould()
+    {
+        if (fixture::onPostgres())
+            QSKIP("a SQLite column holds any type");
+        const TableSchema schema{QStringLiteral("mixed.db"),
+                                 {fixture::field(QStringLiteral("id"), FieldType::Int32, 0, true),
+                                  fixture::field(QStringLiteral("name"), FieldType::Text, 20),
+                                  fixture::field(QStringLiteral("amount"), FieldType::Money)},
+                                 {fixture::primary({QStringLiteral("id")})}};
+        Table::createTable(m_dir.path(), schema);
+        fixture::query(path(QStringLiteral("mixed.db")),
+                       QString::fromUtf8("INSERT INTO mixed VALUES (1, 'Plain', 2.5), "
+                                         "(2, 'Hélène Côté', 3), (3, NULL, NULL), "
+                                         "(4, 42, '12.5'), (5, '', -0.25)"));
+        Table table;
+        fixture::declare(table, m_dir.path(), schema);
+        table.open();
+        Field &name = table.fieldByName(QStringLiteral("name"));
+        Field &amount = table.fieldByName(QStringLiteral("amount"));
+        QStringList names;
+        QList<double> amounts;
+        for (table.first(); !table.eof(); table.next()) {
+            names.append(name.asString());
+            amounts.append(amount.asFloat());
+            QCOMPARE(name.asString(), platform::Internal::valueAsString(name.value()));
+        }
+        QCOMPARE(names, QStringList({QStringLiteral("Plain"), QString::fromUtf8("Hélène Côté"),
+                                     QString(), QStringLiteral("42"), QString()}));
+        QCOMPARE(amounts, QList<double>({2.5, 3.0, 0.0, 12.5, -0.25}));
+    }
+
+    // A list sizes itself by the estimate: the count while it holds, else what the storage
+    // knows of the table's size, following another program's inserts without a count.
+    void estimatedCountFollowsWithoutCounting()
+    {
+        const TableSchema schema{QStringLiteral("sizes.db"),
+                                 {fixture::field(QStringLiteral("id"), FieldType::Int32, 0, true),
+                                  fixture::field(QStringLiteral("name"), FieldType::Text, 30)},
+                                 {fixture::primary({QStringLiteral("id")})}};
+        Table::createTable(m_dir.path(), schema);
+        const auto insertRows = [&](int from, int to) {
+            fixture::query(path(QStringLiteral("sizes.db")),
+                           QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + "
+                                          "1 FROM n WHERE i < %2) INSERT INTO sizes (id, name) "
+                                          "SELECT i, 'name' FROM n")
+                               .arg(from)
+                               .arg(to));
+            // The server's statistics take in the rows now rather than when it next idles.
+            if (fixture::onPostgres())
+                fixture::postgresExec("SELECT pg_catalog.pg_stat_force_next_flush()");
+        };
+        insertRows(1, 2000);
+        Table table;
+        fixture::declare(table, m_dir.path(), schema);
+        table.open();
+        QTRY_COMPARE_WITH_TIMEOUT(table.estimatedRecordCount(), 2000, 15000);
+        QCOMPARE(table.recordCount(), 2000);
+        QCOMPARE(table.estimatedRecordCount(), 2000);
+        Table::releaseCursors(); // the other program's insert waits for no read of ours
+        insertRows(2001, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(table.estimatedRecordCount() - 3000) <= 300, 15000);
+        QCOMPARE(table.recordCount(), 3000);
+        QCOMPARE(table.estimatedRecordCount(), 3000);
     }
 
     void findKeyWithTooManyValuesFails()

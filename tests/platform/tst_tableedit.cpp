@@ -12,7 +12,12 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 using platform::Abort;
 using platform::Database;
@@ -110,6 +115,59 @@ int postAndCommit(const QString &folder, int sessionId, int holdMs)
     } catch (const EngineError &e) {
         std::cout << qPrintable(QString(e.message()).replace(u'\n', u' ')) << std::endl;
     }
+    return 0;
+}
+
+// The second process of the queue test: says "ready", waits for a line, then edits session
+// row 1 `rounds` times, keeping it `holdMs` each time and waiting up to `waitMs` for it;
+// says how many edits were refused.
+int takeTurns(const QString &folder, int rounds, int holdMs, int waitMs)
+{
+    Table table;
+    fixture::declare(table, folder, sessions());
+    table.open();
+    table.setLockWait(waitMs);
+    std::cout << "ready" << std::endl;
+    std::getchar();
+    int refused = 0;
+    for (int round = 0; round < rounds; ++round) {
+        try {
+            if (!table.findKey({1}))
+                return 2;
+            table.edit();
+            Field &lock = table.fieldByName(QStringLiteral("Session_lock"));
+            lock.setValue(!lock.asBoolean());
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            table.post();
+        } catch (const EngineError &) {
+            ++refused;
+        }
+    }
+    std::cout << "refused " << refused << std::endl;
+    return 0;
+}
+
+// The second process of the crash test: one transaction over two table files of a folder.
+int commitTwoFiles(const QString &folder)
+{
+    Database database;
+    database.setDatabaseName(QStringLiteral("twodb"));
+    database.params() = {QStringLiteral("path=") + folder};
+    TableSchema other = sessions();
+    other.fileName = QStringLiteral("other.DB");
+    Table first;
+    fixture::declare(first, QStringLiteral("twodb"), sessions());
+    Table second;
+    fixture::declare(second, QStringLiteral("twodb"), other);
+    first.open();
+    second.open();
+    database.startTransaction();
+    for (Table *table : {&first, &second}) {
+        table->insert();
+        table->fieldByName(QStringLiteral("Session_id")).setValue(1);
+        table->post();
+    }
+    database.commit();
     return 0;
 }
 
@@ -913,6 +971,184 @@ private slots:
         QVERIFY(seen);
     }
 
+    // A queue of writers after one row, each keeping it a moment: every one gets it in its
+    // turn, however long the queue, as long as no holder keeps it for the whole wait. The
+    // one who just let go comes back behind those who were already waiting.
+    void queueOfWritersTakesTurns()
+    {
+        fixture::Folder dir;
+        Table::createTable(dir.path(), sessions());
+        fixture::query(dir.filePath(QStringLiteral("session.DB")),
+                       "INSERT INTO session VALUES (1, FALSE)");
+        constexpr int Writers = 6;
+        constexpr int Rounds = 12;
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int i = 0; i < Writers; ++i) {
+            auto writer = std::make_unique<QProcess>();
+            // Each keeps the row 20 ms and waits 200 ms: five ahead of it take 100 ms.
+            writer->start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--take-turns"), dir.path(), QString::number(Rounds),
+                           QStringLiteral("20"), QStringLiteral("200")});
+            QVERIFY(writer->waitForStarted());
+            QVERIFY(writer->waitForReadyRead(10000));
+            QCOMPARE(writer->readLine().trimmed(), QByteArray("ready"));
+            writers.push_back(std::move(writer));
+        }
+        for (auto &writer : writers) {
+            writer->write("go\n");
+            QVERIFY(writer->waitForBytesWritten(5000));
+        }
+        QList<QByteArray> results;
+        for (auto &writer : writers) {
+            QVERIFY(writer->waitForFinished(60000));
+            results.append(writer->readAll().trimmed());
+        }
+        QCOMPARE(results, QList<QByteArray>(Writers, QByteArray("refused 0")));
+    }
+
+    // What the engine keeps beside the table files (the commit file, the write queue, the
+    // record locks, a new table file) gets the access the folder gives its files, as the
+    // set-up program made them, not what the umask of the program at hand lets through.
+    void filesBesideTheTablesTakeTheFolderAccess_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("one user") << 0700 << 0600;
+        QTest::newRow("group") << 02770 << 0660;
+        QTest::newRow("everyone reads") << 0755 << 0644;
+    }
+    void filesBesideTheTablesTakeTheFolderAccess()
+    {
+        if (fixture::onPostgres())
+            QSKIP("files of a folder on disk only");
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QTemporaryDir top;
+        const QString folder = top.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkdir(folder));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        const mode_t oldMask = ::umask(022);
+        {
+            Table::createTable(folder, sessions());
+            Database database;
+            database.setDatabaseName(QStringLiteral("modedb"));
+            database.params() = {QStringLiteral("path=") + folder};
+            Table table;
+            fixture::declare(table, QStringLiteral("modedb"), sessions());
+            table.open();
+            database.startTransaction();
+            table.insert();
+            table.fieldByName(QStringLiteral("Session_id")).setValue(1);
+            table.post();
+            database.commit();
+            table.edit();
+            table.cancel();
+        }
+        ::umask(oldMask);
+        QStringList modes;
+        for (const QFileInfo &file :
+             QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            struct stat st = {};
+            ::stat(QFile::encodeName(file.filePath()).constData(), &st);
+            modes.append(file.fileName() + u' ' + QString::number(st.st_mode & 07777, 8));
+        }
+        const QString mode = QString::number(fileMode, 8);
+        QCOMPARE(modes, QStringList({QStringLiteral(".tessellan.db ") + mode,
+                                     QStringLiteral(".tessellan.queue ") + mode,
+                                     QStringLiteral("session.DB ") + mode,
+                                     QStringLiteral("session.DB.lck ") + mode}));
+    }
+
+    // A commit over two table files killed at any of its writes: the next opening of the
+    // folder finds both files as they were before it or both as after it, and the list of
+    // journals SQLite writes for such a commit does not stay behind once it has done its work.
+    void killedCommitLeavesNoJournal()
+    {
+        if (fixture::onPostgres())
+            QSKIP("files of a folder on disk only");
+        TableSchema other = sessions();
+        other.fileName = QStringLiteral("other.DB");
+        const auto runChild = [](const QString &folder, const QStringList &environment) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(CRASH_AT_WRITE));
+            for (const QString &entry : environment)
+                env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+            child.setProcessEnvironment(env);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--commit-two-files"), folder});
+            child.waitForFinished(30000);
+            return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+        };
+        const auto freshFolder = [&](QTemporaryDir &dir) {
+            Table::createTable(dir.path(), sessions());
+            Table::createTable(dir.path(), other);
+        };
+        int writes = 0;
+        {
+            QTemporaryDir dir;
+            freshFolder(dir);
+            QVERIFY(runChild(dir.path(), {QStringLiteral("TESS_WRITE_COUNT_FILE=") +
+                                          dir.filePath(QStringLiteral("count"))}));
+            QFile count(dir.filePath(QStringLiteral("count")));
+            QVERIFY(count.open(QIODevice::ReadOnly));
+            writes = count.readAll().trimmed().toInt();
+        }
+        QVERIFY(writes > 5);
+        int superJournalsLeft = 0;
+        for (int crashAt = 1; crashAt <= writes; ++crashAt) {
+            QTemporaryDir dir;
+            freshFolder(dir);
+            QVERIFY(!runChild(dir.path(), {QStringLiteral("TESS_CRASH_AT_WRITE=%1").arg(crashAt)}));
+            const QStringList superJournals = QStringList{QStringLiteral(".tessellan.db-mj*")};
+            superJournalsLeft +=
+                int(QDir(dir.path()).entryList(superJournals, QDir::Files | QDir::Hidden).size());
+            {
+                Database database;
+                database.setDatabaseName(QStringLiteral("afterdb"));
+                database.params() = {QStringLiteral("path=") + dir.path()};
+                database.open();
+                Table first;
+                fixture::declare(first, QStringLiteral("afterdb"), sessions());
+                Table second;
+                fixture::declare(second, QStringLiteral("afterdb"), other);
+                first.open();
+                second.open();
+                QCOMPARE(first.recordCount(), second.recordCount());
+            }
+            QCOMPARE(QDir(dir.path()).entryList(superJournals, QDir::Files | QDir::Hidden),
+                     QStringList());
+        }
+        // Some kill fell between the writing of the commit's list and its end.
+        QVERIFY(superJournalsLeft > 0);
+    }
+
+    // The folder's commit file damaged: the message names it, not the first table file that
+    // happens to be opened through it, and says what to do.
+    void damagedCommitFileIsNamed()
+    {
+        if (fixture::onPostgres())
+            QSKIP("files of a folder on disk only");
+        QTemporaryDir dir;
+        Table::createTable(dir.path(), sessions());
+        QFile commitFile(dir.filePath(QStringLiteral(".tessellan.db")));
+        QVERIFY(commitFile.open(QIODevice::WriteOnly));
+        commitFile.write(QByteArray(4096, 'x'));
+        commitFile.close();
+        const QString error = errorOf([&] {
+            Database database;
+            database.setDatabaseName(QStringLiteral("damageddb"));
+            database.params() = {QStringLiteral("path=") + dir.path()};
+            database.open();
+            Table table;
+            fixture::declare(table, QStringLiteral("damageddb"), sessions());
+            table.open();
+        });
+        QCOMPARE(error, QStringLiteral("The commit file %1 of the folder is damaged. It holds no "
+                                       "data: delete it, and it is made again.")
+                            .arg(dir.filePath(QStringLiteral(".tessellan.db"))));
+    }
+
     void lockHeldByAnotherProcess()
     {
         fixture::Folder dir;
@@ -934,9 +1170,13 @@ private slots:
         // The login's walk: the first row that can be put in edit state.
         table.next();
         QCOMPARE(id.asInteger(), 2);
+        // The row by its key, and who keeps it: this machine's login, as the child runs here.
+        const QString login = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
         QCOMPARE(errorOf([&] { table.edit(); }),
-                 QStringLiteral("Record locked by another user.\nTable: ") +
-                     dir.filePath(QStringLiteral("session.DB")));
+                 QStringLiteral("Record locked by another user.\nRecord: Session_id 2\n"
+                                "Held by: %1 on %2\nTable: %3")
+                     .arg(login, QSysInfo::machineHostName(),
+                          dir.filePath(QStringLiteral("session.DB"))));
         table.next();
         table.edit();
         QCOMPARE(id.asInteger(), 3);
@@ -970,6 +1210,11 @@ int main(int argc, char **argv)
                              QByteArray(argv[4]).toInt());
     if (argc == 4 && qstrcmp(argv[1], "--commit-back-to-back") == 0)
         return commitBackToBack(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 6 && qstrcmp(argv[1], "--take-turns") == 0)
+        return takeTurns(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                         QByteArray(argv[4]).toInt(), QByteArray(argv[5]).toInt());
+    if (argc == 3 && qstrcmp(argv[1], "--commit-two-files") == 0)
+        return commitTwoFiles(QString::fromLocal8Bit(argv[2]));
     TestTableEdit test;
     return QTest::qExec(&test, argc, argv);
 }

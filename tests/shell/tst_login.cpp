@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -824,6 +825,27 @@ private slots:
         QVERIFY(m_ui->dialogsShown.isEmpty()); // no password dialog nobody can answer
         QVERIFY(!LogoAppForm->loggedIn());
         QVERIFY(!SaveDesktopOnExit);
+    }
+
+    // Another program keeps user.db busy for longer than the engine waits: the users are
+    // there, and the message says to try again instead of sending for the set-up program.
+    void busyUserTableIsNoMissingUser()
+    {
+        returningUser();
+        const QString file = m_install->dataFolder() + "/user.db";
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        start();
+        Co_DataModule->Database2.setBusyTimeout(200);
+        LogoAppForm->show();
+        LogoAppForm->FormActivate();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(m_ui->messages, QStringList{"The users table e:\\tsdesk\\data\\user.db (" + file +
+                                             ") is in use by another program; try again."});
+        QVERIFY(m_ui->dialogsShown.isEmpty());
+        QVERIFY(!LogoAppForm->loggedIn());
     }
 
     void networkDataFolderWarns_data()
