@@ -516,6 +516,11 @@ InstallationState installationState(const SetupOptions &options)
     return InstallationState::Missing;
 }
 
+QString incompleteMarkFile(const QString &dataFolder)
+{
+    return QDir(native(dataFolder)).filePath(incompleteMark);
+}
+
 bool installationExists(const SetupOptions &options)
 {
     return installationState(options) == InstallationState::Complete;

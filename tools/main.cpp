@@ -25,12 +25,14 @@ int runImport(const QString &source, const SetupOptions &setup, QTextStream &out
     options.programFolderInstalled = setup.programFolderInstalled;
     options.dataFolder = setup.dataFolder;
     try {
-        out << importInstallation(options).text();
+        const ImportReport report = importInstallation(options);
+        out << report.text();
+        // Imported, but not all of it: a script must not take that for a whole import.
+        return report.complete() ? 0 : 3;
     } catch (const platform::Error &e) {
         err << e.message() << '\n';
         return 1;
     }
-    return 0;
 }
 
 // The program folder of an installed program (<prefix>/share/tessellan beside <prefix>/bin),
@@ -126,7 +128,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption import(
         {QStringLiteral("import")},
         QStringLiteral("Create the installation from the Paradox table files of an old data "
-                       "folder and its company folders."),
+                       "folder and its company folders. Exit status 3: imported, but something "
+                       "was left out (the report says what)."),
         QStringLiteral("folder"));
     parser.addOption(import);
     const QCommandLineOption copyTo(
@@ -189,6 +192,16 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(import))
         return runImport(parser.value(import), options, out, err);
+    // An import cut short is made again from the folder it was reading.
+    const QString unfinishedImport = state == InstallationState::Incomplete && !options.force
+                                         ? unfinishedImportSource(options.dataFolder)
+                                         : QString();
+    if (!unfinishedImport.isEmpty()) {
+        out << "The import into " << platform::nativePath(options.dataFolder)
+            << " was left unfinished; importing again from " << unfinishedImport << ".\n";
+        out.flush();
+        return runImport(unfinishedImport, options, out, err);
+    }
     if (state == InstallationState::Incomplete)
         out << "The installation in " << platform::nativePath(options.dataFolder)
             << " was left unfinished by an interrupted set-up; building it again.\n";
