@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -74,19 +75,36 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
-// The limits a reading child runs under. A sanitizer's shadow memory does not fit under an
-// address-space limit, so a sanitized build keeps only the limit of processor time.
+// The address space the process has mapped so far.
+qint64 mappedBytes()
+{
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[64] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    return n > 0 ? std::strtoll(text, nullptr, 10) * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The limits a reading child runs under: its memory beyond what it shares with the parent,
+// and its processor time. A sanitizer's shadow memory does not fit under an address-space
+// limit, so a sanitized build keeps only the limit of time.
 void limitChild(const ReadLimits &limits)
 {
     const rlimit cpu{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds + 5)};
     setrlimit(RLIMIT_CPU, &cpu);
 #ifndef TESS_SANITIZED
-    const rlimit memory{rlim_t(limits.memoryBytes), rlim_t(limits.memoryBytes)};
+    const rlim_t most = rlim_t(mappedBytes() + limits.memoryBytes);
+    const rlimit memory{most, most};
     setrlimit(RLIMIT_AS, &memory);
 #endif
-    // A core file of a library fault is of no use to the office.
+    // A core file of a library fault is of no use to the office, nor the parent's own
+    // handler of faults, which would report the child's as its own.
     const rlimit core{0, 0};
     setrlimit(RLIMIT_CORE, &core);
+    for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGPIPE, SIGTERM, SIGINT})
+        signal(s, SIG_DFL);
 }
 
 } // namespace
