@@ -275,7 +275,7 @@ bool IsolatedTable::next(QVariantList &values)
     if (message == End) {
         if (m_rowsRead != m_rowCount)
             throw ReadError(
-                tr("it gave %1 rows of the %2 its header counts").arg(m_rowsRead).arg(m_rowCount));
+                tr("it gave %1 of the %2 rows its header counts").arg(m_rowsRead).arg(m_rowCount));
         m_done = true;
         stop();
         return false;
