@@ -20,7 +20,9 @@ extern "C" {
 
 namespace {
 
-QTemporaryDir *root = nullptr;
+// Where the old installation and the imports go; TESS_BENCH_FOLDER keeps the old
+// installation, which takes pxlib long to write, from one run to the next.
+QString root;
 constexpr int clients = 100000;
 
 struct Column
@@ -44,9 +46,10 @@ constexpr int columnCount = int(std::size(columns));
 // The old installation, once: one user, company 1, and its clients.
 QString oldInstallation()
 {
-    const QString old = root->filePath(QStringLiteral("old/data"));
+    const QString old = QDir(root).filePath(QStringLiteral("old/data"));
     if (QFile::exists(old + QStringLiteral("1/cli.DB")))
         return old;
+    QDir().mkpath(old);
     QDir().mkpath(old + u'1');
     auto write = [](const QString &path, const std::vector<Column> &fields, int rows,
                     const std::function<void(pxdoc_t *, char *, int, int)> &value) {
@@ -55,8 +58,9 @@ QString oldInstallation()
             static_cast<pxfield_t *>(px->malloc(px, fields.size() * sizeof(pxfield_t), "fields"));
         for (size_t i = 0; i < fields.size(); ++i)
             defs[i] = {PX_strdup(px, fields[i].name), fields[i].type, fields[i].length, 0};
-        PX_create_file(px, defs, int(fields.size()), QFile::encodeName(path).constData(),
-                       pxfFileTypNonIndexDB);
+        if (PX_create_file(px, defs, int(fields.size()), QFile::encodeName(path).constData(),
+                           pxfFileTypNonIndexDB) < 0)
+            qFatal("cannot write %s", qPrintable(path));
         std::vector<char> record(size_t(PX_get_recordsize(px)));
         for (int r = 0; r < rows; ++r) {
             std::fill(record.begin(), record.end(), '\0');
@@ -132,7 +136,8 @@ void BM_RawPxlibAndSqlite(benchmark::State &state)
     const QString cli = oldInstallation() + QStringLiteral("1/cli.DB");
     int run = 0;
     for (auto _ : state) {
-        const QString target = root->filePath(QStringLiteral("raw%1.db").arg(++run));
+        const QString target = QDir(root).filePath(QStringLiteral("raw%1.db").arg(++run));
+        QFile::remove(target);
         sqlite3 *db = nullptr;
         sqlite3_open(QFile::encodeName(target).constData(), &db);
         QByteArray create = "CREATE TABLE cli (";
@@ -183,14 +188,13 @@ void BM_RawPxlibAndSqlite(benchmark::State &state)
 void BM_Import(benchmark::State &state)
 {
     const QString old = oldInstallation();
-    int run = 0;
     for (auto _ : state) {
-        const QString home = root->filePath(QStringLiteral("home%1").arg(++run));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
+        QTemporaryDir home(QDir(root).filePath(QStringLiteral("home-XXXXXX")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
         ImportOptions options;
         options.sourceFolder = old;
-        options.dataFolder = home + QStringLiteral("/tsdesk/data");
+        options.dataFolder = home.filePath(QStringLiteral("tsdesk/data"));
         options.programFolderInstalled = true;
         const ImportReport report = importInstallation(options);
         if (!report.complete())
@@ -208,7 +212,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    root = &dir;
+    root = qEnvironmentVariable("TESS_BENCH_FOLDER", dir.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -291,6 +291,9 @@ public:
         for (const platform::FieldDef &def : std::as_const(fields))
             targets << &table.fieldByName(def.name);
         const int passwordAt = position(QStringLiteral("User_password"));
+        QList<bool> secret;
+        for (const platform::FieldDef &def : std::as_const(fields))
+            secret << isPasswordField(def.name);
 
         m_database.startTransaction();
         int converted = 0;
@@ -303,21 +306,23 @@ public:
                 ++read;
                 for (int i = 0; i < fields.size(); ++i) {
                     const platform::FieldDef &def = fields[i];
-                    QVariant value;
                     if (columns[i] >= 0)
-                        value = decoded(def, raw[columns[i]]);
+                        values[i] = decoded(def, std::move(raw[columns[i]]));
                     else if (def.required && isNumeric(def.type))
-                        value = def.type == platform::FieldType::Logical ? QVariant(false)
-                                                                         : QVariant(0);
-                    values[i] = value;
+                        values[i] = def.type == platform::FieldType::Logical ? QVariant(false)
+                                                                             : QVariant(0);
+                    else
+                        values[i] = QVariant();
                 }
-                QStringList labelParts;
-                for (int f : std::as_const(labelFields))
-                    labelParts << valueText(values[f]);
-                const QString label =
-                    labelParts.isEmpty()
-                        ? tr("row %1").arg(read)
-                        : tr("row %1 (%2)").arg(read).arg(labelParts.join(QStringLiteral(", ")));
+                // Made only for a row the report names.
+                auto label = [&] {
+                    QStringList parts;
+                    for (int f : std::as_const(labelFields))
+                        parts << valueText(values[f]);
+                    return parts.isEmpty()
+                               ? tr("row %1").arg(read)
+                               : tr("row %1 (%2)").arg(read).arg(parts.join(QStringLiteral(", ")));
+                };
 
                 QString leftOut = check ? check(values) : QString();
                 QStringList set;
@@ -331,21 +336,21 @@ public:
                     else {
                         values[i] = fallback;
                         set << tr("%1: %2 was empty, set to %3")
-                                   .arg(label, def.name, fallback.toString());
+                                   .arg(label(), def.name, fallback.toString());
                     }
                 }
                 QStringList cut;
                 for (int i = 0; i < fields.size() && leftOut.isEmpty(); ++i) {
                     const platform::FieldDef &def = fields[i];
-                    if (def.type != platform::FieldType::Text || def.size <= 0 ||
-                        isPasswordField(def.name) || values[i].typeId() != QMetaType::QString)
+                    if (def.type != platform::FieldType::Text || def.size <= 0 || secret[i] ||
+                        values[i].typeId() != QMetaType::QString)
                         continue;
                     const QString text = values[i].toString();
                     if (text.size() <= def.size)
                         continue;
                     values[i] = text.left(def.size);
                     cut << tr("%1: %2 cut from %3 to %4 characters (\"%5\" left out)")
-                               .arg(label, def.name)
+                               .arg(label(), def.name)
                                .arg(text.size())
                                .arg(def.size)
                                .arg(text.mid(def.size));
@@ -363,7 +368,7 @@ public:
                     keyTexts << text;
                 }
                 if (!leftOut.isEmpty()) {
-                    result.rowsLeftOut << label + QStringLiteral(": ") + leftOut;
+                    result.rowsLeftOut << label() + QStringLiteral(": ") + leftOut;
                     continue;
                 }
                 for (int k = 0; k < keys.size(); ++k)
@@ -374,16 +379,16 @@ public:
                 QString clearUser;
                 table.append();
                 for (int i = 0; i < fields.size(); ++i) {
-                    QVariant value = values[i];
-                    if (isPasswordField(fields[i].name) && value.isValid()) {
-                        const QString clear = value.toString();
-                        if (i == passwordAt)
-                            clearUser = clear;
-                        value = protectedPassword(fields[i].name, clear);
-                        if (!clear.isEmpty())
-                            ++converted;
+                    if (!secret[i] || !values[i].isValid()) {
+                        targets[i]->setValue(values[i]);
+                        continue;
                     }
-                    targets[i]->setValue(value);
+                    const QString clear = values[i].toString();
+                    if (i == passwordAt)
+                        clearUser = clear;
+                    targets[i]->setValue(protectedPassword(fields[i].name, clear));
+                    if (!clear.isEmpty())
+                        ++converted;
                 }
                 if (locator && !clearUser.isEmpty()) {
                     const int value = platform::passwordLocator(
@@ -436,13 +441,13 @@ public:
 
 private:
     // Texts are cp1252 in these files; bytes and blobs stay as stored.
-    static QVariant decoded(const platform::FieldDef &def, const QVariant &value)
+    static QVariant decoded(const platform::FieldDef &def, QVariant &&value)
     {
         using platform::FieldType;
         if ((def.type == FieldType::Text || def.type == FieldType::Memo) &&
             value.typeId() == QMetaType::QByteArray)
             return paradox::fromCp1252(value.toByteArray());
-        return value;
+        return std::move(value);
     }
 
     platform::Database m_database;
