@@ -647,6 +647,10 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, reason);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        if (fault == "memory")
+            QSKIP("a sanitized build reads without a limit of memory");
+#endif
         paradox::ReadLimits limits;
         limits.silenceMs = 500;
         limits.memoryBytes = qint64(64) << 20;
