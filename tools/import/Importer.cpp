@@ -217,9 +217,12 @@ public:
         m_database.open();
     }
 
-    // A reason to leave a row out, given its values in the schema's field order; empty to
-    // keep it.
-    using RowCheck = std::function<QString(const QVariantList &values)>;
+    // A reason to leave a row out, given the value of one field; empty to keep it.
+    struct RowCheck
+    {
+        QString field;
+        std::function<QString(const QVariant &value)> reason;
+    };
 
     // Copies the rows of `source` into `schema`'s table, in one transaction: a file that
     // fails half-way leaves its table empty. A row that cannot be kept as it is (an empty
@@ -230,16 +233,20 @@ public:
               const std::function<void(platform::Table &, const QString &clearUser)> &onRow)
     {
         // The old files predate the fields added later; those are the program's own.
+        // A field the file lacks is left to its column's default, empty, unless every row
+        // needs it; the others are neither written nor read back by the engine.
         QList<platform::FieldDef> fields;
-        for (const platform::FieldDef &def : schema.fields)
-            if (!schemas::addedLater(schema, def.name))
-                fields << def;
         QList<int> columns;
-        for (const platform::FieldDef &def : std::as_const(fields)) {
+        for (const platform::FieldDef &def : schema.fields) {
+            if (schemas::addedLater(schema, def.name))
+                continue;
             const int column = source.fieldIndex(def.name);
-            columns << column;
             if (column < 0)
                 result.missingFields << def.name;
+            if (column >= 0 || def.required) {
+                fields << def;
+                columns << column;
+            }
         }
         for (int i = 0; i < fields.size(); ++i) {
             const platform::FieldDef &def = fields[i];
@@ -259,8 +266,8 @@ public:
         for (const platform::IndexDef &index : schema.indexes)
             if (index.primary)
                 for (const QString &name : index.fields)
-                    if (!isPasswordField(name))
-                        labelFields << position(name);
+                    if (const int f = position(name); f >= 0 && !isPasswordField(name))
+                        labelFields << f;
         if (labelFields.isEmpty())
             if (const int code = position(QStringLiteral("User_code")); code >= 0)
                 labelFields << code;
@@ -281,7 +288,10 @@ public:
 
         platform::Table table(schema.fileName);
         table.setDatabaseName(m_database.databaseName());
-        schemas::declare(table, schema);
+        QStringList names;
+        for (const platform::FieldDef &def : std::as_const(fields))
+            names << def.name;
+        schemas::declare(table, schema, names);
         platform::Field *locator = schema.fileName == schemas::user().fileName
                                        ? userpasswords::declareLocator(table)
                                        : nullptr;
@@ -291,6 +301,7 @@ public:
         for (const platform::FieldDef &def : std::as_const(fields))
             targets << &table.fieldByName(def.name);
         const int passwordAt = position(QStringLiteral("User_password"));
+        const int checked = check.reason ? position(check.field) : -1;
         QList<bool> secret;
         for (const platform::FieldDef &def : std::as_const(fields))
             secret << isPasswordField(def.name);
@@ -324,7 +335,7 @@ public:
                                : tr("row %1 (%2)").arg(read).arg(parts.join(QStringLiteral(", ")));
                 };
 
-                QString leftOut = check ? check(values) : QString();
+                QString leftOut = checked >= 0 ? check.reason(values[checked]) : QString();
                 QStringList set;
                 for (int i = 0; i < fields.size() && leftOut.isEmpty(); ++i) {
                     const platform::FieldDef &def = fields[i];
@@ -492,19 +503,15 @@ TableImport Import::importOne(FolderWriter &writer, const QString &source,
     const bool isComp = schema.fileName == schemas::comp().fileName;
     const bool isUser = schema.fileName == schemas::user().fileName;
     FolderWriter::RowCheck check;
-    if (isComp) {
-        int code = 0; // in the order of the schema's fields, as copy() hands them
-        while (schema.fields[code].name != QLatin1String("Comp_Code"))
-            ++code;
-        check = [code](const QVariantList &values) {
-            // Company n lives in the folder named after the data folder with n appended.
-            bool ok = false;
-            const int number = values[code].toInt(&ok);
-            return ok && number >= 1
-                       ? QString()
-                       : tr("Comp_Code %1 is not a company number").arg(valueText(values[code]));
-        };
-    }
+    if (isComp)
+        // Company n lives in the folder named after the data folder with n appended.
+        check = {QStringLiteral("Comp_Code"), [](const QVariant &code) {
+                     bool ok = false;
+                     const int number = code.toInt(&ok);
+                     return ok && number >= 1
+                                ? QString()
+                                : tr("Comp_Code %1 is not a company number").arg(valueText(code));
+                 }};
     try {
         paradox::ReadLimits limits;
         limits.silenceMs = m_options.readSilenceMs;
