@@ -567,8 +567,8 @@ private slots:
 
         for (const char *line :
              {"data1/cli.DB: 201 rows; 1 left out",
-              "data1/cli.DB left out row 8 (C5): the key Cli_code of an earlier row again; the "
-              "first row is kept",
+              "data1/cli.DB left out row 8 (C5): its Cli_code is that of an earlier row, which is "
+              "kept",
               "data1/cli.DB row 202 (C201): Cli_name cut from 66 to 60 characters (\"guenay\" left "
               "out)",
               "data/user.db row 2 (PAUL): User_language was empty, set to 0",

@@ -374,8 +374,8 @@ public:
                     for (int f : key.fields)
                         text += (f >= 0 ? values[f].toString() : QString()) + u'\x1f';
                     if (key.seen.contains(text))
-                        leftOut = tr("the key %1 of an earlier row again; the first row is kept")
-                                      .arg(key.name);
+                        leftOut =
+                            tr("its %1 is that of an earlier row, which is kept").arg(key.name);
                     keyTexts << text;
                 }
                 if (!leftOut.isEmpty()) {

@@ -144,8 +144,8 @@
         <translation>%1 : %2 coupé de %3 à %4 caractères (« %5 » laissé de côté)</translation>
     </message>
     <message>
-        <source>the key %1 of an earlier row again; the first row is kept</source>
-        <translation>la clé %1 d&apos;une ligne précédente, de nouveau ; la première ligne est gardée</translation>
+        <source>its %1 is that of an earlier row, which is kept</source>
+        <translation>son %1 est celui d&apos;une ligne précédente, qui est gardée</translation>
     </message>
     <message>
         <source>%1 rows were read of %2, %3 written</source>
