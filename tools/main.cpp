@@ -207,6 +207,7 @@ int main(int argc, char *argv[])
             << " was left unfinished by an interrupted set-up; building it again.\n";
     out.flush();
     try {
+        removeStaleImportFolders(options.dataFolder);
         const SetupReport report = createInstallation(options);
         if (options.programFolderInstalled)
             out << "Program folder (installed): " << options.programFolder << '\n';

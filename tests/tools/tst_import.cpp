@@ -30,6 +30,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -737,6 +740,30 @@ private slots:
         users.User_table.setReadOnly(true);
         users.User_table.open();
         QVERIFY(users.findByPassword("MOTDEPASSE"));
+    }
+
+    // A set-up run after a killed import takes its staging folder away, but never the folder
+    // of an import still running.
+    void staleStagingIsRemoved()
+    {
+        TempHome home;
+        const QString tsdesk = home.drive('e') + "/tsdesk";
+        const QString stale = tsdesk + "/.tessellan-import-Ab12Cd";
+        const QString running = tsdesk + "/.tessellan-import-Ef34Gh";
+        for (const QString &folder : {stale, running}) {
+            QDir().mkpath(folder + "/data");
+            QFile hashes(folder + "/data/user.db");
+            QVERIFY(hashes.open(QIODevice::WriteOnly));
+        }
+        const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(held >= 0 && flock(held, LOCK_EX | LOCK_NB) == 0);
+        QProcess setup;
+        setup.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + "/tessellan-setup", {"--force"});
+        QVERIFY(setup.waitForFinished(60000));
+        ::close(held);
+        QCOMPARE(setup.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(QFileInfo::exists(running + "/data/user.db"));
     }
 
     void refusesAnExistingInstallation()

@@ -806,3 +806,8 @@ QString unfinishedImportSource(const QString &dataFolder)
     const QStringList sources = markLines(dataFolder, sourceLine);
     return sources.isEmpty() ? QString() : sources.first();
 }
+
+void removeStaleImportFolders(const QString &dataFolder)
+{
+    removeStaleStaging(QFileInfo(platform::nativePath(dataFolder)).absolutePath());
+}

@@ -61,3 +61,7 @@ ImportReport importInstallation(const ImportOptions &options);
 // The old data folder an unfinished import into `dataFolder` was reading, or empty when the
 // data folder holds no unfinished import.
 QString unfinishedImportSource(const QString &dataFolder);
+
+// Removes the staging folders that imports into `dataFolder` left when they were killed and
+// that no running import holds: they hold password hashes and the office's accounts.
+void removeStaleImportFolders(const QString &dataFolder);
