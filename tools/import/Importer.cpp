@@ -618,15 +618,19 @@ ImportReport Import::run()
     const bool madeData = !QFileInfo::exists(data);
     if (!QDir().mkpath(data))
         throw platform::Error(tr("Cannot create the folder %1").arg(data));
-    QStringList moved;
-    auto undo = [&] {
-        for (const QString &folder : std::as_const(moved))
-            QDir(folder).removeRecursively();
+    // Everything in the data folder but its mark.
+    auto clearData = [&] {
         for (const QFileInfo &entry : QDir(data).entryInfoList(
                  QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             if (entry.filePath() != incompleteMarkFile(data))
                 entry.isDir() ? QDir(entry.filePath()).removeRecursively()
                               : QFile::remove(entry.filePath());
+    };
+    QStringList moved;
+    auto undo = [&] {
+        for (const QString &folder : std::as_const(moved))
+            QDir(folder).removeRecursively();
+        clearData();
         // An installation that was unfinished before stays marked so.
         if (!unfinished) {
             QFile::remove(incompleteMarkFile(data));
@@ -638,11 +642,7 @@ ImportReport Import::run()
         writeMark(m_options.dataFolder, source, earlierTargets);
         if (unfinished) {
             // What the unfinished run left: its tables go, the mark stays until the end.
-            for (const QFileInfo &entry : QDir(data).entryInfoList(
-                     QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-                if (entry.filePath() != incompleteMarkFile(data))
-                    entry.isDir() ? QDir(entry.filePath()).removeRecursively()
-                                  : QFile::remove(entry.filePath());
+            clearData();
             m_report.rebuilt = true;
         }
 
