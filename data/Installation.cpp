@@ -122,7 +122,7 @@ UnfinishedInstallation unfinishedInstallation(const QString &dataFolder)
             state.copiedFrom = value;
         return state;
     }
-    QFile mark(platform::nativePath(platform::joinFolder(dataFolder, unfinishedFile)));
+    QFile mark(unfinishedMarkFile(dataFolder));
     state.unfinished = mark.exists();
     if (state.unfinished && mark.open(QIODevice::ReadOnly))
         for (const QByteArray &line : mark.readAll().split('\n'))
@@ -138,7 +138,7 @@ bool markUnfinished(const QString &dataFolder, const QString &copiedFrom)
                                copiedFrom.isEmpty() ? setUpValue : copiedFrom);
         return true;
     }
-    QFile mark(platform::nativePath(platform::joinFolder(dataFolder, unfinishedFile)));
+    QFile mark(unfinishedMarkFile(dataFolder));
     QByteArray text = copiedFrom.isEmpty()
                           ? QByteArrayLiteral("tessellan-setup has not finished building this "
                                               "installation.\n")
@@ -148,13 +148,18 @@ bool markUnfinished(const QString &dataFolder, const QString &copiedFrom)
     return mark.open(QIODevice::WriteOnly | QIODevice::Truncate) && mark.write(text) == text.size();
 }
 
+QString unfinishedMarkFile(const QString &dataFolder)
+{
+    return platform::nativePath(platform::joinFolder(dataFolder, unfinishedFile));
+}
+
 bool markFinished(const QString &dataFolder)
 {
     if (onServer(dataFolder)) {
         setInstallationSetting(dataFolder, unfinishedSetting, QString());
         return true;
     }
-    return QFile::remove(platform::nativePath(platform::joinFolder(dataFolder, unfinishedFile)));
+    return QFile::remove(unfinishedMarkFile(dataFolder));
 }
 
 QString factoryPasswordHash(const QString &dataFolder)

@@ -33,3 +33,6 @@ UnfinishedInstallation unfinishedInstallation(const QString &dataFolder);
 // when the mark cannot be written or removed. A server's refusal raises platform::Error.
 bool markUnfinished(const QString &dataFolder, const QString &copiedFrom = QString());
 bool markFinished(const QString &dataFolder);
+// The native path of the mark's file in a data folder on disk (the import adds lines of its
+// own to it).
+QString unfinishedMarkFile(const QString &dataFolder);

@@ -29,12 +29,14 @@ int runImport(const QString &source, const SetupOptions &setup, QTextStream &out
     options.programFolderInstalled = setup.programFolderInstalled;
     options.dataFolder = setup.dataFolder;
     try {
-        out << importInstallation(options).text();
+        const ImportReport report = importInstallation(options);
+        out << report.text();
+        // Imported, but not all of it: a script must not take that for a whole import.
+        return report.complete() ? 0 : 3;
     } catch (const platform::Error &e) {
         err << e.message() << '\n';
         return 1;
     }
-    return 0;
 }
 
 // The program folder of an installed program (<prefix>/share/tessellan beside <prefix>/bin),
@@ -161,7 +163,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption import(
         {QStringLiteral("import")},
         tr("Create the installation from the Paradox table files of an old data "
-           "folder and its company folders."),
+           "folder and its company folders. Exit status 3: imported, but something "
+           "was left out (the report says what)."),
         QStringLiteral("folder"));
     parser.addOption(import);
     const QCommandLineOption copyTo(
@@ -221,6 +224,17 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(import))
         return runImport(parser.value(import), options, out, err);
+    // An import cut short is made again from the folder it was reading.
+    const QString unfinishedImport = state == InstallationState::Incomplete && !options.force
+                                         ? unfinishedImportSource(options.dataFolder)
+                                         : QString();
+    if (!unfinishedImport.isEmpty()) {
+        out << tr("The import into %1 was left unfinished; importing again from %2.")
+                   .arg(platform::nativePath(options.dataFolder), unfinishedImport)
+            << '\n';
+        out.flush();
+        return runImport(unfinishedImport, options, out, err);
+    }
     if (state == InstallationState::Incomplete)
         out << tr("The installation in %1 was left unfinished by an interrupted set-up; "
                   "building it again.")
@@ -228,6 +242,7 @@ int main(int argc, char *argv[])
             << '\n';
     out.flush();
     try {
+        removeStaleImportFolders(options.dataFolder);
         const SetupReport report = createInstallation(options);
         if (options.programFolderInstalled)
             out << tr("Program folder (installed): %1").arg(options.programFolder) << '\n';

@@ -17,104 +17,55 @@
 #include "timeclock/TimerSchemas.h"
 #include "tools/Setup.h"
 #include "tools/import/Importer.h"
+#include "tools/import/IsolatedTable.h"
+
+#include "ParadoxFixture.h"
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
-extern "C" {
-#include <paradox.h>
-}
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
-struct PxField
+QByteArray fileBytes(const QString &path, qint64 at, int count)
 {
-    const char *name;
-    char type;
-    int length; // bytes in the record
-};
-
-QByteArray cp1252(const QString &text)
-{
-    return desktop::encodeStreamText(text); // cp1252 for every French text
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(at))
+        return {};
+    return f.read(count);
 }
 
-// Writes a table file (and its blob file when a field needs one) with pxlib, as the old
-// engine left them. A row holds per field: bytes for texts and blobs, a number, a date, a
-// bool, or nothing for a null.
-void writeTable(const QString &path, const QList<PxField> &fields, const QList<QVariantList> &rows)
+int littleEndian(const QByteArray &bytes)
 {
-    pxdoc_t *px = PX_new();
-    const int n = int(fields.size());
-    auto *defs = static_cast<pxfield_t *>(px->malloc(px, n * sizeof(pxfield_t), "fields"));
-    bool blobs = false;
-    for (int i = 0; i < n; ++i) {
-        defs[i].px_fname = PX_strdup(px, fields[i].name);
-        defs[i].px_ftype = fields[i].type;
-        defs[i].px_flen = fields[i].length;
-        defs[i].px_fdc = 0;
-        blobs = blobs || fields[i].type == pxfMemoBLOb || fields[i].type == pxfBLOb;
-    }
-    QVERIFY(PX_create_file(px, defs, n, QFile::encodeName(path).constData(),
-                           pxfFileTypNonIndexDB) == 0);
-    if (blobs) {
-        const QString mb = path.left(path.lastIndexOf(u'.')) + QStringLiteral(".MB");
-        QVERIFY(PX_set_blob_file(px, QFile::encodeName(mb).constData()) == 0);
-    }
-    // Records are built field by field with pxlib's own encoders; a field left zero is null.
-    QByteArray record(PX_get_recordsize(px), '\0');
-    for (const QVariantList &row : rows) {
-        record.fill('\0');
-        int offset = 0;
-        for (int i = 0; i < n; ++i) {
-            const PxField &f = fields[i];
-            char *at = record.data() + offset;
-            offset += f.length;
-            const QVariant &value = row.value(i);
-            if (!value.isValid())
-                continue;
-            QByteArray bytes = value.toByteArray();
-            switch (f.type) {
-            case pxfDate: {
-                const QDate date = value.toDate();
-                PX_put_data_long(
-                    px, at, 4,
-                    int(PX_GregorianToSdn(date.year(), date.month(), date.day()) - 1721425));
-                break;
-            }
-            case pxfCurrency:
-            case pxfNumber:
-                PX_put_data_double(px, at, 8, value.toDouble());
-                break;
-            case pxfShort:
-                PX_put_data_short(px, at, 2, short(value.toInt()));
-                break;
-            case pxfLong:
-            case pxfAutoInc:
-                PX_put_data_long(px, at, 4, value.toInt());
-                break;
-            case pxfLogical:
-                PX_put_data_byte(px, at, 1, value.toBool() ? 1 : 0);
-                break;
-            case pxfAlpha:
-                bytes.append('\0');
-                PX_put_data_alpha(px, at, f.length, bytes.data());
-                break;
-            case pxfBytes:
-                bytes.resize(f.length, '\0');
-                PX_put_data_bytes(px, at, f.length, bytes.data());
-                break;
-            default:
-                QVERIFY(PX_put_data_blob(px, at, f.length, bytes.data(), int(bytes.size())) >= 0);
-                break;
-            }
-        }
-        QVERIFY(PX_put_record(px, record.data()) >= 0);
-    }
-    PX_close(px);
-    PX_delete(px);
+    int v = 0;
+    for (int i = int(bytes.size()) - 1; i >= 0; --i)
+        v = v << 8 | uchar(bytes[i]);
+    return v;
+}
+
+void patchFile(const QString &path, qint64 at, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(at));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Where data block `block` (from 1) of a table file begins.
+qint64 blockAt(const QString &path, int block)
+{
+    const int headerSize = littleEndian(fileBytes(path, 0x02, 2));
+    const int blockSize = uchar(fileBytes(path, 0x05, 1).at(0)) * 0x400;
+    return headerSize + qint64(block - 1) * blockSize;
 }
 
 QVariant d(int y, int m, int day)
@@ -240,7 +191,7 @@ private slots:
                    {{"E0001", 4, 1, d(1999, 12, 31), "C00001", 5.0, 55.0,
                      cp1252(u"Fin d'année, réconciliation"_qs)},
                     {"E0001", 9, 2, d(2000, 1, 2), "C00002", 2.5, 55.0, {}}});
-        // Fails half-way: the second supplier has no code, so no supplier is kept.
+        // The second supplier has no code: it is left out and named, the first is kept.
         writeTable(company + "/SUP.DB", {{"Sup_code", pxfAlpha, 10}, {"Sup_name", pxfAlpha, 60}},
                    {{"F001", "Papeterie"}, {{}, "Sans code"}});
 
@@ -345,7 +296,8 @@ private slots:
             QCOMPARE(header.fieldByName("Tbtmph_total_pay").value().toDouble(), 412.5);
             platform::Table sup;
             openTable(sup, data1, schemas::sup());
-            QCOMPARE(sup.recordCount(), 0);
+            QCOMPARE(sup.recordCount(), 1);
+            QVERIFY(sup.findKey({"F001"}));
         }
 
         for (const QString &path :
@@ -364,8 +316,10 @@ private slots:
         QVERIFY(comp->missingFields.contains("Comp_Adr1"));
         QVERIFY(!comp->missingFields.contains("Comp_city"));
         const TableImport *sup = tableIn(report, "data1", "sup.db");
-        QVERIFY(sup && sup->found && !sup->refusal.isEmpty());
-        QVERIFY2(sup->refusal.contains("Sup_code"), qPrintable(sup->refusal));
+        QVERIFY(sup && sup->found && sup->refusal.isEmpty());
+        QCOMPARE(sup->rows, 1);
+        QCOMPARE(sup->rowsLeftOut, QStringList{"row 2 ((empty)): Sup_code is empty"});
+        QVERIFY(!report.complete());
         const TableImport *emp = tableIn(report, "data1", "emp.DB");
         QVERIFY(emp && !emp->found);
         QCOMPARE(tableIn(report, "data1", "tbtmpd.db")->rows, 2);
@@ -388,15 +342,31 @@ private slots:
     void damagedFileIsRefused_data()
     {
         QTest::addColumn<QByteArray>("damage");
-        QTest::newRow("not a table") << QByteArray("garbage");
-        QTest::newRow("empty file") << QByteArray("empty");
-        QTest::newRow("truncated") << QByteArray("truncated");
-        QTest::newRow("blob file missing") << QByteArray("no blob file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a table") << QByteArray("garbage") << "not a table file";
+        QTest::newRow("empty file") << QByteArray("empty") << "too short";
+        QTest::newRow("truncated") << QByteArray("truncated") << "shorter than its header";
+        QTest::newRow("blob file missing") << QByteArray("no blob file") << "blob file is missing";
+        // pxlib loops for ever on these, inside its open.
+        QTest::newRow("block chain loops") << QByteArray("loop") << "loops back to block 1";
+        QTest::newRow("encryption mark") << QByteArray("encrypted") << "password-protected";
+        // pxlib reads past its buffers on these.
+        QTest::newRow("field longer than the record")
+            << QByteArray("field size") << "fields of 110 bytes in records of 90";
+        QTest::newRow("field count absurd") << QByteArray("field count") << "(65284 fields)";
+        QTest::newRow("record size")
+            << QByteArray("record size") << "fields of 90 bytes in records";
+        QTest::newRow("fixed field size")
+            << QByteArray("fixed size") << "Cli_terms: type 4, size 8";
+        QTest::newRow("blob pointer") << QByteArray("blob pointer") << "outside the blob file";
+        // pxlib reads the count as it is; the blocks hold 400 rows.
+        QTest::newRow("row count") << QByteArray("row count") << "counts -1006866628 rows";
     }
 
     void damagedFileIsRefused()
     {
         QFETCH(QByteArray, damage);
+        QFETCH(QString, reason);
         TempHome home;
         const QString old = home.path() + "/old/data";
         writeUsersAndCompanies(old);
@@ -407,14 +377,16 @@ private slots:
         QList<QVariantList> clients;
         for (int i = 0; i < 400; ++i)
             clients.append({QByteArray("C") + QByteArray::number(i), "Client",
-                            QByteArray("A note longer than the part the record holds")});
+                            QByteArray("A note longer than the part the record holds"), 30});
         const QString cli = company + "/cli.DB";
         writeTable(cli,
                    {{"Cli_code", pxfAlpha, 10},
-                    {"Cli_name", pxfAlpha, 60},
-                    {"Cli_comments", pxfMemoBLOb, 20}},
+                    {"Cli_name", pxfAlpha, 56},
+                    {"Cli_comments", pxfMemoBLOb, 20},
+                    {"Cli_terms", pxfLong, 4}},
                    clients);
         QFile file(cli);
+        // Offsets in the header pxlib writes (format version 7): field types and sizes from 0x78.
         if (damage == "garbage") {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(4096, 'x'));
@@ -422,18 +394,41 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         } else if (damage == "truncated") {
             QVERIFY(file.resize(file.size() / 2));
-        } else {
+        } else if (damage == "no blob file") {
             QVERIFY(QFile::remove(company + "/cli.MB"));
+        } else if (damage == "loop") {
+            const int blocks = littleEndian(fileBytes(cli, 0x0C, 2));
+            QVERIFY(blocks >= 2);
+            patchFile(cli, blockAt(cli, blocks), QByteArray("\x01\x00", 2));
+        } else if (damage == "encrypted") {
+            patchFile(cli, 0x5C, QByteArray("\x78\x56\x34\x12", 4));
+        } else if (damage == "field size") {
+            patchFile(cli, 0x78 + 2 * 1 + 1, QByteArray(1, char(76)));
+        } else if (damage == "field count") {
+            patchFile(cli, 0x22, QByteArray(1, char(0xff)));
+        } else if (damage == "record size") {
+            patchFile(cli, 0x00, QByteArray("\x14\x00", 2));
+        } else if (damage == "fixed size") {
+            patchFile(cli, 0x78 + 2 * 3 + 1, QByteArray(1, char(8)));
+        } else if (damage == "blob pointer") {
+            // The first row's memo: 10 leading bytes, then its place in the blob file.
+            patchFile(cli, blockAt(cli, 1) + 6 + 10 + 56 + 10, QByteArray("\x00\x00\x00\x7f", 4));
+        } else if (damage == "row count") {
+            patchFile(cli, 0x06, QByteArray("\x3c\x6f\xfc\xc3", 4));
         }
         file.close();
 
         ImportOptions options;
         options.sourceFolder = old;
+        QElapsedTimer clock;
+        clock.start();
         const ImportReport report = importInstallation(options);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         const TableImport *refused = tableIn(report, "data1", "cli.DB");
         QVERIFY(refused && refused->found);
-        QVERIFY(!refused->refusal.isEmpty());
+        QVERIFY2(refused->refusal.contains(reason), qPrintable(refused->refusal));
         QVERIFY(report.text().contains("data1/cli.DB: " + refused->refusal));
+        QVERIFY(!report.complete());
 
         // The old folder had no session rows; without one nobody could log in.
         platform::Table session;
@@ -456,6 +451,8 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::newRow("users damaged") << "users damaged";
         QTest::newRow("no users") << "no users";
+        QTest::newRow("users empty") << "users empty";
+        QTest::newRow("no user can be kept") << "no user kept";
         QTest::newRow("program folder unwritable") << "program folder";
     }
 
@@ -472,6 +469,10 @@ private slots:
             f.write("not a table");
         } else if (fault == "no users") {
             QVERIFY(QFile::remove(old + "/USER.DB"));
+        } else if (fault == "users empty") {
+            writeTable(old + "/USER.DB", userFields, {});
+        } else if (fault == "no user kept") {
+            writeTable(old + "/USER.DB", userFields, {{"SECRET", {}, "Sans code", 0, 0, 1}});
         }
         ImportOptions options;
         options.sourceFolder = old;
@@ -484,9 +485,285 @@ private slots:
         }
         QVERIFY_THROWS_EXCEPTION(platform::Error, importInstallation(options));
         SetupOptions setup;
-        QVERIFY(!installationExists(setup));
+        QCOMPARE(installationState(setup), InstallationState::Missing);
         const QDir parent(home.drive('e') + "/tsdesk");
         QCOMPARE(parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    void rightsComeThroughAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("rights");
+        QByteArray first(200, char(0xff));
+        first[0] = 0;
+        QTest::newRow("first byte zero") << first;
+        QByteArray pattern;
+        for (int i = 0; i < 200; ++i)
+            pattern += char(i % 3 == 0 ? 0 : 0x80 + i % 100);
+        QTest::newRow("zeros between") << pattern;
+        QTest::newRow("every right") << QByteArray(200, char(0xff));
+        QTest::newRow("no right") << QByteArray(200, '\0');
+    }
+
+    void rightsComeThroughAsStored()
+    {
+        QFETCH(QByteArray, rights);
+        TempHome home;
+        const QString old = home.path() + "/old/data";
+        writeUsersAndCompanies(old);
+        writeTable(old + "/USER.DB", userFields,
+                   {{"MOTDEPASSE", "MARIE", "Marie", 1, 0, 1, "Accueil", rights}});
+        ImportOptions options;
+        options.sourceFolder = old;
+        importInstallation(options);
+        TUserDataModule users;
+        users.User_table.setDatabaseName("e:\\tsdesk\\data");
+        users.User_table.setReadOnly(true);
+        users.User_table.open();
+        QVERIFY(users.findByPassword("MOTDEPASSE"));
+        QCOMPARE(users.User_tableUser_security->asBytes(), rights);
+    }
+
+    // Run as the office would run it, for the report and the exit status.
+    void rowsThatCanBeKeptAreKept()
+    {
+        TempHome home;
+        const QString old = home.path() + "/old/data";
+        writeUsersAndCompanies(old);
+        writeTable(old + "/USER.DB", userFields,
+                   {{"MOTDEPASSE", "MARIE", "Marie", 1, 21062, 1, {}, QByteArray(200, 'x')},
+                    {"SOLEIL", "PAUL", "Paul", 1, {}, 1, {}, QByteArray(200, 'y')}});
+        QList<QVariantList> clients;
+        for (int i = 1; i <= 200; ++i)
+            clients.append(
+                {QByteArray("C") + QByteArray::number(i), "Client " + QByteArray::number(i)});
+        clients.insert(7, {"C5", "Second C5"});
+        const QByteArray wide =
+            cp1252(u"Société des Établissements Généraux de la Côte-Nord et du Saguenay"_qs);
+        QCOMPARE(wide.size(), 66);
+        clients.append({"C201", wide});
+        QDir().mkpath(old + "1");
+        writeTable(old + "1/cli.DB", {{"Cli_code", pxfAlpha, 10}, {"Cli_name", pxfAlpha, 80}},
+                   clients);
+
+        QProcess setup;
+        setup.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + "/tessellan-setup",
+                    {"--import", old});
+        QVERIFY(setup.waitForFinished(60000));
+        const QString out = QString::fromUtf8(setup.readAllStandardOutput());
+        QCOMPARE(setup.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(setup.exitCode() == 3, qPrintable(out + setup.readAllStandardError()));
+
+        const QString data = home.drive('e') + "/tsdesk/data";
+        platform::Table cli;
+        openTable(cli, data + "1", schemas::cli());
+        QCOMPARE(cli.recordCount(), 201);
+        QVERIFY(cli.findKey({"C5"}));
+        QCOMPARE(cli.fieldByName("Cli_name").asString(), "Client 5"); // the first one
+        QVERIFY(cli.findKey({"C201"}));
+        QCOMPARE(cli.fieldByName("Cli_name").asString(),
+                 u"Société des Établissements Généraux de la Côte-Nord et du Sa"_qs);
+        platform::Table user;
+        openTable(user, data, schemas::user());
+        QCOMPARE(user.recordCount(), 2);
+        QVERIFY(user.locate("User_code", "PAUL"));
+        QCOMPARE(user.fieldByName("User_language").asInteger(), 0);
+
+        for (const char *line :
+             {"data1/cli.DB: 201 rows; 1 left out",
+              "data1/cli.DB left out row 8 (C5): its Cli_code is that of an earlier row, which is "
+              "kept",
+              "data1/cli.DB row 202 (C201): Cli_name cut from 66 to 60 characters (\"guenay\" left "
+              "out)",
+              "data/user.db row 2 (PAUL): User_language was empty, set to 0",
+              "The import is not complete"})
+            QVERIFY2(out.contains(QString::fromUtf8(line)), qPrintable(out));
+        QVERIFY(!out.contains("SOLEIL"));
+    }
+
+    void companiesAreCheckedAgainstTheirFolders_data()
+    {
+        QTest::addColumn<QVariantList>("codes");
+        QTest::addColumn<QStringList>("leftOut"); // old company folders not imported
+        QTest::addColumn<QStringList>("created"); // new company folders
+        QTest::addColumn<QString>("line");        // in the report
+        QTest::newRow("code damaged") << QVariantList{0} << QStringList{"data1"} << QStringList{}
+                                      << "left out row 1 (0): Comp_Code 0 is not a company number";
+        QTest::newRow("folder missing")
+            << QVariantList{1, 2} << QStringList{} << QStringList{"data1", "data2"}
+            << "Company 2 has no folder in the old installation";
+        QTest::newRow("folder not listed") << QVariantList{2} << QStringList{"data1"}
+                                           << QStringList{"data2"} << "company 1 is not in comp.db";
+    }
+
+    void companiesAreCheckedAgainstTheirFolders()
+    {
+        QFETCH(QVariantList, codes);
+        QFETCH(QStringList, leftOut);
+        QFETCH(QStringList, created);
+        QFETCH(QString, line);
+        TempHome home;
+        const QString old = home.path() + "/old/data";
+        writeUsersAndCompanies(old);
+        QList<QVariantList> companies;
+        for (const QVariant &code : codes)
+            companies.append({code, "Company " + code.toByteArray()});
+        writeTable(old + "/comp.db", {{"Comp_Code", pxfLong, 4}, {"Comp_Name", pxfAlpha, 60}},
+                   companies);
+        QDir().mkpath(old + "1");
+        writeTable(old + "1/emp.DB", {{"Emp_Code", pxfAlpha, 12}}, {{"E0001"}});
+
+        ImportOptions options;
+        options.sourceFolder = old;
+        const ImportReport report = importInstallation(options);
+        const QString text = report.text();
+        QVERIFY2(text.contains(line), qPrintable(text));
+        QVERIFY(!report.complete());
+        QStringList left;
+        for (const QString &folder : report.foldersLeftOut)
+            left << QFileInfo(folder.section(u':', 0, 0)).fileName();
+        QCOMPARE(left, leftOut);
+        const QDir parent(home.drive('e') + "/tsdesk");
+        QCOMPARE(parent.entryList({"data?"}, QDir::Dirs), created);
+    }
+
+    void readingChildIsBounded_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("library faults") << "fault"
+                                        << "the reading library failed on it (";
+        QTest::newRow("library loops") << "loop"
+                                       << "stopped making progress";
+        QTest::newRow("library loops after a row") << "loop later"
+                                                   << "stopped making progress";
+        QTest::newRow("library takes all memory") << "memory"
+                                                  << "more memory than 64 MB";
+        QTest::newRow("fewer rows than counted") << "short"
+                                                 << "it gave 1 of the 3 rows";
+        QTest::newRow("more rows than counted") << "long"
+                                                << "more rows than its header counts";
+        QTest::newRow("refusal") << "refusal"
+                                 << "its block 7 is damaged";
+    }
+
+    void readingChildIsBounded()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        if (fault == "memory")
+            QSKIP("a sanitized build reads without a limit of memory");
+#endif
+        paradox::ReadLimits limits;
+        limits.silenceMs = 500;
+        limits.memoryBytes = qint64(64) << 20;
+        const QList<paradox::Field> fields{{"Cli_code", pxfAlpha, 10, 0}};
+        auto reader = [&](paradox::TableSender &out) {
+            if (fault == "refusal")
+                throw paradox::ReadError("its block 7 is damaged");
+            out.header(fields, 3);
+            out.row({QByteArray("C1")});
+            if (fault == "fault")
+                raise(SIGSEGV);
+            if (fault == "loop" || fault == "loop later")
+                for (volatile bool spin = true; spin;) {
+                }
+            if (fault == "memory")
+                for (QList<QByteArray> hog;;)
+                    hog.append(QByteArray(1 << 20, 'x'));
+            if (fault == "long")
+                for (int i = 0; i < 3; ++i)
+                    out.row({QByteArray("C2")});
+        };
+        QElapsedTimer clock;
+        clock.start();
+        QString message;
+        try {
+            paradox::IsolatedTable table(reader, limits);
+            QCOMPARE(table.rowCount(), 3);
+            QVariantList row;
+            while (table.next(row)) {
+            }
+        } catch (const paradox::ReadError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY(clock.elapsed() < 5000);
+    }
+
+    // What a killed import leaves: the mark, a staging folder, a company folder half made.
+    void unfinishedImportIsMadeAgain()
+    {
+        TempHome home;
+        const QString old = home.path() + "/old/data";
+        writeUsersAndCompanies(old);
+        QDir().mkpath(old + "1");
+        writeTable(old + "1/emp.DB", {{"Emp_Code", pxfAlpha, 12}}, {{"E0001"}, {"E0002"}});
+        const QString tsdesk = home.drive('e') + "/tsdesk";
+        const QString data = tsdesk + "/data";
+        QDir().mkpath(data);
+        QDir().mkpath(data + "1");
+        QFile half(data + "1/emp.DB");
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.write("half a table");
+        half.close();
+        QFile mark(incompleteMarkFile(data));
+        QVERIFY(mark.open(QIODevice::WriteOnly));
+        mark.write("tessellan-setup has not finished importing this installation.\nimport-from=" +
+                   QFile::encodeName(old) + "\nimport-folder=" + QFile::encodeName(data + "1") +
+                   "\n");
+        mark.close();
+        const QString stale = tsdesk + "/.tessellan-import-Ab12Cd";
+        QDir().mkpath(stale + "/data");
+        QVERIFY(QFile::copy(old + "/USER.DB", stale + "/data/user.db"));
+
+        QCOMPARE(installationState(SetupOptions()), InstallationState::Incomplete);
+        QCOMPARE(unfinishedImportSource("e:\\tsdesk\\data"), old);
+        QProcess setup;
+        setup.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + "/tessellan-setup",
+                    {"--if-missing"});
+        QVERIFY(setup.waitForFinished(60000));
+        const QString out = QString::fromUtf8(setup.readAllStandardOutput());
+        QVERIFY2(setup.exitStatus() == QProcess::NormalExit && setup.exitCode() == 0,
+                 qPrintable(out + setup.readAllStandardError()));
+        QVERIFY2(out.contains("left unfinished; importing again from " + old), qPrintable(out));
+        QVERIFY(out.contains("An unfinished import was cleared away first."));
+
+        QCOMPARE(installationState(SetupOptions()), InstallationState::Complete);
+        QCOMPARE(QDir(tsdesk).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"bin", "data", "data1"}));
+        platform::Table emp;
+        openTable(emp, data + "1", schemas::emp());
+        QCOMPARE(emp.recordCount(), 2);
+        TUserDataModule users;
+        users.User_table.setDatabaseName("e:\\tsdesk\\data");
+        users.User_table.setReadOnly(true);
+        users.User_table.open();
+        QVERIFY(users.findByPassword("MOTDEPASSE"));
+    }
+
+    // A set-up run after a killed import takes its staging folder away, but never the folder
+    // of an import still running.
+    void staleStagingIsRemoved()
+    {
+        TempHome home;
+        const QString tsdesk = home.drive('e') + "/tsdesk";
+        const QString stale = tsdesk + "/.tessellan-import-Ab12Cd";
+        const QString running = tsdesk + "/.tessellan-import-Ef34Gh";
+        for (const QString &folder : {stale, running}) {
+            QDir().mkpath(folder + "/data");
+            QFile hashes(folder + "/data/user.db");
+            QVERIFY(hashes.open(QIODevice::WriteOnly));
+        }
+        const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(held >= 0 && flock(held, LOCK_EX | LOCK_NB) == 0);
+        QProcess setup;
+        setup.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + "/tessellan-setup", {"--force"});
+        QVERIFY(setup.waitForFinished(60000));
+        ::close(held);
+        QCOMPARE(setup.exitCode(), 0);
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(QFileInfo::exists(running + "/data/user.db"));
     }
 
     void refusesAnExistingInstallation()

@@ -60,10 +60,6 @@
         <translation>Écrire seulement les images et les fichiers d&apos;aide du dossier du programme dans le dossier indiqué.</translation>
     </message>
     <message>
-        <source>Create the installation from the Paradox table files of an old data folder and its company folders.</source>
-        <translation>Créer l&apos;installation à partir des fichiers de table Paradox d&apos;un ancien dossier de données et de ses dossiers de compagnie.</translation>
-    </message>
-    <message>
         <source>Copy the installation of the data folder, with its company folders, to another data folder (on disk or on a database server), then check every table&apos;s rows and checksum.</source>
         <translation>Copier l&apos;installation du dossier de données, avec ses dossiers de compagnie, dans un autre dossier de données (sur disque ou sur un serveur de bases de données), puis vérifier les lignes et la somme de contrôle de chaque table.</translation>
     </message>
@@ -178,6 +174,14 @@
     <message>
         <source>Cannot finish the copy in %1</source>
         <translation>Impossible de terminer la copie dans %1</translation>
+    </message>
+    <message>
+        <source>Create the installation from the Paradox table files of an old data folder and its company folders. Exit status 3: imported, but something was left out (the report says what).</source>
+        <translation>Créer l&apos;installation à partir des fichiers de table Paradox d&apos;un ancien dossier de données et de ses dossiers de compagnie. Code de sortie 3 : importée, mais quelque chose a été laissé de côté (le rapport dit quoi).</translation>
+    </message>
+    <message>
+        <source>The import into %1 was left unfinished; importing again from %2.</source>
+        <translation>L&apos;importation dans %1 est restée inachevée; nouvelle importation à partir de %2.</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "Importer.h"
 
+#include "FolderWriter.h"
+#include "IsolatedTable.h"
 #include "ParadoxReader.h"
 
 #include "tools/Setup.h"
@@ -10,18 +12,26 @@
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
-#include "platform/Passwords.h"
 #include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 
-#include <functional>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
+
+using importing::FolderWriter;
+using importing::valueText;
 
 QString tr(const char *english)
 {
@@ -41,19 +51,32 @@ QList<platform::TableSchema> companySchemas()
 }
 
 constexpr int freeSessions = 10;
-
-bool isNumeric(platform::FieldType type)
-{
-    using platform::FieldType;
-    return type == FieldType::Int32 || type == FieldType::Int16 || type == FieldType::Money ||
-           type == FieldType::Float || type == FieldType::Logical;
-}
+// Staging folders are made beside the data folder under this prefix.
+const QString stagingPrefix = QStringLiteral(".tessellan-import-");
+// The lines of the unfinished mark that an import writes.
+const QString sourceLine = QStringLiteral("import-from=");
+const QString targetLine = QStringLiteral("import-folder=");
 
 // Empty folders do not count: a data drive may have been prepared for us.
 bool holdsFiles(const QString &folder)
 {
     return !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
                                  QDir::System);
+}
+
+// Whether the folder holds nothing but the tables of `schemas` and their engine files.
+bool holdsOnlyTables(const QString &folder, const QList<platform::TableSchema> &schemas)
+{
+    QSet<QString> ours;
+    for (const platform::TableSchema &schema : schemas)
+        for (const char *suffix : {"", ".lck", "-journal"})
+            ours << schema.fileName.toLower() + QLatin1String(suffix);
+    const QDir dir(folder);
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (!entry.isFile() || !ours.contains(entry.fileName().toLower()))
+            return false;
+    return true;
 }
 
 void makePrivate(const QString &folder)
@@ -63,160 +86,74 @@ void makePrivate(const QString &folder)
         QFile::setPermissions(entry.filePath(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// The entry of `parent` named `name` without regard to case, or empty.
-QString findFolder(const QString &parent, const QString &name)
+// The unfinished mark's lines that start with `prefix`, without it.
+QStringList markLines(const QString &dataFolder, const QString &prefix)
 {
-    const QDir dir(parent);
-    for (const QString &entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return {};
+    QFile mark(incompleteMarkFile(dataFolder));
+    if (!mark.open(QIODevice::ReadOnly))
+        return {};
+    QStringList values;
+    for (const QString &line : QString::fromUtf8(mark.readAll()).split(u'\n'))
+        if (line.startsWith(prefix))
+            values << line.mid(prefix.size());
+    return values;
 }
 
-// The stored form of an old clear password. The login upper-cases every typed letter, so a
-// user's password is kept as the login will present it; a company password is typed as is.
-QString protectedPassword(const QString &field, const QString &clear)
+// Written whole or not at all: a mark cut short by a kill would still mark the installation.
+void writeMark(const QString &dataFolder, const QString &source, const QStringList &targets)
 {
-    if (field.compare(QLatin1String("User_password"), Qt::CaseInsensitive) == 0)
-        return platform::hashPassword(clear.toUpper());
-    return platform::hashPassword(clear);
+    QSaveFile mark(incompleteMarkFile(dataFolder));
+    QString text =
+        QStringLiteral("tessellan-setup has not finished importing this installation.\n");
+    text += sourceLine + source + u'\n';
+    for (const QString &target : targets)
+        text += targetLine + target + u'\n';
+    if (!mark.open(QIODevice::WriteOnly) || mark.write(text.toUtf8()) < 0 || !mark.commit())
+        throw platform::Error(tr("Cannot write in the folder %1").arg(dataFolder));
 }
 
-bool isPasswordField(const QString &field)
-{
-    return field.compare(QLatin1String("User_password"), Qt::CaseInsensitive) == 0 ||
-           field.compare(QLatin1String("Comp_Passwd"), Qt::CaseInsensitive) == 0;
-}
-
-// One new folder's tables on one engine connection.
-class FolderWriter
+// Held while a staging folder is in use, so that another import tells a stale one from ours.
+class StagingLock
 {
 public:
-    // `locatorKey` is the key of the users' password locators, for the common folder.
-    FolderWriter(const QString &folder, QByteArray locatorKey)
-        : m_database(QStringLiteral("ImportDatabase")), m_locatorKey(std::move(locatorKey))
+    explicit StagingLock(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        static int serial = 0;
-        m_database.setDatabaseName(QStringLiteral("tessellan-import-%1").arg(++serial));
-        m_database.params() = {QStringLiteral("path=") + folder};
-        m_database.open();
+        if (m_fd >= 0 && flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
     }
-
-    // Copies the rows of `source` into `schema`'s table, in one transaction: a file that
-    // fails half-way leaves its table empty. `onRow` sees each row before it is posted.
-    void copy(paradox::TableFile &source, const platform::TableSchema &schema, TableImport &result,
-              int *passwords,
-              const std::function<void(platform::Table &, const QString &clearUser)> &onRow)
+    ~StagingLock()
     {
-        // The old files predate the fields added later; those are the program's own.
-        QList<platform::FieldDef> fields;
-        for (const platform::FieldDef &def : schema.fields)
-            if (!schemas::addedLater(schema, def.name))
-                fields << def;
-        QList<int> columns;
-        for (const platform::FieldDef &def : std::as_const(fields)) {
-            const int column = source.fieldIndex(def.name);
-            columns << column;
-            if (column < 0)
-                result.missingFields << def.name;
-        }
-        for (int i = 0; i < fields.size(); ++i) {
-            const platform::FieldDef &def = fields[i];
-            if (columns[i] < 0 && def.required && !isNumeric(def.type))
-                throw platform::Error(
-                    tr("the file has no field %1, which every row needs").arg(def.name));
-        }
-
-        platform::Table table(schema.fileName);
-        table.setDatabaseName(m_database.databaseName());
-        schemas::declare(table, schema);
-        platform::Field *locator = schema.fileName == schemas::user().fileName
-                                       ? userpasswords::declareLocator(table)
-                                       : nullptr;
-        table.open();
-        m_database.startTransaction();
-        int converted = 0;
-        try {
-            const int count = source.rowCount();
-            for (int r = 0; r < count; ++r) {
-                const QVariantList values = source.row(r);
-                QString clearUser;
-                table.append();
-                for (int i = 0; i < fields.size(); ++i) {
-                    const platform::FieldDef &def = fields[i];
-                    QVariant value;
-                    if (columns[i] >= 0)
-                        value = values[columns[i]];
-                    else if (def.required)
-                        value = def.type == platform::FieldType::Logical ? QVariant(false)
-                                                                         : QVariant(0);
-                    value = decoded(def, value);
-                    if (isPasswordField(def.name) && value.isValid()) {
-                        const QString clear = value.toString();
-                        if (def.name.compare(QLatin1String("User_password"), Qt::CaseInsensitive) ==
-                            0)
-                            clearUser = clear;
-                        value = protectedPassword(def.name, clear);
-                        if (!clear.isEmpty())
-                            ++converted;
-                    }
-                    table.fieldByName(def.name).setValue(value);
-                }
-                if (locator && !clearUser.isEmpty()) {
-                    const int value = platform::passwordLocator(
-                        m_locatorKey, table.fieldByName(QStringLiteral("User_password")).asString(),
-                        clearUser.toUpper());
-                    locator->setValue(value < 0 ? QVariant() : QVariant(value));
-                }
-                if (onRow)
-                    onRow(table, clearUser);
-                table.post();
-            }
-            table.close();
-            m_database.commit();
-        } catch (...) {
-            if (table.active())
-                table.cancel();
-            table.close();
-            m_database.rollback();
-            throw;
-        }
-        result.rows = source.rowCount();
-        *passwords += converted;
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-
-    // Free session rows, one per instance that may run at a time.
-    void addSessions(int count)
-    {
-        platform::Table table(schemas::session().fileName);
-        table.setDatabaseName(m_database.databaseName());
-        schemas::declare(table, schemas::session());
-        table.open();
-        m_database.startTransaction();
-        for (int id = 1; id <= count; ++id) {
-            table.append();
-            table.fieldByName(QStringLiteral("Session_id")).setValue(id);
-            table.fieldByName(QStringLiteral("Session_lock")).setValue(false);
-            table.post();
-        }
-        table.close();
-        m_database.commit();
-    }
+    StagingLock(const StagingLock &) = delete;
+    StagingLock &operator=(const StagingLock &) = delete;
+    bool held() const { return m_fd >= 0; }
 
 private:
-    // Texts are cp1252 in these files; bytes and blobs stay as stored.
-    static QVariant decoded(const platform::FieldDef &def, const QVariant &value)
-    {
-        using platform::FieldType;
-        if ((def.type == FieldType::Text || def.type == FieldType::Memo) &&
-            value.typeId() == QMetaType::QByteArray)
-            return paradox::fromCp1252(value.toByteArray());
-        return value;
-    }
-
-    platform::Database m_database;
-    QByteArray m_locatorKey;
+    int m_fd;
 };
+
+// Staging folders that no running import holds, left by one that was killed: they hold
+// password hashes and the office's accounts.
+void removeStaleStaging(const QString &parent)
+{
+    const QDir dir(parent);
+    for (const QString &entry :
+         dir.entryList({stagingPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString path = dir.filePath(entry);
+        bool stale = false;
+        {
+            const StagingLock lock(path);
+            stale = lock.held();
+        }
+        if (stale)
+            QDir(path).removeRecursively();
+    }
+}
 
 class Import
 {
@@ -231,6 +168,8 @@ private:
                       const QList<platform::TableSchema> &list, bool common);
     TableImport importOne(FolderWriter &writer, const QString &source,
                           const platform::TableSchema &schema, const QString &label);
+    // The company folders beside the old data folder, by company number.
+    QMap<int, QString> oldCompanyFolders(const QString &source) const;
 
     const ImportOptions &m_options;
     ImportReport m_report;
@@ -253,9 +192,21 @@ TableImport Import::importOne(FolderWriter &writer, const QString &source,
     QString factoryHash;
     const bool isComp = schema.fileName == schemas::comp().fileName;
     const bool isUser = schema.fileName == schemas::user().fileName;
+    FolderWriter::RowCheck check;
+    if (isComp)
+        // Company n lives in the folder named after the data folder with n appended.
+        check = {QStringLiteral("Comp_Code"), [](const QVariant &code) {
+                     bool ok = false;
+                     const int number = code.toInt(&ok);
+                     return ok && number >= 1
+                                ? QString()
+                                : tr("Comp_Code %1 is not a company number").arg(valueText(code));
+                 }};
     try {
-        paradox::TableFile file(path);
-        writer.copy(file, schema, result, &m_report.passwordsConverted,
+        paradox::ReadLimits limits;
+        limits.silenceMs = m_options.readSilenceMs;
+        paradox::IsolatedTable file(path, limits);
+        writer.copy(file, schema, result, &m_report.passwordsConverted, check,
                     [&](platform::Table &table, const QString &clearUser) {
                         if (isComp)
                             companies
@@ -269,6 +220,9 @@ TableImport Import::importOne(FolderWriter &writer, const QString &source,
         result.refusal = e.message();
         result.rows = 0;
         result.missingFields.clear();
+        result.rowsLeftOut.clear();
+        result.valuesCut.clear();
+        result.valuesSet.clear();
         return result;
     }
     if (isComp)
@@ -297,6 +251,9 @@ void Import::importFolder(const QString &source, const QString &staged, const QS
         if (essential && !result.refusal.isEmpty())
             throw platform::Error(tr("%1 cannot be imported: %2; nothing was imported.")
                                       .arg(schema.fileName, result.refusal));
+        if (common && schema.fileName == schemas::user().fileName && result.rows == 0)
+            throw platform::Error(
+                tr("%1 holds no user that can log in; nothing was imported.").arg(schema.fileName));
         // Without a session row nobody could log in; the set-up program makes ten.
         if (common && schema.fileName == schemas::session().fileName && result.rows == 0) {
             writer.addSessions(freeSessions);
@@ -304,6 +261,22 @@ void Import::importFolder(const QString &source, const QString &staged, const QS
         }
         m_report.tables << result;
     }
+}
+
+QMap<int, QString> Import::oldCompanyFolders(const QString &source) const
+{
+    const QDir parent(QFileInfo(source).absolutePath());
+    const QRegularExpression name(
+        QStringLiteral("^%1([0-9]+)$")
+            .arg(QRegularExpression::escape(QFileInfo(source).fileName())),
+        QRegularExpression::CaseInsensitiveOption);
+    QMap<int, QString> folders;
+    for (const QString &entry : parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch match = name.match(entry);
+        if (match.hasMatch())
+            folders.insert(match.captured(1).toInt(), parent.filePath(entry));
+    }
+    return folders;
 }
 
 ImportReport Import::run()
@@ -315,65 +288,129 @@ ImportReport Import::run()
     const QString data = platform::nativePath(m_options.dataFolder);
     SetupOptions setup;
     setup.dataFolder = m_options.dataFolder;
-    if (installationExists(setup) || (QFileInfo::exists(data) && holdsFiles(data)))
+    const InstallationState state = installationState(setup);
+    const bool unfinished = state == InstallationState::Incomplete;
+    if (state == InstallationState::Complete ||
+        (!unfinished && QFileInfo::exists(data) && holdsFiles(data)))
         throw platform::Error(
             tr("An installation already exists in %1; nothing was imported.").arg(data));
 
     const QString parent = QFileInfo(data).absolutePath();
     if (!QDir().mkpath(parent))
         throw platform::Error(tr("Cannot create the folder %1").arg(parent));
-    // Built beside its place, so that moving it there is a rename on the same file system.
-    QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".tessellan-import-XXXXXX")));
-    if (!staging.isValid())
-        throw platform::Error(tr("Cannot create the folder %1").arg(parent));
-    auto stagedOf = [&](const QString &target) {
-        return QDir(staging.path()).filePath(QFileInfo(target).fileName());
+    removeStaleStaging(parent);
+    // Company folders an unfinished import made, which the next one may replace.
+    const QStringList earlierTargets =
+        unfinished ? markLines(m_options.dataFolder, targetLine) : QStringList();
+
+    // Marked unfinished before anything else is written; a kill from here on leaves an
+    // installation that the next run recognises and builds again.
+    const bool madeData = !QFileInfo::exists(data);
+    if (!QDir().mkpath(data))
+        throw platform::Error(tr("Cannot create the folder %1").arg(data));
+    // Everything in the data folder but its mark.
+    auto clearData = [&] {
+        for (const QFileInfo &entry : QDir(data).entryInfoList(
+                 QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            if (entry.filePath() != incompleteMarkFile(data))
+                entry.isDir() ? QDir(entry.filePath()).removeRecursively()
+                              : QFile::remove(entry.filePath());
     };
-
-    struct Move
-    {
-        QString staged, target;
-    };
-    QList<Move> moves{{stagedOf(data), data}};
-    importFolder(source, moves[0].staged, QFileInfo(data).fileName(), commonSchemas(), true);
-    if (!m_factoryHash.isEmpty())
-        setFactoryPasswordHash(moves[0].staged, m_factoryHash);
-
-    const QString sourceParent = QFileInfo(source).absolutePath();
-    const QString sourceName = QFileInfo(source).fileName();
-    for (const int code : std::as_const(m_companies)) {
-        const QString target = platform::nativePath(m_options.dataFolder + QString::number(code));
-        if (QFileInfo::exists(target) && holdsFiles(target))
-            throw platform::Error(
-                tr("The company folder %1 already holds files; nothing was imported.").arg(target));
-        if (QFileInfo(target).absolutePath() != parent)
-            throw platform::Error(tr("Cannot create the folder %1").arg(target));
-        moves << Move{stagedOf(target), target};
-        importFolder(findFolder(sourceParent, sourceName + QString::number(code)),
-                     moves.back().staged, QFileInfo(target).fileName(), companySchemas(), false);
-    }
-
-    // The tables hold password hashes and the office's accounts: private to their owner.
-    for (const Move &m : std::as_const(moves))
-        makePrivate(m.staged);
-
     QStringList moved;
     auto undo = [&] {
         for (const QString &folder : std::as_const(moved))
             QDir(folder).removeRecursively();
-    };
-    for (const Move &m : std::as_const(moves)) {
-        QDir().rmdir(m.target); // an empty folder made for us
-        if (!QDir().rename(m.staged, m.target)) {
-            undo();
-            throw platform::Error(tr("Cannot create the folder %1").arg(m.target));
+        clearData();
+        // An installation that was unfinished before stays marked so.
+        if (!unfinished) {
+            QFile::remove(incompleteMarkFile(data));
+            if (madeData)
+                QDir().rmdir(data);
         }
-        moved << m.target;
-    }
+    };
     try {
-        m_report.created << moved;
+        writeMark(m_options.dataFolder, source, earlierTargets);
+        if (unfinished) {
+            // What the unfinished run left: its tables go, the mark stays until the end.
+            clearData();
+            m_report.rebuilt = true;
+        }
+
+        // Built beside its place, so that moving it there is a rename on the same file system.
+        QTemporaryDir staging(QDir(parent).filePath(stagingPrefix + QStringLiteral("XXXXXX")));
+        if (!staging.isValid())
+            throw platform::Error(tr("Cannot create the folder %1").arg(parent));
+        const StagingLock lock(staging.path());
+        auto stagedOf = [&](const QString &target) {
+            return QDir(staging.path()).filePath(QFileInfo(target).fileName());
+        };
+
+        struct Move
+        {
+            QString staged, target;
+        };
+        const QString stagedData = stagedOf(data);
+        importFolder(source, stagedData, QFileInfo(data).fileName(), commonSchemas(), true);
+        if (!m_factoryHash.isEmpty())
+            setFactoryPasswordHash(stagedData, m_factoryHash);
+
+        QList<Move> moves;
+        QStringList targets;
+        for (const int code : std::as_const(m_companies)) {
+            const QString target =
+                platform::nativePath(m_options.dataFolder + QString::number(code));
+            if (QFileInfo(target).absolutePath() != parent)
+                throw platform::Error(tr("Cannot create the folder %1").arg(target));
+            targets << target;
+        }
+        // Named before the first of them is touched, so that a kill leaves them to be replaced.
+        writeMark(m_options.dataFolder, source, earlierTargets + targets);
+        for (const QString &target : std::as_const(targets)) {
+            const bool replaceable = earlierTargets.contains(target) ||
+                                     (unfinished && holdsOnlyTables(target, companySchemas()));
+            if (QFileInfo::exists(target) && holdsFiles(target) && !replaceable)
+                throw platform::Error(
+                    tr("The company folder %1 already holds files; nothing was imported.")
+                        .arg(target));
+        }
+
+        const QMap<int, QString> oldFolders = oldCompanyFolders(source);
+        for (auto it = oldFolders.cbegin(); it != oldFolders.cend(); ++it)
+            if (!m_companies.contains(it.key()))
+                m_report.foldersLeftOut << tr("%1: company %2 is not in comp.db")
+                                               .arg(QDir::toNativeSeparators(it.value()))
+                                               .arg(it.key());
+        for (int i = 0; i < targets.size(); ++i) {
+            const int code = m_companies[i];
+            const QString old = oldFolders.value(code);
+            if (old.isEmpty())
+                m_report.companiesWithoutFolder << code;
+            moves << Move{stagedOf(targets[i]), targets[i]};
+            importFolder(old, moves.back().staged, QFileInfo(targets[i]).fileName(),
+                         companySchemas(), false);
+        }
+
+        // The tables hold password hashes and the office's accounts: private to their owner.
+        makePrivate(stagedData);
+        for (const Move &m : std::as_const(moves))
+            makePrivate(m.staged);
+
+        for (const Move &m : std::as_const(moves)) {
+            QDir(m.target).removeRecursively(); // empty, or left by an unfinished import
+            if (!QDir().rename(m.staged, m.target))
+                throw platform::Error(tr("Cannot create the folder %1").arg(m.target));
+            moved << m.target;
+        }
+        // The data folder keeps its mark, so its tables go in one by one.
+        for (const QFileInfo &entry : QDir(stagedData).entryInfoList(QDir::Files | QDir::Hidden))
+            if (!QDir().rename(entry.filePath(), QDir(data).filePath(entry.fileName())))
+                throw platform::Error(tr("Cannot create the folder %1").arg(data));
+        makePrivate(data);
+        m_report.created << data << moved;
         if (!m_options.programFolderInstalled)
             m_report.created << writeProgramFiles(m_options.programFolder);
+        if (!QFile::remove(incompleteMarkFile(data)))
+            throw platform::Error(tr("Cannot write in the folder %1").arg(data));
     } catch (...) {
         undo();
         throw;
@@ -383,11 +420,23 @@ ImportReport Import::run()
 
 } // namespace
 
+bool ImportReport::complete() const
+{
+    for (const TableImport &table : tables)
+        if (!table.refusal.isEmpty() || !table.rowsLeftOut.isEmpty() || !table.valuesCut.isEmpty())
+            return false;
+    return foldersLeftOut.isEmpty() && companiesWithoutFolder.isEmpty();
+}
+
 QString ImportReport::text() const
 {
     auto t = [](const char *english) { return tr(english); };
-    QString out = t("Tables:") + u'\n';
+    QString out;
+    if (rebuilt)
+        out += t("An unfinished import was cleared away first.") + u'\n';
+    out += t("Tables:") + u'\n';
     QStringList refused;
+    QStringList details;
     for (const TableImport &table : tables) {
         const QString name = table.folder + u'/' + table.fileName;
         QString line = QStringLiteral("  ") + name + QStringLiteral(": ");
@@ -400,6 +449,8 @@ QString ImportReport::text() const
                     (table.rowsAdded > 0 ? added : t("left empty"));
         else {
             line += table.rows == 1 ? t("1 row") : t("%1 rows").arg(table.rows);
+            if (!table.rowsLeftOut.isEmpty())
+                line += QStringLiteral("; ") + t("%1 left out").arg(table.rowsLeftOut.size());
             if (table.rowsAdded > 0)
                 line += QStringLiteral("; ") + added;
         }
@@ -411,14 +462,42 @@ QString ImportReport::text() const
                    u'\n';
         if (!table.refusal.isEmpty())
             refused << QStringLiteral("  ") + name + QStringLiteral(": ") + table.refusal;
+        for (const QString &row : table.rowsLeftOut)
+            details << QStringLiteral("  ") + name + u' ' + t("left out") + u' ' + row;
+        for (const QString &value : table.valuesCut)
+            details << QStringLiteral("  ") + name + u' ' + value;
+        for (const QString &value : table.valuesSet)
+            details << QStringLiteral("  ") + name + u' ' + value;
     }
     out += t("Tables refused:") + u' ';
     out += refused.isEmpty() ? t("none") + u'\n' : u'\n' + refused.join(u'\n') + u'\n';
+    if (!details.isEmpty())
+        out += t("Rows and values not taken as they were:") + u'\n' + details.join(u'\n') + u'\n';
+    for (const int code : companiesWithoutFolder)
+        out += t("Company %1 has no folder in the old installation; its tables are left empty.")
+                   .arg(code) +
+               u'\n';
+    if (!foldersLeftOut.isEmpty())
+        out += t("Folders left out:") + u'\n' + QStringLiteral("  ") +
+               foldersLeftOut.join(QStringLiteral("\n  ")) + u'\n';
     out += t("Passwords converted: %1").arg(passwordsConverted) + u'\n';
+    if (!complete())
+        out += t("The import is not complete: the lines above say what was left out.") + u'\n';
     return out;
 }
 
 ImportReport importInstallation(const ImportOptions &options)
 {
     return Import(options).run();
+}
+
+QString unfinishedImportSource(const QString &dataFolder)
+{
+    const QStringList sources = markLines(dataFolder, sourceLine);
+    return sources.isEmpty() ? QString() : sources.first();
+}
+
+void removeStaleImportFolders(const QString &dataFolder)
+{
+    removeStaleStaging(QFileInfo(platform::nativePath(dataFolder)).absolutePath());
 }
