@@ -42,6 +42,13 @@ public:
     using EngineError::EngineError;
 };
 
+// A record another user holds for longer than the engine waits for it.
+class RecordLockedError : public BusyError
+{
+public:
+    using BusyError::BusyError;
+};
+
 // A text that does not read as the number a field or a caller expects.
 class ConversionError : public Error
 {

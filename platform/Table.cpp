@@ -823,7 +823,8 @@ struct Table::Impl final : StatementHolder
             text += u'\n' + engineText("Record: %1").arg(keys.join(QStringLiteral(", ")));
         if (const QString holder = store->lockHolder(row); !holder.isEmpty())
             text += u'\n' + engineText("Held by: %1").arg(holder);
-        failWith(text);
+        throw RecordLockedError(text +
+                                tableLine(displayPath.isEmpty() ? q->m_tableName : displayPath));
     }
 
     void edit()

@@ -926,8 +926,24 @@ void TTimer_dlg::OKBtnClick()
     const QString employee = DBEEmployee->text().trimmed();
     // The mask's point is always '.', whatever the program's separator.
     const double shownHours = DBEHours->DisplayText().toDouble();
-    const bool booked = store().RecordEntry(DBEEmployee->text(), DBEClient->text(), DBEFile->text(),
-                                            DBETask->text(), hours, DBERate->text());
+    bool booked = false;
+    try {
+        booked = store().RecordEntry(DBEEmployee->text(), DBEClient->text(), DBEFile->text(),
+                                     DBETask->text(), hours, DBERate->text());
+    } catch (const platform::EngineError &e) {
+        // After a lost connection the user must know whether to type the entry again.
+        switch (store().lastCommit()) {
+        case platform::CommitOutcome::NotCommitted:
+            throw platform::EngineError(e.message() + u'\n' + trText("The entry was not booked."));
+        case platform::CommitOutcome::Unknown:
+            throw platform::EngineError(
+                e.message() + u'\n' +
+                trText("Whether the entry was booked cannot be told: look at the employee's "
+                       "time sheet before typing it again."));
+        default:
+            throw;
+        }
+    }
     resetDialog();
     if (booked)
         announce(trText("Booked %1 h for %2")

@@ -24,6 +24,9 @@ constexpr int HeaderLockWaitMs = 2000;
 // An entry finding its header created or removed under it starts over; more than a few
 // rounds means something is rewriting the table on purpose.
 constexpr int HeaderAttempts = 3;
+// An entry whose header stays held past the wait is tried again this often before the
+// user is told; a queue of writers ahead of it moves on meanwhile.
+constexpr int LockedEntryAttempts = 3;
 
 bool editing(const platform::Table &table)
 {
@@ -267,11 +270,26 @@ bool TTimer_dm::RecordEntry(const QString &employee, const QString &client, cons
                             const QString &task, const QString &hours, const QString &rate)
 {
     reopenAfterFailure();
-    const QString code = employee.trimmed();
-    const QDate today = platform::today(); // one day for both rows, also at midnight
     // Read before anything begins: a text that is no number leaves nothing to undo.
     const double hoursValue = entryHours(hours);
     const double rateValue = decimalNumber(rate.trimmed());
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return recordEntryOnce(employee, client, file, task, hoursValue, rateValue);
+        } catch (const platform::RecordLockedError &) {
+            // Refused before anything was written: the header is still held by another.
+            if (attempt == LockedEntryAttempts)
+                throw;
+            reopenAfterFailure();
+        }
+    }
+}
+
+bool TTimer_dm::recordEntryOnce(const QString &employee, const QString &client, const QString &file,
+                                const QString &task, double hoursValue, double rateValue)
+{
+    const QString code = employee.trimmed();
+    const QDate today = platform::today(); // one day for both rows, also at midnight
     try {
         const Totals before = openHeader(employee, code);
         // Writing the key unchanged would rewrite its index as well.
@@ -320,6 +338,11 @@ void TTimer_dm::rollBackEntry() noexcept
         if (Database1.inTransaction()) {
             // The commit itself failed, after the header was posted.
             Database1.rollback();
+            Table1.refresh();
+        } else if (const platform::CommitOutcome outcome = Database1.lastCommit();
+                   outcome == platform::CommitOutcome::NotCommitted ||
+                   outcome == platform::CommitOutcome::Unknown) {
+            // The connection went with the commit: the header shows what is stored.
             Table1.refresh();
         }
     } catch (...) {

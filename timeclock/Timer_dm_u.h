@@ -33,8 +33,11 @@ public:
     // the employee code (empty or beginning with a blank). Raises ConversionError, before
     // anything is written, for hours that are not a number from 0.01 to 99.99 or a rate that
     // is not a decimal number, and EngineError for the engine's failures, "Record locked by
-    // another user." among them; the entry has been rolled back by then and the store is
-    // ready for the next one.
+    // another user." among them (after the entry was tried again a few times); the entry
+    // has been rolled back by then and the store is ready for the next one. A commit whose
+    // reply was lost and that went through counts as booked; one that did not, or that
+    // cannot be told, raises and lastCommit() says which.
+    platform::CommitOutcome lastCommit() const { return Database1.lastCommit(); }
     bool RecordEntry(const QString &employee, const QString &client, const QString &file,
                      const QString &task, const QString &hours, const QString &rate);
 
@@ -112,6 +115,8 @@ private:
         double pay = 0;
     };
     Totals openHeader(const QString &employee, const QString &code);
+    bool recordEntryOnce(const QString &employee, const QString &client, const QString &file,
+                         const QString &task, double hoursValue, double rateValue);
     void rollBackEntry() noexcept;
     // Opens the store again when a failed entry had to close it, on the folder it had.
     void reopenAfterFailure();

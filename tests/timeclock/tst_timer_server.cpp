@@ -176,6 +176,49 @@ private slots:
         QVERIFY(book(store, QStringLiteral("E0001")));
         QCOMPARE(entries(), QStringLiteral("3/4.5"));
     }
+
+    // The session is ended while the entry's commit runs a deferred check, before the
+    // server has written it: the entry is not booked, the store says so, shows the header as
+    // stored and books the next entry.
+    void entryWhoseCommitIsCutBeforeItIsWrittenIsNotBooked()
+    {
+        TTimer_dm store;
+        store.Open(m_dataFolder, QStringLiteral("1"));
+        QVERIFY(book(store, QStringLiteral("E0001")));
+        adminValue("CREATE FUNCTION " + m_schema +
+                   ".tess_slow() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+                   "pg_catalog.pg_sleep(60); RETURN NULL; END $f$");
+        adminValue("CREATE CONSTRAINT TRIGGER tess_slow AFTER INSERT ON " + m_schema +
+                   ".tbtmpd DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION " +
+                   m_schema + ".tess_slow()");
+        std::atomic<bool> cut = false;
+        std::thread cutter([&cut] {
+            for (int i = 0; i < 1000 && !cut; ++i) {
+                if (adminValue("SELECT count(pg_catalog.pg_terminate_backend(pid)) " + Sessions +
+                               " AND wait_event = 'PgSleep'") == QLatin1String("1"))
+                    cut = true;
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        QString error;
+        try {
+            book(store, QStringLiteral("E0001"));
+        } catch (const platform::Error &e) {
+            error = e.message();
+        }
+        cutter.join();
+        adminValue("DROP TRIGGER tess_slow ON " + m_schema + ".tbtmpd");
+        QVERIFY(cut);
+        QVERIFY2(!error.isEmpty(), "a commit that did not go through was reported as booked");
+        QCOMPARE(store.lastCommit(), CommitOutcome::NotCommitted);
+        QCOMPARE(entries(), QStringLiteral("1/1.5"));
+        QCOMPARE(store.Table1.fieldByName(QStringLiteral("Tbtmph_total_hrs")).asFloat(), 1.5);
+
+        QVERIFY(book(store, QStringLiteral("E0001")));
+        QCOMPARE(entries(), QStringLiteral("2/3"));
+        QCOMPARE(headerHours(), QStringLiteral("3"));
+    }
 };
 
 TESS_TEST_GUILESS_MAIN(TestTimerServer)

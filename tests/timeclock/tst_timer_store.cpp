@@ -736,6 +736,43 @@ private slots:
             QCOMPARE(numbers[i], i + 1);
     }
 
+    // Another workstation keeps the employee's header a little longer than one wait: the
+    // entry is tried again and booked, not refused.
+    void entryMeetingAHeldHeaderIsTriedAgain()
+    {
+        Company c;
+        TTimer_dm store;
+        store.Open(c.dataFolder, c.code);
+        QVERIFY(book(store, "E0001", "1", "80.00"));
+        store.Close();
+
+        Table holder;
+        holder.setDatabaseName(c.folder());
+        schemas::declare(holder, schemas::tbtmph());
+        holder.open();
+        QVERIFY(holder.findKey({QStringLiteral("E0001")}));
+        holder.edit(); // the header's record lock
+
+        QProcess other;
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + QStringLiteral("/timer_booker"),
+                    {c.dataFolder, c.code, QStringLiteral("E0001"), QStringLiteral("1"),
+                     QStringLiteral("0.25"), QStringLiteral("80.00"),
+                     QStringLiteral("--lock-wait=300")});
+        QVERIFY(other.waitForReadyRead(10000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
+        other.write("go\n");
+        QVERIFY(other.waitForBytesWritten(5000));
+        // Past the other's first wait, well within its tries.
+        QTest::qWait(450);
+        holder.cancel();
+        QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(30000));
+        QCOMPARE(other.readAllStandardOutput().trimmed(), QByteArray("ok"));
+        const QList<QVariantMap> h = headers(c);
+        QCOMPARE(h.size(), 1);
+        QCOMPARE(h[0]["Tbtmph_total_hrs"].toDouble(), 1.25);
+    }
+
     // The other workstation tries the header in the moment between this one's post and its
     // commit. A header being created is not locked yet: the other must still add to the
     // totals as committed, not to what it read. An existing header stays locked until the

@@ -111,6 +111,14 @@
         <source>The installation in the data folder %1 is unfinished: a copy into it from %2 was interrupted, and the next copy makes it again from scratch, so no time can be booked in it. Finish the copy first: tessellan-setup --data-folder &apos;%2&apos; --copy-to &apos;%1&apos;</source>
         <translation>L&apos;installation du dossier de données %1 est inachevée : une copie de %2 vers ce dossier a été interrompue, et la prochaine copie la refait entièrement, donc aucun temps ne peut y être inscrit. Terminez d&apos;abord la copie : tessellan-setup --data-folder &apos;%2&apos; --copy-to &apos;%1&apos;</translation>
     </message>
+    <message>
+        <source>The entry was not booked.</source>
+        <translation>L&apos;entrée n&apos;a pas été inscrite.</translation>
+    </message>
+    <message>
+        <source>Whether the entry was booked cannot be told: look at the employee&apos;s time sheet before typing it again.</source>
+        <translation>On ne peut pas savoir si l&apos;entrée a été inscrite : consultez la feuille de temps de l&apos;employé avant de la taper de nouveau.</translation>
+    </message>
 </context>
 <context>
     <name>Timer_dm</name>
