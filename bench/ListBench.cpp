@@ -173,7 +173,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("ar03 of %d clients to PDF: %.2f s (%lld bytes); QPdfWriter and QPainter: %.2f s "
-                "(%lld bytes); ratio %.2f (goal <= 1.5)\n",
+                "(%lld bytes); ratio %.2f (goal <= 1.3)\n",
                 listRows, list, QFile(ui.pdf).size(), bare, QFile(direct).size(), list / bare);
 
     if (const QString keep = QString::fromLocal8Bit(qgetenv("TESS_BENCH_KEEP")); !keep.isEmpty()) {

@@ -464,6 +464,7 @@ void TBrevantDBGrid::verticalScrolled(int value)
     if (m_syncingScroll)
         return;
     goToRow(value + qMax(0, m_activeRow));
+    announceCurrentRow();
 }
 
 void TBrevantDBGrid::scrollContentsBy(int, int)
@@ -709,8 +710,8 @@ void TBrevantDBGrid::mouseReleaseEvent(QMouseEvent *event)
 void TBrevantDBGrid::wheelEvent(QWheelEvent *event)
 {
     const int notches = event->angleDelta().y() / 120;
-    if (notches != 0)
-        moveBy(-notches);
+    if (notches != 0 && moveBy(-notches) != 0)
+        announceCurrentRow();
     event->accept();
 }
 
@@ -772,10 +773,13 @@ QString TBrevantDBGrid::currentRowText() const
 
 void TBrevantDBGrid::announceCurrentRow()
 {
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleValueChangeEvent changed(this, currentRowText());
-    QAccessible::updateAccessibility(&changed);
+    desktop::announceCurrentRow(this);
+}
+
+void TBrevantDBGrid::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    announceCurrentRow();
 }
 
 void TBrevantDBGrid::contextMenuEvent(QContextMenuEvent *event)

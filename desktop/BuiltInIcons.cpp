@@ -32,6 +32,19 @@ const Design designs[] = {
     {"ToDoListBtn", QT_TRANSLATE_NOOP(context, "Things to do"), 8, 344, true},
 };
 
+const struct
+{
+    const char *name;
+    const char *hint;
+} hints[] = {
+    {"ClientBtn", QT_TRANSLATE_NOOP(context, "Opens or closes the list of clients")},
+    {"TimerBtn", QT_TRANSLATE_NOOP(context, "Opens the time clock")},
+    {"SupplierBtn", QT_TRANSLATE_NOOP(context, "Opens or closes the list of suppliers")},
+    {"AccountsBtn", QT_TRANSLATE_NOOP(context, "Opens or closes the list of accounts")},
+    {"EmployeeBtn", QT_TRANSLATE_NOOP(context, "Opens or closes the list of employees")},
+    {"ToDoListBtn", QT_TRANSLATE_NOOP(context, "Opens or closes the things-to-do note")},
+};
+
 const Design *designOf(const QString &name)
 {
     for (const Design &d : designs)
@@ -179,6 +192,17 @@ void retranslateBuiltInIcon(TTransparentButton *icon)
     if (caption == english ||
         caption == l10n.translate(context, english, platform::Localisation::French))
         icon->setCaption(l10n.translate(context, english));
+}
+
+QString iconHint(const QString &iconName)
+{
+    QString what = platform::tr2(context, QStringLiteral("Runs this option"));
+    for (const auto &h : hints)
+        if (iconName == QLatin1String(h.name))
+            what = platform::tr2(context, QLatin1String(h.hint));
+    return what + u'\n' +
+           platform::tr2(context,
+                         QStringLiteral("Double-click or Enter; a right-click shows its menu"));
 }
 
 QList<TTransparentButton *> createBuiltInIcons(QWidget *wallpaper)

@@ -21,6 +21,10 @@ QList<TTransparentButton *> createBuiltInIcons(QWidget *wallpaper);
 // design captions (a caption the user gave is kept). Other icons are left alone.
 void retranslateBuiltInIcon(TTransparentButton *icon);
 
+// The tooltip of a desktop icon in the current language: what a built-in icon opens, by its
+// name; for any other icon (a shortcut) that it runs its option. Both say how.
+QString iconHint(const QString &iconName);
+
 // The 32 x 32 glyph of a built-in icon by its name; null for other names. The colour of
 // the bottom-left (and top-left) pixel is the transparent one. At a `ratio` above 1 the
 // same drawing is made with that many more pixels (marked with the ratio): the glyph

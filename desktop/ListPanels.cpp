@@ -247,9 +247,17 @@ void TListPanel::setContent(QWidget *content)
 
 bool TListPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_content &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update(); // the active look follows the focus
     if (watched == m_content && event->type() == QEvent::FocusIn && OnEnter)
         OnEnter(this);
     return QGroupBox::eventFilter(watched, event);
+}
+
+bool TListPanel::isActivePanel() const
+{
+    return m_content && m_content->hasFocus();
 }
 
 void TListPanel::resizeEvent(QResizeEvent *event)
@@ -268,16 +276,26 @@ void TListPanel::paintEvent(QPaintEvent *)
     p.fillRect(rect(), back);
     const QFontMetrics fm(font());
     const int middle = fm.height() / 2;
-    // An etched frame around the box, broken by the caption.
-    p.setPen(back.darker(200));
-    p.drawRect(QRect(0, middle, width() - 2, height() - middle - 2));
-    p.setPen(back.lighter(250));
-    p.drawRect(QRect(1, middle + 1, width() - 2, height() - middle - 2));
+    QColor ink = desktop::colorFromIdentifier(property("fontColor"), palette());
+    if (!ink.isValid())
+        ink = Qt::white;
+    const bool active = isActivePanel();
+    if (active) {
+        // The panel the keys go to: a frame and caption in its text colour, so that it
+        // stands out from the others without a colour of its own.
+        p.setPen(QPen(ink, 2));
+        p.drawRect(QRect(1, middle + 1, width() - 2, height() - middle - 2));
+    } else {
+        // An etched frame around the box, broken by the caption.
+        p.setPen(back.darker(200));
+        p.drawRect(QRect(0, middle, width() - 2, height() - middle - 2));
+        p.setPen(back.lighter(250));
+        p.drawRect(QRect(1, middle + 1, width() - 2, height() - middle - 2));
+    }
     if (!title().isEmpty()) {
         const QRect text(8, 0, fm.horizontalAdvance(title()) + 4, fm.height());
-        p.fillRect(text, back);
-        QColor ink = desktop::colorFromIdentifier(property("fontColor"), palette());
-        p.setPen(ink.isValid() ? ink : QColor(Qt::white));
+        p.fillRect(text, active ? ink : back);
+        p.setPen(active ? back : ink);
         p.setFont(font());
         p.drawText(text, Qt::AlignCenter, title());
     }
@@ -448,7 +466,12 @@ ListPanels::ListPanels(QWidget *wallpaper, QMenu *DBGridPopupMenu, QMenu *Things
         const MouseHandler handler = drags[i];
         g->OnMouseDown = [this, handler](QObject *s, Qt::MouseButton b, Qt::KeyboardModifiers m,
                                          int x, int y) { (this->*handler)(s, b, m, x, y); };
-        g->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers) {
+        g->OnKeyDown = [this, g](QObject *s, int &key, Qt::KeyboardModifiers m) {
+            if (key == Qt::Key_C && m.testFlag(Qt::ControlModifier)) {
+                copyRow(g);
+                key = 0;
+                return;
+            }
             if (gridKeyDown)
                 gridKeyDown(s, key);
         };
@@ -476,6 +499,8 @@ ListPanels::ListPanels(QWidget *wallpaper, QMenu *DBGridPopupMenu, QMenu *Things
 
     for (QObject *o : components())
         m_widgets.append(static_cast<QWidget *>(o));
+    // Activation reaches every widget of the window, the wallpaper included.
+    wallpaper->installEventFilter(this);
     retranslate();
     connect(&platform::Localisation::instance(), &platform::Localisation::languageChanged, this,
             &ListPanels::retranslate);
@@ -591,8 +616,16 @@ void ListPanels::toggleList(TListPanel *panel, const char *gate)
         return;
     if (!panel->isHidden())
         closePanel(panel);
-    else
-        openList(panel);
+    else if (openList(panel))
+        bringIn(panel);
+}
+
+void ListPanels::bringIn(TListPanel *panel)
+{
+    // What the user has just opened is what they mean to look at and work in.
+    panel->raise();
+    if (QWidget *content = panel->content())
+        content->setFocus(Qt::OtherFocusReason);
 }
 
 bool ListPanels::openList(TListPanel *panel)
@@ -609,7 +642,38 @@ bool ListPanels::openList(TListPanel *panel)
     const bool opened = platform::guarded([table] { table->open(); });
     panel->setTag(opened ? 1 : 0);
     panel->setVisible(opened);
+    if (opened)
+        for (int i = 0; i < 4; ++i)
+            if (panel == this->panel(i))
+                keepStamp(i);
     return opened;
+}
+
+void ListPanels::keepStamp(int list)
+{
+    const platform::Table *table = tableOf(panel(list));
+    m_stamps[list] = table && table->active() ? table->changeStamp() : QByteArray();
+}
+
+void ListPanels::refreshOpenLists()
+{
+    for (int i = 0; i < 4; ++i) {
+        platform::Table *table = tableOf(panel(i));
+        if (!table || panel(i)->isHidden() || table->state() != platform::Table::State::Browse)
+            continue;
+        const QByteArray stamp = table->changeStamp();
+        if (!stamp.isEmpty() && stamp == m_stamps[i])
+            continue;
+        platform::guarded([table] { table->refresh(); });
+        keepStamp(i);
+    }
+}
+
+bool ListPanels::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_wallpaper && event->type() == QEvent::WindowActivate)
+        refreshOpenLists();
+    return QObject::eventFilter(watched, event);
 }
 
 void ListPanels::closePanel(TListPanel *panel)
@@ -655,6 +719,8 @@ void ListPanels::ToDoListBtnDblClick(QObject *)
     const bool open = ThingsToDoList->isHidden();
     ThingsToDoList->setTag(open ? 1 : 0);
     ThingsToDoList->setVisible(open);
+    if (open)
+        bringIn(ThingsToDoList);
 }
 
 void ListPanels::TimerBtnDblClick(QObject *)
@@ -819,6 +885,14 @@ void ListPanels::dragRows(TBrevantDBGrid *grid, Qt::MouseButton button)
     });
 }
 
+void ListPanels::copyRow(TBrevantDBGrid *grid)
+{
+    platform::Table *table = tableOf(grid);
+    if (!table || !table->active())
+        return;
+    platform::guarded([&] { platform::dragOut().copyText(platform::dragText(rowValues(grid))); });
+}
+
 void ListPanels::DBGrid1MouseDown(QObject *, Qt::MouseButton Button, Qt::KeyboardModifiers, int,
                                   int)
 {
@@ -865,6 +939,19 @@ void ListPanels::retranslate()
     }
     // The grids take their panel's caption as they are asked; the note is named here.
     RichEdit1->setAccessibleName(ThingsToDoList->title());
+    // What each part does with the mouse and the keys, as its tooltip.
+    for (int i = 0; i < 5; ++i)
+        panel(i)->setToolTip(platform::tr2(
+            context, QStringLiteral("Drag the caption to move the panel; a right-click enlarges, "
+                                    "reduces or prints the lists")));
+    for (int g = 0; g < 4; ++g)
+        grid(g)->setToolTip(platform::tr2(
+            context, QStringLiteral("Drag a row into another program (with Ctrl, every row); "
+                                    "Ctrl+C copies the row; a double click or Insert opens its "
+                                    "maintenance")));
+    RichEdit1->setToolTip(
+        platform::tr2(context, QStringLiteral("A press drags the whole note into another program; "
+                                              "a right-click enlarges, reduces or prints it")));
     // Design captions follow the language; a title restored from elsewhere is kept.
     for (int g = 0; g < 4; ++g) {
         const QList<GridDesign> design = gridDesign(g);

@@ -42,6 +42,8 @@ public:
     QWidget *content() const { return m_content; }
     // The area the content fills.
     QRect clientArea() const;
+    // Whether the keys go to this panel's content; it is then drawn as the active one.
+    bool isActivePanel() const;
     // No resize or restore makes a panel smaller: its caption strip still takes a press and
     // opens its menu, and its list still shows its titles and a row.
     static QSize minimumPanelSize() { return QSize(120, 72); }
@@ -163,6 +165,11 @@ public:
     void closePanel(TListPanel *panel);
     // Reopens the tables of the open lists, after a company change closed them.
     void reopenTables();
+    // Shows the open lists as their tables are now: each is read again when its table's
+    // change stamp moved since it was last shown (always where the storage cannot tell), and
+    // not at all otherwise. Runs when the main window is activated; the owner calls it when
+    // an option returns.
+    void refreshOpenLists();
 
     // Focus entering a panel brings it to the front.
     void DBGrid1Enter(QObject *Sender);
@@ -193,6 +200,8 @@ public:
     void RichEdit1MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                             int X, int Y);
 
+    // Ctrl+C in a grid: the current row on the clipboard as a drag of it carries it.
+    void copyRow(TBrevantDBGrid *grid);
     // The values a drag carries for the current record of a grid's table, in drag order.
     QStringList rowValues(const TBrevantDBGrid *grid) const;
     // The lines of the last drag of one row (what olelines holds); a drag of every row
@@ -201,8 +210,14 @@ public:
 
     void retranslate();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void toggleList(TListPanel *panel, const char *gate);
+    void keepStamp(int list);
+    // A panel the user opened: on top, with the focus in its content.
+    void bringIn(TListPanel *panel);
     void dragRows(TBrevantDBGrid *grid, Qt::MouseButton button);
     // The fields a drag carries for a grid, in order; true for one dragged as an integer.
     QList<std::pair<QString, bool>> dragColumns(const TBrevantDBGrid *grid) const;
@@ -215,6 +230,8 @@ private:
     TEmp_DataModule *m_emp = nullptr;
     QStringList m_lines;
     QList<QPointer<QWidget>> m_widgets;
+    // Of each list's table when its grid last read it.
+    QByteArray m_stamps[4];
 };
 
 } // namespace desktop

@@ -35,7 +35,7 @@ QString tr(const char *english)
     return platform::tr2(context, QLatin1String(english));
 }
 
-enum Role { Company, Date, Title, ColumnTitle, Cell, NoteLine, PageNumber };
+enum Role { Company, Date, Title, ColumnTitle, Cell, NoteLine, PageNumber, TitleRule };
 
 // Pixel sizes, drawn as points: the layout then does not depend on any device's resolution.
 QFont fontFor(int role)
@@ -237,30 +237,52 @@ QList<ListPrintout::Page> ListPrintout::layOut(const QSizeF &size) const
             x += w;
         }
         const QFontMetricsF titleMetrics(fontFor(ColumnTitle));
-        auto titles = [&] {
+        // A text wider than its column goes on over more lines of the row rather than being
+        // cut: every character printed is one the list holds.
+        auto addRow = [&](const QStringList &texts, const QFontMetricsF &fm, int role,
+                          qreal extra) {
+            QList<QStringList> pieces;
+            qsizetype lines = 1;
             for (qsizetype c = 0; c < s.headers.size(); ++c) {
                 const qreal inner = columns[c].second - 2 * cellPadding;
-                pages.last().append(
-                    {QRectF(columns[c].first + cellPadding, y, qMax<qreal>(0, inner), rowHeight),
-                     titleMetrics.elidedText(s.headers[c], Qt::ElideRight, inner),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ColumnTitle});
+                pieces << (inner > 1 ? wrapped(texts.value(c), fm, inner) : QStringList());
+                lines = qMax(lines, pieces.last().size());
             }
-            y += rowHeight + 2;
+            const qreal height = qreal(lines) * rowHeight;
+            for (qsizetype c = 0; c < s.headers.size(); ++c) {
+                const qreal inner = columns[c].second - 2 * cellPadding;
+                for (qsizetype l = 0; l < pieces[c].size(); ++l)
+                    pages.last().append({QRectF(columns[c].first + cellPadding,
+                                                y + qreal(l) * rowHeight, inner, rowHeight),
+                                         pieces[c][l],
+                                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                                         role});
+            }
+            if (role == ColumnTitle)
+                pages.last().append({QRectF(left, y + height,
+                                            columns.last().first + columns.last().second - left, 0),
+                                     QString(), 0, TitleRule});
+            y += height + extra;
         };
-        titles();
-        for (const QStringList &row : s.rows) {
-            if (y + rowHeight > bottom) {
-                startPage(s);
-                titles();
-            }
+        auto rowLines = [&](const QStringList &texts, const QFontMetricsF &fm) {
+            qsizetype lines = 1;
             for (qsizetype c = 0; c < s.headers.size(); ++c) {
                 const qreal inner = columns[c].second - 2 * cellPadding;
-                pages.last().append(
-                    {QRectF(columns[c].first + cellPadding, y, qMax<qreal>(0, inner), rowHeight),
-                     cellMetrics.elidedText(row.value(c), Qt::ElideRight, inner),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Cell});
+                if (inner > 1)
+                    lines = qMax(lines, wrapped(texts.value(c), fm, inner).size());
             }
-            y += rowHeight;
+            return lines;
+        };
+        const qreal titlesHeight = qreal(rowLines(s.headers, titleMetrics)) * rowHeight + 2;
+        addRow(s.headers, titleMetrics, ColumnTitle, 2);
+        for (const QStringList &row : s.rows) {
+            const qreal height = qreal(rowLines(row, cellMetrics)) * rowHeight;
+            // A row is never split over two pages, unless it is taller than a page.
+            if (y + height > bottom && y > margin + 40 + titlesHeight) {
+                startPage(s);
+                addRow(s.headers, titleMetrics, ColumnTitle, 2);
+            }
+            addRow(row, cellMetrics, Cell, 0);
         }
     }
 
@@ -292,11 +314,13 @@ void paintItems(QPainter &painter, const ListPrintout::Page &page)
 {
     painter.setPen(Qt::black);
     for (const ListPrintout::Item &item : page) {
+        if (item.role == TitleRule) {
+            painter.drawLine(
+                QLineF(item.box.topLeft() + QPointF(0, 1), item.box.topRight() + QPointF(0, 1)));
+            continue;
+        }
         painter.setFont(fontFor(item.role));
         painter.drawText(item.box, item.flags, item.text);
-        if (item.role == ColumnTitle)
-            painter.drawLine(QLineF(item.box.bottomLeft() + QPointF(-cellPadding, 1),
-                                    item.box.bottomRight() + QPointF(cellPadding, 1)));
     }
 }
 
@@ -333,12 +357,17 @@ void printList(const ListPanels &panels, const QString &company, QWidget *parent
 {
     const ListPrintout printout(company, platform::today(), desktopSections(panels));
     const QString printer = platform::currentPrinter();
-    // Lists too wide for an upright page are printed across it.
-    auto orient = [&printout](QPagedPaintDevice &device) {
+    // One page for the printer, the preview and the PDF, so that the three paginate alike:
+    // the printer's paper and margins, across when a list is too wide for it upright.
+    const QPageLayout page = [&] {
+        QPrinter device(QPrinter::HighResolution);
+        if (!printer.isEmpty())
+            device.setPrinterName(printer);
         QPageLayout layout = device.pageLayout();
         layout.setOrientation(QPageLayout::Portrait);
-        device.setPageOrientation(printout.orientation(layout.paintRectPoints().size()));
-    };
+        layout.setOrientation(printout.orientation(layout.paintRectPoints().size()));
+        return layout;
+    }();
 
     enum Choice { Print = 1, Preview, Pdf };
     QDialog dialog(parent);
@@ -367,7 +396,7 @@ void printList(const ListPanels &panels, const QString &company, QWidget *parent
     case Print: {
         QPrinter device(QPrinter::HighResolution);
         device.setPrinterName(printer);
-        orient(device);
+        device.setPageLayout(page);
         device.setDocName(tr("Print list"));
         if (printer.isEmpty())
             platform::ui().message(tr("No printer is installed."));
@@ -380,7 +409,7 @@ void printList(const ListPanels &panels, const QString &company, QWidget *parent
         if (!printer.isEmpty())
             device.setPrinterName(printer);
         device.setDocName(tr("Print list"));
-        orient(device);
+        device.setPageLayout(page);
         QPrintPreviewDialog preview(&device, parent);
         preview.setObjectName(QStringLiteral("PrintPreviewDlg"));
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
@@ -398,8 +427,7 @@ void printList(const ListPanels &panels, const QString &company, QWidget *parent
         QPdfWriter writer(file);
         writer.setTitle(tr("Print list"));
         writer.setCreator(QStringLiteral("Tessellan"));
-        writer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-        orient(writer);
+        writer.setPageLayout(page);
         if (!printout.print(writer))
             platform::ui().message(tr("The file %1 could not be written.").arg(file));
         break;

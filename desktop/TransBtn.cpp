@@ -19,6 +19,7 @@
 #include <QScopedValueRollback>
 #include <QShortcutEvent>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QtMath>
 
 #include <array>
@@ -761,6 +762,12 @@ bool TTransparentButton::event(QEvent *e)
     case QEvent::ToolTip:
         if (!showsHints(*this)) {
             e->ignore();
+            return true;
+        }
+        // Asked for as it shows, so it is in the language of the moment.
+        if (toolTip().isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(),
+                               desktop::iconHint(objectName()), this);
             return true;
         }
         break;

@@ -1,5 +1,6 @@
 #include "DragOut.h"
 
+#include <QClipboard>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -8,6 +9,14 @@
 namespace platform {
 
 namespace {
+
+// Plain text only, as the receivers of lists expect (no rich or HTML copy).
+QMimeData *plainText(const QString &text)
+{
+    auto *data = new QMimeData;
+    data->setText(text);
+    return data;
+}
 
 class SystemDragOut final : public DragOut
 {
@@ -19,12 +28,17 @@ public:
 
     void startDragOfText(QWidget *source, const QString &text) override
     {
-        auto *data = new QMimeData;
-        // Plain text only, as the receivers of lists expect (no rich or HTML copy).
-        data->setText(text);
-        QDrag drag(source);
-        drag.setMimeData(data);
-        drag.exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+        // On the heap and never deleted here: a drop target in another process asks for the
+        // data after exec() has returned, and the platform lets the drag go once it has.
+        auto *drag = new QDrag(source);
+        drag->setMimeData(plainText(text));
+        drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    }
+
+    void copyText(const QString &text) override
+    {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setMimeData(plainText(text));
     }
 
     quint16 ctrlKeyState() override
@@ -51,9 +65,19 @@ bool ctrlHeld(quint16 keyState)
     return (keyState & 0x8000) != 0 || (keyState & 0x2000) != 0;
 }
 
+void DragOut::copyText(const QString &text)
+{
+    systemDragOut().copyText(text);
+}
+
 DragOut &dragOut()
 {
     return g_dragOut ? *g_dragOut : g_system;
+}
+
+DragOut &systemDragOut()
+{
+    return g_system;
 }
 
 void setDragOut(DragOut *replacement)

@@ -10,8 +10,8 @@ class QWidget;
 
 namespace platform {
 
-// Text dragged out to other programs, and the Ctrl key state that chooses what is dragged.
-// Tests install a scripted version so that no real drag loop runs.
+// Text dragged out to other programs or copied to the clipboard, and the Ctrl key state that
+// chooses what is dragged. Tests install a scripted version so that no real drag loop runs.
 class DragOut
 {
 public:
@@ -24,6 +24,9 @@ public:
     // The same for text already in that form (dragText()), handed over whole: a long list
     // is written once, not kept line by line beside it.
     virtual void startDragOfText(QWidget *source, const QString &text) = 0;
+    // Puts text of that form on the clipboard as plain text; by default the system's, for a
+    // replacement that scripts only the drags.
+    virtual void copyText(const QString &text);
     // The 16-bit state of the Ctrl key as the system reports it (0x8000: held).
     virtual quint16 ctrlKeyState() = 0;
 };
@@ -35,6 +38,8 @@ bool ctrlHeld(quint16 keyState);
 
 // The process's seam: the real implementation unless a test installed another.
 DragOut &dragOut();
+// The real implementation, whatever is installed (for a test that scripts only a part).
+DragOut &systemDragOut();
 // Installs `replacement` (not owned); nullptr restores the real implementation.
 void setDragOut(DragOut *replacement);
 
@@ -56,6 +61,7 @@ public:
         QString text() const { return dropped; }
     };
     QList<Drag> drags;
+    QStringList copies; // texts put on the clipboard
     QList<quint16> ctrlStates;
     int ctrlQueries = 0;
     // Runs inside the drag, as a drop would (the source's state during the drag loop).
@@ -66,6 +72,7 @@ public:
     void startTextDrag(QWidget *source, const QStringList &lines) override;
     // Recorded with the lines the text holds.
     void startDragOfText(QWidget *source, const QString &text) override;
+    void copyText(const QString &text) override { copies.append(text); }
     quint16 ctrlKeyState() override;
 };
 

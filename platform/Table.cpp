@@ -1283,10 +1283,13 @@ void Database::startTransaction()
     const QString label = m_alias.isEmpty() ? m_name : m_alias;
     if (!m_connection)
         throw EngineError(engineText("Database '%1' is not connected.").arg(label));
-    if (m_connection->inTransaction()) {
+    // One the server dropped with a lost connection is over, whether or not its owner has
+    // rolled it back yet.
+    if (m_connection->inTransaction() && !m_connection->transactionLost()) {
         throw EngineError(
             engineText("A transaction is already active on database '%1'.").arg(label));
     }
+    m_lastCommit = CommitOutcome::None;
     m_connection->begin();
 }
 
@@ -1296,7 +1299,15 @@ void Database::commit()
         throw EngineError(engineText("No transaction is active on database '%1'.")
                               .arg(m_alias.isEmpty() ? m_name : m_alias));
     }
-    m_connection->commit();
+    try {
+        m_connection->commit();
+    } catch (...) {
+        const CommitOutcome told = m_connection->lastCommit();
+        m_lastCommit = told == CommitOutcome::None ? CommitOutcome::NotCommitted : told;
+        throw;
+    }
+    const CommitOutcome told = m_connection->lastCommit();
+    m_lastCommit = told == CommitOutcome::None ? CommitOutcome::Committed : told;
 }
 
 void Database::rollback()
@@ -1666,6 +1677,11 @@ void Table::cancel()
     d->cancel();
 }
 
+bool Table::recordLockKept()
+{
+    return m_state == State::Edit && d->store->lockKept(d->editRow);
+}
+
 void Table::deleteRecord()
 {
     d->deleteRecord();
@@ -1690,6 +1706,12 @@ void Table::createTable(const QString &folder, const TableSchema &schema)
     if (schema.fileName.isEmpty())
         throw EngineError(engineText("No table file name is given.") + tableLine(displayPath));
     Internal::backendFor(folder).createTable(folder, schema, displayPath);
+}
+
+bool Table::exists(const QString &folder, const QString &fileName)
+{
+    return Internal::backendFor(folder).tableExists(folder, fileName,
+                                                    displayFile(folder, fileName));
 }
 
 void Table::dropTable(const QString &folder, const QString &fileName)

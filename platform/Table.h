@@ -24,6 +24,15 @@ namespace Internal {
 class FolderConnection;
 } // namespace Internal
 
+// How a transaction's commit ended.
+enum class CommitOutcome {
+    None,         // no commit since the transaction began
+    Committed,    // the server said so
+    Confirmed,    // its reply was lost; asked again on a new connection, it had committed
+    NotCommitted, // it failed (or its reply was lost and it had not committed): rolled back
+    Unknown,      // its reply was lost and no new connection could tell
+};
+
 // A database connection (alias) whose one parameter is "path=" + folder (Windows form).
 class Database final
 {
@@ -52,9 +61,13 @@ public:
     // A local transaction: the writes of all tables of this connection commit or roll back
     // together.
     void startTransaction();
+    // Returns once the transaction is committed, also when its reply was lost and a new
+    // connection found it committed (lastCommit() then says Confirmed); raises EngineError
+    // when it is not, or when that cannot be told (lastCommit() says which).
     void commit();
     void rollback();
     bool inTransaction() const;
+    CommitOutcome lastCommit() const { return m_lastCommit; }
 
     // How long a write waits for another program's commit before it reports the table file
     // in use (5 s unless set).
@@ -71,6 +84,7 @@ private:
     QString m_alias;
     QStringList m_params;
     int m_busyTimeout = 5000;
+    CommitOutcome m_lastCommit = CommitOutcome::None;
     std::unique_ptr<Internal::FolderConnection> m_connection;
     QList<Table *> m_tables;
 };
@@ -227,6 +241,10 @@ public:
     void post(); // beforePost may throw Abort to abandon the post silently
     void cancel();
     void deleteRecord();
+    // In edit state: whether the record lock edit() took is still this program's. On a
+    // server, a connection lost and taken up again may have found the row taken meanwhile;
+    // raises EngineError when the server cannot be reached to tell.
+    bool recordLockKept();
     void setLockWait(int milliseconds) { m_lockWait = milliseconds; }
     int lockWait() const { return m_lockWait; }
 
@@ -246,6 +264,9 @@ public:
     // exactly schema.fileName holding one table named after its stem. Raises EngineError
     // when the file already exists, AccessError when the folder cannot be written.
     static void createTable(const QString &folder, const TableSchema &schema);
+    // Whether the folder (Windows form or native) holds a table file of that name, under any
+    // case of it, on whatever storage the folder lies.
+    static bool exists(const QString &folder, const QString &fileName);
     // Removes a table file made by createTable (a missing one is no error): the undo of a
     // set-up that failed. No table of this process may have it open.
     static void dropTable(const QString &folder, const QString &fileName);

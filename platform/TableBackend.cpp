@@ -94,6 +94,17 @@ void FolderConnection::runReleases()
         entry.second();
 }
 
+bool Backend::tableExists(const QString &folderText, const QString &fileName,
+                          const QString &displayPath)
+{
+    try {
+        shared(folderText)->openTable(fileName, displayPath);
+    } catch (const EngineError &) {
+        return false;
+    }
+    return true;
+}
+
 void Backend::dropTable(const QString &, const QString &, const QString &displayPath)
 {
     throw EngineError(engineText("The table file cannot be removed.") + tableLine(displayPath));

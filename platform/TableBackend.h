@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Table.h"
 #include "TableCursor.h"
 #include "TableSchema.h"
 
@@ -110,6 +111,9 @@ public:
     // Record locks other processes see; false if someone else keeps the row for waitMs.
     virtual bool lock(const RowKey &key, int waitMs) = 0;
     virtual void unlock(const RowKey &key) = 0;
+    // Whether the lock taken on the row is still held (a storage whose locks can go with a
+    // lost connection tells).
+    virtual bool lockKept(const RowKey &) { return true; }
 };
 
 // One connection to a folder: the tables opened through it share its transaction.
@@ -131,6 +135,12 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
+    // The transaction ended with a connection the server lost, and that was reported: a
+    // rollback of it is quiet, a commit of it fails, and a new one may begin.
+    virtual bool transactionLost() const { return false; }
+    // How the last commit since begin() ended, where the backend can tell more than that
+    // commit() returned or raised; None otherwise.
+    virtual CommitOutcome lastCommit() const { return CommitOutcome::None; }
 
     // How long a write waits for another process's commit before it reports "in use".
     virtual void setBusyTimeout(int milliseconds) = 0;
@@ -162,6 +172,9 @@ public:
     virtual std::shared_ptr<FolderConnection> shared(const QString &folderText) = 0;
     virtual void createTable(const QString &folderText, const TableSchema &schema,
                              const QString &displayPath) = 0;
+    // Whether the folder holds the table file; by default, whether it opens.
+    virtual bool tableExists(const QString &folderText, const QString &fileName,
+                             const QString &displayPath);
     // Removes a table file, and a folder that createTable made and that holds nothing else
     // any more; nothing of this process may have it open.
     virtual void dropTable(const QString &folderText, const QString &fileName,

@@ -28,3 +28,13 @@ as_pg "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w \
   { cat "$pg_dir/server.log" >&2; exit 1; }
 "$pg_bin/createdb" -h "$pg_dir" -U tessellan tessellan_test
 export TESS_TEST_PG="postgresql:///tessellan_test?host=$pg_dir&user=tessellan"
+# pg_ctl for this cluster alone (stop, start, restart), for tests that take the server away
+# under a running program: they source this script again for a cluster of their own.
+{
+  echo '#!/bin/sh'
+  if [ "$(id -u)" -eq 0 ]; then printf 'exec runuser -u postgres -- '; else printf 'exec '; fi
+  printf '"%s/pg_ctl" -D "%s/data" -l "%s/server.log" -w -o "%s" "$@"\n' "$pg_bin" "$pg_dir" "$pg_dir" \
+    "-c listen_addresses='' -c unix_socket_directories='$pg_dir' -c max_connections=200 -c fsync=off"
+} >"$pg_dir/pg_ctl"
+chmod 755 "$pg_dir/pg_ctl"
+export TESS_TEST_PG_CTL="$pg_dir/pg_ctl"

@@ -384,6 +384,10 @@ void TLogoAppForm::fillPrinterBox(const QStringList &names)
     ComboBox1->clear();
     ComboBox1->addItems(names);
     ComboBox1->setCurrentIndex(names.indexOf(platform::currentPrinter()));
+    // Without a printer, lists still go to PDF files: the empty box says so.
+    ComboBox1->setPlaceholderText(
+        names.isEmpty() ? platform::tr2("PrinterBox", QStringLiteral("No printer: PDF only"))
+                        : QString());
     m_printersListed = true;
 }
 
@@ -920,6 +924,8 @@ void TLogoAppForm::catchUpAfterOption(const QString &code)
         platform::guarded([] { Co_DataModule->Co_Table.refresh(); });
     if (code == QLatin1String("mcomP"))
         platform::guarded([this] { refillCompanyBox(); });
+    // The option may have written the tables of the open lists.
+    Panels->refreshOpenLists();
 }
 
 void TLogoAppForm::connectCompanyFolder()
@@ -944,7 +950,8 @@ void TLogoAppForm::refillCompanyBox()
         }
         CompanyBox->addItem(name);
     }
-    CompanyBox->setCurrentIndex(selected);
+    // No company in use yet: the first, as the box shows after a fill.
+    CompanyBox->setCurrentIndex(selected >= 0 || CompanyBox->count() == 0 ? selected : 0);
     if (selected >= 0)
         comp.findKey({current});
 }

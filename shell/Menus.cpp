@@ -94,6 +94,7 @@ const char *const groupHints[] = {
 [[maybe_unused]] const char *const optionHint =
     QT_TRANSLATE_NOOP("MenuHint", "Option %1, module %2");
 const char enlargeHint[] = QT_TRANSLATE_NOOP("MenuHint", "Make this panel larger");
+const char printHint[] = QT_TRANSLATE_NOOP("MenuHint", "Print the things to do and the open lists");
 const char reduceHint[] = QT_TRANSLATE_NOOP("MenuHint", "Make this panel smaller");
 const char aboutHint[] = QT_TRANSLATE_NOOP("MenuHint", "The version of Tessellan");
 const char shortcutHint[] =
@@ -258,6 +259,14 @@ void buildPanelPopups(TLogoAppForm &form)
     QObject::connect(frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "Reduce1",
                                QT_TRANSLATE_NOOP("MenuFrame", "Reduce"), reduceHint),
                      &QAction::triggered, &form, &TLogoAppForm::Reduce1Click);
+    const auto printList = [&form] {
+        platform::guarded(
+            [&form] { desktop::printList(*form.Panels, form.CompanyBox->currentText(), &form); });
+    };
+    // The lists print from their own menu as the note does from its.
+    QObject::connect(frameItem(form.DBGridPopupMenu, "DBGridPopupMenu", "PrintList1",
+                               QT_TRANSLATE_NOOP("MenuFrame", "Print list"), printHint),
+                     &QAction::triggered, &form, printList);
     QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "Enlarge2",
                                QT_TRANSLATE_NOOP("MenuFrame", "Enlarge"), enlargeHint),
                      &QAction::triggered, &form, &TLogoAppForm::Enlarge2Click);
@@ -265,12 +274,6 @@ void buildPanelPopups(TLogoAppForm &form)
                                QT_TRANSLATE_NOOP("MenuFrame", "Reduce"), reduceHint),
                      &QAction::triggered, &form, &TLogoAppForm::Reduce2Click);
     QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "PrintThingsToDo",
-                               QT_TRANSLATE_NOOP("MenuFrame", "Print list"),
-                               QT_TRANSLATE_NOOP("MenuHint", "Print the things to do")),
-                     &QAction::triggered, &form, [&form] {
-                         platform::guarded([&form] {
-                             desktop::printList(*form.Panels, form.CompanyBox->currentText(),
-                                                &form);
-                         });
-                     });
+                               QT_TRANSLATE_NOOP("MenuFrame", "Print list"), printHint),
+                     &QAction::triggered, &form, printList);
 }

@@ -42,6 +42,38 @@
         <source>Things to do</source>
         <translation>A Faire</translation>
     </message>
+    <message>
+        <source>Opens or closes the list of clients</source>
+        <translation>Ouvre ou ferme la liste des clients</translation>
+    </message>
+    <message>
+        <source>Opens the time clock</source>
+        <translation>Ouvre l&apos;horloge</translation>
+    </message>
+    <message>
+        <source>Opens or closes the list of suppliers</source>
+        <translation>Ouvre ou ferme la liste des fournisseurs</translation>
+    </message>
+    <message>
+        <source>Opens or closes the list of accounts</source>
+        <translation>Ouvre ou ferme la liste des comptes</translation>
+    </message>
+    <message>
+        <source>Opens or closes the list of employees</source>
+        <translation>Ouvre ou ferme la liste des employés</translation>
+    </message>
+    <message>
+        <source>Opens or closes the things-to-do note</source>
+        <translation>Ouvre ou ferme la note des choses à faire</translation>
+    </message>
+    <message>
+        <source>Runs this option</source>
+        <translation>Lance cette option</translation>
+    </message>
+    <message>
+        <source>Double-click or Enter; a right-click shows its menu</source>
+        <translation>Double-clic ou Entrée ; un clic droit affiche son menu</translation>
+    </message>
 </context>
 <context>
     <name>ComponentStream</name>
@@ -233,6 +265,18 @@
     <message>
         <source>Occupation</source>
         <translation>Occupation</translation>
+    </message>
+    <message>
+        <source>Drag the caption to move the panel; a right-click enlarges, reduces or prints the lists</source>
+        <translation>Faites glisser le titre pour déplacer le panneau ; un clic droit l&apos;agrandit, le réduit ou imprime les listes</translation>
+    </message>
+    <message>
+        <source>Drag a row into another program (with Ctrl, every row); Ctrl+C copies the row; a double click or Insert opens its maintenance</source>
+        <translation>Faites glisser une ligne vers un autre programme (avec Ctrl, toutes les lignes) ; Ctrl+C copie la ligne ; un double-clic ou Inser ouvre sa mise à jour</translation>
+    </message>
+    <message>
+        <source>A press drags the whole note into another program; a right-click enlarges, reduces or prints it</source>
+        <translation>Un clic fait glisser toute la note vers un autre programme ; un clic droit l&apos;agrandit, la réduit ou l&apos;imprime</translation>
     </message>
 </context>
 <context>

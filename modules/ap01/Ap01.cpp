@@ -43,6 +43,7 @@ bool run(const toolkit::Session &session)
             .formOnly(),
         FieldLayout(QStringLiteral("Sup_email"), QT_TRANSLATE_NOOP(Context, "Email")).formOnly(),
         FieldLayout(QStringLiteral("Sup_du_days"), QT_TRANSLATE_NOOP(Context, "Days due"))
+            .withRange(0, 365)
             .formOnly(),
         FieldLayout(QStringLiteral("Sup_credit_limit"), QT_TRANSLATE_NOOP(Context, "Credit limit"))
             .formOnly(),

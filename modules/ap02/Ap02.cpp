@@ -21,7 +21,7 @@ bool run(const toolkit::Session &session)
          {QStringLiteral("Sup_postal_code"), QT_TRANSLATE_NOOP(Context, "Postal code")},
          {QStringLiteral("Sup_tel"), QT_TRANSLATE_NOOP(Context, "Telephone")},
          {QStringLiteral("Sup_contact"), QT_TRANSLATE_NOOP(Context, "Contact")},
-         {QStringLiteral("Sup_credit_limit"), QT_TRANSLATE_NOOP(Context, "Credit limit")},
+         {QStringLiteral("Sup_credit_limit"), QT_TRANSLATE_NOOP(Context, "Credit limit"), true},
          {QStringLiteral("Sup_current_bal"), QT_TRANSLATE_NOOP(Context, "Balance")}});
     return true;
 }

@@ -49,6 +49,7 @@ bool run(const toolkit::Session &session)
         FieldLayout(QStringLiteral("Cli_email"), QT_TRANSLATE_NOOP(Context, "Email")).formOnly(),
         FieldLayout(QStringLiteral("Cli_terms"), QT_TRANSLATE_NOOP(Context, "Terms")).formOnly(),
         FieldLayout(QStringLiteral("Cli_du_days"), QT_TRANSLATE_NOOP(Context, "Days due"))
+            .withRange(0, 365)
             .formOnly(),
         FieldLayout(QStringLiteral("Cli_credit_limit"), QT_TRANSLATE_NOOP(Context, "Credit limit"))
             .formOnly(),

@@ -21,7 +21,7 @@ bool run(const toolkit::Session &session)
          {QStringLiteral("Cli_postal_code"), QT_TRANSLATE_NOOP(Context, "Postal code")},
          {QStringLiteral("Cli_tel"), QT_TRANSLATE_NOOP(Context, "Telephone")},
          {QStringLiteral("Cli_contact"), QT_TRANSLATE_NOOP(Context, "Contact")},
-         {QStringLiteral("Cli_credit_limit"), QT_TRANSLATE_NOOP(Context, "Credit limit")},
+         {QStringLiteral("Cli_credit_limit"), QT_TRANSLATE_NOOP(Context, "Credit limit"), true},
          {QStringLiteral("Cli_current_bal"), QT_TRANSLATE_NOOP(Context, "Balance")}});
     return true;
 }

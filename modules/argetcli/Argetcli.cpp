@@ -12,11 +12,10 @@ void ArGetClient(const char **Result, TLinkSection Link)
     toolkit::runOption(Link, [Result](const toolkit::Session &session) {
         toolkit::answerLookup(
             Result,
-            toolkit::pickCode(
+            toolkit::pickFromTable(
                 Context, QStringLiteral("argetcli"), QT_TRANSLATE_NOOP(Context, "Clients"),
                 {QT_TRANSLATE_NOOP(Context, "Client #"), QT_TRANSLATE_NOOP(Context, "Name")},
-                toolkit::pickRows(session, schemas::cli(),
-                                  {QStringLiteral("Cli_code"), QStringLiteral("Cli_name")})));
+                session, schemas::cli(), {QStringLiteral("Cli_code"), QStringLiteral("Cli_name")}));
         return true;
     });
 }

@@ -25,8 +25,7 @@ const QString French = QT_TRANSLATE_NOOP(Context, "French description");
 void openFrench(platform::Table &t, const toolkit::Session &session)
 {
     const platform::TableSchema schema = schemas::glmfr();
-    if (!platform::Table::tableFiles(session.companyFolder())
-             .contains(schema.fileName, Qt::CaseInsensitive))
+    if (!platform::Table::exists(session.companyFolder(), schema.fileName))
         platform::Table::createTable(session.companyFolder(), schema);
     toolkit::openCompanyTable(t, session, schema, false);
 }

@@ -26,6 +26,10 @@
         <source>Confirm</source>
         <translation>Confirmation</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 <context>
     <name>Maintenance</name>
@@ -78,14 +82,6 @@
         <translation>%1 doit être un nombre entier de %2 à %3.</translation>
     </message>
     <message>
-        <source>%1 must be a number.</source>
-        <translation>%1 doit être un nombre.</translation>
-    </message>
-    <message>
-        <source>%1 must be a date (yyyy-mm-dd).</source>
-        <translation>%1 doit être une date (aaaa-mm-jj).</translation>
-    </message>
-    <message>
         <source>1 time sheet entry</source>
         <translation>1 entrée de temps</translation>
     </message>
@@ -128,6 +124,66 @@
     <message>
         <source>The row was deleted by another user.</source>
         <translation>La ligne a été supprimée par un autre utilisateur.</translation>
+    </message>
+    <message>
+        <source>Save the changes?</source>
+        <translation>Enregistrer les modifications ?</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>Enregistré</translation>
+    </message>
+    <message>
+        <source>Another user has changed this row. It is shown as stored now.</source>
+        <translation>Un autre utilisateur a modifié cette fiche. Elle est affichée telle qu&apos;enregistrée.</translation>
+    </message>
+    <message>
+        <source>%1 must be from %2 to %3.</source>
+        <translation>%1 doit être de %2 à %3.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a number.</source>
+        <translation>%1 : %2 n&apos;est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>%1 cannot hold tabs, line breaks or other control characters.</source>
+        <translation>%1 ne peut contenir ni tabulations, ni sauts de ligne, ni autres caractères de contrôle.</translation>
+    </message>
+    <message>
+        <source>%1 must be a date such as %2.</source>
+        <translation>%1 doit être une date comme %2.</translation>
+    </message>
+    <message>
+        <source>clients of company %1</source>
+        <translation>clients de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>suppliers of company %1</source>
+        <translation>fournisseurs de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>accounts of company %1</source>
+        <translation>comptes de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>employees of company %1</source>
+        <translation>employés de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>tasks of company %1</source>
+        <translation>tâches de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>files of company %1</source>
+        <translation>dossiers de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>time sheet entries of company %1</source>
+        <translation>entrées de temps de la compagnie %1</translation>
+    </message>
+    <message>
+        <source>time sheets of company %1</source>
+        <translation>feuilles de temps de la compagnie %1</translation>
     </message>
 </context>
 <context>
@@ -174,6 +230,26 @@
     <message>
         <source>No</source>
         <translation>Non</translation>
+    </message>
+    <message>
+        <source>Written to %1</source>
+        <translation>Écrit dans %1</translation>
+    </message>
+    <message>
+        <source>Print on the printer chosen on the desktop</source>
+        <translation>Imprimer sur l&apos;imprimante choisie sur le bureau</translation>
+    </message>
+    <message>
+        <source>Write the list to a PDF file</source>
+        <translation>Écrire la liste dans un fichier PDF</translation>
+    </message>
+    <message>
+        <source>Close the list</source>
+        <translation>Fermer la liste</translation>
+    </message>
+    <message>
+        <source>No printer: PDF only</source>
+        <translation>Aucune imprimante : PDF seulement</translation>
     </message>
 </context>
 <context>
@@ -686,8 +762,8 @@
         <translation>%1 est la compagnie en usage et ne peut pas être supprimée.</translation>
     </message>
     <message>
-        <source>To remove %1 from the list of companies, type its name. Its folder and tables stay on disk.</source>
-        <translation>Pour enlever %1 de la liste des compagnies, tapez son nom. Son dossier et ses tables restent sur le disque.</translation>
+        <source>To remove %1 from the list of companies, type its name. Its folder and tables are kept.</source>
+        <translation>Pour enlever %1 de la liste des compagnies, tapez son nom. Son dossier et ses tables sont conservés.</translation>
     </message>
 </context>
 <context>
@@ -856,6 +932,18 @@
     <message>
         <source>Pay</source>
         <translation>Paie</translation>
+    </message>
+    <message>
+        <source>The first date of the entries listed</source>
+        <translation>La première date des entrées listées</translation>
+    </message>
+    <message>
+        <source>The last date of the entries listed</source>
+        <translation>La dernière date des entrées listées</translation>
+    </message>
+    <message>
+        <source>The employee whose entries are listed</source>
+        <translation>L&apos;employé dont les entrées sont listées</translation>
     </message>
 </context>
 <context>
@@ -1509,6 +1597,22 @@
     <message>
         <source>&quot;%1&quot; is not a currency symbol: 1 to 7 characters, without digits or blanks.</source>
         <translation>« %1 » n&apos;est pas un symbole monétaire : 1 à 7 caractères, sans chiffres ni blancs.</translation>
+    </message>
+    <message>
+        <source>The tax names and words the menus use</source>
+        <translation>Les noms des taxes et les mots qu&apos;emploient les menus</translation>
+    </message>
+    <message>
+        <source>How every window and list writes dates</source>
+        <translation>La façon dont chaque fenêtre et chaque liste écrit les dates</translation>
+    </message>
+    <message>
+        <source>The symbol shown with amounts</source>
+        <translation>Le symbole affiché avec les montants</translation>
+    </message>
+    <message>
+        <source>Whether the symbol comes before or after amounts</source>
+        <translation>Si le symbole vient avant ou après les montants</translation>
     </message>
 </context>
 <context>

@@ -96,7 +96,7 @@ bool run(const toolkit::Session &session)
         return toolkit::confirmByTyping(
             &window,
             tx(QStringLiteral("To remove %1 from the list of companies, type its name. Its "
-                              "folder and tables stay on disk."))
+                              "folder and tables are kept."))
                 .arg(name),
             name);
     };

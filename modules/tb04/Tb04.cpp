@@ -29,7 +29,7 @@ QString tx(const QString &english)
 
 QString amount(double value)
 {
-    return QLocale().toString(value, 'f', 2);
+    return toolkit::amountText(value);
 }
 
 struct Choice
@@ -58,27 +58,45 @@ bool ask(const toolkit::Session &session, Choice &choice)
                               code, emp.fieldByName(QStringLiteral("Emp_Name")).asString()),
                           code);
     }
+    employee->setToolTip(tx(QStringLiteral("The employee whose entries are listed")));
     form->addRow(tx(QStringLiteral("Employee")), employee);
     const QDate today = platform::today();
     auto *from = new QDateEdit(QDate(today.year(), today.month(), 1), &dialog);
     from->setObjectName(QStringLiteral("From"));
     from->setCalendarPopup(true);
+    from->setDisplayFormat(toolkit::dateEditFormat());
+    from->setToolTip(tx(QStringLiteral("The first date of the entries listed")));
     auto *to = new QDateEdit(today, &dialog);
     to->setObjectName(QStringLiteral("To"));
     to->setCalendarPopup(true);
+    to->setDisplayFormat(toolkit::dateEditFormat());
+    to->setToolTip(tx(QStringLiteral("The last date of the entries listed")));
     form->addRow(tx(QStringLiteral("From")), from);
     form->addRow(tx(QStringLiteral("To")), to);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(tx(QStringLiteral("Cancel")));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    // Dates the wrong way round are refused with the dialog kept open on the first date.
+    auto datesInOrder = [from, to] {
+        if (from->date() <= to->date())
+            return true;
+        platform::ui().message(tx(QStringLiteral("The first date is after the last.")));
+        from->setFocus();
+        from->selectAll();
+        return false;
+    };
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, datesInOrder] {
+        if (datesInOrder())
+            dialog.accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
-    if (platform::ui().execDialog(dialog) != QDialog::Accepted)
-        return false;
+    // A dialog closed with OK by other means than the button is asked again the same way.
+    do {
+        if (platform::ui().execDialog(dialog) != QDialog::Accepted)
+            return false;
+    } while (!datesInOrder());
     choice = {employee->currentData().toString(), from->date(), to->date()};
-    if (choice.from > choice.to)
-        throw platform::Error(tx(QStringLiteral("The first date is after the last.")));
     return true;
 }
 
@@ -140,15 +158,15 @@ bool run(const toolkit::Session &session)
                         {},
                         amount(allPay)};
     const QString title = tx(QStringLiteral("List of time sheet entries from %1 to %2"))
-                              .arg(QLocale().toString(choice.from, QLocale::ShortFormat),
-                                   QLocale().toString(choice.to, QLocale::ShortFormat));
+                              .arg(toolkit::dateText(choice.from), toolkit::dateText(choice.to));
     toolkit::PrintedList list(title,
                               {tx(QStringLiteral("Employee")), tx(QStringLiteral("Date")),
                                tx(QStringLiteral("Client")), tx(QStringLiteral("File")),
                                tx(QStringLiteral("Task")), tx(QStringLiteral("Hours")),
                                tx(QStringLiteral("Rate")), tx(QStringLiteral("Pay"))},
                               rows);
-    list.setObjectName(QStringLiteral("PrintedList"));
+    list.setNumericColumns({3, 4, 5, 6, 7});
+    list.setObjectName(QStringLiteral("tb04"));
     platform::ui().execDialog(list);
     return true;
 }

@@ -248,6 +248,10 @@ bool run(const toolkit::Session &session)
         session, schema, layout, readOnly,
         [&](toolkit::MaintenanceWindow &window, platform::Table &) {
             toolkit::arrangeOnTabs(window, Context, tabs);
+            // Employees are added to be paid and to book time: active until told otherwise.
+            window.clearExtra = [&window] {
+                window.setEditorText(QStringLiteral("Emp_Active"), QStringLiteral("True"));
+            };
             window.validate = [&window, &session](bool inserting) {
                 const QString old = window.currentKey().toString();
                 if (!inserting && old != window.editorText(QStringLiteral("Emp_Code")))

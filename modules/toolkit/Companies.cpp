@@ -4,20 +4,15 @@
 
 #include "data/Schemas.h"
 #include "platform/Error.h"
-#include "platform/NativePath.h"
 #include "platform/Table.h"
 #include "tools/Setup.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace toolkit {
 
 void createCompanyFolder(const QString &dataFolder, int code)
 {
     const QString folder = dataFolder + QString::number(code);
-    const QString native = platform::nativePath(folder);
-    if (QFileInfo::exists(QDir(native).filePath(schemas::ctrl().fileName)))
+    if (platform::Table::exists(folder, schemas::ctrl().fileName))
         return;
     createCompanyTables(folder);
 }

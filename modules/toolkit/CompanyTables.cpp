@@ -1,10 +1,12 @@
 #include "CompanyTables.h"
 
 #include "toolkit/Entry.h"
+#include "toolkit/FieldText.h"
 #include "toolkit/PrintedList.h"
 
 #include "data/Schemas.h"
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 #include "platform/Ui.h"
 #include "timeclock/TimerSchemas.h"
 
@@ -82,48 +84,64 @@ void checkFields(MaintenanceWindow &window, platform::Table &table,
                 refuse(editor, tm(QStringLiteral("%1 is required.")).arg(caption));
             continue;
         }
+        const bool small = def.type == FieldType::Int16;
+        const double low = f.low.value_or(0);
+        const double high = f.high.value_or(small ? 999 : 999999999);
+        auto outOfRange = [&](int decimals) {
+            refuse(editor,
+                   tm(QStringLiteral("%1 must be from %2 to %3."))
+                       .arg(caption, numberText(low, decimals), numberText(high, decimals)));
+        };
+        auto notANumber = [&] {
+            refuse(editor, tm(QStringLiteral("%1: %2 is not a number.")).arg(caption, text));
+        };
         switch (def.type) {
         case FieldType::Text:
-            if (def.size > 0 && text.size() > def.size)
+        case FieldType::Memo:
+            if (!refusedCharacter(text, def.type == FieldType::Memo).isNull())
+                refuse(editor, tm(QStringLiteral("%1 cannot hold tabs, line breaks or other "
+                                                 "control characters."))
+                                   .arg(caption));
+            if (def.type == FieldType::Text && def.size > 0 && text.size() > def.size)
                 refuse(editor, tm(QStringLiteral("%1 holds at most %2 characters."))
                                    .arg(caption)
                                    .arg(def.size));
             break;
         case FieldType::Int16:
         case FieldType::Int32: {
-            const bool small = def.type == FieldType::Int16;
-            const qint64 low =
-                small ? std::numeric_limits<qint16>::min() : std::numeric_limits<qint32>::min();
-            const qint64 high =
-                small ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
             bool ok = false;
             const qint64 n = text.toLongLong(&ok);
             if (!ok || n < low || n > high)
                 refuse(editor, tm(QStringLiteral("%1 must be a whole number from %2 to %3."))
                                    .arg(caption)
-                                   .arg(low)
-                                   .arg(high));
+                                   .arg(qint64(low))
+                                   .arg(qint64(high)));
             break;
         }
-        case FieldType::Money:
+        case FieldType::Money: {
+            // Rounded to the cent where it is typed, so no computation sees more decimals.
+            const std::optional<qint64> cents = readCents(text);
+            if (!cents)
+                notANumber();
+            if (double(*cents) < low * 100 || double(*cents) > high * 100)
+                outOfRange(2);
+            window.setEditorText(f.field, numberText(double(*cents) / 100.0, 2));
+            break;
+        }
         case FieldType::Float: {
-            // Typed with the decimal separator of the user's settings or with a point; the
-            // engine stores the point form.
-            bool ok = false;
-            double n = QLocale().toDouble(text, &ok);
-            if (!ok)
-                n = text.toDouble(&ok);
-            if (!ok)
-                refuse(editor, tm(QStringLiteral("%1 must be a number.")).arg(caption));
-            window.setEditorText(f.field, QString::number(n, 'g', 15));
+            const std::optional<double> n = readNumber(text);
+            if (!n)
+                notANumber();
+            if (*n < low || *n > high)
+                outOfRange(-1);
+            window.setEditorText(f.field, numberText(*n));
             break;
         }
         case FieldType::Date: {
-            QDate date = QDate::fromString(text, Qt::ISODate);
+            const QDate date = readDate(text);
             if (!date.isValid())
-                date = QLocale().toDate(text, QLocale::ShortFormat);
-            if (!date.isValid())
-                refuse(editor, tm(QStringLiteral("%1 must be a date (yyyy-mm-dd).")).arg(caption));
+                refuse(editor, tm(QStringLiteral("%1 must be a date such as %2."))
+                                   .arg(caption, exampleDate()));
             window.setEditorText(f.field, date.toString(Qt::ISODate));
             break;
         }
@@ -135,13 +153,8 @@ void checkFields(MaintenanceWindow &window, platform::Table &table,
 
 void setReadOnly(MaintenanceWindow &window, const QStringList &fields)
 {
-    for (const QString &name : fields) {
-        QWidget *editor = window.editor(name);
-        if (auto *edit = qobject_cast<QLineEdit *>(editor))
-            edit->setReadOnly(true);
-        else if (editor)
-            editor->setEnabled(false);
-    }
+    for (const QString &name : fields)
+        window.setShownOnly(name);
 }
 
 void arrangeOnTabs(MaintenanceWindow &window, const char *context,
@@ -167,6 +180,7 @@ void arrangeOnTabs(MaintenanceWindow &window, const char *context,
         }
         // A long tab scrolls rather than stretching the window past the screen.
         auto *scroll = new QScrollArea;
+        scroll->setFocusPolicy(Qt::NoFocus); // no Tab stop of its own between the fields
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(page);
@@ -175,13 +189,39 @@ void arrangeOnTabs(MaintenanceWindow &window, const char *context,
     window.addFormWidget(tabWidget);
 }
 
+QString tableMeaning(const platform::TableSchema &schema, const Session &session)
+{
+    const struct
+    {
+        const char *stem;
+        const char *meaning;
+    } meanings[] = {
+        {"cli", QT_TRANSLATE_NOOP("Maintenance", "clients of company %1")},
+        {"sup", QT_TRANSLATE_NOOP("Maintenance", "suppliers of company %1")},
+        {"glm", QT_TRANSLATE_NOOP("Maintenance", "accounts of company %1")},
+        {"emp", QT_TRANSLATE_NOOP("Maintenance", "employees of company %1")},
+        {"tbtask", QT_TRANSLATE_NOOP("Maintenance", "tasks of company %1")},
+        {"tbdos", QT_TRANSLATE_NOOP("Maintenance", "files of company %1")},
+        {"tbtmpd", QT_TRANSLATE_NOOP("Maintenance", "time sheet entries of company %1")},
+        {"tbtmph", QT_TRANSLATE_NOOP("Maintenance", "time sheets of company %1")},
+    };
+    const QString stem = schema.fileName.section(u'.', 0, 0);
+    for (const auto &m : meanings)
+        if (stem.compare(QLatin1String(m.stem), Qt::CaseInsensitive) == 0)
+            return tm(QString::fromLatin1(m.meaning)).arg(session.companyCode);
+    return {};
+}
+
 void runMaintenance(const Session &session, const platform::TableSchema &schema,
                     const MaintenanceLayout &layout, const QStringList &readOnly,
                     const std::function<void(MaintenanceWindow &, platform::Table &)> &configure)
 {
     platform::Table table;
     openCompanyTable(table, session, schema, false);
-    MaintenanceWindow window(table, layout);
+    MaintenanceLayout named = layout;
+    if (named.tableMeaning.isEmpty())
+        named.tableMeaning = tableMeaning(schema, session);
+    MaintenanceWindow window(table, named);
     setReadOnly(window, readOnly);
     if (configure)
         configure(window, table);
@@ -195,6 +235,61 @@ void runMaintenance(const Session &session, const platform::TableSchema &schema,
     window.execModal();
 }
 
+QString dateText(const QDate &date)
+{
+    return platform::Localisation::instance().formatDate(date);
+}
+
+QString dateEditFormat()
+{
+    // The same reading of the format as Localisation::formatDate: D, DD, M, MM, YY, YYYY, and
+    // "/" for the date separator; anything else is shown as it is.
+    const platform::FormatSettings &f = platform::Localisation::instance().programFormat();
+    const QString &format = f.shortDateFormat;
+    QString out;
+    auto literal = [&out](const QString &text) {
+        out += u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    };
+    for (int i = 0; i < format.size();) {
+        const QChar c = format[i].toUpper();
+        int run = 1;
+        while (i + run < format.size() && format[i + run].toUpper() == c)
+            ++run;
+        if (c == u'D')
+            out += run >= 2 ? QStringLiteral("dd") : QStringLiteral("d");
+        else if (c == u'M')
+            out += run >= 2 ? QStringLiteral("MM") : QStringLiteral("M");
+        else if (c == u'Y')
+            out += run >= 3 ? QStringLiteral("yyyy") : QStringLiteral("yy");
+        else if (c == u'/')
+            literal(QString(run, f.dateSeparator));
+        else
+            literal(format.mid(i, run));
+        i += run;
+    }
+    return out;
+}
+
+QString amountText(double amount)
+{
+    return QLocale().toString(amount, 'f', 2);
+}
+
+bool isNumber(platform::FieldType type)
+{
+    using platform::FieldType;
+    switch (type) {
+    case FieldType::Money:
+    case FieldType::Float:
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString listText(const platform::Field &field)
 {
     using platform::FieldType;
@@ -202,11 +297,11 @@ QString listText(const platform::Field &field)
         return {};
     switch (field.def().type) {
     case FieldType::Money:
-        return QLocale().toString(field.asFloat(), 'f', 2);
+        return amountText(field.asFloat());
     case FieldType::Float:
         return QLocale().toString(field.asFloat(), 'g', 15);
     case FieldType::Date:
-        return QLocale().toString(field.asDate(), QLocale::ShortFormat);
+        return dateText(field.asDate());
     case FieldType::Logical:
         return field.asBoolean() ? toolkit::tr("PrintedList", QStringLiteral("Yes"))
                                  : toolkit::tr("PrintedList", QStringLiteral("No"));
@@ -227,17 +322,23 @@ void runTableList(const Session &session, const char *context, const QString &ob
     platform::Table t;
     openCompanyTable(t, session, schema, true, names);
     QList<platform::Field *> fields;
-    for (const QString &name : names)
+    QList<int> numeric;
+    for (const QString &name : names) {
         fields << &t.fieldByName(name);
+        if (isNumber(fields.last()->def().type))
+            numeric << int(fields.size() - 1);
+    }
     QList<QStringList> rows;
     for (t.first(); !t.eof(); t.next()) {
         QStringList row;
         row.reserve(fields.size());
-        for (const platform::Field *f : fields)
-            row << listText(*f);
+        for (int c = 0; c < fields.size(); ++c)
+            row << (columns[c].money && !fields[c]->isNull() ? amountText(fields[c]->asFloat())
+                                                             : listText(*fields[c]));
         rows << row;
     }
     PrintedList list(toolkit::tr(context, title), headings, rows);
+    list.setNumericColumns(numeric);
     list.setObjectName(objectName);
     platform::ui().execDialog(list);
 }

@@ -35,6 +35,9 @@ void setReadOnly(MaintenanceWindow &window, const QStringList &fields);
 void arrangeOnTabs(MaintenanceWindow &window, const char *context,
                    const QList<QPair<QString, QStringList>> &tabs);
 
+// What a company table holds, for messages ("clients of company 3"); empty for another.
+QString tableMeaning(const platform::TableSchema &schema, const Session &session);
+
 // The maintenance of one company table: the window over the table, its fields checked before
 // every write, the read-only ones shown only; `configure` adds the option's own hooks (a
 // validate it sets runs after the field checks). Returns when the window is closed.
@@ -47,7 +50,18 @@ struct ListColumn
 {
     QString field;
     QString heading;
+    bool money = false; // a whole number of dollars shown as an amount (5000.00)
 };
+
+// A date in the installation's format (ut02), and that format for a QDateEdit.
+QString dateText(const QDate &date);
+QString dateEditFormat();
+
+// An amount of money as lists and windows show it: two decimals.
+QString amountText(double amount);
+
+// Whether fields of the type hold numbers (a list aligns them right).
+bool isNumber(platform::FieldType type);
 
 // A field's value as a printed list shows it: amounts with two decimals, dates and flags in
 // the session's language.

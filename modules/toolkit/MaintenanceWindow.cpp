@@ -2,12 +2,18 @@
 
 #include "toolkit/Confirm.h"
 #include "toolkit/Entry.h"
+#include "toolkit/FieldText.h"
+#include "toolkit/KeySearch.h"
+#include "toolkit/Mnemonics.h"
 
 #include "maskedit/BrevantMask.h"
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 #include "platform/Ui.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +23,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace toolkit {
@@ -25,6 +32,8 @@ namespace {
 
 // The grid holds a window of the table's rows, fetched from the engine's key-ordered cursor
 // as the user scrolls; type-to-search asks the window for the row, which looks in the engine.
+// Each key press brings one character: they add up to the text searched for until the user
+// pauses longer than the platform's keyboard interval or moves by another key.
 class SearchGrid final : public QTableWidget
 {
 public:
@@ -34,13 +43,52 @@ public:
     }
     void keyboardSearch(const QString &search) override
     {
-        if (!search.isEmpty())
-            m_search(search);
+        if (search.isEmpty())
+            return;
+        if (!m_since.isValid() || m_since.elapsed() > QApplication::keyboardInputInterval())
+            m_typed.clear();
+        m_typed += search;
+        m_since.start();
+        m_search(m_typed);
+    }
+    void forgetTyped() { m_typed.clear(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QString text = event->text();
+        if (text.isEmpty() || !text.front().isPrint() ||
+            (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            m_typed.clear();
+        QTableWidget::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        m_typed.clear();
+        QTableWidget::focusOutEvent(event);
     }
 
 private:
     std::function<void(const QString &)> m_search;
+    QString m_typed;
+    QElapsedTimer m_since;
 };
+
+// A key that changes the text of a line edit it reaches.
+bool changesText(const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
+        event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        return true;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty() && text.front().isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
+// How long "Saved" stays under the form.
+constexpr int StatusMilliseconds = 4000;
 
 // Rows fetched at a time; a screenful or two, so opening costs the same on any table size.
 constexpr int PageRows = 100;
@@ -63,8 +111,7 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     for (int i = 0; i < m_layout.fields.size(); ++i)
         if (m_layout.fields[i].inGrid && !m_layout.fields[i].secret)
             m_gridColumns << i;
-    m_grid = new SearchGrid(
-        [this](const QString &text) { platform::guarded([&] { search(text); }); }, this);
+    m_grid = new SearchGrid([this](const QString &text) { guard([&] { search(text); }); }, this);
     m_grid->setObjectName(QStringLiteral("Grid"));
     m_grid->setColumnCount(int(m_gridColumns.size()));
     QStringList headers;
@@ -74,6 +121,8 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the form; the arrow keys move within it.
+    m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->hide();
     m_grid->setWordWrap(false); // one line per row, as the desktop's lists
     m_grid->horizontalHeader()->setStretchLastSection(true);
@@ -87,6 +136,9 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     buildForm();
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setSingleShot(true);
+    connect(m_statusTimer, &QTimer::timeout, m_status, &QLabel::clear);
     right->addWidget(m_status);
     right->addStretch();
 
@@ -108,7 +160,7 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
         auto *b = new QPushButton(toolkit::tr("Maintenance", QString::fromLatin1(a.caption)), this);
         b->setObjectName(QString::fromLatin1(a.name));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [action = a.action] { platform::guarded(action); });
+        connect(b, &QPushButton::clicked, this, [this, action = a.action] { guard(action); });
         buttons->addWidget(b);
         m_buttons << b;
     }
@@ -116,7 +168,7 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
         if (row == previous || m_loading)
             return;
-        platform::guarded([this, row] {
+        guard([this, row] {
             showCurrentRow();
             // Arrow keys and Page Down at the window's edge bring the next rows in.
             if (row >= m_grid->rowCount() - 1)
@@ -128,7 +180,7 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (m_loading)
             return;
-        platform::guarded([this, value] {
+        guard([this, value] {
             if (value == m_grid->verticalScrollBar()->maximum())
                 fetchAfter();
             else if (value == m_grid->verticalScrollBar()->minimum())
@@ -137,7 +189,65 @@ MaintenanceWindow::MaintenanceWindow(platform::Table &table, MaintenanceLayout l
     });
     resize(760, 420);
     reload();
+    // The key search reads its sample while the window waits for the user.
+    m_sampler = new QTimer(this);
+    connect(m_sampler, &QTimer::timeout, this, [this] {
+        if (!guard([this] {
+                startKeySearch();
+                if (!m_keySearch || m_keySearch->sampleSome(4))
+                    m_sampler->stop();
+            }))
+            m_sampler->stop();
+    });
+    if (const platform::Field *key = m_table.findField(m_layout.keyField);
+        key && key->def().type == platform::FieldType::Text)
+        m_sampler->start(0);
 }
+
+void MaintenanceWindow::startKeySearch()
+{
+    if (!m_keySearch)
+        m_keySearch = std::make_unique<KeySearch>(m_table, m_layout.keyField);
+}
+
+bool MaintenanceWindow::searchReady() const
+{
+    return m_keySearch && m_keySearch->sampled();
+}
+
+bool MaintenanceWindow::guard(const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const platform::Abort &) {
+        return true; // silent by design
+    } catch (const platform::Error &e) {
+        showError(e);
+    } catch (const std::exception &e) {
+        platform::ui().message(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void MaintenanceWindow::showError(const platform::Error &error)
+{
+    QStringList lines = error.message().split(u'\n');
+    if (dynamic_cast<const platform::EngineError *>(&error) && !m_layout.tableMeaning.isEmpty()) {
+        // The engine's last line reads "Table: <path of the table file>".
+        for (QString &line : lines) {
+            const qsizetype colon = line.indexOf(QStringLiteral(": "));
+            if (colon < 0 || !line.endsWith(m_table.tableName(), Qt::CaseInsensitive))
+                continue;
+            QString meaning = m_layout.tableMeaning;
+            meaning[0] = meaning[0].toUpper();
+            line = meaning + u'\n' + line.mid(colon + 2).trimmed();
+        }
+    }
+    platform::ui().message(lines.join(u'\n'));
+}
+
+MaintenanceWindow::~MaintenanceWindow() = default;
 
 QString MaintenanceWindow::tx(const QString &english) const
 {
@@ -164,7 +274,11 @@ void MaintenanceWindow::buildForm()
                 edit->SetMaxLength(field->def().size);
             if (f.secret)
                 edit->setEchoMode(QLineEdit::Password);
-            if (f.upperCase)
+            const platform::Field *stored = m_table.findField(f.field);
+            // Codes are told apart without regard to case: they are typed in capitals.
+            const bool textKey = f.field == m_layout.keyField && stored &&
+                                 stored->def().type == platform::FieldType::Text;
+            if (f.upperCase || textKey)
                 connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
                     if (text.toUpper() == text)
                         return;
@@ -176,9 +290,38 @@ void MaintenanceWindow::buildForm()
             editor = edit;
         }
         editor->setObjectName(f.field.isEmpty() ? f.caption : f.field);
+        editor->installEventFilter(this);
         form->addRow(tx(f.caption), editor);
         m_editors << editor;
+        m_shown << QString();
+        m_shownOnly << false;
     }
+}
+
+void MaintenanceWindow::setShownOnly(const QString &field)
+{
+    const int i = int(m_editors.indexOf(editor(field)));
+    if (i < 0)
+        return;
+    QWidget *w = m_editors[i];
+    m_shownOnly[i] = true;
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        edit->setReadOnly(true);
+        // The look of text on the window, not of a box to type in.
+        QPalette look = edit->palette();
+        look.setColor(QPalette::Base, look.color(QPalette::Window));
+        edit->setPalette(look);
+        edit->setFrame(false);
+    } else {
+        w->setEnabled(false);
+    }
+    w->setFocusPolicy(Qt::NoFocus);
+}
+
+void MaintenanceWindow::showStatus(const QString &text)
+{
+    m_status->setText(text);
+    m_statusTimer->start(StatusMilliseconds);
 }
 
 void MaintenanceWindow::addFormWidget(QWidget *widget)
@@ -244,8 +387,15 @@ void MaintenanceWindow::setEditorText(const QString &field, const QString &text)
             index = box->count() - 1;
         }
         box->setCurrentIndex(qMax(0, index));
-    } else if (auto *edit = dynamic_cast<maskedit::TBrevantMaskEdit *>(w))
-        edit->SetText(text);
+    } else if (auto *edit = dynamic_cast<maskedit::TBrevantMaskEdit *>(w)) {
+        // A date handed over in the engine's form is shown in the program's.
+        const platform::Field *stored = m_table.findField(field);
+        const QDate date = stored && stored->def().type == platform::FieldType::Date &&
+                                   text.size() == 10 && text[4] == u'-'
+                               ? QDate::fromString(text, Qt::ISODate)
+                               : QDate();
+        edit->SetText(date.isValid() ? platform::Localisation::instance().formatDate(date) : text);
+    }
 }
 
 QPushButton *MaintenanceWindow::button(const QString &name) const
@@ -268,9 +418,12 @@ void MaintenanceWindow::fillRow(int row)
 {
     for (int c = 0; c < m_gridColumns.size(); ++c) {
         const FieldLayout &f = m_layout.fields[m_gridColumns[c]];
-        const QVariant value =
-            f.field.isEmpty() ? QVariant() : m_table.fieldByName(f.field).value();
-        m_grid->setItem(row, c, new QTableWidgetItem(displayOf(f, value)));
+        QString text;
+        if (!f.field.isEmpty()) {
+            const platform::Field &field = m_table.fieldByName(f.field);
+            text = f.choices.isEmpty() ? shownText(field) : displayOf(f, field.value());
+        }
+        m_grid->setItem(row, c, new QTableWidgetItem(text));
     }
     m_grid->item(row, 0)->setData(Qt::UserRole, m_table.fieldByName(m_layout.keyField).value());
 }
@@ -396,20 +549,30 @@ void MaintenanceWindow::search(const QString &text)
     auto starts = [&text](const QString &value) {
         return value.startsWith(text, Qt::CaseInsensitive);
     };
-    // The rows at hand first, in the order of the columns.
-    for (int column : {keyColumn, nameColumn})
+    auto atHand = [&](int column) {
         if (column >= 0)
             for (int row = 0; row < m_grid->rowCount(); ++row)
                 if (QTableWidgetItem *cell = m_grid->item(row, column);
                     cell && starts(cell->text())) {
                     m_grid->setCurrentCell(row, qMax(0, m_grid->currentColumn()));
-                    return;
+                    return true;
                 }
-    if (!canFetch())
+        return false;
+    };
+    if (atHand(keyColumn) || !canFetch())
         return;
-    // A whole key is an index seek; a beginning walks the cursor, never the grid.
+    const platform::Field *key = m_table.findField(m_layout.keyField);
+    const bool textKey = key && key->def().type == platform::FieldType::Text;
+    if (textKey)
+        startKeySearch();
     QVariant found;
-    if (keyColumn >= 0) {
+    if (keyColumn >= 0 && textKey) {
+        // Codes are capitals: a seek near the prefix in the key's index, at any table size.
+        for (const QString &typed : {text.toUpper(), text})
+            if (!found.isValid())
+                if (const std::optional<QString> k = m_keySearch->seekPrefix(typed))
+                    found = *k;
+    } else if (keyColumn >= 0) {
         try {
             if (m_table.locate(m_layout.keyField, text))
                 found = m_table.fieldByName(m_layout.keyField).value();
@@ -417,10 +580,16 @@ void MaintenanceWindow::search(const QString &text)
             // Not a value of the key's type: only a beginning can match.
         }
     }
-    for (m_table.first(); !found.isValid() && !m_table.eof(); m_table.next())
-        if ((keyColumn >= 0 && starts(m_table.fieldByName(m_layout.keyField).asString())) ||
-            (nameColumn >= 0 && starts(m_table.fieldByName(m_layout.nameField).asString())))
-            found = m_table.fieldByName(m_layout.keyField).value();
+    if (!found.isValid() && atHand(nameColumn))
+        return;
+    // Names have no index: their search walks the cursor, never the grid.
+    const bool byName = nameColumn >= 0;
+    const bool byKey = keyColumn >= 0 && (!textKey || !m_keySearch->ordered());
+    if (!found.isValid() && (byName || byKey))
+        for (m_table.first(); !found.isValid() && !m_table.eof(); m_table.next())
+            if ((byKey && starts(m_table.fieldByName(m_layout.keyField).asString())) ||
+                (byName && starts(m_table.fieldByName(m_layout.nameField).asString())))
+                found = m_table.fieldByName(m_layout.keyField).value();
     if (found.isValid())
         selectKey(found);
     else
@@ -441,8 +610,8 @@ void MaintenanceWindow::showCurrentRow()
     for (int i = 0; i < m_layout.fields.size(); ++i) {
         const FieldLayout &f = m_layout.fields[i];
         const bool loadable = found && !f.secret && !f.field.isEmpty();
-        setEditorText(f.field.isEmpty() ? f.caption : f.field,
-                      loadable ? m_table.fieldByName(f.field).asString() : QString());
+        m_shown[i] = loadable ? shownText(m_table.fieldByName(f.field)) : QString();
+        setEditorText(f.field.isEmpty() ? f.caption : f.field, m_shown[i]);
     }
     if (found && loadExtra)
         loadExtra();
@@ -456,7 +625,10 @@ void MaintenanceWindow::showCurrentRow()
 void MaintenanceWindow::setEditing(bool on)
 {
     m_editing = on;
+    m_changed = false;
     m_grid->setEnabled(!on);
+    static_cast<SearchGrid *>(m_grid)->forgetTyped();
+    m_statusTimer->stop();
     m_status->setText(
         on ? toolkit::tr("Maintenance", m_inserting ? QT_TRANSLATE_NOOP("Maintenance", "New row")
                                                     : QT_TRANSLATE_NOOP("Maintenance", "Editing"))
@@ -478,22 +650,95 @@ bool MaintenanceWindow::beginEdit()
         setFormEnabled(false);
         throw;
     }
+    if (rowChangedSinceShown()) {
+        // The edit would write back what another user has just changed: the user sees the
+        // row as stored first and types again from there.
+        m_table.cancel();
+        showCurrentRow(); // reads the row again, and leaves the cursor on it for the grid
+        if (const int row = m_grid->currentRow(); row >= 0) {
+            m_loading = true;
+            fillRow(row);
+            m_loading = false;
+        }
+        throw platform::Error(toolkit::tr(
+            "Maintenance",
+            QStringLiteral("Another user has changed this row. It is shown as stored now.")));
+    }
     m_inserting = false;
     setEditing(true);
     return true;
 }
 
+bool MaintenanceWindow::rowChangedSinceShown()
+{
+    // edit() has read the row again under its lock.
+    for (int i = 0; i < m_layout.fields.size(); ++i) {
+        const FieldLayout &f = m_layout.fields[i];
+        if (!f.secret && !f.field.isEmpty() &&
+            shownText(m_table.fieldByName(f.field)) != m_shown[i])
+            return true;
+    }
+    return false;
+}
+
 void MaintenanceWindow::markEdited()
 {
-    if (m_loading || m_editing)
+    if (m_loading)
         return;
-    platform::guarded([this] { beginEdit(); });
+    if (m_editing) {
+        m_changed = true;
+        return;
+    }
+    if (guard([this] { beginEdit(); }))
+        m_changed = m_editing;
+}
+
+bool MaintenanceWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *editor = qobject_cast<QWidget *>(watched);
+    const int i = int(m_editors.indexOf(editor));
+    if (i < 0)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            m_entered.insert(editor, edit->text());
+    } else if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape &&
+            fieldEscape(editor, event->type() == QEvent::KeyPress)) {
+            key->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && !m_editing && !m_loading && !m_shownOnly[i] &&
+            editor->isEnabled() && qobject_cast<QLineEdit *>(editor) && changesText(key)) {
+            // The row is held and read again before the key changes anything.
+            if (!guard([this] { beginEdit(); }) || !m_editing) {
+                key->accept();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool MaintenanceWindow::fieldEscape(QWidget *editor, bool revert)
+{
+    // Escape in a field gives up what was typed into that field since it was entered; the
+    // masked fields do so themselves.
+    auto *edit = dynamic_cast<maskedit::TBrevantMaskEdit *>(editor);
+    if (!edit || edit->IsMasked() || !m_entered.contains(editor) ||
+        edit->text() == m_entered.value(editor))
+        return false;
+    if (revert)
+        edit->setText(m_entered.value(editor));
+    return true;
 }
 
 void MaintenanceWindow::newRow()
 {
-    if (m_editing)
-        cancelEdit();
+    // What was typed is not thrown away unasked.
+    if (m_editing && !settleEdit())
+        return;
     m_loading = true;
     m_inserting = true;
     for (const FieldLayout &f : m_layout.fields)
@@ -539,11 +784,14 @@ bool MaintenanceWindow::save()
             validate(m_inserting);
         if (m_inserting)
             m_table.append();
-        for (const FieldLayout &f : m_layout.fields)
-            if (!f.field.isEmpty() && !f.secret) {
-                const QString text = editorText(f.field);
-                m_table.fieldByName(f.field).setValue(text.isEmpty() ? QVariant() : QVariant(text));
-            }
+        for (int i = 0; i < m_layout.fields.size(); ++i) {
+            const FieldLayout &f = m_layout.fields[i];
+            // A field shown only keeps what is stored; a new row takes what the hooks put.
+            if (f.field.isEmpty() || f.secret || (m_shownOnly[i] && !m_inserting))
+                continue;
+            platform::Field &field = m_table.fieldByName(f.field);
+            field.setValue(storedValue(field.def(), editorText(f.field)));
+        }
         if (writeExtra)
             writeExtra(m_table, m_inserting);
         m_table.post();
@@ -552,13 +800,14 @@ bool MaintenanceWindow::save()
     } catch (const platform::Abort &) {
         return false;
     } catch (const platform::Error &e) {
-        platform::ui().message(e.message());
+        showError(e);
         return false;
     }
     const QString key = editorText(m_layout.keyField);
     m_inserting = false;
     setEditing(false);
     reload(key);
+    showStatus(toolkit::tr("Maintenance", QStringLiteral("Saved")));
     return true;
 }
 
@@ -571,7 +820,10 @@ void MaintenanceWindow::checkKeyFree(const QString &key)
         m_table.cancel();
     bool taken = false;
     try {
-        taken = m_table.locate(m_layout.keyField, key);
+        // The code as typed, and as a row written before codes were capitals may hold it.
+        for (const QString &spelling : {key, key.toUpper(), key.toLower()})
+            if (!taken && (m_inserting || !sameValue(currentKey(), spelling)))
+                taken = m_table.locate(m_layout.keyField, spelling);
     } catch (const platform::Error &) {
         // Not a value of the key's type: the field's own check says so below.
     }
@@ -581,16 +833,20 @@ void MaintenanceWindow::checkKeyFree(const QString &key)
                 toolkit::tr("Maintenance", QStringLiteral("The row was deleted by another user.")));
         m_table.edit();
     }
-    if (taken)
+    if (taken) {
+        if (QWidget *keyEditor = editor(m_layout.keyField))
+            focusEditor(keyEditor);
         throw platform::Error(toolkit::tr("Maintenance", QStringLiteral("%1 %2 already exists."))
                                   .arg(tx(m_layout.fields[0].caption), key));
+    }
 }
 
 void MaintenanceWindow::execModal()
 {
+    assignMnemonics(*this, m_buttons);
     platform::ui().execDialog(*this);
     if (m_editing)
-        cancelEdit();
+        guard([this] { cancelEdit(); });
 }
 
 void MaintenanceWindow::cancelEdit()
@@ -605,8 +861,8 @@ void MaintenanceWindow::cancelEdit()
 
 bool MaintenanceWindow::deleteRow()
 {
-    if (m_editing)
-        cancelEdit();
+    if (m_editing && !settleEdit())
+        return false;
     const QVariant key = currentKey();
     if (!key.isValid() || !m_table.locate(m_layout.keyField, key))
         return false;
@@ -629,7 +885,7 @@ bool MaintenanceWindow::deleteRow()
         if (afterDelete)
             afterDelete(key);
     } catch (const platform::Error &e) {
-        platform::ui().message(e.message());
+        showError(e);
         reload(key);
         return false;
     }
@@ -637,31 +893,60 @@ bool MaintenanceWindow::deleteRow()
     return true;
 }
 
+bool MaintenanceWindow::settleEdit()
+{
+    if (!m_editing)
+        return true;
+    if (m_inserting && !m_changed) {
+        cancelEdit(); // a new row nothing was typed into
+        return true;
+    }
+    switch (askYesNoCancel(this, toolkit::tr("Maintenance", QStringLiteral("Save the changes?")))) {
+    case Answer::Yes:
+        return save();
+    case Answer::No:
+        cancelEdit();
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void MaintenanceWindow::reject()
 {
-    // Escape gives up an edit first; a second Escape closes.
-    if (m_editing) {
-        cancelEdit();
+    // An engine error (a lost connection) is shown here and the window stays open; it must
+    // not reach the event loop that called us.
+    bool close = false;
+    if (!guard([&] { close = settleEdit(); })) {
+        // The edit could not be given back: the form waits for a row to be chosen again
+        // rather than asking the engine once more and repeating the message.
+        if (m_editing && m_table.state() == platform::Table::State::Browse) {
+            m_inserting = false;
+            setEditing(false);
+            setFormEnabled(false);
+        }
         return;
     }
-    QDialog::reject();
+    if (close)
+        QDialog::reject();
 }
 
 void MaintenanceWindow::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && m_editing) {
-        platform::guarded([this] { save(); });
+        guard([this] { save(); });
         return;
     }
     // In the grid, Insert starts a new row and Delete removes the current one, as in the
     // desktop's own lists.
     if (m_grid->hasFocus() && event->key() == Qt::Key_Insert) {
-        platform::guarded([this] { newRow(); });
+        guard([this] { newRow(); });
         return;
     }
     if (m_grid->hasFocus() && event->key() == Qt::Key_Delete) {
-        platform::guarded([this] { deleteRow(); });
+        guard([this] { deleteRow(); });
         return;
     }
     if (enter && m_grid->hasFocus() && m_form->isEnabled() && !m_editors.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "toolkit/CompanyTables.h"
 #include "toolkit/Entry.h"
+#include "toolkit/KeySearch.h"
 
 #include "platform/ModuleString.h"
 #include "platform/Table.h"
@@ -14,8 +15,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace toolkit {
 
@@ -43,61 +48,260 @@ private:
     QTableWidget *m_grid;
 };
 
-} // namespace
-
-QString pickCode(const char *context, const QString &objectName, const QString &title,
-                 const QStringList &headings, const QList<QStringList> &rows)
+// The dialog around a pick list's grid: the search line above, OK and Cancel below.
+struct PickDialog
 {
     QDialog dialog;
-    dialog.setObjectName(objectName);
-    dialog.setWindowTitle(toolkit::tr(context, title));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *grid = new QTableWidget(int(rows.size()), int(headings.size()), &dialog);
-    grid->setObjectName(QStringLiteral("Grid"));
-    QStringList captions;
-    for (const QString &h : headings)
-        captions << toolkit::tr(context, h);
-    grid->setHorizontalHeaderLabels(captions);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size() && c < headings.size(); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
-    auto *search = new SearchLine(grid, &dialog);
-    search->setObjectName(QStringLiteral("Search"));
-    search->setPlaceholderText(toolkit::tr("PickList", QStringLiteral("Type to search")));
-    layout->addWidget(search);
-    layout->addWidget(grid, 1);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
-    buttons->button(QDialogButtonBox::Cancel)
-        ->setText(toolkit::tr("PickList", QStringLiteral("Cancel")));
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(grid, &QTableWidget::cellDoubleClicked, &dialog, &QDialog::accept);
-    QObject::connect(search, &QLineEdit::textEdited, grid, [grid](const QString &typed) {
-        if (typed.isEmpty())
-            return;
+    QTableWidget *grid = nullptr;
+    QLineEdit *search = nullptr;
+
+    PickDialog(const char *context, const QString &objectName, const QString &title,
+               const QStringList &headings)
+    {
+        dialog.setObjectName(objectName);
+        dialog.setWindowTitle(toolkit::tr(context, title));
+        auto *layout = new QVBoxLayout(&dialog);
+        grid = new QTableWidget(0, int(headings.size()), &dialog);
+        grid->setObjectName(QStringLiteral("Grid"));
+        QStringList captions;
+        for (const QString &h : headings)
+            captions << toolkit::tr(context, h);
+        grid->setHorizontalHeaderLabels(captions);
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->verticalHeader()->hide();
+        grid->horizontalHeader()->setStretchLastSection(true);
+        search = new SearchLine(grid, &dialog);
+        search->setObjectName(QStringLiteral("Search"));
+        search->setPlaceholderText(toolkit::tr("PickList", QStringLiteral("Type to search")));
+        layout->addWidget(search);
+        layout->addWidget(grid, 1);
+        auto *buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OK"));
+        buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("Cancel"));
+        buttons->button(QDialogButtonBox::Cancel)
+            ->setText(toolkit::tr("PickList", QStringLiteral("Cancel")));
+        layout->addWidget(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        QObject::connect(grid, &QTableWidget::cellDoubleClicked, &dialog, &QDialog::accept);
+        dialog.resize(480, 360);
+    }
+
+    // The first row at hand whose code or description starts with `typed`.
+    bool selectAtHand(const QString &typed)
+    {
         for (int c = 0; c < grid->columnCount() && c < 2; ++c)
             for (int r = 0; r < grid->rowCount(); ++r)
                 if (QTableWidgetItem *cell = grid->item(r, c);
                     cell && cell->text().startsWith(typed, Qt::CaseInsensitive)) {
                     grid->setCurrentCell(r, 0);
-                    return;
+                    return true;
                 }
+        return false;
+    }
+
+    QString run()
+    {
+        if (grid->rowCount() > 0 && grid->currentRow() < 0)
+            grid->setCurrentCell(0, 0);
+        search->setFocus();
+        if (platform::ui().execDialog(dialog) != QDialog::Accepted || grid->currentRow() < 0)
+            return {};
+        return grid->item(grid->currentRow(), 0)->text();
+    }
+};
+
+// A window of a table's rows in the grid, in key order, moved and widened from the cursor
+// as the user scrolls or searches.
+class CursorRows
+{
+public:
+    CursorRows(QTableWidget *grid, platform::Table &table, const QStringList &fields)
+        : m_grid(grid), m_table(table), m_keyField(fields.first())
+    {
+        for (const QString &f : fields)
+            m_fields << &m_table.fieldByName(f);
+        m_current = QObject::connect(m_grid, &QTableWidget::currentCellChanged, m_grid,
+                                     [this](int row, int, int previous) {
+                                         if (row == previous || m_loading)
+                                             return;
+                                         platform::guarded([this, row] {
+                                             if (row >= m_grid->rowCount() - 1)
+                                                 fetchAfter();
+                                             else if (row == 0)
+                                                 fetchBefore();
+                                         });
+                                     });
+        m_scrolled = QObject::connect(
+            m_grid->verticalScrollBar(), &QScrollBar::valueChanged, m_grid, [this](int value) {
+                if (m_loading)
+                    return;
+                platform::guarded([this, value] {
+                    if (value == m_grid->verticalScrollBar()->maximum())
+                        fetchAfter();
+                    else if (value == m_grid->verticalScrollBar()->minimum())
+                        fetchBefore();
+                });
+            });
+    }
+
+    ~CursorRows()
+    {
+        // The grid outlives this and may still move its current cell as it goes.
+        QObject::disconnect(m_current);
+        QObject::disconnect(m_scrolled);
+    }
+    CursorRows(const CursorRows &) = delete;
+    CursorRows &operator=(const CursorRows &) = delete;
+
+    // The rows from `key` on (from the first row without one), the key's row current.
+    void loadFrom(const QVariant &key)
+    {
+        m_loading = true;
+        m_grid->setRowCount(0);
+        const bool found = key.isValid() && m_table.locate(m_keyField, key);
+        if (!found)
+            m_table.first();
+        m_atStart = !found;
+        for (int n = 0; n < PageRows && !m_table.eof(); ++n, m_table.next())
+            append(m_grid->rowCount());
+        m_atEnd = m_table.eof();
+        m_loading = false;
+        if (m_grid->rowCount() < PageRows)
+            fetchBefore(PageRows - m_grid->rowCount());
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            if (found && m_grid->item(r, 0)->text() == key.toString()) {
+                m_grid->setCurrentCell(r, 0);
+                m_grid->scrollToItem(m_grid->item(r, 0), QAbstractItemView::PositionAtTop);
+                return;
+            }
+        if (m_grid->rowCount() > 0)
+            m_grid->setCurrentCell(0, 0);
+    }
+
+private:
+    static constexpr int PageRows = 100;
+
+    void append(int row)
+    {
+        m_grid->insertRow(row);
+        for (int c = 0; c < m_fields.size(); ++c)
+            m_grid->setItem(row, c, new QTableWidgetItem(listText(*m_fields[c])));
+    }
+
+    void fetchAfter()
+    {
+        if (m_atEnd || m_grid->rowCount() == 0)
+            return;
+        m_loading = true;
+        if (m_table.locate(m_keyField, m_grid->item(m_grid->rowCount() - 1, 0)->text())) {
+            m_table.next();
+            for (int n = 0; n < PageRows && !m_table.eof(); ++n, m_table.next())
+                append(m_grid->rowCount());
+            m_atEnd = m_table.eof();
+        }
+        m_loading = false;
+    }
+
+    void fetchBefore(int rows = PageRows)
+    {
+        if (m_atStart || m_grid->rowCount() == 0)
+            return;
+        m_loading = true;
+        int added = 0;
+        if (m_table.locate(m_keyField, m_grid->item(0, 0)->text())) {
+            m_table.prior();
+            for (; added < rows && !m_table.bof(); ++added, m_table.prior())
+                append(0);
+            m_atStart = m_table.bof();
+        }
+        QScrollBar *bar = m_grid->verticalScrollBar();
+        bar->setValue(bar->value() + added); // the rows on screen stay where they were
+        m_loading = false;
+    }
+
+    QTableWidget *m_grid;
+    platform::Table &m_table;
+    QString m_keyField;
+    QList<platform::Field *> m_fields;
+    QMetaObject::Connection m_current, m_scrolled;
+    bool m_loading = false;
+    bool m_atStart = true;
+    bool m_atEnd = true;
+};
+
+} // namespace
+
+QString pickCode(const char *context, const QString &objectName, const QString &title,
+                 const QStringList &headings, const QList<QStringList> &rows)
+{
+    PickDialog pick(context, objectName, title, headings);
+    QTableWidget *grid = pick.grid;
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size() && c < headings.size(); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    QObject::connect(pick.search, &QLineEdit::textEdited, grid, [&pick](const QString &typed) {
+        if (!typed.isEmpty())
+            pick.selectAtHand(typed);
     });
-    if (grid->rowCount() > 0)
-        grid->setCurrentCell(0, 0);
-    search->setFocus();
-    dialog.resize(480, 360);
-    if (platform::ui().execDialog(dialog) != QDialog::Accepted || grid->currentRow() < 0)
-        return {};
-    return grid->item(grid->currentRow(), 0)->text();
+    return pick.run();
+}
+
+QString pickFromTable(const char *context, const QString &objectName, const QString &title,
+                      const QStringList &headings, const Session &session,
+                      const platform::TableSchema &schema, const QStringList &fields)
+{
+    platform::Table table;
+    openCompanyTable(table, session, schema, true, fields);
+    PickDialog pick(context, objectName, title, headings);
+    CursorRows rows(pick.grid, table, fields);
+    rows.loadFrom({});
+    const platform::Field &key = table.fieldByName(fields.first());
+    std::optional<KeySearch> codes;
+    if (key.def().type == platform::FieldType::Text)
+        codes.emplace(table, fields.first());
+    QTimer sampler; // the code search reads its sample while the list waits for the user
+    QObject::connect(&sampler, &QTimer::timeout, &pick.dialog, [&] {
+        if (!codes || !platform::guarded([&] {
+                if (codes->sampleSome(4)) {
+                    sampler.stop();
+                    pick.dialog.setProperty("searchReady", true);
+                }
+            }))
+            sampler.stop();
+    });
+    if (codes)
+        sampler.start(0);
+    QObject::connect(pick.search, &QLineEdit::textEdited, pick.grid, [&](const QString &typed) {
+        if (typed.isEmpty() || pick.selectAtHand(typed))
+            return;
+        platform::guarded([&] {
+            std::optional<QString> found;
+            for (const QString &prefix : {typed.toUpper(), typed})
+                if (codes && !found)
+                    found = codes->seekPrefix(prefix);
+            if (!codes && table.locate(fields.first(), typed))
+                found = key.asString();
+            // Descriptions have no index, nor codes the cursor is not ordered by: their search
+            // walks the cursor.
+            const bool byCode = !codes || !codes->ordered();
+            const platform::Field *description =
+                fields.size() > 1 ? &table.fieldByName(fields[1]) : nullptr;
+            if (!found && (byCode || description))
+                for (table.first(); !found && !table.eof(); table.next())
+                    if ((byCode && key.asString().startsWith(typed, Qt::CaseInsensitive)) ||
+                        (description &&
+                         description->asString().startsWith(typed, Qt::CaseInsensitive)))
+                        found = key.asString();
+            if (found)
+                rows.loadFrom(*found);
+        });
+    });
+    return pick.run();
 }
 
 QList<QStringList> pickRows(const Session &session, const platform::TableSchema &schema,

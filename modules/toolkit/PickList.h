@@ -23,6 +23,14 @@ namespace toolkit {
 QString pickCode(const char *context, const QString &objectName, const QString &title,
                  const QStringList &headings, const QList<QStringList> &rows);
 
+// The same over a company table of any size: its rows in the order of the primary index,
+// read as the list scrolls (a few hundred at a time, never the whole table), the search line
+// seeking on the code. `fields` name the columns, the key (the code) first; nothing of the
+// table stays in memory once the list is closed.
+QString pickFromTable(const char *context, const QString &objectName, const QString &title,
+                      const QStringList &headings, const Session &session,
+                      const platform::TableSchema &schema, const QStringList &fields);
+
 // The rows of a company table for a pick list: the named fields of every row `keep` accepts
 // (all rows when unset), in the order of the primary index.
 QList<QStringList> pickRows(const Session &session, const platform::TableSchema &schema,

@@ -7,15 +7,23 @@
 #include "platform/Ui.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QTextDocument>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
 
 namespace toolkit {
 
@@ -27,9 +35,15 @@ PrintedList::PrintedList(QString title, QStringList headings, QList<QStringList>
     setObjectName(QStringLiteral("PrintedList"));
     setWindowTitle(m_title);
     auto *layout = new QVBoxLayout(this);
-    auto *preview = new QPrintPreviewWidget(this);
+    m_previewPrinter = std::make_unique<QPrinter>();
+    m_previewPrinter->setPageSize(defaultPageSize());
+    auto *preview = new QPrintPreviewWidget(m_previewPrinter.get(), this);
     preview->setObjectName(QStringLiteral("Preview"));
     preview->setZoomMode(QPrintPreviewWidget::FitToWidth); // the text readable, not the page whole
+    // Fitted to the width, a turned page about as high as the view would show and hide the
+    // scroll bar, refitting at each turn, for ever.
+    if (auto *view = preview->findChild<QGraphicsView *>())
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(preview, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter *printer) { render(*printer); });
     layout->addWidget(preview, 1);
@@ -39,124 +53,307 @@ PrintedList::PrintedList(QString title, QStringList headings, QList<QStringList>
     {
         const char *name;
         const char *caption;
+        const char *hint;
         std::function<void()> action;
     } actions[] = {
-        {"Print", QT_TRANSLATE_NOOP("PrintedList", "&Print"), [this] { print(); }},
-        {"Pdf", QT_TRANSLATE_NOOP("PrintedList", "&PDF..."), [this] { exportPdfAsked(); }},
-        {"Close", QT_TRANSLATE_NOOP("PrintedList", "C&lose"), [this] { reject(); }},
+        {"Print", QT_TRANSLATE_NOOP("PrintedList", "&Print"),
+         QT_TRANSLATE_NOOP("PrintedList", "Print on the printer chosen on the desktop"),
+         [this] { print(); }},
+        {"Pdf", QT_TRANSLATE_NOOP("PrintedList", "&PDF..."),
+         QT_TRANSLATE_NOOP("PrintedList", "Write the list to a PDF file"),
+         [this] { exportPdfAsked(); }},
+        {"Close", QT_TRANSLATE_NOOP("PrintedList", "C&lose"),
+         QT_TRANSLATE_NOOP("PrintedList", "Close the list"), [this] { reject(); }},
     };
     for (const auto &a : actions) {
         auto *b = new QPushButton(toolkit::tr("PrintedList", QString::fromLatin1(a.caption)), this);
         b->setObjectName(QString::fromLatin1(a.name));
+        b->setToolTip(toolkit::tr("PrintedList", QString::fromLatin1(a.hint)));
         connect(b, &QPushButton::clicked, this, [action = a.action] { platform::guarded(action); });
         buttons->addWidget(b);
+    }
+    if (platform::currentPrinter().isEmpty()) {
+        QPushButton *printButton = findChild<QPushButton *>(QStringLiteral("Print"));
+        printButton->setEnabled(false);
+        printButton->setToolTip(toolkit::tr("PrintedList", QStringLiteral("No printer: PDF only")));
     }
     resize(700, 560);
 }
 
-PrintedList::~PrintedList() = default;
+PrintedList::~PrintedList()
+{
+    // The preview paints on the printer: it goes first.
+    delete findChild<QPrintPreviewWidget *>();
+}
+
+QString PrintedList::dateText() const
+{
+    return QLocale(session().french() ? QLocale::French : QLocale::English, QLocale::Canada)
+        .toString(platform::today(), QLocale::LongFormat);
+}
 
 QString PrintedList::html() const
 {
-    QString out =
-        QStringLiteral("<h2>%1</h2><p>%2</p><table border=\"1\" cellspacing=\"0\" "
-                       "cellpadding=\"3\" width=\"100%\"><tr>")
-            .arg(m_title.toHtmlEscaped(),
-                 QLocale(session().french() ? QLocale::French : QLocale::English, QLocale::Canada)
-                     .toString(platform::today(), QLocale::LongFormat));
-    for (const QString &h : m_headings)
-        out += QStringLiteral("<th align=\"left\">%1</th>").arg(h.toHtmlEscaped());
+    QString out = QStringLiteral("<h2>%1</h2><p>%2</p><table border=\"1\" cellspacing=\"0\" "
+                                 "cellpadding=\"3\" width=\"100%\"><tr>")
+                      .arg(m_title.toHtmlEscaped(), dateText());
+    auto align = [this](int column) {
+        return m_numeric.contains(column) ? QStringLiteral("right") : QStringLiteral("left");
+    };
+    for (int c = 0; c < m_headings.size(); ++c)
+        out +=
+            QStringLiteral("<th align=\"%1\">%2</th>").arg(align(c), m_headings[c].toHtmlEscaped());
     out += QStringLiteral("</tr>");
     for (const QStringList &row : m_rows) {
         out += QStringLiteral("<tr>");
-        for (const QString &cell : row)
-            out += QStringLiteral("<td>%1</td>").arg(cell.toHtmlEscaped());
+        for (int c = 0; c < row.size(); ++c)
+            out += QStringLiteral("<td align=\"%1\">%2</td>").arg(align(c), row[c].toHtmlEscaped());
         out += QStringLiteral("</tr>");
     }
     return out + QStringLiteral("</table>");
 }
 
+namespace {
+
+// Widths of texts in one font, from a table of character advances: a list measures every
+// cell, and shaping each one would cost as much as drawing it. Kerning is left out, which the
+// gap between columns absorbs.
+class Advances
+{
+public:
+    Advances(const QFont &font, QPaintDevice *device) : m_metrics(font, device)
+    {
+        for (int c = 0; c < 256; ++c)
+            m_latin1[c] = m_metrics.horizontalAdvance(QChar(c));
+    }
+    qreal width(const QString &text) const
+    {
+        qreal w = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= 256)
+                return m_metrics.horizontalAdvance(text);
+            w += m_latin1[c.unicode()];
+        }
+        return w;
+    }
+    // The widest word: a column narrower than that would break a word in two.
+    qreal widestWord(const QString &text) const
+    {
+        qreal widest = 0;
+        for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+            widest = qMax(widest, width(word));
+        return widest;
+    }
+    const QFontMetricsF &metrics() const { return m_metrics; }
+
+private:
+    QFontMetricsF m_metrics;
+    qreal m_latin1[256];
+};
+
+// The lines of a text wrapped to a width: at spaces, and inside a word only when the word
+// alone is wider.
+QStringList wrapped(const QString &text, const QFont &font, QPaintDevice *device, qreal width)
+{
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Column widths that fit `available`: each column as wide as its widest text when they all
+// fit; otherwise the widest text columns are narrowed to one common width (their texts
+// wrap), never below their widest heading word, and numbers keep their width. When even that
+// does not fit, every column shrinks in proportion.
+QList<qreal> fitWidths(const QList<qreal> &natural, const QList<qreal> &least, qreal available)
+{
+    auto total = [](const QList<qreal> &widths) {
+        return std::accumulate(widths.begin(), widths.end(), qreal(0));
+    };
+    if (total(natural) <= available)
+        return natural;
+    auto capped = [&](qreal cap) {
+        QList<qreal> widths;
+        for (int c = 0; c < natural.size(); ++c)
+            widths << qMax(least[c], qMin(natural[c], cap));
+        return widths;
+    };
+    QList<qreal> widths = capped(0);
+    if (total(widths) > available) {
+        const qreal scale = available / total(widths);
+        for (qreal &w : widths)
+            w *= scale;
+        return widths;
+    }
+    qreal low = 0, high = *std::max_element(natural.begin(), natural.end());
+    for (int i = 0; i < 40; ++i) {
+        const qreal mid = (low + high) / 2;
+        (total(capped(mid)) <= available ? low : high) = mid;
+    }
+    return capped(low);
+}
+
+QRectF paintRect(const QPrinter &printer, QPageLayout::Orientation orientation)
+{
+    QPageLayout layout = printer.pageLayout();
+    layout.setOrientation(orientation);
+    return layout.paintRectPixels(printer.resolution());
+}
+
+} // namespace
+
 // Painted line by line rather than laid out as one rich-text table: a document of every row
 // costs far more than the rows themselves once a list runs to thousands of them.
 void PrintedList::render(QPrinter &printer) const
 {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8);
+    QFont bold = font;
+    bold.setBold(true);
+    const Advances plain(font, &printer);
+    const Advances strong(bold, &printer);
+    const qreal gap = plain.width(QStringLiteral("  "));
+    const qreal line = plain.metrics().height() + plain.metrics().leading() + 2;
+    const qreal ascent = plain.metrics().ascent() + 1;
+
+    // Each column as wide as its widest text, heading included; a text column may narrow
+    // down to its widest heading word (its cells then wrap), a column of numbers not at all.
+    const int columns = int(m_headings.size());
+    QList<qreal> natural(columns, 0), least(columns, 0);
+    for (int c = 0; c < columns; ++c) {
+        natural[c] = strong.width(m_headings[c]);
+        least[c] = strong.widestWord(m_headings[c]);
+    }
+    for (const QStringList &row : m_rows)
+        for (int c = 0; c < columns && c < row.size(); ++c)
+            natural[c] = qMax(natural[c], plain.width(row[c]));
+    for (int c = 0; c < columns; ++c) {
+        if (m_numeric.contains(c))
+            least[c] = natural[c];
+        else
+            least[c] = qMax(least[c], qMin(natural[c], plain.width(QStringLiteral("MMMMMM"))));
+        natural[c] += gap;
+        least[c] += gap;
+    }
+    const qreal needed = std::accumulate(natural.begin(), natural.end(), qreal(0));
+    const QPageLayout::Orientation orientation =
+        needed <= paintRect(printer, QPageLayout::Portrait).width() ? QPageLayout::Portrait
+                                                                    : QPageLayout::Landscape;
+    printer.setPageOrientation(orientation);
+
     QPainter painter;
     if (!painter.begin(&printer))
         return;
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8);
-    painter.setFont(font);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const QRect page = painter.viewport();
-    const int gap = metrics.horizontalAdvance(QLatin1Char(' ')) * 2;
-    const int line = metrics.height() + metrics.leading() + 2;
+    const QRectF page(QPointF(0, 0), paintRect(printer, orientation).size());
+    const QList<qreal> widths = fitWidths(natural, least, page.width());
+    QList<bool> mayWrap(columns), right(columns);
+    for (int c = 0; c < columns; ++c) {
+        mayWrap[c] = widths[c] < natural[c];
+        right[c] = m_numeric.contains(c);
+    }
 
-    // Columns as wide as their widest text among the headings and the first rows, scaled
-    // down together when they do not fit the page.
-    const int columns = int(m_headings.size());
-    QList<int> widths(columns, 0);
-    QFont bold = font;
-    bold.setBold(true);
-    auto measure = [&](const QStringList &cells, const QFontMetrics &m) {
-        for (int c = 0; c < columns && c < cells.size(); ++c)
-            widths[c] = qMax(widths[c], m.horizontalAdvance(cells[c]) + gap);
+    // The lines of one cell within its column (gap taken off).
+    auto cellLines = [&](int c, const QString &text, const QFont &f, const Advances &a) {
+        const qreal room = widths[c] - gap;
+        if (!mayWrap[c] || a.width(text) <= room)
+            return QStringList{text};
+        return wrapped(text, f, painter.device(), room);
     };
-    measure(m_headings, QFontMetrics(bold, painter.device()));
-    for (int r = 0; r < m_rows.size() && r < 500; ++r)
-        measure(m_rows[r], metrics);
-    int total = 0;
-    for (int w : widths)
-        total += w;
-    if (total > page.width() && total > 0)
-        for (int &w : widths)
-            w = w * page.width() / total;
+    qreal y = 0;
+    auto layoutRow = [&](const QStringList &cells, const QFont &f, const Advances &a) {
+        QList<QStringList> lines(columns);
+        qsizetype height = 1;
+        for (int c = 0; c < columns; ++c) {
+            lines[c] = cellLines(c, c < cells.size() ? cells[c] : QString(), f, a);
+            height = qMax(height, lines[c].size());
+        }
+        return std::make_pair(lines, height);
+    };
+    auto paintRow = [&](const QList<QStringList> &lines, const Advances &a) {
+        qreal x = 0;
+        for (int c = 0; c < columns; ++c) {
+            qreal baseline = y + ascent;
+            for (const QString &text : lines[c]) {
+                const qreal left = right[c] ? x + widths[c] - gap - a.width(text) : x;
+                painter.drawText(QPointF(left, baseline), text);
+                baseline += line;
+            }
+            x += widths[c];
+        }
+    };
 
     QFont heading = font;
     heading.setPointSizeF(12);
     heading.setBold(true);
+    const auto [headingLines, headingHeight] = layoutRow(m_headings, bold, strong);
     int pageNumber = 1;
-    int y = 0;
-    auto drawCells = [&](const QStringList &cells) {
-        int x = 0;
-        for (int c = 0; c < columns; ++c) {
-            const QString text = c < cells.size() ? cells[c] : QString();
-            painter.drawText(QRect(x, y, widths[c] - gap / 2, line),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             metrics.elidedText(text, Qt::ElideRight, widths[c] - gap / 2));
-            x += widths[c];
-        }
-        y += line;
-    };
     auto startPage = [&] {
         y = 0;
         if (pageNumber == 1) {
             painter.setFont(heading);
-            const int titleHeight = painter.fontMetrics().height();
-            painter.drawText(QRect(0, 0, page.width(), titleHeight), Qt::AlignLeft, m_title);
+            const qreal titleHeight = painter.fontMetrics().height();
+            painter.drawText(QRectF(0, 0, page.width(), titleHeight), Qt::AlignLeft, m_title);
             painter.setFont(font);
-            painter.drawText(QRect(0, 0, page.width(), titleHeight),
-                             Qt::AlignRight | Qt::AlignVCenter,
-                             QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+            painter.drawText(QRectF(0, 0, page.width(), titleHeight),
+                             Qt::AlignRight | Qt::AlignVCenter, dateText());
             y = titleHeight + line / 2;
         }
         painter.setFont(bold);
-        drawCells(m_headings);
+        paintRow(headingLines, strong);
+        y += line * qreal(headingHeight);
         painter.setFont(font);
-        painter.drawLine(0, y, page.width(), y);
+        painter.drawLine(QPointF(0, y), QPointF(page.width(), y));
         y += 2;
-        painter.drawText(QRect(0, page.height() - line, page.width(), line), Qt::AlignRight,
+        painter.drawText(QRectF(0, page.height() - line, page.width(), line), Qt::AlignRight,
                          QString::number(pageNumber));
     };
     startPage();
+    const qreal bottom = page.height() - line * 2;
     for (const QStringList &row : m_rows) {
-        if (y + line > page.height() - line * 2) {
+        const auto [lines, height] = layoutRow(row, font, plain);
+        if (y + line * qreal(height) > bottom) {
             printer.newPage();
             ++pageNumber;
             startPage();
         }
-        drawCells(row);
+        paintRow(lines, plain);
+        y += line * qreal(height);
     }
     painter.end();
+}
+
+QPageSize PrintedList::defaultPageSize()
+{
+    const QString name = platform::currentPrinter();
+    if (!name.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        if (!info.isNull() && info.defaultPageSize().isValid())
+            return info.defaultPageSize();
+    }
+    switch (QLocale().territory()) {
+    case QLocale::AnyTerritory: // the C locale: the program's own country
+    case QLocale::Canada:
+    case QLocale::UnitedStates:
+    case QLocale::Mexico:
+    case QLocale::Chile:
+    case QLocale::Colombia:
+    case QLocale::CostaRica:
+    case QLocale::Guatemala:
+    case QLocale::Philippines:
+    case QLocale::PuertoRico:
+    case QLocale::Venezuela:
+        return QPageSize(QPageSize::Letter);
+    default:
+        return QPageSize(QPageSize::A4);
+    }
 }
 
 bool PrintedList::print()
@@ -178,6 +375,7 @@ bool PrintedList::exportPdf(const QString &file)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(defaultPageSize());
     printer.setOutputFileName(file);
     render(printer);
     if (!QFileInfo::exists(file)) {
@@ -186,7 +384,20 @@ bool PrintedList::exportPdf(const QString &file)
                 .arg(file));
         return false;
     }
+    showStatus(toolkit::tr("PrintedList", QStringLiteral("Written to %1"))
+                   .arg(QDir::toNativeSeparators(file)));
     return true;
+}
+
+QString PrintedList::suggestedFileName() const
+{
+    QString company = session().companyCode;
+    company.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
+    QStringList parts{objectName()};
+    if (!company.isEmpty())
+        parts << company;
+    parts << platform::today().toString(Qt::ISODate);
+    return parts.join(u'_') + QStringLiteral(".pdf");
 }
 
 bool PrintedList::exportPdfAsked()
@@ -197,6 +408,11 @@ bool PrintedList::exportPdfAsked()
     dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    dialog.setDirectory(folder);
+    dialog.selectFile(suggestedFileName());
     if (platform::ui().execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     return exportPdf(dialog.selectedFiles().first());

@@ -2,16 +2,19 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QPrinter;
-class QTextDocument;
 
 namespace toolkit {
 
 // A printed list: a title, column headings and rows of text, shown in a preview with Print
-// (on the printer chosen in the desktop's printer box) and PDF export.
+// (on the printer chosen in the desktop's printer box) and PDF export. The option's code is
+// the dialog's objectName; the PDF's suggested name starts with it.
 class PrintedList final : public QDialog
 {
 public:
@@ -19,25 +22,39 @@ public:
                 QWidget *parent = nullptr);
     ~PrintedList() override;
 
+    // Columns of numbers: right-aligned and never wrapped.
+    void setNumericColumns(const QList<int> &columns) { m_numeric = columns; }
+
     const QList<QStringList> &rows() const { return m_rows; }
     // The list as it is printed.
     QString html() const;
     // Prints on the desktop's printer; false (with a message) when it is not available.
     bool print();
-    // Writes the list as a PDF file (native path); false with a message on failure.
+    // Writes the list as a PDF file (native path) on the paper of the desktop's printer;
+    // false with a message on failure, else the desktop's status bar names the file.
     bool exportPdf(const QString &file);
-    // Asks for the PDF file through the dialog seam (objectName "ExportPdf"), then writes it.
+    // Asks for the PDF file through the dialog seam (objectName "ExportPdf"), in the user's
+    // documents folder under suggestedFileName(), then writes it.
     bool exportPdfAsked();
+    // "<option>_<company>_<yyyy-MM-dd>.pdf".
+    QString suggestedFileName() const;
     // The printer name the last print() went to.
     QString lastPrinter() const { return m_lastPrinter; }
 
+    // The paper a list goes on without a printer to ask: the desktop's printer's default,
+    // else the usual paper of the locale's country (Letter in the Americas, A4 elsewhere).
+    static QPageSize defaultPageSize();
+
 private:
     void render(QPrinter &printer) const;
+    QString dateText() const;
 
     QString m_title;
     QStringList m_headings;
     QList<QStringList> m_rows;
+    QList<int> m_numeric;
     QString m_lastPrinter;
+    std::unique_ptr<QPrinter> m_previewPrinter;
 };
 
 } // namespace toolkit

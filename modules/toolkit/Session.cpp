@@ -3,6 +3,11 @@
 #include "platform/Localisation.h"
 #include "platform/ModuleString.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QStatusTipEvent>
+#include <QWidget>
+
 namespace toolkit {
 
 bool Session::french() const
@@ -24,6 +29,17 @@ Session sessionFrom(const TLinkSection &link)
     s.userDetail = int(link.UserDetail);
     s.callContext = platform::fromModuleString(link.CallContext);
     return s;
+}
+
+void showStatus(const QString &text)
+{
+    // The option's own dialogs are windows too, and would keep the tip to themselves.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog *>(window))
+            continue;
+        QStatusTipEvent tip(text);
+        QCoreApplication::sendEvent(window, &tip);
+    }
 }
 
 } // namespace toolkit

@@ -27,4 +27,8 @@ struct Session
 
 Session sessionFrom(const TLinkSection &link);
 
+// A short note in the desktop's status bar ("Written to ..."): delivered as a status tip to
+// the application's main windows, as a menu item's tip reaches them.
+void showStatus(const QString &text);
+
 } // namespace toolkit

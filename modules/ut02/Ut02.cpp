@@ -71,6 +71,10 @@ bool run(const toolkit::Session &)
                {{QStringLiteral("L"), QT_TRANSLATE_NOOP(Context, "Before the amount ($12.50)")},
                 {QStringLiteral("R"), QT_TRANSLATE_NOOP(Context, "After the amount (12.50$)")}},
                before ? QStringLiteral("L") : QStringLiteral("R"));
+    intlBox->setToolTip(tx(QStringLiteral("The tax names and words the menus use")));
+    dateBox->setToolTip(tx(QStringLiteral("How every window and list writes dates")));
+    symbolBox->setToolTip(tx(QStringLiteral("The symbol shown with amounts")));
+    alignBox->setToolTip(tx(QStringLiteral("Whether the symbol comes before or after amounts")));
     form->addRow(tx(QStringLiteral("Menu captions")), intlBox);
     form->addRow(tx(QStringLiteral("Date format")), dateBox);
     form->addRow(tx(QStringLiteral("Currency symbol")), symbolBox);

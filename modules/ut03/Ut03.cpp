@@ -65,6 +65,8 @@ bool run(const toolkit::Session &session)
 {
     platform::Table users(QStringLiteral("User_table"));
     openUsers(users, session.dataFolder, false);
+    // The table's own key is the password: the grid lists users by code.
+    users.setIndexFieldNames(QStringLiteral("User_code"));
     const QByteArray locatorKey = userpasswords::locatorKey(session.dataFolder);
 
     toolkit::MaintenanceLayout layout;

@@ -286,5 +286,65 @@
         <source>The table files of the folder cannot be listed.</source>
         <translation>Les fichiers de table du dossier ne peuvent pas être énumérés.</translation>
     </message>
+    <message>
+        <source>the server ended the session</source>
+        <translation>le serveur a mis fin à la session</translation>
+    </message>
+    <message>
+        <source>the server is starting up or shutting down</source>
+        <translation>le serveur est en cours de démarrage ou d&apos;arrêt</translation>
+    </message>
+    <message>
+        <source>the server refused the user name or password</source>
+        <translation>le serveur a refusé le nom d&apos;utilisateur ou le mot de passe</translation>
+    </message>
+    <message>
+        <source>the database does not exist on the server</source>
+        <translation>la base de données n&apos;existe pas sur le serveur</translation>
+    </message>
+    <message>
+        <source>the server accepts no more connections</source>
+        <translation>le serveur n&apos;accepte plus de connexions</translation>
+    </message>
+    <message>
+        <source>the server did not answer in time</source>
+        <translation>le serveur n&apos;a pas répondu à temps</translation>
+    </message>
+    <message>
+        <source>the server&apos;s name is unknown</source>
+        <translation>le nom du serveur est inconnu</translation>
+    </message>
+    <message>
+        <source>the server does not answer; it may be stopped</source>
+        <translation>le serveur ne répond pas ; il est peut-être arrêté</translation>
+    </message>
+    <message>
+        <source>the connection to the server was cut</source>
+        <translation>la connexion au serveur a été coupée</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the database server.</source>
+        <translation>Impossible de se connecter au serveur de bases de données.</translation>
+    </message>
+    <message>
+        <source>The connection to the database server was lost; the transaction in progress was rolled back.</source>
+        <translation>La connexion au serveur de bases de données a été perdue ; la transaction en cours a été annulée.</translation>
+    </message>
+    <message>
+        <source>The connection to the database server was lost; whether the change was written cannot be told.</source>
+        <translation>La connexion au serveur de bases de données a été perdue ; impossible de savoir si la modification a été enregistrée.</translation>
+    </message>
+    <message>
+        <source>The connection to the database server was lost during the commit; the transaction was not committed.</source>
+        <translation>La connexion au serveur de bases de données a été perdue pendant la validation ; la transaction n&apos;a pas été validée.</translation>
+    </message>
+    <message>
+        <source>The connection to the database server was lost during the commit; whether the transaction was committed cannot be told.</source>
+        <translation>La connexion au serveur de bases de données a été perdue pendant la validation ; impossible de savoir si la transaction a été validée.</translation>
+    </message>
+    <message>
+        <source>Another user locked the record while the connection to the database server was lost.</source>
+        <translation>Un autre utilisateur a verrouillé l&apos;enregistrement pendant que la connexion au serveur de bases de données était perdue.</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "PgConnection.h"
 
+#include "PgSessionLoss.h"
 #include "PgTable.h"
 
 #include "platform/Error.h"
@@ -7,9 +8,11 @@
 #include "platform/NativePath.h"
 #include "platform/SqlText.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDate>
 #include <QFileInfo>
+#include <QThread>
 #include <QVarLengthArray>
 #include <QtEndian>
 
@@ -71,14 +74,6 @@ QByteArray pgType(FieldType type)
     return "bytea";
 }
 
-void ignoreNotice(void *, const char *) {}
-
-QString primaryMessage(pg_result *result, pg_conn *conn)
-{
-    const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    return QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
-}
-
 // The epoch of PostgreSQL's binary dates.
 const QDate &dateEpoch()
 {
@@ -87,6 +82,14 @@ const QDate &dateEpoch()
 }
 
 } // namespace
+
+void ignoreNotice(void *, const char *) {}
+
+QString primaryMessage(pg_result *result, pg_conn *conn)
+{
+    const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
+}
 
 const SqlDialect &pgDialect()
 {
@@ -287,33 +290,40 @@ QVariant PgResult::field(int row, int column, FieldType type, FieldRead read) co
 // ---------------------------------------------------------------------------------------
 
 PgConnection::PgConnection(QString folderText, const QString &conninfo, QString schema)
-    : FolderConnection(std::move(folderText)), m_schema(std::move(schema))
+    : FolderConnection(std::move(folderText)), m_conninfo(conninfo.toUtf8()),
+      m_schema(std::move(schema))
 {
-    const QByteArray info = conninfo.toUtf8();
-    const char *keys[] = {"dbname", "fallback_application_name", "client_encoding", nullptr};
-    const char *values[] = {info.constData(), "tessellan", "UTF8", nullptr};
-    m_conn = PQconnectdbParams(keys, values, 1);
-    if (PQstatus(m_conn) != CONNECTION_OK) {
-        const QString detail = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
-        PQfinish(m_conn);
-        m_conn = nullptr;
-        throw EngineError(engineText("Cannot connect to the database server (%1).").arg(detail) +
-                          u'\n' + engineText("Folder: %1").arg(FolderConnection::folderText()));
+    m_conn = openSession(m_conninfo, FolderConnection::folderText());
+    // Only where an event loop runs: the application's own thread.
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        m_watch = std::make_unique<SessionWatch>([this] { stirred(); },
+                                                 [this](pg_conn *fresh) {
+                                                     try {
+                                                         useSession(fresh);
+                                                     } catch (const EngineError &) {
+                                                         m_watch->connectLater(1000);
+                                                     }
+                                                 },
+                                                 [this] { return startSession(m_conninfo); });
+        m_watch->watch(m_conn);
     }
-    PQsetNoticeProcessor(m_conn, &ignoreNotice, nullptr);
     // Write transactions of one folder take turns, as on SQLite, where the code above the
     // engine relies on it: what a transaction reads stays as it read it until its end. The
     // savepoint keeps the transaction usable after a failed statement, as it stays on
-    // SQLite: a refused post is reported and the transaction goes on.
-    m_begin = {
-        Statement{"BEGIN", {}},
-        Statement{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, -1)", {lockKey(m_schema)}},
-        Statement{QByteArray("SAVEPOINT ") + BeganSavepoint, {}}};
+    // SQLite: a refused post is reported and the transaction goes on. The transaction's id
+    // tells later whether a commit whose reply was lost went through.
+    m_begin = {Statement{"BEGIN", {}},
+               Statement{"SELECT pg_catalog.pg_advisory_xact_lock($1::int4, -1), "
+                         "pg_catalog.pg_current_xact_id()::text::int8",
+                         {lockKey(m_schema)}},
+               Statement{QByteArray("SAVEPOINT ") + BeganSavepoint, {}}};
     setBusyTimeout(BusyTimeoutMs);
 }
 
 PgConnection::~PgConnection()
 {
+    m_watch.reset();
     // Closing the session lets go of its record locks and rolls back what was not committed.
     PQfinish(m_conn);
 }
@@ -342,14 +352,23 @@ void PgConnection::begin()
     releaseStatements();
     // Sent with the transaction's first statement, in its round trip.
     m_beginPending = true;
+    m_transactionLost = false;
+    m_lastCommit = CommitOutcome::None;
+    m_transactionId = 0;
     m_nested = 0;
 }
 
 void PgConnection::commit()
 {
     releaseStatements();
+    if (std::exchange(m_transactionLost, false)) {
+        m_lastCommit = CommitOutcome::NotCommitted;
+        runReleases();
+        throw EngineError(lostTransactionText(m_lostDetail));
+    }
     // A transaction that sent nothing has nothing to commit; its record locks still go.
     const bool begun = !std::exchange(m_beginPending, false);
+    m_lastCommit = CommitOutcome::NotCommitted;
     // The record locks kept for the transaction go in the round trip that commits it.
     m_unlocks.clear();
     m_gatherUnlocks = true;
@@ -370,10 +389,66 @@ void PgConnection::commit()
         statements.append(&commitStatement);
     for (const Statement &unlock : std::as_const(unlocking))
         statements.append(&unlock);
-    if (statements.isEmpty())
+    if (!begun) {
+        m_lastCommit = CommitOutcome::Committed;
+        if (!statements.isEmpty())
+            attempt(folderText(), true, [&] { return pipeline(statements, folderText()); });
         return;
+    }
+    Exchange sent;
     try {
-        pipeline(statements, folderText());
+        // A session found gone before the commit is sent took the transaction with it.
+        ensureSession(folderText());
+        for (const Statement *statement : std::as_const(statements))
+            prepared(statement->sql, folderText());
+        sent = exchange(statements, folderText());
+    } catch (const SessionGone &gone) {
+        sessionEnded();
+        m_lostDetail = gone.detail;
+        throw EngineError(lostTransactionText(gone.detail));
+    } catch (const EngineError &) {
+        m_transactionLost = false;
+        throw;
+    }
+    if (!sent.results.empty()) {
+        // Committed. Record locks whose release did not run went with a lost session, or
+        // are let go of one by one.
+        m_lastCommit = CommitOutcome::Committed;
+        if (sent.complete)
+            return;
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            sessionEnded();
+            return;
+        }
+        for (qsizetype i = qsizetype(sent.results.size()) - 1; i < unlocks.size(); ++i) {
+            try {
+                run(UnlockSql, {unlocks[i].first, unlocks[i].second}, folderText());
+            } catch (const EngineError &) {
+            }
+        }
+        return;
+    }
+    try {
+        fail(sent.failed.get(), folderText());
+    } catch (const SessionGone &gone) {
+        // The reply was lost, not necessarily the commit: a new session tells which.
+        sessionEnded();
+        m_lostDetail = gone.detail;
+        m_lastCommit = outcomeOfLostCommit();
+        switch (m_lastCommit) {
+        case CommitOutcome::Confirmed:
+            return;
+        case CommitOutcome::NotCommitted:
+            throw EngineError(engineText("The connection to the database server was lost "
+                                         "during the commit; the transaction was not "
+                                         "committed.") +
+                              ownLine(gone.detail));
+        default:
+            throw EngineError(engineText("The connection to the database server was lost "
+                                         "during the commit; whether the transaction was "
+                                         "committed cannot be told.") +
+                              ownLine(gone.detail));
+        }
     } catch (const EngineError &) {
         // A failed commit ends the transaction too; its locks still go.
         for (const auto &[table, row] : unlocks) {
@@ -389,28 +464,39 @@ void PgConnection::commit()
 void PgConnection::rollback()
 {
     releaseStatements();
-    if (std::exchange(m_beginPending, false)) {
+    if (std::exchange(m_beginPending, false) || std::exchange(m_transactionLost, false)) {
         runReleases();
         return;
     }
     try {
         exec("ROLLBACK", folderText());
     } catch (...) {
+        // A transaction found lost on the way is rolled back all the same.
+        const bool lost = std::exchange(m_transactionLost, false);
         runReleases();
+        if (lost)
+            return;
         throw;
     }
     runReleases();
 }
 
+bool PgConnection::serverTransaction() const
+{
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
 bool PgConnection::inTransaction() const
 {
-    return m_beginPending || (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE);
+    return m_beginPending || m_transactionLost || (!m_sessionLost && serverTransaction());
 }
 
 void PgConnection::setBusyTimeout(int milliseconds)
 {
+    m_busyTimeout = qMax(0, milliseconds);
     // Row writes wait for another session's transaction at most this long.
-    exec("SET lock_timeout = " + QByteArray::number(qMax(0, milliseconds)), folderText());
+    exec("SET lock_timeout = " + QByteArray::number(m_busyTimeout), folderText());
 }
 
 QByteArray PgConnection::prepared(const QByteArray &sql, const QString &displayPath)
@@ -545,6 +631,12 @@ bool succeeded(pg_result *result)
 PgResult PgConnection::run(const QByteArray &sql, const QVariantList &values,
                            const QString &displayPath)
 {
+    return attempt(displayPath, true, [&] { return runOnce(sql, values, displayPath); });
+}
+
+PgResult PgConnection::runOnce(const QByteArray &sql, const QVariantList &values,
+                               const QString &displayPath)
+{
     if (m_beginPending) {
         const Statement statement{sql, values};
         const Statement *const statements[] = {&statement};
@@ -567,11 +659,12 @@ std::vector<PgResult> PgConnection::runAll(const QList<Statement> &given,
     QVarLengthArray<const Statement *, 16> statements;
     for (const Statement &statement : given)
         statements.append(&statement);
-    return pipeline(statements, displayPath);
+    return attempt(displayPath, !inTransaction(),
+                   [&] { return pipeline(statements, displayPath); });
 }
 
-std::vector<PgResult> PgConnection::pipeline(std::span<const Statement *const> given,
-                                             const QString &displayPath)
+PgConnection::Exchange PgConnection::exchange(std::span<const Statement *const> given,
+                                              const QString &displayPath)
 {
     // A transaction begun since the last statement begins in this round trip.
     QVarLengthArray<const Statement *, 16> statements;
@@ -587,8 +680,9 @@ std::vector<PgResult> PgConnection::pipeline(std::span<const Statement *const> g
         names.append(prepared(statement->sql, displayPath));
     // One round trip: the statements go out together and the server stops at the first
     // that fails. Outside a transaction they commit together at the sync.
+    Exchange exchanged;
     if (!PQenterPipelineMode(m_conn))
-        fail(nullptr, displayPath);
+        return exchanged;
     bool sent = true;
     for (qsizetype i = 0; i < statements.size() && sent; ++i) {
         const Bound bound(statements[i]->values);
@@ -597,9 +691,8 @@ std::vector<PgResult> PgConnection::pipeline(std::span<const Statement *const> g
                                    bound.formats.constData(), 1) != 0;
     }
     sent = sent && PQpipelineSync(m_conn) != 0;
-    std::vector<PgResult> results;
+    std::vector<PgResult> &results = exchanged.results;
     results.reserve(statements.size());
-    PgResult failed;
     // Everything up to the sync is read, whatever failed: the pipeline is left only empty.
     for (;;) {
         pg_result *next = PQgetResult(m_conn);
@@ -618,49 +711,79 @@ std::vector<PgResult> PgConnection::pipeline(std::span<const Statement *const> g
         if (status == PGRES_PIPELINE_ABORTED)
             continue;
         if (!succeeded(next)) {
-            if (!failed.get())
-                failed = std::move(result);
+            if (!exchanged.failed.get())
+                exchanged.failed = std::move(result);
             continue;
         }
         results.push_back(std::move(result));
     }
     PQexitPipelineMode(m_conn);
-    if (failed.get() || !sent || qsizetype(results.size()) != statements.size())
-        fail(failed.get(), displayPath);
     ++m_sequence;
-    results.erase(results.begin(), results.begin() + skipped);
-    return results;
+    if (skipped > 0 && qsizetype(results.size()) >= skipped) {
+        m_transactionId = results[1].value(0, 1).toLongLong();
+        m_transactionPid = PQbackendPID(m_conn);
+    }
+    exchanged.ran = qsizetype(results.size()) == statements.size();
+    exchanged.complete = !exchanged.failed.get() && sent && exchanged.ran;
+    results.erase(results.begin(), results.begin() + qMin(skipped, qsizetype(results.size())));
+    return exchanged;
+}
+
+std::vector<PgResult> PgConnection::pipeline(std::span<const Statement *const> given,
+                                             const QString &displayPath)
+{
+    Exchange exchanged = exchange(given, displayPath);
+    // Every statement ran, but the end of the round trip was lost: done or not, who knows.
+    if (!exchanged.complete && exchanged.ran)
+        throw SessionGone{QString::fromUtf8(PQerrorMessage(m_conn)), false};
+    if (!exchanged.complete)
+        fail(exchanged.failed.get(), displayPath);
+    return std::move(exchanged.results);
 }
 
 PgResult PgConnection::write(const QByteArray &sql, const QVariantList &values,
                              const QString &displayPath, const Statement *before)
 {
+    // A write after the transaction went with the session would land outside it.
+    if (m_transactionLost) {
+        QString text = lostTransactionText(m_lostDetail);
+        if (!displayPath.isEmpty())
+            text += tableLine(displayPath);
+        throw EngineError(text);
+    }
     static const Statement nest{QByteArray("SAVEPOINT ") + WriteSavepoint, {}};
     static const Statement fold[] = {{QByteArray("RELEASE SAVEPOINT ") + BeganSavepoint, {}},
                                      {QByteArray("SAVEPOINT ") + BeganSavepoint, {}}};
     const Statement statement{sql, values};
-    QVarLengthArray<const Statement *, 4> statements;
-    if (before)
-        statements.append(before);
-    statements.append(&statement);
-    const qsizetype written = statements.size() - 1;
-    // Inside a transaction a later failure goes back to here: a savepoint follows in the same
-    // round trip, and none is made if the write fails.
-    const bool inside = inTransaction();
-    const bool folding = m_nested >= NestedWrites;
-    if (inside && folding) {
-        statements.append(&fold[0]);
-        statements.append(&fold[1]);
-    } else if (inside) {
-        statements.append(&nest);
-    }
-    std::vector<PgResult> results = pipeline(statements, displayPath);
-    if (inside)
-        m_nested = folding ? 0 : m_nested + 1;
-    return std::move(results[written]);
+    return attempt(displayPath, false, [&] {
+        QVarLengthArray<const Statement *, 4> statements;
+        if (before)
+            statements.append(before);
+        statements.append(&statement);
+        const qsizetype written = statements.size() - 1;
+        // Inside a transaction a later failure goes back to here: a savepoint follows in the
+        // same round trip, and none is made if the write fails.
+        const bool inside = inTransaction();
+        const bool folding = m_nested >= NestedWrites;
+        if (inside && folding) {
+            statements.append(&fold[0]);
+            statements.append(&fold[1]);
+        } else if (inside) {
+            statements.append(&nest);
+        }
+        std::vector<PgResult> results = pipeline(statements, displayPath);
+        if (inside)
+            m_nested = folding ? 0 : m_nested + 1;
+        return std::move(results[written]);
+    });
 }
 
 void PgConnection::exec(const QByteArray &sql, const QString &displayPath)
+{
+    attempt(displayPath, true, [&] { execOnce(sql, displayPath); });
+}
+
+void PgConnection::execOnce(const QByteArray &sql, const QString &displayPath)
 {
     if (m_beginPending)
         pipeline({}, displayPath);
@@ -677,6 +800,12 @@ void PgConnection::fail(pg_result *result, const QString &displayPath)
     const QString detail = primaryMessage(result, m_conn);
     // What went back may include rows read since; nothing read before stays current.
     ++m_sequence;
+    // A session the server ended: whoever began the round trip knows whether to try again.
+    if (PQstatus(m_conn) != CONNECTION_OK || code.startsWith("08") || code == "57P01" ||
+        code == "57P02" || code == "57P03") {
+        const QString own = QString::fromUtf8(PQerrorMessage(m_conn));
+        throw SessionGone{own.trimmed().isEmpty() ? detail : own, !code.isEmpty()};
+    }
     // Back to the last good statement, so that the transaction stays usable.
     if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
         const QByteArray back =
@@ -700,8 +829,8 @@ void PgConnection::fail(pg_result *result, const QString &displayPath)
         text = engineText("The disk is full.");
     } else if (code == "42P01") {
         text = engineText("The table file does not exist.");
-    } else if (code.isEmpty() || code.startsWith("08")) {
-        text = engineText("Cannot connect to the database server (%1).").arg(detail);
+    } else if (code.isEmpty()) {
+        text = unreachableText(code, detail);
     } else {
         text = engineText("Table engine error: %1.").arg(detail);
     }
@@ -729,7 +858,7 @@ bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QS
     std::vector<PgResult> results;
     try {
         const Statement *const statements[] = {&take, then};
-        results = pipeline(statements, displayPath);
+        results = attempt(displayPath, true, [&] { return pipeline(statements, displayPath); });
     } catch (const EngineError &) {
         // A session lock outlives a failed transaction: one taken before the failure goes.
         try {
@@ -749,17 +878,20 @@ bool PgConnection::tryLock(const void *owner, qint32 table, qint32 row, const QS
 void PgConnection::unlock(const void *owner, qint32 table, qint32 row, const QString &displayPath)
 {
     const QPair<qint32, qint32> key(table, row);
+    if (m_lostLocks.value(key) == owner)
+        m_lostLocks.remove(key);
     if (m_locks.value(key) != owner)
         return;
     m_locks.remove(key);
     if (m_gatherUnlocks)
         m_unlocks.append(key);
-    else
+    else if (!sessionGone()) // a lost session's locks went with it
         run(UnlockSql, {table, row}, displayPath);
 }
 
 void PgConnection::unlockAll(const void *owner, const QString &displayPath)
 {
+    m_lostLocks.removeIf([owner](const auto &entry) { return entry.value() == owner; });
     const auto held = m_locks;
     for (auto it = held.begin(); it != held.end(); ++it) {
         if (it.value() == owner)
@@ -835,7 +967,7 @@ public:
             connection->exec("COMMIT", displayPath);
         } catch (...) {
             if (connection->inTransaction())
-                connection->exec("ROLLBACK", QString());
+                connection->rollback();
             throw;
         }
     }
@@ -854,6 +986,15 @@ public:
         for (int row = 0; row < found.rows(); ++row)
             files << found.value(row, 0).toString() + QStringLiteral(".db");
         return files;
+    }
+
+    bool tableExists(const QString &folderText, const QString &fileName,
+                     const QString &displayPath) override
+    {
+        const std::shared_ptr<FolderConnection> held = shared(folderText);
+        auto *connection = static_cast<PgConnection *>(held.get());
+        return !connection->findTable(QFileInfo(fileName).completeBaseName(), displayPath)
+                    .isEmpty();
     }
 
     void dropTable(const QString &folderText, const QString &fileName,
@@ -886,7 +1027,7 @@ public:
             connection->exec("COMMIT", displayPath);
         } catch (...) {
             if (connection->inTransaction())
-                connection->exec("ROLLBACK", QString());
+                connection->rollback();
             throw;
         }
     }

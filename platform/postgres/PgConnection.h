@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PgSessionWatch.h"
+
 #include "platform/TableBackend.h"
 
 #include <QByteArray>
@@ -71,6 +73,8 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
+    bool transactionLost() const override { return m_transactionLost; }
+    CommitOutcome lastCommit() const override { return m_lastCommit; }
     void setBusyTimeout(int milliseconds) override;
 
     // Runs a statement with bound values (binary results); prepared once per text and
@@ -103,17 +107,69 @@ public:
                  const Statement *then = nullptr, PgResult *result = nullptr);
     void unlock(const void *owner, qint32 table, qint32 row, const QString &displayPath);
     void unlockAll(const void *owner, const QString &displayPath);
+    // Raises EngineError when the owner's lock of the row went with a lost session and
+    // another session took the row before it could be taken again.
+    void requireLockKept(const void *owner, qint32 table, qint32 row, const QString &displayPath);
+    // Whether the owner still holds the lock, the session taken up first if it was lost.
+    bool lockKept(const void *owner, qint32 table, qint32 row, const QString &displayPath);
 
 private:
+    struct Exchange
+    {
+        std::vector<PgResult> results; // of the statements that ran, in order
+        PgResult failed;               // the first that failed
+        bool ran = false;              // every statement ran
+        bool complete = false;         // and the round trip ended
+    };
     // Sends the statements in one round trip (the transaction's beginning first, when it
     // is pending) and reads every result.
+    Exchange exchange(std::span<const Statement *const> statements, const QString &displayPath);
     std::vector<PgResult> pipeline(std::span<const Statement *const> statements,
                                    const QString &displayPath);
+    PgResult runOnce(const QByteArray &sql, const QVariantList &values, const QString &displayPath);
+    void execOnce(const QByteArray &sql, const QString &displayPath);
     QByteArray prepared(const QByteArray &sql, const QString &displayPath);
     [[noreturn]] void fail(pg_result *result, const QString &displayPath);
 
+    // A round trip on a live session: a session the server ended is replaced before it, and
+    // once more after a failure that left nothing done (a read, or a transaction that began
+    // in it); inside a transaction the loss is the transaction's.
+    template <typename Body> auto attempt(const QString &displayPath, bool retryable, Body &&body);
+    void ensureSession(const QString &displayPath);
+    // Whether the session is gone, noting it (and a transaction with it) when just found so.
+    bool sessionGone();
+    void dropTransaction(const QString &detail);
+    bool sessionAlive();
+    bool serverTransaction() const;
+    void sessionEnded();
+    void resume();
+    // Makes a newly connected session this connection's: settings, record locks.
+    void useSession(pg_conn *fresh);
+    // The watched socket stirred between two uses.
+    void stirred();
+    [[noreturn]] void loseTransaction(const QString &detail, const QString &displayPath);
+    CommitOutcome outcomeOfLostCommit();
+
     pg_conn *m_conn = nullptr;
+    QByteArray m_conninfo;
     QString m_schema;
+    int m_busyTimeout = 0;
+    // The server ended the session (stopped, restarted, or ended it): the next use connects
+    // anew and takes the record locks again.
+    bool m_sessionLost = false;
+    // The transaction went with the session (and was reported): writes are refused until it
+    // is rolled back, committed (which fails) or a new one begins.
+    bool m_transactionLost = false;
+    QString m_lostDetail;
+    CommitOutcome m_lastCommit = CommitOutcome::None;
+    // The transaction's id and the session's process, for telling after a lost reply
+    // whether its commit went through.
+    qint64 m_transactionId = 0;
+    int m_transactionPid = 0;
+    // Record locks another session took while ours was gone, by owner.
+    QHash<QPair<qint32, qint32>, const void *> m_lostLocks;
+    // Where an event loop runs: the session watched between uses.
+    std::unique_ptr<SessionWatch> m_watch;
     QHash<QByteArray, QByteArray> m_prepared; // statement name by text
     QHash<QPair<qint32, qint32>, const void *> m_locks;
     quint64 m_sequence = 0;

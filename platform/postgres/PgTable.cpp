@@ -464,6 +464,7 @@ std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment>
     for (const Assignment &value : values)
         given.append(value.value);
     given.append(key);
+    m_connection.requireLockKept(this, m_lockKey, qint32(key.toLongLong()), m_displayPath);
     WriteSql &write = m_writeSql[writeSignature(u'u', values)];
     if (write.sql.isEmpty())
         write.sql = updateSql(pgDialect(), m_sql, values) + m_returning;
@@ -477,6 +478,7 @@ std::optional<RowKey> PgTable::update(const RowKey &key, const QList<Assignment>
 
 void PgTable::remove(const RowKey &key)
 {
+    m_connection.requireLockKept(this, m_lockKey, qint32(key.toLongLong()), m_displayPath);
     m_connection.write(deleteSql(pgDialect(), m_sql), {key}, m_displayPath);
 }
 
@@ -501,6 +503,11 @@ bool PgTable::lock(const RowKey &key, int waitMs)
 void PgTable::unlock(const RowKey &key)
 {
     m_connection.unlock(this, m_lockKey, qint32(key.toLongLong()), m_displayPath);
+}
+
+bool PgTable::lockKept(const RowKey &key)
+{
+    return m_connection.lockKept(this, m_lockKey, qint32(key.toLongLong()), m_displayPath);
 }
 
 } // namespace platform::Internal

@@ -33,6 +33,7 @@ public:
     void remove(const RowKey &key) override;
     bool lock(const RowKey &key, int waitMs) override;
     void unlock(const RowKey &key) override;
+    bool lockKept(const RowKey &key) override;
 
     PgConnection &connection() const { return m_connection; }
     const TableShape &shape() const { return m_shape; }

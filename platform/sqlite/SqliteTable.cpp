@@ -635,6 +635,11 @@ public:
             .entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     }
 
+    bool tableExists(const QString &, const QString &, const QString &displayPath) override
+    {
+        return QFileInfo(nativePath(displayPath)).isFile();
+    }
+
     void dropTable(const QString &, const QString &, const QString &displayPath) override
     {
         // The file with what the engine keeps beside it: its record locks and a journal.

@@ -391,8 +391,8 @@
         <translation>Retirer cette icône du bureau</translation>
     </message>
     <message>
-        <source>Print the things to do</source>
-        <translation>Imprimer les choses à faire</translation>
+        <source>Print the things to do and the open lists</source>
+        <translation>Imprimer les choses à faire et les listes ouvertes</translation>
     </message>
 </context>
 <context>
@@ -478,6 +478,13 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterBox</name>
+    <message>
+        <source>No printer: PDF only</source>
+        <translation>Aucune imprimante : PDF seulement</translation>
     </message>
 </context>
 <context>

@@ -4,8 +4,10 @@
 #include "TestMain.h"
 
 #include "desktop/BrevantDBGrid.h"
+#include "desktop/DesktopAccessible.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -142,6 +144,63 @@ private slots:
         QTest::keyClick(&g.grid, Qt::Key_Down);
         QCOMPARE(grid->text(QAccessible::Value),
                  QStringLiteral("Client #: %1, Name: %2").arg(rows[2][0], rows[2][1]));
+    }
+
+    // The grid is a table of what it shows: titles, cells and the current record as the
+    // selected row; as the row moves, its first cell takes the focus and nothing announces
+    // a value change that no value interface would answer.
+    void aScreenReaderReadsTheTableAndFollowsTheRow()
+    {
+        ClientGrid g(sample());
+        g.tables.ar.Ar_Table.open();
+        QApplication::setActiveWindow(&g.grid);
+        QVERIFY(QTest::qWaitForWindowActive(&g.grid));
+        g.grid.setFocus();
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(&g.grid);
+        QAccessibleTableInterface *table = grid->tableInterface();
+        QVERIFY(table);
+        const QList<QStringList> rows = readRows(sample(), schemas::cli(), codeAndName, 40);
+        QCOMPARE(table->columnCount(), 2);
+        QCOMPARE(table->rowCount(), int(g.grid.displayedRows().size()));
+        QCOMPARE(grid->childCount(), (table->rowCount() + 1) * 2);
+        QCOMPARE(grid->child(1)->role(), QAccessible::ColumnHeader);
+        QCOMPARE(grid->child(1)->text(QAccessible::Name), QStringLiteral("Name"));
+        QAccessibleInterface *cell = table->cellAt(3, 1);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->text(QAccessible::Name), rows[3][1]);
+        QCOMPARE(cell->parent(), grid);
+        QCOMPARE(grid->indexOfChild(cell), 4 * 2 + 1);
+        QCOMPARE(cell->tableCellInterface()->columnHeaderCells().value(0), grid->child(1));
+        QCOMPARE(grid->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+        QCOMPARE(table->selectedRows(), QList<int>{0});
+
+        struct Heard
+        {
+            QAccessible::Event type;
+            int child;
+        };
+        QList<Heard> heard;
+        desktop::setAccessibleEventSink([&heard](QAccessibleEvent *e) {
+            heard.append({e->type(), e->child()});
+        });
+        QTest::keyClick(&g.grid, Qt::Key_Down);
+        QTest::keyClick(&g.grid, Qt::Key_Down);
+        desktop::setAccessibleEventSink({});
+
+        QCOMPARE(table->selectedRows(), QList<int>{2});
+        QVERIFY(table->isRowSelected(2));
+        QVERIFY(table->cellAt(2, 0)->state().focused);
+        QVERIFY(!table->cellAt(1, 0)->state().selected);
+        QList<int> focused;
+        for (const Heard &h : std::as_const(heard)) {
+            QVERIFY(h.type != QAccessible::ValueChanged);
+            if (h.type == QAccessible::Focus && h.child >= 0)
+                focused << h.child;
+        }
+        QCOMPARE(focused, (QList<int>{2 * 2, 3 * 2}));
+        QCOMPARE(grid->child(focused.last())->text(QAccessible::Name), rows[2][0]);
+        QCOMPARE(grid->child(focused.last())->text(QAccessible::Description),
+                 QStringLiteral("Client #"));
     }
 
     void keysMoveTheCurrentRecord_data()

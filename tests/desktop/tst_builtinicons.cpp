@@ -2,9 +2,13 @@
 #include "desktop/BuiltInIcons.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
+#include "platform/Component.h"
 #include "platform/Localisation.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 Q_DECLARE_METATYPE(QList<int>)
 
@@ -82,6 +86,54 @@ private slots:
         QCOMPARE(desktop::createBuiltInIcons(&wall)[index]->Caption(), french);
         platform::Localisation::instance().setCurrent(platform::Localisation::English);
         QCOMPARE(icon->Caption(), english);
+    }
+
+    // Resting the mouse on an icon tells what it opens and how, in the current language;
+    // a shortcut's tells that it runs its option; a wallpaper that shows no hints, none.
+    void tooltipsInBothLanguages_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("french");
+        QTest::newRow("clients") << "ClientBtn"
+                                 << "Opens or closes the list of clients"
+                                 << "Ouvre ou ferme la liste des clients";
+        QTest::newRow("time clock") << "TimerBtn"
+                                    << "Opens the time clock"
+                                    << "Ouvre l'horloge";
+        QTest::newRow("note") << "ToDoListBtn"
+                              << "Opens or closes the things-to-do note"
+                              << QString::fromUtf8(
+                                     "Ouvre ou ferme la note des choses \xc3\xa0 faire");
+        QTest::newRow("shortcut") << "gl08S"
+                                  << "Runs this option"
+                                  << "Lance cette option";
+    }
+    void tooltipsInBothLanguages()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, english);
+        QFETCH(QString, french);
+        TWallpaper wall;
+        wall.resize(400, 400);
+        auto *icon = new TTransparentButton(&wall);
+        icon->setObjectName(name);
+        icon->setGeometry(8, 8, 73, 65);
+        wall.show();
+        const auto hover = [icon] {
+            QToolTip::hideText();
+            QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), icon->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(icon, &help);
+            return help.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(hover(),
+                 english + QStringLiteral("\nDouble-click or Enter; a right-click shows its menu"));
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+        QCOMPARE(hover(), french + QString::fromUtf8("\nDouble-clic ou Entr\xc3\xa9"
+                                                     "e ; un clic droit affiche son menu"));
+        platform::writeProperty(wall, QStringLiteral("ShowHint"), false);
+        QCOMPARE(hover(), QString());
+        QToolTip::hideText();
     }
 
     void aCaptionTheUserGaveIsKept()

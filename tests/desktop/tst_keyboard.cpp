@@ -1,5 +1,6 @@
 // The desktop without a mouse: focus moves between icons, panels and the bottom boxes;
 // icons open and show their menu from the keyboard; screen readers get names and roles.
+#include "CompanyFixture.h"
 #include "Fixtures.h"
 #include "TestMain.h"
 
@@ -169,6 +170,56 @@ private slots:
         desk.icon("E")->setFocus();
         QTest::keyClick(desk.icon("E"), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(count, opened);
+    }
+
+    // Enter on a list or note icon opens its panel on top of the others, with the focus in
+    // it, drawn as the active panel until the focus leaves.
+    void anOpenedPanelComesOnTopWithTheFocus_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<int>("openBefore");
+        QTest::newRow("note over the suppliers") << "ToDoListBtn" << 4 << 1;
+        QTest::newRow("note over the clients") << "ToDoListBtn" << 4 << 0;
+        QTest::newRow("clients over the note") << "ClientBtn" << 0 << 4;
+        QTest::newRow("accounts over the employees") << "AccountsBtn" << 2 << 3;
+    }
+    void anOpenedPanelComesOnTopWithTheFocus()
+    {
+        QFETCH(QString, handler);
+        QFETCH(int, panel);
+        QFETCH(int, openBefore);
+        TempInstallation install(true);
+        CompanyTables tables(install.dataFolder() + QStringLiteral("2"));
+        Desk desk;
+        desk.panels->bindDataModules(&tables.ar, &tables.ap, &tables.gl, &tables.emp);
+        desk.panels->permittedCodes = [] { return QStringList{"ar04", "ap03", "gl07", "pa02"}; };
+        QVERIFY(desk.ready());
+        const auto caption = [&desk](int number) {
+            // The caption strip's first pixels, clear of the text.
+            return desk.panels->panel(number)->grab().toImage().pixelColor(9, 1);
+        };
+        const QColor inactive = caption(panel);
+        const QStringList icons{"ClientBtn", "SupplierBtn", "AccountsBtn", "EmployeeBtn",
+                                "ToDoListBtn"};
+        desk.panels->builtInHandler(icons[openBefore])(nullptr);
+        desk.icon("E")->OnDblClick = desk.panels->builtInHandler(handler);
+        desk.icon("E")->setFocus();
+        QTest::keyClick(desk.icon("E"), Qt::Key_Return);
+
+        TListPanel *opened = desk.panels->panel(panel);
+        QVERIFY(opened->isVisible());
+        QCOMPARE(desk.panels->stackingOrder().last(), panel);
+        QCOMPARE(QApplication::focusWidget(), opened->content());
+        QVERIFY(opened->isActivePanel());
+        QVERIFY(!desk.panels->panel(openBefore)->isActivePanel());
+        QVERIFY(caption(panel) != inactive);
+        QCOMPARE(caption(openBefore), inactive);
+
+        QTest::keyClick(opened->content(), Qt::Key_Escape);
+        QCOMPARE(desk.focusName(), QStringLiteral("E"));
+        QVERIFY(!opened->isActivePanel());
+        QCOMPARE(caption(panel), inactive);
     }
 
     void f6CyclesDesktopPanelsAndBottom()

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -488,6 +490,91 @@ private slots:
         QVERIFY(!tables.ap.Ap_Table.active()); // a closed list stays closed
     }
 
+    // An open list follows what another workstation writes once the window is activated
+    // again or an option returns; with nothing written the table is not read again.
+    void anOpenListShowsTheTableAsItIsNow()
+    {
+        ScriptedUi ui;
+        const QString folder = m_install->dataFolder() + QStringLiteral("7");
+        createCompanyTables(folder);
+        const auto write = [&folder](const QString &code, const QString &name) {
+            QProcess writer;
+            writer.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") +
+                             QStringLiteral("/clientwriter"),
+                         {folder, code, name});
+            return writer.waitForFinished(20000) && writer.exitCode() == 0;
+        };
+        QVERIFY(write(QStringLiteral("C00001"), QStringLiteral("Alpha")));
+        QVERIFY(write(QStringLiteral("C00002"), QStringLiteral("Beta")));
+        CompanyTables tables(folder);
+        Desk desk;
+        desk.bind(tables);
+        desk.permit({QStringLiteral("ar04")});
+        QWidget elsewhere;
+        elsewhere.setGeometry(800, 0, 100, 100);
+        elsewhere.show();
+        desk.wall.show();
+        desk.panels->ClientBtnDblClick();
+        TBrevantDBGrid *g = desk.panels->DBGrid1;
+        const auto names = [g] {
+            QStringList out;
+            for (const QStringList &row : g->displayedRows())
+                out << row.value(1);
+            return out;
+        };
+        QCOMPARE(names(), (QStringList{"Alpha", "Beta"}));
+        int reads = 0;
+        platform::DataSource::Listener listener;
+        listener.recordChanged = [&reads](platform::Field *f) { reads += f ? 0 : 1; };
+        listener.layoutChanged = [&reads] { ++reads; };
+        const int id = tables.ar.Ar_DataSource.addListener(listener);
+        const auto activate = [&] {
+            elsewhere.activateWindow();
+            QTRY_VERIFY(elsewhere.isActiveWindow());
+            desk.wall.activateWindow();
+            QTRY_VERIFY(desk.wall.isActiveWindow());
+        };
+
+        activate();
+        QCOMPARE(reads, 0);
+        QVERIFY(write(QStringLiteral("C00002"), QStringLiteral("Gamma")));
+        QVERIFY(write(QStringLiteral("C00003"), QStringLiteral("Delta")));
+        activate();
+        QVERIFY(reads > 0);
+        QCOMPARE(names(), (QStringList{"Alpha", "Gamma", "Delta"}));
+        QCOMPARE(g->verticalScrollBar()->maximum(), 0); // three rows counted, all shown
+
+        QVERIFY(write(QStringLiteral("C00001"), QStringLiteral("Omega")));
+        desk.panels->refreshOpenLists();
+        QCOMPARE(names(), (QStringList{"Omega", "Gamma", "Delta"}));
+        reads = 0;
+        desk.panels->refreshOpenLists();
+        QCOMPARE(reads, 0);
+        tables.ar.Ar_DataSource.removeListener(id);
+        QVERIFY(ui.messages.isEmpty());
+    }
+
+    // The panels, their lists and the note say in a tooltip what the mouse and keys do,
+    // in the current language.
+    void tooltipsInBothLanguages()
+    {
+        Desk desk;
+        QCOMPARE(desk.panels->EmployeeList->toolTip(),
+                 QStringLiteral("Drag the caption to move the panel; a right-click enlarges, "
+                                "reduces or prints the lists"));
+        QVERIFY(desk.panels->DBGrid2->toolTip().startsWith(
+            QStringLiteral("Drag a row into another program (with Ctrl, every row); Ctrl+C")));
+        QVERIFY(desk.panels->RichEdit1->toolTip().startsWith(QStringLiteral("A press drags")));
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+        QCOMPARE(desk.panels->EmployeeList->toolTip(),
+                 QStringLiteral("Faites glisser le titre pour d") + eacute +
+                     QStringLiteral("placer le panneau ; un clic droit l'agrandit, le r") + eacute +
+                     QStringLiteral("duit ou imprime les listes"));
+        QVERIFY(desk.panels->DBGrid2->toolTip().startsWith(
+            QStringLiteral("Faites glisser une ligne vers un autre programme")));
+        QVERIFY(desk.panels->RichEdit1->toolTip().startsWith(QStringLiteral("Un clic fait")));
+    }
+
     void theNoteOpensAndClosesWithoutAGate()
     {
         Desk desk;
@@ -560,6 +647,35 @@ private slots:
         QCOMPARE(g->activeRow(), 0);
         QCOMPARE(desk.panels->rowValues(g), rows[0]);
         QVERIFY(ui.messages.isEmpty());
+    }
+
+    // Ctrl+C copies the current row as a drag of it carries it; other keys copy nothing.
+    void ctrlCCopiesTheRow_data() { dragOfARow_data(); }
+    void ctrlCCopiesTheRow()
+    {
+        QFETCH(int, grid);
+        ScriptedUi ui;
+        platform::ScriptedDragOut drag;
+        CompanyTables tables(company());
+        Desk desk;
+        desk.bind(tables);
+        desk.permit({QLatin1String(gates[grid])});
+        desk.wall.show();
+        toggle(*desk.panels, grid);
+        TBrevantDBGrid *g = desk.panels->grid(grid);
+        QList<int> hookKeys;
+        desk.panels->gridKeyDown = [&](QObject *, int key) { hookKeys << key; };
+        const DragDesign design = dragDesign(grid);
+        const QList<QStringList> rows = readRows(company(), design.schema, design.fields);
+        QTest::keyClick(g, Qt::Key_Down);
+        hookKeys.clear();
+        QTest::keyClick(g, Qt::Key_C);
+        QVERIFY(drag.copies.isEmpty());
+        QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(drag.copies,
+                 QStringList{rows[1].join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")});
+        QCOMPARE(hookKeys.count(int(Qt::Key_C)), 1); // the plain C only
+        QVERIFY(drag.drags.isEmpty());
     }
 
     // The text of every row lives for the drag only: no copy of a long list stays behind.

@@ -17,6 +17,7 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -214,11 +215,63 @@ private slots:
         QCOMPARE(second.value(2), QStringLiteral("Numbers"));
         for (const desktop::ListPrintout::Item &item : pages[1])
             QVERIFY2(item.box.right() <= a4.width() - 20, qPrintable(item.text));
-        QVERIFY(!second.contains(wide.rows[0][1]));
         QVERIFY(second.contains(QStringLiteral("CODE-000001"))); // the long name gave way
-        QVERIFY(std::any_of(second.begin(), second.end(), [](const QString &t) {
-            return t.startsWith(QStringLiteral("a very long")) && t.endsWith(QChar(0x2026));
-        }));
+        // ... and goes on over more lines of its row, whole; nothing is cut short.
+        qreal nameLeft = -1;
+        QStringList name;
+        for (const desktop::ListPrintout::Item &item : pages[1]) {
+            QVERIFY2(!item.text.contains(QChar(0x2026)), qPrintable(item.text));
+            if (item.text == QStringLiteral("Name"))
+                nameLeft = item.box.left();
+            else if (nameLeft >= 0 && qFuzzyCompare(item.box.left(), nameLeft))
+                name << item.text;
+        }
+        QCOMPARE(name.takeLast(), QStringLiteral("name 1"));
+        QVERIFY(name.size() > 3);
+        QCOMPARE(name.join(u' ').trimmed(), wide.rows[0][1].trimmed());
+    }
+
+    // The client list of the sample company from a list panel's "Print list": the preview
+    // shows as many pages as the PDF holds, and no cell is cut short.
+    void previewAndPdfPaginateAlike()
+    {
+        CompanyTables tables(company());
+        Desk desk;
+        desk.panels->bindDataModules(&tables.ar, &tables.ap, &tables.gl, &tables.emp);
+        desk.panels->ClientBtnDblClick();
+        ScriptedUi ui;
+        int previewPages = -1;
+        ui.queueDialog({QStringLiteral("PrintListDlg"), 2, {}});
+        ui.queueDialog({QStringLiteral("PrintPreviewDlg"), QDialog::Rejected, [&](QDialog &d) {
+                            auto *widget = d.findChild<QPrintPreviewWidget *>();
+                            QVERIFY(widget);
+                            widget->updatePreview();
+                            previewPages = widget->pageCount();
+                        }});
+        desktop::printList(*desk.panels, QStringLiteral("Acme"), nullptr);
+        QTemporaryDir dir;
+        ui.queueDialog({QStringLiteral("PrintListDlg"), 3, {}});
+        ui.queueFile(dir.filePath(QStringLiteral("clients.pdf")));
+        desktop::printList(*desk.panels, QStringLiteral("Acme"), nullptr);
+        QCOMPARE(ui.messages, QStringList());
+        QVERIFY2(previewPages > 2, qPrintable(QString::number(previewPages)));
+        QCOMPARE(pdfPageCount(dir.filePath(QStringLiteral("clients.pdf"))), previewPages);
+
+        const desktop::ListPrintout printout(QStringLiteral("Acme"), QDate(2026, 1, 1),
+                                             desktop::desktopSections(*desk.panels));
+        QSet<QString> printed;
+        for (const desktop::ListPrintout::Page &page : printout.layOut(a4.transposed()))
+            for (const desktop::ListPrintout::Item &item : page) {
+                QVERIFY2(!item.text.contains(QChar(0x2026)), qPrintable(item.text));
+                for (const QString &word : item.text.split(u' '))
+                    printed.insert(word);
+            }
+        const QStringList fields{"Cli_code", "Cli_name",    "Cli_adr1",
+                                 "Cli_city", "Cli_contact", "Cli_email"};
+        for (const QStringList &row : readRows(company(), schemas::cli(), fields, 40))
+            for (const QString &value : row)
+                for (const QString &word : value.split(u' ', Qt::SkipEmptyParts))
+                    QVERIFY2(printed.contains(word), qPrintable(value));
     }
 
     void printsTheNoteAndTheOpenLists_data()

@@ -2,8 +2,10 @@
 
 // Running module options as the desktop does: a program start, a login, then RunOption.
 #include "Fixtures.h"
+#include "ServerDatabase.h"
 
 #include "data/Schemas.h"
+#include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
 #include "platform/Registry.h"
@@ -11,12 +13,94 @@
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
+#include "tools/Setup.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+// The backend a module test runs on: CTest runs the module tests once per backend.
+inline bool modulesOnServer()
+{
+    return qEnvironmentVariable("TESS_TEST_BACKEND") == QLatin1String("postgresql");
+}
+
+// Stops a test of the PostgreSQL run that has no server to talk to (in init()).
+#define TESS_REQUIRE_MODULE_BACKEND()                                                              \
+    do {                                                                                           \
+        if (modulesOnServer() && serverdb::connection().isEmpty())                                 \
+            QSKIP("TESS_TEST_PG names no PostgreSQL server");                                      \
+    } while (false)
+
+// The installation a module test runs on: the set-up program's files on drive e:, or in the
+// PostgreSQL run the same installation on the test server (drive p:, the program folder
+// staying on disk), made anew for every test.
+class ModuleInstallation : public TempInstallation
+{
+public:
+    ModuleInstallation()
+    {
+        if (!modulesOnServer())
+            return;
+        platform::Registry().write(QStringLiteral("Drives"), QStringLiteral("p:"),
+                                   serverdb::connection());
+        platform::Registry().write(QStringLiteral("tsdesk"), QStringLiteral("datadrive"),
+                                   QStringLiteral("p:"));
+        dropSchemas();
+        SetupOptions options;
+        options.programFolder = programFolder();
+        options.programFolderInstalled = true; // copied from the template already
+        options.dataFolder = dataFolder();
+        createInstallation(options);
+    }
+    ~ModuleInstallation()
+    {
+        if (modulesOnServer())
+            dropSchemas();
+    }
+
+    // The data folder as the desktop names it.
+    static QString dataText()
+    {
+        return modulesOnServer() ? QStringLiteral("p:\\tsdesk\\data")
+                                 : QStringLiteral("e:\\tsdesk\\data");
+    }
+    // The data folder tables of the test are opened with: native on disk, the drive's text on
+    // the server.
+    QString dataFolder() const
+    {
+        return modulesOnServer() ? dataText() : TempInstallation::dataFolder();
+    }
+    QString companyFolder(int code = 1) const { return dataFolder() + QString::number(code); }
+
+private:
+    // Every folder of the drive: the data folder and the company folders tests add.
+    static void dropSchemas()
+    {
+        serverdb::run(serverdb::connection(),
+                      "DO $$DECLARE s text; BEGIN FOR s IN SELECT nspname FROM pg_namespace "
+                      "WHERE nspname LIKE 'tsdesk/%' LOOP EXECUTE 'DROP SCHEMA ' || "
+                      "quote_ident(s) || ' CASCADE'; END LOOP; END$$");
+    }
+};
+
+// Whether the folder holds the table of `schema` with every declared field, as the engine
+// sees it on either backend.
+inline bool tableOpens(const QString &folder, const platform::TableSchema &schema)
+{
+    platform::Table t;
+    t.setDatabaseName(folder);
+    schemas::declare(t, schema);
+    t.setReadOnly(true);
+    try {
+        t.open();
+    } catch (const platform::Error &) {
+        return false;
+    }
+    return true;
+}
 
 inline ScriptedUi::Answer typing(const char *dialog, const QString &text)
 {
@@ -56,18 +140,26 @@ inline void selectRow(QDialog &d, const QString &code)
 
 // The installation's administrator, with a personal password (KIVU) already set on this
 // machine.
-inline void setAdministratorPassword(const TempInstallation &install)
+inline void setAdministratorPassword(const QString &dataFolder)
 {
     platform::Registry().write("tsdesk", "customer", "y");
     platform::Registry().write("tsdesk", "showtips", "N");
     platform::Table t;
-    t.setDatabaseName(install.dataFolder());
+    t.setDatabaseName(dataFolder);
     schemas::declare(t, schemas::user());
     t.open();
     QVERIFY(t.locate("User_code", "ADMIN"));
     t.edit();
     t.fieldByName("User_password").setValue(platform::hashPassword("KIVU"));
     t.post();
+}
+inline void setAdministratorPassword(const TempInstallation &install)
+{
+    setAdministratorPassword(install.dataFolder());
+}
+inline void setAdministratorPassword(const ModuleInstallation &install)
+{
+    setAdministratorPassword(install.dataFolder());
 }
 
 // A program start and a login, as a user makes them.

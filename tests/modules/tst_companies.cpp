@@ -10,10 +10,9 @@
 #include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
+#include "timeclock/TimerSchemas.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -50,19 +49,28 @@ ScriptedUi::Answer newCompany(const QString &number, const QString &name, const 
             }};
 }
 
+// What a company folder holds.
+QList<platform::TableSchema> companyTables()
+{
+    return {schemas::ctrl(),  schemas::glm(),    schemas::cli(),    schemas::sup(),
+            schemas::emp(),   schemas::tbtmph(), schemas::tbtmpd(), schemas::tbtask(),
+            schemas::tbdos(), schemas::glmfr()};
+}
+
 } // namespace
 
 class TestCompanies : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ModuleInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
 
 private slots:
     void init()
     {
-        m_install = std::make_unique<TempInstallation>();
+        TESS_REQUIRE_MODULE_BACKEND();
+        m_install = std::make_unique<ModuleInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
@@ -83,9 +91,8 @@ private slots:
         QCOMPARE(rows.value(2).name, QStringLiteral("Deux inc."));
         QVERIFY(platform::verifyPassword(rows.value(2).password, "s3cret")); // no case change
         QVERIFY(!rows.value(2).password.contains("s3cret"));
-        const QDir folder(m_install->dataFolder() + "2");
-        for (const char *file : {"ctrl.DB", "glm.DB", "cli.DB", "sup.db", "emp.DB"})
-            QVERIFY2(folder.exists(file), file);
+        for (const platform::TableSchema &schema : companyTables())
+            QVERIFY2(tableOpens(m_install->companyFolder(2), schema), qPrintable(schema.fileName));
 
         // The company box is refilled after the option; choosing the company asks for its
         // password, then the desktop works in its folder.
@@ -170,8 +177,41 @@ private slots:
         LogoAppForm->RunOption("mcomP");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(!companies(m_install->dataFolder()).contains(4), removed);
-        QVERIFY(QDir(m_install->dataFolder() + "4").exists("cli.DB"));
+        QVERIFY(tableOpens(m_install->companyFolder(4), schemas::cli()));
         QCOMPARE(LogoAppForm->CompanyBox->findText("Quatre") < 0, removed);
+    }
+
+    void aRemovedCompanyIsAddedAgainOnItsTables()
+    {
+        m_ui->queueDialog(newCompany("5", "Cinq", {}));
+        LogoAppForm->RunOption("mcomP");
+        {
+            platform::Table clients;
+            clients.setDatabaseName(m_install->companyFolder(5));
+            schemas::declare(clients, schemas::cli());
+            clients.open();
+            clients.append();
+            clients.fieldByName("Cli_code").setValue("C5");
+            clients.post();
+        }
+        m_ui->queueDialog({"mcomP", QDialog::Rejected, [](QDialog &d) {
+                               selectRow(d, "5");
+                               click(d, "Delete");
+                           }});
+        m_ui->queueDialog({"ConfirmByTyping", QDialog::Accepted,
+                           [](QDialog &d) { d.findChild<QLineEdit *>("Typed")->setText("Cinq"); }});
+        LogoAppForm->RunOption("mcomP");
+        QVERIFY(!companies(m_install->dataFolder()).contains(5));
+
+        m_ui->queueDialog(newCompany("5", "Cinq again", {}));
+        LogoAppForm->RunOption("mcomP");
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(companies(m_install->dataFolder()).value(5).name, QStringLiteral("Cinq again"));
+        platform::Table clients;
+        clients.setDatabaseName(m_install->companyFolder(5));
+        schemas::declare(clients, schemas::cli());
+        clients.open();
+        QVERIFY(clients.locate("Cli_code", "C5"));
     }
 
     void theCompanyInUseStays()
@@ -189,16 +229,16 @@ private slots:
     void firstCompanyAtLogin()
     {
         destroyApplicationObjects();
-        QFile::remove(m_install->dataFolder() + "/comp.db");
-        QFile::remove(m_install->dataFolder() + "/comp.db.lck");
+        platform::Table::dropTable(m_install->dataFolder(), schemas::comp().fileName);
         platform::Table::createTable(m_install->dataFolder(), schemas::comp());
-        QDir(m_install->dataFolder() + "1").removeRecursively();
+        for (const platform::TableSchema &schema : companyTables())
+            platform::Table::dropTable(m_install->companyFolder(1), schema.fileName);
         m_ui->queueDialog(
             {"creco", QDialog::Accepted, [](QDialog &d) { type(d, "Comp_Name", "Premier"); }});
         loginAs(*m_ui, "kivu");
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(companies(m_install->dataFolder()).value(1).name, QStringLiteral("Premier"));
-        QVERIFY(QDir(m_install->dataFolder() + "1").exists("glm.DB"));
+        QVERIFY(tableOpens(m_install->companyFolder(1), schemas::glm()));
         QCOMPARE(linkText(LinkSection.CompanyName), QStringLiteral("Premier"));
 
         // With a company in place, the first-company option refuses to run.

@@ -9,19 +9,22 @@
 #include "platform/Clock.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
+#include "platform/Printers.h"
 #include "platform/Table.h"
 #include "shell/LogoMain.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QTest>
 
 class TestLists : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ModuleInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
 
     // Runs the option and returns the rows of the list it showed.
@@ -48,7 +51,8 @@ class TestLists : public QObject
 private slots:
     void init()
     {
-        m_install = std::make_unique<TempInstallation>();
+        TESS_REQUIRE_MODULE_BACKEND();
+        m_install = std::make_unique<ModuleInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
@@ -101,7 +105,7 @@ private slots:
         t.close();
         const QList<QStringList> rows = listOf("ut07");
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[1], (QStringList{"7", "Sept", "e:\\tsdesk\\data7", "Yes"}));
+        QCOMPARE(rows[1], (QStringList{"7", "Sept", ModuleInstallation::dataText() + "7", "Yes"}));
         QCOMPARE(rows[0].last(), QStringLiteral("No"));
     }
 
@@ -121,6 +125,36 @@ private slots:
         QVERIFY(pdf.size() > 1000);
     }
 
+    // The save dialog opens in the user's documents folder with a name of the option, the
+    // company and the day; the status bar then names the file written.
+    void exportedToTheDocumentsFolder()
+    {
+        const QString documents = m_install->path() + "/My documents";
+        QVERIFY(QDir().mkpath(documents));
+        QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+        dirs.close();
+        platform::setNow(QDateTime(QDate(2026, 12, 18), QTime(9, 30)));
+        QString folder, suggested;
+        listOf("ut07", [&](QDialog &d) {
+            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [&](QDialog &chooser) {
+                                   auto &files = static_cast<QFileDialog &>(chooser);
+                                   folder = files.directory().absolutePath();
+                                   suggested = files.selectedFiles().value(0);
+                               }});
+            d.findChild<QPushButton *>("Pdf")->click();
+        });
+        platform::setNow({});
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(folder, documents);
+        const QString file = documents + "/ut07_1_2026-12-18.pdf";
+        QCOMPARE(suggested, file);
+        QVERIFY(QFile::exists(file));
+        QVERIFY(LogoAppForm->desktopComplete());
+        QCOMPARE(LogoAppForm->StatusPanels[0]->text(), "Written to " + file);
+    }
+
     void printedOnTheDesktopsPrinter()
     {
         // A printer the desktop's box offers but the system cannot reach: the list names it.
@@ -130,6 +164,20 @@ private slots:
         LogoAppForm->ComboBoxChange();
         listOf("ut06", [](QDialog &d) { d.findChild<QPushButton *>("Print")->click(); });
         QCOMPARE(m_ui->messages, QStringList{"The printer \"Office laser\" is not available."});
+    }
+
+    void withoutAPrinterListsGoToPdf()
+    {
+        FixedPrinters none({});
+        platform::setCurrentPrinter({});
+        loginAs(*m_ui, "kivu");
+        QCOMPARE(LogoAppForm->ComboBox1->count(), 0);
+        QCOMPARE(LogoAppForm->ComboBox1->placeholderText(), QStringLiteral("No printer: PDF only"));
+        bool printable = true;
+        listOf("ut07", [&printable](QDialog &d) {
+            printable = d.findChild<QPushButton *>("Print")->isEnabled();
+        });
+        QVERIFY(!printable);
     }
 
     void frenchList()

@@ -3,6 +3,7 @@
 #include "ModuleFixture.h"
 #include "TestMain.h"
 
+#include "platform/Localisation.h"
 #include "shell/Menus.h"
 #include "ut02/Parameters.h"
 
@@ -32,7 +33,7 @@ class TestParameters : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ModuleInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
 
     QString setting(const char *name)
@@ -43,7 +44,8 @@ class TestParameters : public QObject
 private slots:
     void init()
     {
-        m_install = std::make_unique<TempInstallation>();
+        TESS_REQUIRE_MODULE_BACKEND();
+        m_install = std::make_unique<ModuleInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
@@ -126,6 +128,35 @@ private slots:
         QVERIFY(m_ui->messages[1].startsWith("\"12\" is not a currency symbol"));
         for (const char *name : {"intl", "DateFmt", "CurrSmbl", "CurrAlign"})
             QCOMPARE(setting(name), QStringLiteral("<missing>"));
+    }
+
+    void boxesExplainedInTheSessionsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("dateHint");
+        QTest::newRow("English") << int(platform::Localisation::English)
+                                 << "How every window and list writes dates";
+        QTest::newRow("French")
+            << int(platform::Localisation::French)
+            << "La fa\u00e7on dont chaque fen\u00eatre et chaque liste \u00e9crit "
+               "les dates";
+    }
+    void boxesExplainedInTheSessionsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, dateHint);
+        LinkSection.LanguageId = language;
+        QString shown;
+        bool everyBox = true;
+        m_ui->queueDialog({"ut02", QDialog::Rejected, [&](QDialog &d) {
+                               const QString hint = d.findChild<QComboBox *>("DateFmt")->toolTip();
+                               shown = QString(hint.constData(), hint.size());
+                               for (QComboBox *box : d.findChildren<QComboBox *>())
+                                   everyBox = everyBox && !box->toolTip().isEmpty();
+                           }});
+        LogoAppForm->RunOption("ut02");
+        QCOMPARE(shown, dateHint);
+        QVERIFY(everyBox);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "data/Schemas.h"
 #include "platform/Clock.h"
+#include "platform/Registry.h"
 #include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "timeclock/TimerSchemas.h"
@@ -15,7 +16,11 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsView>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -31,13 +36,62 @@ platform::TableSchema schemaOf(const QString &table)
     return {};
 }
 
+// One word of a PDF as pdftotext reads it back, in points from the page's top left.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+
+struct PdfPage
+{
+    QSizeF size;
+    QList<PdfWord> words;
+};
+
+QList<PdfPage> pdfWords(const QString &file)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {"-bbox", file, "-"});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
+        qWarning("pdftotext (poppler-utils) cannot read %s", qPrintable(file));
+        return {};
+    }
+    const QString html = QString::fromUtf8(reader.readAllStandardOutput());
+    QList<PdfPage> pages;
+    static const QRegularExpression item(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" "
+                       "yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (const QRegularExpressionMatch &m : item.globalMatch(html)) {
+        if (!m.captured(1).isEmpty()) {
+            pages.append({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+            continue;
+        }
+        QString text = m.captured(7);
+        text.replace("&lt;", "<")
+            .replace("&gt;", ">")
+            .replace("&quot;", "\"")
+            .replace("&amp;", "&");
+        pages.last().words.append(
+            {text, QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                          QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()))});
+    }
+    return pages;
+}
+
+QString withoutSpaces(QString text)
+{
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
+}
+
 } // namespace
 
 class TestTableLists : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ModuleInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
 
     void addRow(const QString &table, const QVariantMap &values)
@@ -97,7 +151,8 @@ class TestTableLists : public QObject
 private slots:
     void init()
     {
-        m_install = std::make_unique<TempInstallation>();
+        TESS_REQUIRE_MODULE_BACKEND();
+        m_install = std::make_unique<ModuleInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
@@ -211,10 +266,47 @@ private slots:
 
     void timeSheetRefusesDatesTheWrongWayRound()
     {
-        askTimeSheet({}, QDate(2026, 3, 31), QDate(2026, 3, 1));
-        LogoAppForm->RunOption("tb04");
+        book("E1", QDate(2026, 3, 2), 1.5, 40);
+        bool keptOpen = false, onTheField = false;
+        m_ui->queueDialog({"tb04", QDialog::Accepted, [&](QDialog &d) {
+                               auto *from = d.findChild<QDateEdit *>("From");
+                               from->setDate(QDate(2026, 3, 31));
+                               d.findChild<QDateEdit *>("To")->setDate(QDate(2026, 3, 1));
+                               click(d, "OK");
+                               keptOpen = d.result() != QDialog::Accepted;
+                               onTheField = d.focusWidget() == from;
+                               from->setDate(QDate(2026, 3, 1));
+                               d.findChild<QDateEdit *>("To")->setDate(QDate(2026, 3, 31));
+                               click(d, "OK");
+                           }});
+        const QList<QStringList> rows = listOf("tb04");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(m_ui->messages, QStringList{"The first date is after the last."});
+        QVERIFY(keptOpen);
+        QVERIFY(onTheField);
+        QCOMPARE(rows.size(), 3);
+    }
+
+    // The installation's date format (ut02) in the dialog, the rows and the title.
+    void timeSheetDatedInTheInstallationsFormat()
+    {
+        platform::Registry().write("Settings", "DateFmt", "MM/DD/YYYY");
+        loginAs(*m_ui, "kivu"); // the format is read at start
+        book("E1", QDate(2026, 3, 2), 1.5, 40);
+        QString fromShown;
+        m_ui->queueDialog({"tb04", QDialog::Accepted, [&](QDialog &d) {
+                               auto *from = d.findChild<QDateEdit *>("From");
+                               from->setDate(QDate(2026, 3, 1));
+                               d.findChild<QDateEdit *>("To")->setDate(QDate(2026, 3, 31));
+                               fromShown = from->text();
+                           }});
+        QString title;
+        const QList<QStringList> rows = listOf("tb04", [&title](QDialog &d) {
+            title = QString(d.windowTitle().constData(), d.windowTitle().size());
+        });
+        QCOMPARE(fromShown, QStringLiteral("03/01/2026"));
+        QCOMPARE(rows[0][1], QStringLiteral("03/02/2026"));
+        QVERIFY2(title.endsWith("from 03/01/2026 to 03/31/2026"), qPrintable(title));
     }
 
     void timeSheetToPdf()
@@ -251,6 +343,159 @@ private slots:
         // Page objects are written uncompressed; some 70 rows fit an A4 page.
         const qsizetype pages = text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b")));
         QVERIFY2(pages >= 3 && pages <= 6, qPrintable(QString::number(pages)));
+    }
+
+    // What ar03 prints, read back from the PDF: every column as wide as its texts and its
+    // heading or wrapping within its width, amounts with two decimals against the right
+    // edge, on the paper of the locale's country, turned when the columns need it.
+    void clientsPrintedWholeInTheirColumns_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<bool>("longTexts");
+        QTest::addColumn<QSizeF>("paper"); // points
+        QTest::newRow("Canada, long texts: Letter, landscape")
+            << QLocale(QLocale::English, QLocale::Canada) << true << QSizeF(792, 612);
+        QTest::newRow("Canada, short texts: Letter, portrait")
+            << QLocale(QLocale::English, QLocale::Canada) << false << QSizeF(612, 792);
+        QTest::newRow("France, long texts: A4, landscape")
+            << QLocale(QLocale::French, QLocale::France) << true << QSizeF(842, 595);
+    }
+    void clientsPrintedWholeInTheirColumns()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(bool, longTexts);
+        QFETCH(QSizeF, paper);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        if (longTexts) {
+            addRow("cli", {{"Cli_code", "C1"},
+                           {"Cli_name", "Les Entreprises Beauregard et Fils Limitée"},
+                           {"Cli_adr1", "45 boul. Laurier Ouest, bureau 1200"},
+                           {"Cli_city", "Saint-Jean-sur-Richelieu"},
+                           {"Cli_prov", "Québec"},
+                           {"Cli_postal_code", "J3B 1A1"},
+                           {"Cli_tel", "(450) 555-0199 poste 123"},
+                           {"Cli_contact", "Marie-Ève Tremblay-Gagnon"},
+                           {"Cli_credit_limit", 5000},
+                           {"Cli_current_bal", 1234.5}});
+        }
+        addRow("cli", {{"Cli_code", "C2"},
+                       {"Cli_name", "Roy"},
+                       {"Cli_city", "Laval"},
+                       {"Cli_credit_limit", 20},
+                       {"Cli_current_bal", 12.5}});
+        const QString file = m_install->path() + "/clients.pdf";
+        QList<QStringList> rows = listOf("ar03", [this, file](QDialog &d) {
+            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
+                                   static_cast<QFileDialog &>(chooser).selectFile(file);
+                               }});
+            d.findChild<QPushButton *>("Pdf")->click();
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(rows.last().mid(8),
+                 (QStringList{locale.toString(20.0, 'f', 2), locale.toString(12.5, 'f', 2)}));
+
+        const QList<PdfPage> pages = pdfWords(file);
+        QCOMPARE(pages.size(), 1);
+        const PdfPage &page = pages[0];
+        QCOMPARE(QSizeF(qRound(page.size.width()), qRound(page.size.height())), paper);
+
+        // The headings, each word on its own, on one line.
+        const QStringList headings{"Client #",     "Name",        "Address",   "City",
+                                   "Province",     "Postal code", "Telephone", "Contact",
+                                   "Credit limit", "Balance"};
+        QList<PdfWord> words = page.words;
+        std::stable_sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) {
+            return qRound(a.box.top() * 10) != qRound(b.box.top() * 10)
+                       ? a.box.top() < b.box.top()
+                       : a.box.left() < b.box.left();
+        });
+        const qsizetype first = std::find_if(words.begin(), words.end(),
+                                             [](const PdfWord &w) { return w.text == u"Client"; }) -
+                                words.begin();
+        QVERIFY(first < words.size());
+        const qreal headingTop = words[first].box.top();
+        QList<QRectF> headingBoxes;
+        qsizetype at = first;
+        for (const QString &heading : headings) {
+            QRectF box;
+            for (const QString &part : heading.split(u' ')) {
+                QVERIFY2(at < words.size() && words[at].text == part,
+                         qPrintable(part + " / " + words.value(at).text));
+                QVERIFY(qAbs(words[at].box.top() - headingTop) < 1);
+                box |= words[at++].box;
+            }
+            headingBoxes << box;
+        }
+        // Every other word below the headings belongs to the column it starts in; read
+        // column by column, the words give back the column's texts, nothing cut or lost,
+        // and none reaches into the next column.
+        QList<QStringList> columnWords(headings.size());
+        QList<QMap<int, qreal>> lineEnds(headings.size());
+        for (qsizetype i = at; i < words.size(); ++i) {
+            const PdfWord &w = words[i];
+            if (w.box.top() > page.size.height() * 0.9)
+                continue; // the page number
+            int column = int(headings.size()) - 1;
+            while (column > 0 && w.box.left() < headingBoxes[column].left() - 0.5)
+                --column;
+            if (column + 1 < headings.size())
+                QVERIFY2(w.box.right() < headingBoxes[column + 1].left(), qPrintable(w.text));
+            columnWords[column] << w.text;
+            if (column >= 8)
+                lineEnds[column][qRound(w.box.top() * 10)] = w.box.right();
+        }
+        // Amounts end where their heading ends.
+        for (int c = 8; c < headings.size(); ++c)
+            for (const qreal right : lineEnds[c])
+                QVERIFY2(qAbs(right - headingBoxes[c].right()) < 0.5, qPrintable(headings[c]));
+        for (int c = 0; c < headings.size(); ++c) {
+            QString expected;
+            for (const QStringList &row : std::as_const(rows))
+                expected += row[c];
+            QCOMPARE(withoutSpaces(columnWords[c].join(QString())), withoutSpaces(expected));
+        }
+    }
+
+    // The list window shown: its preview, fitted to the width, settles instead of showing
+    // and hiding its scroll bar for ever (an A4 page turned, in a window of this size).
+    void theListWindowSettlesWhenShown()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        for (int i = 1; i <= 3; ++i)
+            addRow("cli", {{"Cli_code", QString::asprintf("C%d", i)},
+                           {"Cli_name", "Les Entreprises Beauregard et Fils Limitée"},
+                           {"Cli_adr1", "45 boul. Laurier Ouest, bureau 1200"},
+                           {"Cli_city", "Saint-Jean-sur-Richelieu"},
+                           {"Cli_contact", "Marie-Ève Tremblay-Gagnon"}});
+        int toggles = -1;
+        listOf("ar03", [&toggles](QDialog &d) {
+            d.resize(900, 700);
+            d.show();
+            for (int i = 0; i < 20; ++i)
+                QTest::qWait(20);
+            auto *view = d.findChild<QGraphicsView *>();
+            QVERIFY(view);
+            QScrollBar *bar = view->verticalScrollBar();
+            struct Counter : QObject
+            {
+                int seen = 0;
+                bool eventFilter(QObject *, QEvent *e) override
+                {
+                    seen += e->type() == QEvent::Show || e->type() == QEvent::Hide;
+                    return false;
+                }
+            } counter;
+            bar->installEventFilter(&counter);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 300);
+            bar->removeEventFilter(&counter);
+            toggles = counter.seen;
+            d.hide();
+        });
+        QCOMPARE(toggles, 0);
     }
 
     void frenchHeadings()

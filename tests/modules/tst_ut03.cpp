@@ -95,7 +95,7 @@ class TestUt03 : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TempInstallation> m_install;
+    std::unique_ptr<ModuleInstallation> m_install;
     std::unique_ptr<ScriptedUi> m_ui;
 
     void login(const QString &password) { loginAs(*m_ui, password); }
@@ -136,7 +136,8 @@ class TestUt03 : public QObject
 private slots:
     void init()
     {
-        m_install = std::make_unique<TempInstallation>();
+        TESS_REQUIRE_MODULE_BACKEND();
+        m_install = std::make_unique<ModuleInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
         setAdministratorPassword(*m_install);
         login("kivu");
@@ -422,12 +423,28 @@ private slots:
     void aFailingOptionStaysInsideTheModule()
     {
         // A data folder without the users table: the engine's message, and the desktop goes on.
-        QFile::remove(m_install->dataFolder() + "/user.db");
+        platform::Table::dropTable(m_install->dataFolder(), "user.db");
         LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->messages.size(), 1);
         QVERIFY2(m_ui->messages[0].contains("user.db", Qt::CaseInsensitive),
                  qPrintable(m_ui->messages[0]));
         QVERIFY(LogoAppForm->isEnabled());
+    }
+
+    void usersListedByCode()
+    {
+        for (const char *code : {"ZED", "BOB", "MAX", "CLEO", "ABEL", "NINA"})
+            addUser(code, "Someone", QStringLiteral("PW") + code);
+        QStringList listed;
+        m_ui->queueDialog({"ut03", QDialog::Rejected, [&listed](QDialog &d) {
+                               auto *grid = d.findChild<QTableWidget *>("Grid");
+                               for (int row = 0; row < grid->rowCount(); ++row) {
+                                   const QString code = grid->item(row, 0)->text();
+                                   listed << QString(code.constData(), code.size());
+                               }
+                           }});
+        LogoAppForm->RunOption("ut03");
+        QCOMPARE(listed, (QStringList{"ABEL", "ADMIN", "BOB", "CLEO", "MAX", "NINA", "ZED"}));
     }
 
     void typeToSearch_data()

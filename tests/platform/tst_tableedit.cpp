@@ -674,9 +674,17 @@ private slots:
         QCOMPARE(other.state(), Table::State::Edit);
     }
 
-    // A session the server ends between two writes is reported by the next one, not waited on.
-    void lostSessionFailsTheWrite()
+    // A session the server ends between two writes is replaced by the next one, which goes
+    // through once: whether the end has reached us before the write is sent or only after.
+    void lostSessionIsTakenUpAgain_data()
     {
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("ended before the write") << true;
+        QTest::newRow("ending while it is sent") << false;
+    }
+    void lostSessionIsTakenUpAgain()
+    {
+        QFETCH(bool, settled);
         if (!fixture::onPostgres())
             QSKIP("a server's session only");
         fixture::postgresDrive();
@@ -698,12 +706,24 @@ private slots:
             table.insert();
             table.field(0).setValue(1);
             table.post();
-            fixture::postgresExec("SELECT pg_catalog.pg_terminate_backend(pid) FROM "
-                                  "pg_catalog.pg_stat_activity WHERE application_name = '" +
-                                  name.toUtf8() + "'");
+            const QByteArray sessions = "FROM pg_catalog.pg_stat_activity WHERE "
+                                        "application_name = '" +
+                                        name.toUtf8() + "'";
+            fixture::postgresExec("SELECT pg_catalog.pg_terminate_backend(pid) " + sessions);
+            if (settled) {
+                QTRY_COMPARE(fixture::scalar(folder + QStringLiteral("\\session.DB"),
+                                             QStringLiteral("SELECT count(*) ") +
+                                                 QString::fromUtf8(sessions))
+                                 .toInt(),
+                             0);
+            }
             table.insert();
             table.field(0).setValue(2);
-            QVERIFY(!errorOf([&] { table.post(); }).isEmpty());
+            QCOMPARE(errorOf([&] { table.post(); }), QString());
+            QCOMPARE(fixture::scalar(folder + QStringLiteral("\\session.DB"),
+                                     QStringLiteral("SELECT count(*) FROM session"))
+                         .toInt(),
+                     2);
         }
         fixture::postgresExec(drop);
     }

@@ -101,10 +101,9 @@ private slots:
         QCOMPARE(focusName(), QStringLiteral("TimerBtn"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
 
-        // Enter opens the client list; F6 goes into it, Escape comes back.
+        // Enter opens the client list with the focus in it; Escape comes back.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(form.Panels->ClientList->isVisible());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
         QCOMPARE(focusName(), QStringLiteral("DBGrid1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCOMPARE(focusName(), QStringLiteral("ClientBtn"));

@@ -142,7 +142,8 @@ private slots:
         QCOMPARE(findMenuItem(f, "ap10p")->text(), QStringLiteral("Print and  update cheques"));
         QCOMPARE(f.Gl_PopupMenu->actions()[4]->objectName(), QStringLiteral("Properties1"));
         QCOMPARE(f.tb_PopupMenu->actions()[4]->objectName(), QStringLiteral("MenuItem91"));
-        QCOMPARE(f.DBGridPopupMenu->actions().size(), 2);
+        QCOMPARE(f.DBGridPopupMenu->actions().size(), 3);
+        QCOMPARE(f.DBGridPopupMenu->actions()[2]->text(), QStringLiteral("Print list"));
         QCOMPARE(f.ThingsToDoPopup->actions().size(), 3);
         QCOMPARE(f.ThingsToDoPopup->actions()[2]->text(), QStringLiteral("Print list"));
 
@@ -160,6 +161,7 @@ private slots:
         QCOMPARE(findMenuItem(f, "ar08")->text(), QString::fromUtf8("\xc3\x89tats de comptes"));
         QCOMPARE(findMenuItem(f, "Reduce2")->text(), QString::fromUtf8("R\xc3\xa9"
                                                                        "duire"));
+        QCOMPARE(findMenuItem(f, "PrintList1")->text(), QStringLiteral("Imprimer la liste"));
     }
 
     void enlargeAndReduce()
@@ -176,6 +178,18 @@ private slots:
         desktop::setPopupComponent(LogoAppForm->DBGridPopupMenu, LogoAppForm->Wallpaper1);
         findMenuItem(*LogoAppForm, "Enlarge1")->trigger();
         QCOMPARE(panel->size(), QSize(312, 168));
+    }
+
+    // "Print list" is in the lists' menu as in the note's; both print the desktop's lists.
+    void printListFromEveryPanel()
+    {
+        QCOMPARE(findMenuItem(*LogoAppForm, "PrintList1")->parent(), LogoAppForm->DBGridPopupMenu);
+        for (const char *item : {"PrintList1", "PrintThingsToDo"}) {
+            m_ui->queueDialog({"PrintListDlg", QDialog::Rejected, {}});
+            findMenuItem(*LogoAppForm, item)->trigger();
+            QCOMPARE(m_ui->pendingAnswers(), 0);
+        }
+        QCOMPARE(m_ui->dialogsShown, (QStringList{"PrintListDlg", "PrintListDlg"}));
     }
 
     void menuAndPopupRunTheSameLibrary()

@@ -118,7 +118,8 @@ private slots:
         }
         QCOMPARE(perType[0], 1);
         QCOMPARE(perType[1], 6); // five built-in icons (no payroll) and the shortcut
-        QCOMPARE(panelIndexes, (QList<int>{0, 1, 2, 3, 4}));
+        // Bottom to top: the client list, opened last, lies on top.
+        QCOMPARE(panelIndexes, (QList<int>{1, 2, 3, 4, 0}));
         QCOMPARE(gridIndexes, (QList<int>{0, 1, 2, 3}));
         QCOMPARE(perType[4], 1);
         for (int t : {6, 7, 8, 9})

@@ -1,0 +1,64 @@
+// Maintenance of employees (tb13) on a company made by the set-up program, as the desktop
+// runs it.
+#include "Fixtures.h"
+#include "ModuleFixture.h"
+#include "TestMain.h"
+
+#include "data/Schemas.h"
+#include "platform/Table.h"
+#include "shell/LogoMain.h"
+
+#include <QComboBox>
+#include <QTest>
+
+class TestEmployees : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ModuleInstallation> m_install;
+    std::unique_ptr<ScriptedUi> m_ui;
+
+private slots:
+    void init()
+    {
+        TESS_REQUIRE_MODULE_BACKEND();
+        m_install = std::make_unique<ModuleInstallation>();
+        m_ui = std::make_unique<ScriptedUi>();
+        setAdministratorPassword(*m_install);
+        loginAs(*m_ui, "kivu");
+    }
+    void cleanup()
+    {
+        destroyApplicationObjects();
+        m_ui.reset();
+        m_install.reset();
+    }
+
+    void aNewEmployeeIsActive()
+    {
+        QString shown;
+        m_ui->queueDialog({"tb13", QDialog::Rejected, [&shown](QDialog &d) {
+                               click(d, "New");
+                               const QString text =
+                                   d.findChild<QComboBox *>("Emp_Active")->currentText();
+                               shown = QString(text.constData(), text.size());
+                               type(d, "Emp_Code", "E7");
+                               type(d, "Emp_Name", "Eve");
+                               click(d, "Save");
+                           }});
+        LogoAppForm->RunOption("tb13");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(shown, QStringLiteral("Yes"));
+        platform::Table t;
+        t.setDatabaseName(m_install->companyFolder());
+        schemas::declare(t, schemas::emp());
+        t.open();
+        QVERIFY(t.locate("Emp_Code", "E7"));
+        QVERIFY(!t.fieldByName("Emp_Active").isNull());
+        QVERIFY(t.fieldByName("Emp_Active").asBoolean());
+    }
+};
+
+TESS_TEST_MAIN(TestEmployees)
+#include "tst_employees.moc"
