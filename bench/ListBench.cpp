@@ -2,12 +2,12 @@
 // QPainter directly; and the client maintenance (ar01) opened on a small and on a large
 // client table. Row counts: TESS_BENCH_LIST_ROWS (100000), TESS_BENCH_SMALL (1000) and
 // TESS_BENCH_LARGE (1000000); TESS_BENCH_KEEP names a folder the two PDFs are copied to.
+// Each side runs TESS_BENCH_RUNS (5) times, the two sides taking turns, and its median is
+// printed.
 #include "Fixtures.h"
 
 #include "toolkit/PrintedList.h"
 
-#include "data/Schemas.h"
-#include "platform/Table.h"
 #include "platform/Ui.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
@@ -23,8 +23,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -96,17 +98,21 @@ public:
     QStringList messages;
 };
 
-// The same rows, read through the engine and drawn line by line on A4 pages.
+// The same rows, read with raw sqlite3 in key order and drawn line by line on A4 pages.
 void directPdf(const QString &companyFolder, const QString &file)
 {
-    const QStringList fields{"Cli_code",         "Cli_name",        "Cli_adr1", "Cli_city",
-                             "Cli_prov",         "Cli_postal_code", "Cli_tel",  "Cli_contact",
-                             "Cli_credit_limit", "Cli_current_bal"};
-    platform::Table t;
-    t.setDatabaseName(companyFolder);
-    schemas::declare(t, schemas::cli(), fields);
-    t.setReadOnly(true);
-    t.open();
+    sqlite3 *db = nullptr;
+    check(sqlite3_open_v2((companyFolder + QStringLiteral("/cli.DB")).toUtf8().constData(), &db,
+                          SQLITE_OPEN_READONLY, nullptr),
+          db);
+    sqlite3_stmt *read = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "SELECT Cli_code, Cli_name, Cli_adr1, Cli_city, Cli_prov, "
+                             "Cli_postal_code, Cli_tel, Cli_contact, Cli_credit_limit, "
+                             "Cli_current_bal FROM cli ORDER BY Cli_code",
+                             -1, &read, nullptr),
+          db);
+    const int fields = sqlite3_column_count(read);
     QPdfWriter writer(file);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setResolution(300);
@@ -117,17 +123,22 @@ void directPdf(const QString &companyFolder, const QString &file)
     const int line = painter.fontMetrics().height() + 4;
     const int width = painter.viewport().width();
     const int height = painter.viewport().height();
-    const int column = width / int(fields.size());
+    const int column = width / fields;
     int y = line;
-    for (t.first(); !t.eof(); t.next()) {
+    while (sqlite3_step(read) == SQLITE_ROW) {
         if (y + line > height) {
             writer.newPage();
             y = line;
         }
-        for (int c = 0; c < fields.size(); ++c)
-            painter.drawText(c * column, y, t.fieldByName(fields[c]).asString());
+        for (int c = 0; c < fields; ++c)
+            painter.drawText(
+                c * column, y,
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(read, c)),
+                                  sqlite3_column_bytes(read, c)));
         y += line;
     }
+    sqlite3_finalize(read);
+    sqlite3_close(db);
 }
 
 template <typename Body> double seconds(Body body)
@@ -138,14 +149,23 @@ template <typename Body> double seconds(Body body)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+double median(std::vector<double> runs)
+{
+    std::sort(runs.begin(), runs.end());
+    const size_t n = runs.size();
+    return n % 2 ? runs[n / 2] : (runs[n / 2 - 1] + runs[n / 2]) / 2;
+}
+
+int g_runs = 5;
+
 double openMaintenance(const QString &companyFolder, int rows)
 {
     fillClients(companyFolder, rows);
     LogoAppForm->RunOption(QStringLiteral("ar01")); // the toolkit loaded, the file cached
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i)
-        best = std::min(best, seconds([] { LogoAppForm->RunOption(QStringLiteral("ar01")); }));
-    return best;
+    std::vector<double> runs;
+    for (int i = 0; i < g_runs; ++i)
+        runs.push_back(seconds([] { LogoAppForm->RunOption(QStringLiteral("ar01")); }));
+    return median(runs);
 }
 
 } // namespace
@@ -164,10 +184,18 @@ int main(int argc, char **argv)
 
     const int listRows = envInt("TESS_BENCH_LIST_ROWS", 100000);
     fillClients(company, listRows);
+    g_runs = std::max(1, envInt("TESS_BENCH_RUNS", 5));
     ui.pdf = install.path() + QStringLiteral("/ar03.pdf");
-    const double list = seconds([] { LogoAppForm->RunOption(QStringLiteral("ar03")); });
     const QString direct = install.path() + QStringLiteral("/direct.pdf");
-    const double bare = seconds([&] { directPdf(company, direct); });
+    // The sides take turns, so a load that comes and goes on the machine falls on both.
+    std::vector<double> listRuns, bareRuns;
+    for (int i = 0; i < g_runs; ++i) {
+        listRuns.push_back(seconds([] { LogoAppForm->RunOption(QStringLiteral("ar03")); }));
+        bareRuns.push_back(seconds([&] { directPdf(company, direct); }));
+    }
+    const double list = median(listRuns);
+    const double bare = median(bareRuns);
+    std::printf("medians of %d runs each\n", g_runs);
     if (!ui.messages.isEmpty() || !QFile::exists(ui.pdf)) {
         std::fprintf(stderr, "ar03 wrote no PDF: %s\n", qPrintable(ui.messages.join(u'\n')));
         return 1;

@@ -1,7 +1,9 @@
 // The client list panel where a user waits, each case beside its baseline in the same run:
 // a page step by key and by the scroll bar on 1,000,000 clients beside the same step on
-// 1,000; the thumb let go in the middle of 1,000,000 clients beside a raw sqlite3 read of
-// the page shown there; and the Ctrl drag of 100,000 clients beside the sqlite3 shell's
+// 1,000; the thumb let go in the middle and near the end of 1,000,000 clients beside the same
+// on 1,000 (a raw sqlite3 read of the page shown there is printed as information only: its
+// LIMIT ... OFFSET walks every row before the page, so it grows with the table itself); and
+// the Ctrl drag of 100,000 clients beside the sqlite3 shell's
 // tab-separated export of the same columns (a raw sqlite3 export into one text as well).
 // Row counts: TESS_BENCH_LARGE_ROWS (1000000) and TESS_BENCH_DRAG_ROWS (100000).
 
@@ -238,7 +240,7 @@ void BM_PageStepByScrollBar(benchmark::State &state)
 }
 
 // (b) The thumb let go at a place (per mille of the range), from the top; only the move
-// there and its repaint are timed.
+// there and its repaint are timed. Judged against the same place on 1,000 clients.
 
 void BM_ThumbTo(benchmark::State &state)
 {
@@ -254,9 +256,11 @@ void BM_ThumbTo(benchmark::State &state)
     state.counters["rows"] = fixture().rows(int(state.range(0)));
 }
 
-// The page the grid shows there, read straight from the file in key order.
+// The page the grid shows there, read straight from the file in key order: information
+// beside the engine, not its judge (OFFSET is linear in the rows it skips).
 void BM_ThumbToRaw(benchmark::State &state)
 {
+    state.SetLabel("information: OFFSET skips rows one by one");
     Panel &p = fixture().panel(int(state.range(0)));
     const int target = int(qint64(p.thumbRange()) * state.range(1) / 1000);
     const int page = p.grid()->fullRowCount() + 1;
@@ -388,6 +392,7 @@ BENCHMARK(BM_PageStepByKey)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_PageStepByScrollBar)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbTo)
     ->Args({1000, 500})
+    ->Args({1000, 900})
     ->Args({1000000, 500})
     ->Args({1000000, 900})
     ->UseManualTime()

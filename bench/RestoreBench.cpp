@@ -6,8 +6,13 @@
 // Beside them, in a window of the same size, the floor Qt sets: as many plain widgets in the
 // same places, each drawing one shared pixmap (derived once) and its caption, and five plain
 // panels, created and shown one by one the ordinary way, then painted. The restore is
-// Set_Desktop; the first full paint is a repaint of the whole window after it.
+// Set_Desktop; the first full paint is a repaint of the whole window after it; the idle
+// desktop is reached when the event loop has run every step the restore and the paint left
+// for it (the grids count their tables after the first paint) and has nothing left to do.
+//
+// Offscreen unless QT_QPA_PLATFORM names another platform (xcb with an X server).
 #include "Fixtures.h"
+#include "Idle.h"
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
@@ -125,7 +130,20 @@ void backToLogin()
         form.insertComponent(icon);
     form.Set_up_link();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    // Nothing of the reset is left for the timed part.
+    bench::runUntilIdle();
+}
+
+// Every grid's scroll bar spans its table: the counts have been taken.
+bool gridsCounted()
+{
+    for (int g = 0; g < 4; ++g) {
+        TBrevantDBGrid *grid = LogoAppForm->Panels->grid(g);
+        const int count = LogoAppForm->Panels->tableOf(grid)->recordCount();
+        if (grid->verticalScrollBar()->maximum() != qMax(0, count - grid->fullRowCount()))
+            return false;
+    }
+    return true;
 }
 
 void checkRestored(benchmark::State &state, int rows)
@@ -143,11 +161,7 @@ void checkRestored(benchmark::State &state, int rows)
     // event loop after it every scroll bar spans its table.
     form.repaint();
     QCoreApplication::processEvents();
-    for (int g = 0; g < 4 && listsOpen; ++g) {
-        TBrevantDBGrid *grid = form.Panels->grid(g);
-        const int count = form.Panels->tableOf(grid)->recordCount();
-        listsOpen = grid->verticalScrollBar()->maximum() == qMax(0, count - grid->fullRowCount());
-    }
+    listsOpen = listsOpen && gridsCounted();
     if (shown < iconCount || !listsOpen || form.CompanyBox->currentIndex() != companyLine(rows) ||
         linkText(LinkSection.CompanyCode).toInt() != g_companyOfSize.value(rows))
         state.SkipWithError("the desktop was not restored");
@@ -192,6 +206,33 @@ void BM_RestoreToFirstPaint(benchmark::State &state)
         LogoAppForm->repaint();
     }
     checkRestored(state, rows);
+}
+
+// The restore, its first paint and what they left for the event loop, to an idle desktop.
+void BM_RestoreToIdle(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    saveDesktopFor(rows);
+    int turns = 0;
+    bool counted = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        backToLogin();
+        state.ResumeTiming();
+        LogoAppForm->Set_Desktop();
+        LogoAppForm->repaint();
+        turns = bench::runUntilIdle();
+        state.PauseTiming();
+        counted = counted && gridsCounted();
+        state.ResumeTiming();
+    }
+    state.counters["loop_turns"] = turns;
+    if (turns < 0)
+        state.SkipWithError("the event loop never went idle");
+    else if (!counted)
+        state.SkipWithError("the loop went idle before the grids counted their tables");
+    else
+        checkRestored(state, rows);
 }
 
 // -- the floor: plain widgets in a window of the same size ----------------------------------
@@ -249,7 +290,7 @@ struct PlainDesktop
     void clear()
     {
         layer.reset();
-        QCoreApplication::processEvents();
+        bench::runUntilIdle();
     }
 };
 
@@ -284,6 +325,19 @@ void BM_PlainRestoreToFirstPaint(benchmark::State &state)
         state.ResumeTiming();
         g_plain->build();
         g_plain->window.repaint();
+    }
+}
+
+void BM_PlainRestoreToIdle(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_plain->clear();
+        state.ResumeTiming();
+        g_plain->build();
+        g_plain->window.repaint();
+        if (bench::runUntilIdle() < 0)
+            state.SkipWithError("the event loop never went idle");
     }
 }
 
@@ -326,7 +380,8 @@ void addCompany(const QString &dataFolder, const QString &nativeData, int code, 
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int small = envInt("TESS_BENCH_SMALL", 1000);
     const int large = envInt("TESS_BENCH_LARGE", 1000000);
@@ -367,6 +422,9 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_RestoreToFirstPaint", BM_RestoreToFirstPaint)
             ->Arg(rows)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_RestoreToIdle", BM_RestoreToIdle)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond);
     }
     g_plain = std::make_unique<PlainDesktop>();
     g_plain->glyph = QPixmap::fromImage(
@@ -379,6 +437,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_PlainFirstPaint", BM_PlainFirstPaint)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PlainRestoreToFirstPaint", BM_PlainRestoreToFirstPaint)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PlainRestoreToIdle", BM_PlainRestoreToIdle)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,8 +1,11 @@
-// Cold start to the first dialog: the desktop program started on a demo installation until
-// its login dialog is exposed, beside a bare Qt program that shows one dialog. Both write a
-// line to a pipe when their dialog is exposed; the clock stops when the line arrives.
+// Cold start to the login: the desktop program started on a demo installation (past its
+// first run) until its password dialog is painted and its event loop idle, beside a bare Qt
+// program showing a dialog of the same make-up. Both write a line to a pipe at that moment;
+// the clock stops when the line arrives.
 // The platform is the caller's: run once with QT_QPA_PLATFORM=offscreen and once on an X
 // server (QT_QPA_PLATFORM=xcb, DISPLAY set).
+#include "platform/Registry.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -113,6 +116,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tessellan-setup --sample failed\n");
         return 1;
     }
+    // Past the first run: the login opens on the password dialog, as at every later start.
+    platform::Registry().write(QStringLiteral("tsdesk"), QStringLiteral("customer"),
+                               QStringLiteral("y"));
     qputenv("TESS_SHOWN_FD", "3");
 
     benchmark::RunSpecifiedBenchmarks();

@@ -3,11 +3,12 @@
 #include "Error.h"
 #include "HelpViewer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QWindow>
+#include <QTimer>
 
 #include <exception>
 
@@ -18,7 +19,8 @@ namespace platform {
 namespace {
 
 // With TESS_SHOWN_FD=n, the first dialog or message box to reach the screen writes a line
-// to descriptor n: a start-up benchmark watches the other end of that pipe.
+// to descriptor n once it is painted and the event loop has nothing left to do: a start-up
+// benchmark watches the other end of that pipe, and stops where a user could type.
 class ExposureReport final : public QObject
 {
 public:
@@ -34,21 +36,41 @@ public:
 
 private:
     ExposureReport(QWidget *dialog, int fd) : QObject(dialog), m_fd(fd) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        // The window exists once the widget is shown; it is exposed a little later.
-        auto *dialog = qobject_cast<QWidget *>(watched);
-        if (dialog && event->type() == QEvent::Show && dialog->windowHandle())
-            dialog->windowHandle()->installEventFilter(this);
-        auto *window = qobject_cast<QWindow *>(watched);
-        if (window && m_fd >= 0 && event->type() == QEvent::Expose && window->isExposed()) {
-            [[maybe_unused]] const ssize_t written = ::write(m_fd, "exposed\n", 8);
-            m_fd = -1;
-            deleteLater();
+        if (event->type() == QEvent::Paint && m_fd >= 0 && !m_painted) {
+            m_painted = true;
+            QTimer::singleShot(0, this, &ExposureReport::reportWhenIdle);
         }
         return false;
     }
+    // Idle: one whole turn of the loop delivers no event to any object.
+    void reportWhenIdle()
+    {
+        struct Count final : QObject
+        {
+            bool eventFilter(QObject *, QEvent *) override
+            {
+                ++delivered;
+                return false;
+            }
+            long delivered = 0;
+        } count;
+        QCoreApplication::instance()->installEventFilter(&count);
+        for (int turn = 0; turn < 100000; ++turn) {
+            count.delivered = 0;
+            QCoreApplication::sendPostedEvents();
+            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
+            if (count.delivered == 0)
+                break;
+        }
+        QCoreApplication::instance()->removeEventFilter(&count);
+        [[maybe_unused]] const ssize_t written = ::write(m_fd, "exposed\n", 8);
+        m_fd = -1;
+        deleteLater();
+    }
     int m_fd;
+    bool m_painted = false;
 };
 
 class WidgetUi final : public Ui

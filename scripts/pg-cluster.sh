@@ -23,8 +23,10 @@ pg_stop() {
 trap pg_stop EXIT
 as_pg "$pg_bin/initdb" -D "$pg_dir/data" -U tessellan --auth=trust -E UTF8 --locale=C.UTF-8 >"$pg_dir/initdb.log" 2>&1 ||
   { cat "$pg_dir/initdb.log" >&2; exit 1; }
-as_pg "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w \
-  -o "-c listen_addresses='' -c unix_socket_directories='$pg_dir' -c max_connections=200 -c fsync=off" start >/dev/null ||
+# The server's options, for every start of this cluster. fsync stays off for the tests;
+# TESS_PG_FSYNC=on keeps it on, for benchmarks that time what reaches the disk.
+pg_options="-c listen_addresses='' -c unix_socket_directories='$pg_dir' -c max_connections=200 -c fsync=${TESS_PG_FSYNC:-off}"
+as_pg "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w -o "$pg_options" start >/dev/null ||
   { cat "$pg_dir/server.log" >&2; exit 1; }
 "$pg_bin/createdb" -h "$pg_dir" -U tessellan tessellan_test
 export TESS_TEST_PG="postgresql:///tessellan_test?host=$pg_dir&user=tessellan"
@@ -34,7 +36,7 @@ export TESS_TEST_PG="postgresql:///tessellan_test?host=$pg_dir&user=tessellan"
   echo '#!/bin/sh'
   if [ "$(id -u)" -eq 0 ]; then printf 'exec runuser -u postgres -- '; else printf 'exec '; fi
   printf '"%s/pg_ctl" -D "%s/data" -l "%s/server.log" -w -o "%s" "$@"\n' "$pg_bin" "$pg_dir" "$pg_dir" \
-    "-c listen_addresses='' -c unix_socket_directories='$pg_dir' -c max_connections=200 -c fsync=off"
+    "$pg_options"
 } >"$pg_dir/pg_ctl"
 chmod 755 "$pg_dir/pg_ctl"
 export TESS_TEST_PG_CTL="$pg_dir/pg_ctl"
