@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <optional>
 
 namespace toolkit {
@@ -47,6 +50,38 @@ protected:
 private:
     QTableWidget *m_grid;
 };
+
+// Letters without their accents, in lower case: "Côté" and "cote" read alike.
+QString folded(const QString &text)
+{
+    QString out;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c.toCaseFolded();
+    return out;
+}
+
+// What a pick list's search finds: a row whose code begins with what is typed, or whose
+// description has, for every typed word, a word beginning with it ("trem" finds "Marie
+// Tremblay", "cote fils" "Boulangerie Côté et fils").
+bool pickRowMatches(const QString &code, const QString &description, const QString &typed)
+{
+    const QString wanted = folded(typed.trimmed());
+    if (wanted.isEmpty())
+        return false;
+    if (folded(code).startsWith(wanted))
+        return true;
+    static const QRegularExpression separators(QStringLiteral("[^\\w]+"));
+    const QStringList words = folded(description).split(separators, Qt::SkipEmptyParts);
+    const QStringList typedWords = wanted.split(separators, Qt::SkipEmptyParts);
+    if (typedWords.isEmpty())
+        return false;
+    for (const QString &w : typedWords)
+        if (std::none_of(words.cbegin(), words.cend(),
+                         [&w](const QString &word) { return word.startsWith(w); }))
+            return false;
+    return true;
+}
 
 // The dialog around a pick list's grid: the search line above, OK and Cancel below.
 struct PickDialog
@@ -90,17 +125,30 @@ struct PickDialog
         dialog.resize(480, 360);
     }
 
-    // The first row at hand whose code or description starts with `typed`.
+    // The first row at hand that matches `typed`: by its code first, then by its words.
     bool selectAtHand(const QString &typed)
     {
-        for (int c = 0; c < grid->columnCount() && c < 2; ++c)
-            for (int r = 0; r < grid->rowCount(); ++r)
-                if (QTableWidgetItem *cell = grid->item(r, c);
-                    cell && cell->text().startsWith(typed, Qt::CaseInsensitive)) {
+        for (const bool byCode : {true, false})
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                const QTableWidgetItem *code = grid->item(r, 0);
+                const QTableWidgetItem *description =
+                    grid->columnCount() > 1 ? grid->item(r, 1) : nullptr;
+                const bool match =
+                    byCode ? code && pickRowMatches(code->text(), {}, typed)
+                           : description && pickRowMatches({}, description->text(), typed);
+                if (match) {
                     grid->setCurrentCell(r, 0);
                     return true;
                 }
+            }
         return false;
+    }
+
+    // Nothing matches what is typed: no row is current, so OK and Enter pick no one.
+    void selectNone()
+    {
+        grid->clearSelection();
+        grid->setCurrentItem(nullptr);
     }
 
     QString run()
@@ -245,8 +293,8 @@ QString pickCode(const char *context, const QString &objectName, const QString &
         for (int c = 0; c < rows[r].size() && c < headings.size(); ++c)
             grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
     QObject::connect(pick.search, &QLineEdit::textEdited, grid, [&pick](const QString &typed) {
-        if (!typed.isEmpty())
-            pick.selectAtHand(typed);
+        if (!typed.trimmed().isEmpty() && !pick.selectAtHand(typed))
+            pick.selectNone();
     });
     return pick.run();
 }
@@ -277,7 +325,7 @@ QString pickFromTable(const char *context, const QString &objectName, const QStr
     if (codes)
         sampler.start(0);
     QObject::connect(pick.search, &QLineEdit::textEdited, pick.grid, [&](const QString &typed) {
-        if (typed.isEmpty() || pick.selectAtHand(typed))
+        if (typed.trimmed().isEmpty() || pick.selectAtHand(typed))
             return;
         platform::guarded([&] {
             std::optional<QString> found;
@@ -293,12 +341,13 @@ QString pickFromTable(const char *context, const QString &objectName, const QStr
                 fields.size() > 1 ? &table.fieldByName(fields[1]) : nullptr;
             if (!found && (byCode || description))
                 for (table.first(); !found && !table.eof(); table.next())
-                    if ((byCode && key.asString().startsWith(typed, Qt::CaseInsensitive)) ||
-                        (description &&
-                         description->asString().startsWith(typed, Qt::CaseInsensitive)))
+                    if (pickRowMatches(byCode ? key.asString() : QString(),
+                                       description ? description->asString() : QString(), typed))
                         found = key.asString();
             if (found)
                 rows.loadFrom(*found);
+            else
+                pick.selectNone();
         });
     });
     return pick.run();

@@ -17,8 +17,10 @@ class Table;
 namespace toolkit {
 
 // A pick list: the rows of a lookup, the first column a code, with a search line that makes
-// current the first row whose code or description starts with what is typed. OK, Enter or a
-// double click gives the current row's code; Escape or Cancel gives an empty text.
+// current the first row whose code begins with what is typed, else the first whose
+// description has a word beginning with each typed word (accents and case aside); when none
+// does, no row is current. OK, Enter or a double click gives the current row's code; Escape,
+// Cancel or no current row gives an empty text.
 // `objectName` is the dialog's name for the dialog seam; texts are English, in `context`.
 QString pickCode(const char *context, const QString &objectName, const QString &title,
                  const QStringList &headings, const QList<QStringList> &rows);

@@ -137,6 +137,54 @@ private slots:
         QCOMPARE(shown, offered);
     }
 
+    // A name is found by any of its words, whatever the accents; what matches nothing leaves
+    // no one chosen, so OK picks no one.
+    void chosenByAnyWord_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("exportName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("employee by last name")
+            << "pagetemp.dll" << TESS_EXPORT_GET_EMPLOYEE << "Tremblay"
+            << "E3";
+        QTest::newRow("employee by the start of a word")
+            << "pagetemp.dll" << TESS_EXPORT_GET_EMPLOYEE << "trem"
+            << "E3";
+        QTest::newRow("two words") << "pagetemp.dll" << TESS_EXPORT_GET_EMPLOYEE << "mar tre"
+                                   << "E3";
+        QTest::newRow("employee nobody is")
+            << "pagetemp.dll" << TESS_EXPORT_GET_EMPLOYEE << "Gagnon"
+            << "";
+        QTest::newRow("client without its accents")
+            << "argetcli.dll" << TESS_EXPORT_GET_CLIENT << "cote"
+            << "C3";
+        QTest::newRow("client by its last word")
+            << "argetcli.dll" << TESS_EXPORT_GET_CLIENT << "fils"
+            << "C3";
+        QTest::newRow("client nobody is") << "argetcli.dll" << TESS_EXPORT_GET_CLIENT << "zzz"
+                                          << "";
+        QTest::newRow("task by a word, not inside one")
+            << "tbgettask.dll" << TESS_EXPORT_GET_TASK << "keeping"
+            << "";
+    }
+    void chosenByAnyWord()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, exportName);
+        QFETCH(QString, typed);
+        QFETCH(QString, code);
+        addRow(schemas::emp(), {{"Emp_Code", "E3"}, {"Emp_Name", "Marie Tremblay"}});
+        addRow(schemas::cli(),
+               {{"Cli_code", "C3"},
+                {"Cli_name", QString::fromUtf8("Boulangerie C\xc3\xb4t\xc3\xa9 et fils")}});
+        m_ui->queueDialog({library.chopped(4), QDialog::Accepted, [&](QDialog &d) {
+                               QTest::keyClicks(d.findChild<QLineEdit *>("Search"), typed);
+                           }});
+        QCOMPARE(lookUp(library, qPrintable(exportName)), code);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+    }
+
     void escapeChoosesNothing_data()
     {
         QTest::addColumn<QString>("library");
