@@ -556,6 +556,8 @@ void TLogoAppForm::ShowHint(const QString &hint)
 
 bool TLogoAppForm::event(QEvent *event)
 {
+    if (event->type() == QEvent::WindowActivate)
+        checkSessionRowHeld();
     if (event->type() == QEvent::StatusTip) {
         ShowHint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
@@ -926,6 +928,29 @@ void TLogoAppForm::catchUpAfterOption(const QString &code)
         platform::guarded([this] { refillCompanyBox(); });
     // The option may have written the tables of the open lists.
     Panels->refreshOpenLists();
+    checkSessionRowHeld();
+}
+
+void TLogoAppForm::checkSessionRowHeld()
+{
+    if (!m_loggedIn || m_sessionRowLost || !Co_DataModule ||
+        Co_DataModule->Session_table.state() != platform::Table::State::Edit)
+        return;
+    bool kept = true;
+    try {
+        kept = Co_DataModule->Session_table.recordLockKept();
+    } catch (const platform::EngineError &) {
+        return; // the server is away: asked again at the next activation
+    }
+    if (kept)
+        return;
+    m_sessionRowLost = true;
+    platform::ui().message(platform::tr2(
+        "TLogoAppForm", QStringLiteral("The connection to the database server was lost, and "
+                                       "another workstation has taken this workstation's "
+                                       "session meanwhile. Tessellan ends; start it again.")));
+    // Ends as at any exit (the desktop is saved); queued, as this may run inside a handler.
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void TLogoAppForm::connectCompanyFolder()

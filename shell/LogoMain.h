@@ -134,6 +134,11 @@ public:
     QLabel *StatusPanels[4] = {};
 
     void ExitApp();
+    // The workstation's session row must stay ours: a connection to the server lost and
+    // taken up again may find that another workstation took it meanwhile. Then the program
+    // says so and ends, as it cannot go on without its session. Checked when the window is
+    // activated and after every option.
+    void checkSessionRowHeld();
     // File > Log out: the desktop saved and the session row let go as at exit; the window
     // closes and the program starts over at the login (runProgram).
     void LogOut();
@@ -251,6 +256,7 @@ private:
     bool m_loggedIn = false;
     bool m_exitSaved = false;
     bool m_logOutRequested = false;
+    bool m_sessionRowLost = false;
     bool m_printersListed = false;
     bool m_desktopBuilt = false;
     bool m_settingsRead = false;

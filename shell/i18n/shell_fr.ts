@@ -516,6 +516,10 @@
         <source>Welcome to Tessellan</source>
         <translation>Bienvenue à Tessellan</translation>
     </message>
+    <message>
+        <source>The connection to the database server was lost, and another workstation has taken this workstation&apos;s session meanwhile. Tessellan ends; start it again.</source>
+        <translation>La connexion au serveur de base de données a été perdue, et un autre poste de travail a pris entre-temps la session de ce poste. Tessellan se termine; démarrez-le de nouveau.</translation>
+    </message>
 </context>
 <context>
     <name>TipsDlg</name>

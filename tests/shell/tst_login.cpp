@@ -1,6 +1,7 @@
 // The first activation: session row, first-run password, login loop, company choice.
 #include "Fixtures.h"
 #include "LoginInstallation.h"
+#include "LostConnection.h"
 #include "ShellFixture.h"
 #include "TestMain.h"
 
@@ -363,6 +364,38 @@ private slots:
         LogoAppForm->FormActivate();
         QCOMPARE(int(LinkSection.SessionId), 2);
         other.cancel();
+    }
+
+    // Another workstation took this one's session row while the server connection was away:
+    // at the next activation the program says so and ends; while the server is still away,
+    // it goes on and asks again later.
+    void sessionRowTakenMeanwhileEndsTheProgram()
+    {
+        returningUser();
+        LostConnection storage(m_install->dataFolder());
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "kivu"));
+        LogoAppForm->FormActivate();
+        QVERIFY(LogoAppForm->loggedIn());
+        LogoAppForm->show();
+
+        storage.setDown(true);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(LogoAppForm, &activate);
+        storage.setDown(false);
+        QCOMPARE(m_ui->messages, QStringList());
+        QVERIFY(LogoAppForm->isVisible());
+
+        QCoreApplication::sendEvent(LogoAppForm, &activate);
+        QCOMPARE(m_ui->messages, QStringList());
+
+        storage.setLocksLost(true);
+        QCoreApplication::sendEvent(LogoAppForm, &activate);
+        QCoreApplication::sendEvent(LogoAppForm, &activate); // said once
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY2(m_ui->messages[0].contains("another workstation has taken"),
+                 qPrintable(m_ui->messages[0]));
+        QTRY_VERIFY(!LogoAppForm->isVisible());
     }
 
     void twoProcessesNeverShareARow()

@@ -2,7 +2,9 @@
 
 // The storage of an installation behind a switch: while it is down, every call the engine
 // makes raises the engine error a dropped server connection raises, as after a server
-// restart. It stands before whichever backend serves the folders (SQLite or PostgreSQL).
+// restart; with its locks lost, every record lock taken reads as gone, as when another
+// workstation took the row while the connection was away. It stands before whichever
+// backend serves the folders (SQLite or PostgreSQL).
 #include "platform/Error.h"
 #include "platform/TableBackend.h"
 
@@ -20,6 +22,7 @@ public:
     ~LostConnection() override { platform::Internal::unregisterBackend(this); }
 
     void setDown(bool down) { m_down = down; }
+    void setLocksLost(bool lost) { m_locksLost = lost; }
 
     bool serves(const QString &) const override { return true; }
     std::unique_ptr<platform::Internal::FolderConnection> connect(const QString &folderText,
@@ -137,6 +140,11 @@ private:
             m_owner.check();
             m_inner->unlock(key);
         }
+        bool lockKept(const RowKey &key) override
+        {
+            m_owner.check();
+            return !m_owner.m_locksLost && m_inner->lockKept(key);
+        }
 
     private:
         const LostConnection &m_owner;
@@ -183,5 +191,6 @@ private:
 
     platform::Internal::Backend &m_inner;
     bool m_down = false;
+    bool m_locksLost = false;
     std::map<QString, std::weak_ptr<Connection>> m_shared;
 };
