@@ -151,7 +151,8 @@ void callLookup(platform::LibraryLoader &loader, const char *library, const char
 
 TBitBtn::TBitBtn(QWidget *parent) : QPushButton(parent)
 {
-    setAutoDefault(false);
+    // Enter presses the focused button, as Space does, rather than the dialog's OK.
+    setAutoDefault(true);
 }
 
 TTimer_dlg::TTimer_dlg(QWidget *parent) : QDialog(parent)

@@ -408,9 +408,20 @@ private slots:
         QFETCH(QString, said);
         Clock c;
         QVERIFY(c.show());
-        // Enter before anything is entered books nothing and says nothing.
+        // Enter on the focused Start and End works them, as Space does; on OK with nothing
+        // entered it books nothing and says nothing.
+        platform::setNow(Started);
+        QCOMPARE(QApplication::focusWidget(), c.dlg.Start_btn);
         QTest::keyClick(c.dlg.Start_btn, Qt::Key_Return);
+        QVERIFY(c.dlg.Timer1->isActive());
+        QCOMPARE(QApplication::focusWidget(), c.dlg.End_btn);
+        QTest::keyClick(c.dlg.End_btn, Qt::Key_Return);
+        QVERIFY(!c.dlg.Timer1->isActive());
+        QCOMPARE(QApplication::focusWidget(), c.dlg.DBEEmployee);
+        c.dlg.CancelBtn->click();
+        QTest::keyClick(c.dlg.OKBtn, Qt::Key_Return);
         QCOMPARE(details().size(), 0);
+        QVERIFY(c.dlg.StatusText->text().isEmpty());
         c.fillEntry(20 * 60);
         c.tab(); // past the rate
         QCOMPARE(QApplication::focusWidget(), c.dlg.DBEHours);
