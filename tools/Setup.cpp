@@ -691,15 +691,14 @@ struct TableSum
 };
 
 // The sum of rows, each given as its fields' values in the order the schema declares them.
-// The digests are made on a thread of their own while the caller reads the next rows: only
-// the values, implicitly shared, go across.
+// The digests are made on a thread of their own while the caller reads the next rows: rows
+// go across in their canonical text, many at a time.
 class RowSum
 {
 public:
     explicit RowSum(QList<platform::FieldType> types)
         : m_types(std::move(types)), m_worker([this] { work(); })
     {
-        m_batch.reserve(BatchRows * m_types.size());
     }
     ~RowSum() { finish(); }
     RowSum(const RowSum &) = delete;
@@ -708,10 +707,13 @@ public:
     // value(i) is the i-th field's value.
     template <typename Value> void add(Value value)
     {
-        for (qsizetype i = 0; i < m_types.size(); ++i)
-            m_batch.append(value(i));
+        for (qsizetype i = 0; i < m_types.size(); ++i) {
+            appendCanonical(m_batch.text, m_types[i], value(i));
+            m_batch.text += '\0';
+        }
+        m_batch.ends.append(m_batch.text.size());
         ++m_rows;
-        if (m_batch.size() >= BatchRows * m_types.size())
+        if (m_batch.text.size() >= BatchBytes)
             hand();
     }
     TableSum sum()
@@ -721,8 +723,14 @@ public:
     }
 
 private:
-    static constexpr qsizetype BatchRows = 512;
+    static constexpr qsizetype BatchBytes = 64 * 1024;
     static constexpr size_t QueuedBatches = 16;
+
+    struct Batch
+    {
+        QByteArray text;       // the rows one after the other
+        QList<qsizetype> ends; // where each row ends
+    };
 
     void hand()
     {
@@ -730,13 +738,12 @@ private:
         m_changed.wait(lock, [this] { return m_queue.size() < QueuedBatches; });
         m_queue.push_back(std::exchange(m_batch, {}));
         m_changed.notify_all();
-        m_batch.reserve(BatchRows * m_types.size());
     }
     void finish()
     {
         if (!m_worker.joinable())
             return;
-        if (!m_batch.isEmpty())
+        if (!m_batch.ends.isEmpty())
             hand();
         {
             const std::lock_guard lock(m_mutex);
@@ -747,11 +754,9 @@ private:
     }
     void work()
     {
-        QByteArray row;
         QCryptographicHash hash(QCryptographicHash::Sha256);
-        const qsizetype width = m_types.size();
         for (;;) {
-            QVariantList batch;
+            Batch batch;
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [this] { return m_done || !m_queue.empty(); });
@@ -761,26 +766,23 @@ private:
                 m_queue.pop_front();
                 m_changed.notify_all();
             }
-            for (qsizetype at = 0; width > 0 && at < batch.size(); at += width) {
-                row.clear();
-                for (qsizetype i = 0; i < width; ++i) {
-                    appendCanonical(row, m_types[i], batch[at + i]);
-                    row += '\0';
-                }
+            qsizetype begin = 0;
+            for (const qsizetype end : std::as_const(batch.ends)) {
                 hash.reset();
-                hash.addData(row);
+                hash.addData(QByteArrayView(batch.text).sliced(begin, end - begin));
                 quint64 digest = 0;
                 std::memcpy(&digest, hash.resultView().data(), sizeof digest);
                 m_sum += digest;
+                begin = end;
             }
         }
     }
 
     const QList<platform::FieldType> m_types;
-    QVariantList m_batch; // rows not yet handed over, one after the other
+    Batch m_batch; // rows not yet handed over
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<QVariantList> m_queue;
+    std::deque<Batch> m_queue;
     bool m_done = false;
     int m_rows = 0;
     quint64 m_sum = 0; // the worker's until it ends
