@@ -1679,10 +1679,7 @@ void Table::appendRows(const std::function<bool(QVariantList &row)> &next)
     // No reader of ours stays inside a statement across a write to its file.
     Internal::releaseStatements(d.get());
     d->releaseStatement();
-    QList<Field *> given; // the fields a row of next() holds, in its order
-    for (Field *field : std::as_const(d->all))
-        if (!field->isCalculated())
-            given.append(field);
+    const QList<Field *> &given = d->data; // the fields a row of next() holds, in its order
     // The rows go in together or not at all.
     const bool own = !d->conn->inTransaction();
     if (own)

@@ -109,9 +109,9 @@ public:
     // Appends rows in bulk, in the connection's transaction (the dataset makes sure of one):
     // next() sets each value of the row (which holds the last row's), one per column of
     // `columns` (of `types`; invalid for null, and an AutoInc one then takes the next
-    // number), and answers false after the last. A storage
-    // that can writes them in one statement, so the change stamp moves once, not per row.
-    // By default one insert() per row (TableBulk.cpp).
+    // number), and answers false after the last. A storage that can writes them in one
+    // statement, so the change stamp moves once, not per row; by default one insert() per
+    // row (TableBulk.cpp). next() must not use this connection.
     virtual void insertRows(const QStringList &columns, const QList<FieldType> &types,
                             const std::function<bool(QVariantList &row)> &next);
 
