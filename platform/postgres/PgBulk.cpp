@@ -13,7 +13,12 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace platform::Internal {
 
@@ -21,6 +26,8 @@ namespace {
 
 // Rows are handed to libpq in pieces of about this size.
 constexpr qsizetype PieceBytes = 256 * 1024;
+// Pieces made and not yet sent: the rows are made ahead while the server is busy.
+constexpr size_t QueuedPieces = 16;
 
 template <typename Number> void appendNumber(QByteArray &out, Number number)
 {
@@ -136,17 +143,54 @@ void PgConnection::copyIn(const QByteArray &sql, const std::function<bool(QByteA
         }
         return result;
     };
-    QByteArray data;
-    data.reserve(2 * PieceBytes);
+    // The pieces go out on a thread of their own while the next ones are made: libpq is
+    // only called from it until the last piece is sent.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> pieces;
+    bool last = false;
+    std::atomic<bool> sent = true;
+    std::thread sender([&] {
+        for (;;) {
+            QByteArray piece;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return last || !pieces.empty(); });
+                if (pieces.empty())
+                    return;
+                piece = std::move(pieces.front());
+                pieces.pop_front();
+                changed.notify_all();
+            }
+            if (sent && PQputCopyData(m_conn, piece.constData(), int(piece.size())) != 1)
+                sent = false;
+        }
+    });
+    const auto endPieces = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            last = true;
+            changed.notify_all();
+        }
+        if (sender.joinable())
+            sender.join();
+    };
     bool more = true;
-    bool sent = true;
     try {
         while (more && sent) {
-            data.truncate(0);
+            QByteArray data;
+            data.reserve(PieceBytes + PieceBytes / 4);
             more = fill(data);
-            sent = data.isEmpty() || PQputCopyData(m_conn, data.constData(), int(data.size())) == 1;
+            if (data.isEmpty())
+                continue;
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return pieces.size() < QueuedPieces; });
+            pieces.push_back(std::move(data));
+            changed.notify_all();
         }
+        endPieces();
     } catch (...) {
+        endPieces();
         // A row that cannot be made takes the statement's rows with it; the transaction
         // goes back to its last good write, as after any failed statement.
         PQputCopyEnd(m_conn, "abandoned by the program");
