@@ -1830,6 +1830,46 @@ void Table::deleteRecord()
     d->deleteRecord();
 }
 
+void Table::appendRows(const std::function<bool(QVariantList &row)> &next)
+{
+    d->requireActive();
+    d->requireWritable();
+    d->checkBrowseMode();
+    // No reader of ours stays inside a statement across a write to its file.
+    Internal::releaseStatements(d.get());
+    d->releaseStatement();
+    const QList<Field *> &given = d->data; // the fields a row of next() holds, in its order
+    // The rows go in together or not at all.
+    const bool own = !d->conn->inTransaction();
+    if (own)
+        d->conn->begin();
+    QVariantList row;
+    const auto fill = [&](QVariantList &stored) {
+        row.clear();
+        if (!next(row))
+            return false;
+        stored.resize(given.size());
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            const Field &field = *given[i];
+            QVariant &value = stored[field.m_column];
+            value = i < row.size() ? Internal::toFieldValue(field.def(), row[i], d->displayPath)
+                                   : QVariant();
+            if (field.def().required && field.def().type != FieldType::AutoInc && !value.isValid())
+                d->failWith(engineText("Field '%1' must have a value.").arg(field.name()));
+        }
+        return true;
+    };
+    try {
+        d->store->insertRows(d->shape.columns, d->shape.types, fill);
+        if (own)
+            d->conn->commit();
+    } catch (...) {
+        if (own && d->conn->inTransaction())
+            d->conn->rollback();
+        throw;
+    }
+}
+
 void Table::refresh()
 {
     d->refresh();

@@ -257,6 +257,13 @@ public:
     // server, a connection lost and taken up again may have found the row taken meanwhile;
     // raises EngineError when the server cannot be reached to tell.
     bool recordLockKept();
+    // Appends rows without the edit buffer, the fastest way the storage has (on a server one
+    // COPY, so the table's change stamp moves once, not per row), in the database's
+    // transaction: next() fills a row, a value per field that is not calculated in fields()
+    // order (missing ones null), and answers false after the last. Values are converted as
+    // setValue() converts them and required fields checked; no event runs, master values are
+    // not filled in, and the cursor does not move.
+    void appendRows(const std::function<bool(QVariantList &row)> &next);
     void setLockWait(int milliseconds) { m_lockWait = milliseconds; }
     int lockWait() const { return m_lockWait; }
 

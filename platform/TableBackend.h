@@ -114,6 +114,14 @@ public:
     // nothing when the row no longer exists.
     virtual std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) = 0;
     virtual void remove(const RowKey &key) = 0;
+    // Appends rows in bulk, in the connection's transaction (the dataset makes sure of one):
+    // next() sets each value of the row (which holds the last row's), one per column of
+    // `columns` (of `types`; invalid for null, and an AutoInc one then takes the next
+    // number), and answers false after the last. A storage that can writes them in one
+    // statement, so the change stamp moves once, not per row; by default one insert() per
+    // row (TableBulk.cpp). next() must not use this connection.
+    virtual void insertRows(const QStringList &columns, const QList<FieldType> &types,
+                            const std::function<bool(QVariantList &row)> &next);
 
     // Record locks other processes see; false if someone else keeps the row for waitMs.
     virtual bool lock(const RowKey &key, int waitMs) = 0;

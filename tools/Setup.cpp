@@ -25,7 +25,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -630,33 +634,58 @@ SetupReport createInstallation(const SetupOptions &options)
 
 namespace {
 
-// The row values of a field in one text, the same whatever the storage.
-QByteArray canonical(const platform::Field &field)
+// Text as UTF-8 at the end of out; codes and names are mostly ASCII, which is its own.
+void appendUtf8(QByteArray &out, const QString &text)
+{
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char *to = out.data() + at;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            out.resize(at);
+            out += text.toUtf8();
+            return;
+        }
+        *to++ = char(c.unicode());
+    }
+}
+
+// A field's value in one text, the same whatever the storage, at the end of out.
+void appendCanonical(QByteArray &out, platform::FieldType type, const QVariant &value)
 {
     using platform::FieldType;
-    const QVariant value = field.value();
-    if (!value.isValid() || value.isNull())
-        return QByteArrayLiteral("\x01");
-    switch (field.def().type) {
+    if (!value.isValid() || value.isNull()) {
+        out += '\x01';
+        return;
+    }
+    switch (type) {
     case FieldType::Int32:
     case FieldType::Int16:
     case FieldType::AutoInc:
-        return QByteArray::number(value.toLongLong());
+        out += QByteArray::number(value.toLongLong());
+        return;
     case FieldType::Logical:
-        return value.toBool() ? "T" : "F";
+        out += value.toBool() ? 'T' : 'F';
+        return;
     case FieldType::Date:
-        return value.toDate().toString(Qt::ISODate).toLatin1();
+        out += value.toDate().toString(Qt::ISODate).toLatin1();
+        return;
     case FieldType::Money:
     case FieldType::Float:
-        return QByteArray::number(value.toDouble(), 'g', 17);
+        out += QByteArray::number(value.toDouble(), 'g', 17);
+        return;
     case FieldType::Bytes:
     case FieldType::Blob:
-        return value.toByteArray().toHex();
+        out += value.toByteArray().toHex();
+        return;
     case FieldType::Text:
     case FieldType::Memo:
         break;
     }
-    return value.toString().toUtf8();
+    if (value.typeId() == QMetaType::QString)
+        appendUtf8(out, *static_cast<const QString *>(value.constData()));
+    else
+        out += value.toString().toUtf8();
 }
 
 struct TableSum
@@ -666,6 +695,113 @@ struct TableSum
     bool operator==(const TableSum &) const = default;
 };
 
+// The sum of rows, each given as its fields' values in the order the schema declares them.
+// The digests are made on a thread of their own while the caller reads the next rows: rows
+// go across in their canonical text, many at a time.
+class RowSum
+{
+public:
+    explicit RowSum(QList<platform::FieldType> types)
+        : m_types(std::move(types)), m_worker([this] { work(); })
+    {
+    }
+    ~RowSum() { finish(); }
+    RowSum(const RowSum &) = delete;
+    RowSum &operator=(const RowSum &) = delete;
+
+    // value(i) is the i-th field's value.
+    template <typename Value> void add(Value value)
+    {
+        for (qsizetype i = 0; i < m_types.size(); ++i) {
+            appendCanonical(m_batch.text, m_types[i], value(i));
+            m_batch.text += '\0';
+        }
+        m_batch.ends.append(m_batch.text.size());
+        ++m_rows;
+        if (m_batch.text.size() >= BatchBytes)
+            hand();
+    }
+    TableSum sum()
+    {
+        finish();
+        return {m_rows, m_sum};
+    }
+
+private:
+    static constexpr qsizetype BatchBytes = 64 * 1024;
+    static constexpr size_t QueuedBatches = 16;
+
+    struct Batch
+    {
+        QByteArray text;       // the rows one after the other
+        QList<qsizetype> ends; // where each row ends
+    };
+
+    void hand()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_queue.size() < QueuedBatches; });
+        m_queue.push_back(std::exchange(m_batch, {}));
+        m_changed.notify_all();
+    }
+    void finish()
+    {
+        if (!m_worker.joinable())
+            return;
+        if (!m_batch.ends.isEmpty())
+            hand();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+            m_changed.notify_all();
+        }
+        m_worker.join();
+    }
+    void work()
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (;;) {
+            Batch batch;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_done || !m_queue.empty(); });
+                if (m_queue.empty())
+                    return;
+                batch = std::move(m_queue.front());
+                m_queue.pop_front();
+                m_changed.notify_all();
+            }
+            qsizetype begin = 0;
+            for (const qsizetype end : std::as_const(batch.ends)) {
+                hash.reset();
+                hash.addData(QByteArrayView(batch.text).sliced(begin, end - begin));
+                quint64 digest = 0;
+                std::memcpy(&digest, hash.resultView().data(), sizeof digest);
+                m_sum += digest;
+                begin = end;
+            }
+        }
+    }
+
+    const QList<platform::FieldType> m_types;
+    Batch m_batch; // rows not yet handed over
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Batch> m_queue;
+    bool m_done = false;
+    int m_rows = 0;
+    quint64 m_sum = 0; // the worker's until it ends
+    std::thread m_worker;
+};
+
+QList<platform::FieldType> typesOf(const QList<platform::Field *> &fields)
+{
+    QList<platform::FieldType> types;
+    for (const platform::Field *field : fields)
+        types << field->def().type;
+    return types;
+}
+
 TableSum sumOf(const QString &folder, const platform::TableSchema &schema)
 {
     platform::Table t;
@@ -673,19 +809,11 @@ TableSum sumOf(const QString &folder, const platform::TableSchema &schema)
     schemas::declare(t, schema);
     t.setReadOnly(true);
     t.open();
-    TableSum s;
-    for (t.first(); !t.eof(); t.next()) {
-        QCryptographicHash row(QCryptographicHash::Sha256);
-        for (const platform::Field *field : t.fields()) {
-            row.addData(canonical(*field));
-            row.addData(QByteArrayView("\x00", 1));
-        }
-        quint64 digest = 0;
-        std::memcpy(&digest, row.result().constData(), sizeof digest);
-        s.sum += digest;
-        ++s.rows;
-    }
-    return s;
+    const QList<platform::Field *> fields = t.fields();
+    RowSum s(typesOf(fields));
+    for (t.first(); !t.eof(); t.next())
+        s.add([&](qsizetype i) { return fields[i]->value(); });
+    return s.sum();
 }
 
 // A table file's name as both kinds of storage agree on it: a server keeps only the stem.
@@ -892,6 +1020,7 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
         for (const platform::TableSchema &schema : list)
             if (schemas::madeAtFirstUse(schema) && !held.contains(stemOf(schema.fileName)))
                 absent << schema.fileName;
+        QHash<QString, TableSum> sums; // of the source's tables
         Writer w(out);
         for (const platform::TableSchema &schema : list) {
             if (absent.contains(schema.fileName))
@@ -904,18 +1033,45 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
             reader.setReadOnly(true);
             reader.open();
             platform::Table &writer = w.table(schema);
-            for (reader.first(); !reader.eof(); reader.next()) {
-                writer.append();
-                for (const platform::Field *field : reader.fields())
-                    // A copy into an older user.db leaves the locators behind.
-                    if (platform::Field *to = writer.findField(field->name()))
-                        to->setValue(field->value());
-                writer.post();
+            const QList<platform::Field *> read = reader.fields();
+            // The writer's fields from the reader's, by name: a copy into an older user.db
+            // leaves the locators behind.
+            QList<qsizetype> source;
+            for (const platform::Field *field : writer.fields())
+                if (!field->isCalculated())
+                    source << read.indexOf(reader.findField(field->name()));
+            // The source's sum is of the rows as the copy reads them, the fields as sumOf()
+            // declares them.
+            QList<qsizetype> summed;
+            {
+                platform::Table declared;
+                schemas::declare(declared, schema);
+                for (const platform::Field *field : declared.fields())
+                    summed << read.indexOf(reader.findField(field->name()));
             }
+            QList<platform::FieldType> types;
+            for (const qsizetype at : std::as_const(summed))
+                types << read[at]->def().type;
+            RowSum sum(types);
+            // In bulk: one statement per table, not one per row.
+            QVariantList values(read.size());
+            reader.first();
+            writer.appendRows([&](QVariantList &row) {
+                if (reader.eof())
+                    return false;
+                for (qsizetype i = 0; i < read.size(); ++i)
+                    values[i] = read[i]->value();
+                for (const qsizetype at : std::as_const(source))
+                    row << (at >= 0 ? values[at] : QVariant());
+                sum.add([&](qsizetype i) { return values[summed[i]]; });
+                reader.next();
+                return true;
+            });
+            sums.insert(schema.fileName, sum.sum());
         }
         w.commit();
         for (const platform::TableSchema &schema : list) {
-            const TableSum was = absent.contains(schema.fileName) ? TableSum() : sumOf(in, schema);
+            const TableSum was = sums.value(schema.fileName);
             const TableSum is = sumOf(out, schema);
             const QString file = platform::joinFolder(out, schema.fileName);
             if (!(was == is))

@@ -57,7 +57,8 @@ QStringList writeProgramFiles(const QString &programFolder);
 
 // Copies the finished installation of the data folder `from` and its company folders to the
 // data folder `to` (either may lie on a database server), table by table in one transaction
-// per folder, then compares the row count and a checksum of every table on both sides.
+// per folder, each table in bulk (Table::appendRows: one COPY on a server), then compares the
+// row count and a checksum of every table on both sides (the source's as the copy read it).
 // The target must hold no installation; until the copy is checked it is marked unfinished,
 // and a copy that fails part way takes away every table, file and folder it made, so that
 // the target is left as it was. Returns a line per table.

@@ -94,6 +94,11 @@ public:
                    const Statement *before = nullptr);
     // Counts the statements sent; a result read with one is current while this is unchanged.
     quint64 sequence() const { return m_sequence; }
+    // Runs a COPY ... FROM STDIN: fill() appends the next rows in COPY's text form and answers
+    // false after the last; it must not use this connection, whose earlier pieces go out on
+    // a thread of their own meanwhile. Inside a transaction a write like write()'s (PgBulk.cpp).
+    void copyIn(const QByteArray &sql, const std::function<bool(QByteArray &data)> &fill,
+                const QString &displayPath);
     // Runs a statement without values, not prepared (transaction control, DDL).
     void exec(const QByteArray &sql, const QString &displayPath);
 

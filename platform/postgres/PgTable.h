@@ -32,6 +32,8 @@ public:
     RowKey insert(const QList<Assignment> &assigned) override;
     std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) override;
     void remove(const RowKey &key) override;
+    void insertRows(const QStringList &columns, const QList<FieldType> &types,
+                    const std::function<bool(QVariantList &row)> &next) override; // PgBulk.cpp
     bool lock(const RowKey &key, int waitMs) override;
     void unlock(const RowKey &key) override;
     bool lockKept(const RowKey &key) override;
