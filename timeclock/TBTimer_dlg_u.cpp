@@ -366,9 +366,7 @@ void TTimer_dlg::retranslate()
 
 void TTimer_dlg::announce(const QString &text)
 {
-    StatusText->setText(text);
-    QAccessibleEvent shown(StatusText, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&shown);
+    StatusText->setText(text); // the label tells its new name itself
     if (!text.isEmpty()) {
         QAccessibleEvent alert(StatusText, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
@@ -384,11 +382,8 @@ void TTimer_dlg::showName(QLabel *label, const QString &name)
                      : label == lblClient ? static_cast<QWidget *>(DBEClient)
                      : label == lblFile   ? static_cast<QWidget *>(DBEFile)
                                           : static_cast<QWidget *>(DBETask);
-    if (field->accessibleDescription() == name)
-        return;
-    field->setAccessibleDescription(name);
-    QAccessibleEvent described(field, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
+    if (field->accessibleDescription() != name)
+        field->setAccessibleDescription(name); // which tells it changed
 }
 
 TTimer_dm &TTimer_dlg::store() const
@@ -472,6 +467,8 @@ void TTimer_dlg::resetDialog()
     Timer1->stop();
     ClockSeconds = ClockMinutes = ClockHours = 0;
     Start_btn->setEnabled(true);
+    // On Start before the fields close, so that the focus does not pass along each of them.
+    Start_btn->setFocus();
     End_btn->setEnabled(false);
     Set_Fields_State(false);
     m_step = NoCode;
