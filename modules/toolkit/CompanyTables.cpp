@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <limits>
@@ -186,6 +188,9 @@ void arrangeOnTabs(MaintenanceWindow &window, const char *context,
         scroll->setWidget(page);
         tabWidget->addTab(scroll, toolkit::tr(context, tab.first));
     }
+    // Every tab shows whole: the form is never narrower than its row of tabs.
+    tabWidget->setMinimumWidth(tabWidget->tabBar()->sizeHint().width() +
+                               2 * tabWidget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
     window.addFormWidget(tabWidget);
 }
 

@@ -432,7 +432,11 @@ void MaintenanceWindow::reload(const QVariant &key)
 {
     m_table.refresh();
     loadFrom(key);
-    m_grid->resizeColumnsToContents();
+    // Sized to the rows once; after that the columns keep their widths, the user's too.
+    if (!m_columnsSized && m_grid->rowCount() > 0) {
+        m_grid->resizeColumnsToContents();
+        m_columnsSized = true;
+    }
     if (m_grid->currentRow() < 0 && m_grid->rowCount() > 0)
         m_grid->setCurrentCell(0, 0);
     if (m_grid->rowCount() == 0)

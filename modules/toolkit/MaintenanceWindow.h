@@ -222,6 +222,7 @@ private:
     bool m_changed = false; // something was typed since the edit or the new row began
     bool m_inserting = false;
     bool m_loading = false;
+    bool m_columnsSized = false;
     bool m_atStart = true; // the grid's window reaches the table's first row
     bool m_atEnd = true;   // ... and its last
 };

@@ -9,6 +9,8 @@
 #include "shell/LogoMain.h"
 
 #include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 class TestEmployees : public QObject
@@ -32,6 +34,35 @@ private slots:
         destroyApplicationObjects();
         m_ui.reset();
         m_install.reset();
+    }
+
+    // Every tab of the employee's form shows whole at the window's first size, in either
+    // language.
+    void everyTabShowsWhole_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << 10;
+        QTest::newRow("French") << 21062;
+    }
+    void everyTabShowsWhole()
+    {
+        QFETCH(int, language);
+        LinkSection.LanguageId = language;
+        QStringList cut;
+        m_ui->queueDialog({"tb13", QDialog::Rejected, [&cut](QDialog &d) {
+                               d.show();
+                               QVERIFY(QTest::qWaitForWindowExposed(&d));
+                               auto *tabs = d.findChild<QTabWidget *>("Tabs");
+                               QVERIFY(tabs);
+                               QTabBar *bar = tabs->tabBar();
+                               for (int i = 0; i < bar->count(); ++i)
+                                   if (!bar->rect().contains(bar->tabRect(i)))
+                                       cut << bar->tabText(i);
+                               d.hide();
+                           }});
+        LogoAppForm->RunOption("tb13");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(cut, QStringList());
     }
 
     void aNewEmployeeIsActive()

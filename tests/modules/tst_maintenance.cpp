@@ -971,6 +971,27 @@ private slots:
         QVERIFY(afterEdit != said);
     }
 
+    // A save leaves the grid's columns as wide as they were, a long new name included.
+    void columnsKeepTheirWidthsAfterASave()
+    {
+        LinkSection.LanguageId = 21062;
+        addClient("C1", "First");
+        addClient("C2", "Second");
+        QList<int> before, after;
+        run("ar01", [&](QDialog &d) {
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            for (int c = 0; c < grid->columnCount(); ++c)
+                before << grid->columnWidth(c);
+            selectRow(d, "C1");
+            type(d, "Cli_name", "Restaurant et traiteur de la grande rue du Vieux-Port");
+            click(d, "Save");
+            for (int c = 0; c < grid->columnCount(); ++c)
+                after << grid->columnWidth(c);
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(after, before);
+    }
+
     // Fields shown only look like text on the window and Tab passes them by; Tab leaves the
     // grid and stops on nothing unseen.
     void tabStopsOnlyWhereAUserTypes()
