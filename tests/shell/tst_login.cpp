@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -549,6 +550,19 @@ private slots:
         QVERIFY(findMenuItem(*LogoAppForm, "GlmenuExit")->isEnabled());
         QVERIFY(findMenuItem(*LogoAppForm, "Properties1")->isEnabled());
         QVERIFY(findMenuItem(*LogoAppForm, "DeleteShortCut")->isEnabled());
+        // The rights mark the four option groups only: every module's File and Help, and all
+        // they hold, stay usable.
+        for (QMenuBar *bar : {LogoAppForm->Glmenu, LogoAppForm->Armenu, LogoAppForm->Apmenu,
+                              LogoAppForm->Sysmenu, LogoAppForm->tb_menu, LogoAppForm->pa_menu}) {
+            const QList<QAction *> top = bar->actions();
+            QVERIFY(top.size() >= 2);
+            for (QAction *frame : {top.first(), top.last()}) {
+                QVERIFY2(frame->isEnabled(), qPrintable(bar->objectName() + u' ' + frame->text()));
+                for (QAction *item : frame->menu()->actions())
+                    QVERIFY2(item->isSeparator() || item->isEnabled(),
+                             qPrintable(bar->objectName() + u' ' + item->objectName()));
+            }
+        }
     }
 
     void tableErrorLeavesOnlyExit()
