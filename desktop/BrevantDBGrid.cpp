@@ -297,9 +297,7 @@ void TBrevantDBGrid::takeDeferredCount()
     platform::Table *t = table();
     if (!t || !t->active() || m_dirty)
         return; // the next fill counts
-    // What the storage can tell without reading every row: on a cold table of a million
-    // rows a count reads its whole index. The end of the table counts it exactly.
-    platform::guarded([&] { m_recordCount = t->estimatedRecordCount(); });
+    platform::guarded([&] { m_recordCount = t->recordCount(); });
     updateScrollBars();
 }
 

@@ -1,7 +1,6 @@
 // TBrevantDBGrid over real client tables: what it shows, how it moves, what it reads.
 #include "CompanyFixture.h"
 #include "Fixtures.h"
-#include "LostConnection.h"
 #include "TestMain.h"
 
 #include "desktop/BrevantDBGrid.h"
@@ -437,28 +436,6 @@ private slots:
         QCOMPARE(g.grid.verticalScrollBar()->value(), keyFirst ? 300 - full : 0);
         g.grid.verticalScrollBar()->setValue(100);
         QCOMPARE(g.grid.displayedRows().first(), rows[100]);
-    }
-
-    // A list that opens with the desktop sizes its scroll bar from what the storage can
-    // tell without reading every row: on a cold million-row table a count reads its whole
-    // index. The exact count waits until someone asks for the end.
-    void aListOpensWithoutCountingItsRows()
-    {
-        LostConnection storage(sample());
-        ClientGrid g(sample());
-        g.grid.countAfterNextPaint();
-        g.tables.ar.Ar_Table.open();
-        (void)g.grid.grab();
-        QCoreApplication::processEvents();
-        (void)g.grid.grab();
-        QCOMPARE(storage.counts(), 0);
-        const int full = g.grid.fullRowCount();
-        QCOMPARE(g.grid.verticalScrollBar()->maximum(), 300 - full);
-        const QList<QStringList> rows = readRows(sample(), schemas::cli(), codeAndName);
-        QTest::keyClick(&g.grid, Qt::Key_End);
-        QCOMPARE(g.currentCode(), rows.last()[0]);
-        (void)g.grid.grab();
-        QCOMPARE(g.grid.verticalScrollBar()->value(), 300 - full);
     }
 
     void theScrollBarMovesThroughTheTable()

@@ -23,8 +23,6 @@ public:
 
     void setDown(bool down) { m_down = down; }
     void setLocksLost(bool lost) { m_locksLost = lost; }
-    // How often a table was counted row by row through it.
-    int counts() const { return m_counts; }
 
     bool serves(const QString &) const override { return true; }
     std::unique_ptr<platform::Internal::FolderConnection> connect(const QString &folderText,
@@ -105,13 +103,7 @@ private:
         int count(const QVariantList &filter) override
         {
             m_owner.check();
-            ++m_owner.m_counts;
             return m_inner->count(filter);
-        }
-        std::optional<int> estimatedCount(const QVariantList &filter) override
-        {
-            m_owner.check();
-            return m_inner->estimatedCount(filter);
         }
         QByteArray changeStamp() override
         {
@@ -200,6 +192,5 @@ private:
     platform::Internal::Backend &m_inner;
     bool m_down = false;
     bool m_locksLost = false;
-    mutable int m_counts = 0;
     std::map<QString, std::weak_ptr<Connection>> m_shared;
 };
