@@ -517,11 +517,6 @@ InstallationState installationState(const SetupOptions &options)
     return InstallationState::Missing;
 }
 
-QString incompleteMarkFile(const QString &dataFolder)
-{
-    return unfinishedMarkFile(dataFolder);
-}
-
 bool installationExists(const SetupOptions &options)
 {
     return installationState(options) == InstallationState::Complete;

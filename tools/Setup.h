@@ -35,8 +35,6 @@ enum class InstallationState {
 };
 
 InstallationState installationState(const SetupOptions &options);
-// The file whose presence marks the installation of a data folder on disk unfinished.
-QString incompleteMarkFile(const QString &dataFolder);
 // Whether the data folder holds a finished installation.
 bool installationExists(const SetupOptions &options);
 

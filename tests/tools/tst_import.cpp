@@ -707,7 +707,7 @@ private slots:
         QVERIFY(half.open(QIODevice::WriteOnly));
         half.write("half a table");
         half.close();
-        QFile mark(incompleteMarkFile(data));
+        QFile mark(unfinishedMarkFile(data));
         QVERIFY(mark.open(QIODevice::WriteOnly));
         mark.write("tessellan-setup has not finished importing this installation.\nimport-from=" +
                    QFile::encodeName(old) + "\nimport-folder=" + QFile::encodeName(data + "1") +

@@ -89,7 +89,7 @@ void makePrivate(const QString &folder)
 // The unfinished mark's lines that start with `prefix`, without it.
 QStringList markLines(const QString &dataFolder, const QString &prefix)
 {
-    QFile mark(incompleteMarkFile(dataFolder));
+    QFile mark(unfinishedMarkFile(dataFolder));
     if (!mark.open(QIODevice::ReadOnly))
         return {};
     QStringList values;
@@ -102,7 +102,7 @@ QStringList markLines(const QString &dataFolder, const QString &prefix)
 // Written whole or not at all: a mark cut short by a kill would still mark the installation.
 void writeMark(const QString &dataFolder, const QString &source, const QStringList &targets)
 {
-    QSaveFile mark(incompleteMarkFile(dataFolder));
+    QSaveFile mark(unfinishedMarkFile(dataFolder));
     QString text =
         QStringLiteral("tessellan-setup has not finished importing this installation.\n");
     text += sourceLine + source + u'\n';
@@ -312,7 +312,7 @@ ImportReport Import::run()
     auto clearData = [&] {
         for (const QFileInfo &entry : QDir(data).entryInfoList(
                  QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            if (entry.filePath() != incompleteMarkFile(data))
+            if (entry.filePath() != unfinishedMarkFile(data))
                 entry.isDir() ? QDir(entry.filePath()).removeRecursively()
                               : QFile::remove(entry.filePath());
     };
@@ -323,7 +323,7 @@ ImportReport Import::run()
         clearData();
         // An installation that was unfinished before stays marked so.
         if (!unfinished) {
-            QFile::remove(incompleteMarkFile(data));
+            QFile::remove(unfinishedMarkFile(data));
             if (madeData)
                 QDir().rmdir(data);
         }
@@ -409,7 +409,7 @@ ImportReport Import::run()
         m_report.created << data << moved;
         if (!m_options.programFolderInstalled)
             m_report.created << writeProgramFiles(m_options.programFolder);
-        if (!QFile::remove(incompleteMarkFile(data)))
+        if (!QFile::remove(unfinishedMarkFile(data)))
             throw platform::Error(tr("Cannot write in the folder %1").arg(data));
     } catch (...) {
         undo();
