@@ -4,8 +4,8 @@
 #pragma once
 
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Error.h"
-#include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 

@@ -2,7 +2,7 @@
 // client table is opened by the caller, the raw side stays with each benchmark.
 #pragma once
 
-#include "platform/Table.h"
+#include "engine/Table.h"
 
 #include <QList>
 #include <QVariantList>

@@ -3,8 +3,8 @@
 #include "data/DataModules.h"
 #include "data/Schemas.h"
 #include "data/UserPasswords.h"
+#include "engine/Table.h"
 #include "platform/Passwords.h"
-#include "platform/Table.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,8 +11,8 @@
 #include "data/Schemas.h"
 #include "desktop/ListPanels.h"
 #include "desktop/Wall.h"
+#include "engine/Table.h"
 #include "platform/DragOut.h"
-#include "platform/Table.h"
 #include "tools/Setup.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include "EngineRuns.h"
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Registry.h"
-#include "platform/Table.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -5,8 +5,8 @@
 
 #include "TimeEntries.h"
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Registry.h"
-#include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 

@@ -4,7 +4,7 @@
 
 #include "EngineRuns.h"
 #include "data/Schemas.h"
-#include "platform/Table.h"
+#include "engine/Table.h"
 #include "tools/Setup.h"
 
 #include <QDir>

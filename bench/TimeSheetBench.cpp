@@ -14,7 +14,7 @@
 
 #include "TimeEntries.h"
 #include "data/Schemas.h"
-#include "platform/Table.h"
+#include "engine/Table.h"
 #include "timeclock/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 

@@ -1,9 +1,9 @@
 #include "Installation.h"
 
+#include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/NativePath.h"
 #include "platform/Registry.h"
-#include "platform/Table.h"
 
 #include <QDateTime>
 #include <QDir>

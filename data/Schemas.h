@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Table.h"
-#include "platform/TableSchema.h"
+#include "engine/Table.h"
+#include "engine/TableSchema.h"
 
 // The table files the desktop reads and the set-up program creates: every field in its
 // stored order, with the indexes. Table objects declare subsets of these by name.

@@ -2,8 +2,8 @@
 
 #include "DesktopAccessible.h"
 
+#include "engine/Table.h"
 #include "platform/Localisation.h"
-#include "platform/Table.h"
 #include "platform/Ui.h"
 
 #include <QAccessible>

@@ -1,9 +1,9 @@
 #include "ListPanels.h"
 
 #include "data/DataModules.h"
+#include "engine/Table.h"
 #include "platform/DragOut.h"
 #include "platform/Localisation.h"
-#include "platform/Table.h"
 #include "platform/Ui.h"
 
 #include <QContextMenuEvent>

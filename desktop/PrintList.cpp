@@ -3,10 +3,10 @@
 #include "BrevantDBGrid.h"
 #include "ListPanels.h"
 
+#include "engine/Table.h"
 #include "platform/Clock.h"
 #include "platform/Localisation.h"
 #include "platform/Printers.h"
-#include "platform/Table.h"
 #include "platform/Ui.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "FieldValue.h"
 
-#include "Error.h"
 #include "TableBackend.h"
+#include "platform/Error.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "SqlText.h"
 
-#include "Error.h"
+#include "platform/Error.h"
 
 namespace platform::Internal {
 

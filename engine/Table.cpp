@@ -1,10 +1,10 @@
 #include "Table.h"
 
-#include "Error.h"
 #include "FieldValue.h"
-#include "NativePath.h"
 #include "TableBackend.h"
 #include "TableCursor.h"
+#include "platform/Error.h"
+#include "platform/NativePath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -13,8 +13,9 @@
 #include <memory>
 
 // The desktop table engine. Nothing in this interface names the storage behind it: the
-// dataset here drives a backend (TableBackend.h); today every table file is one SQLite
-// database, later a PostgreSQL schema may stand in.
+// dataset here drives a backend (TableBackend.h), chosen per folder by its drive: SQLite
+// (one database file per table file) by default, a PostgreSQL schema where the drive maps
+// to a server.
 
 namespace platform {
 

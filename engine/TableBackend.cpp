@@ -1,9 +1,9 @@
 #include "TableBackend.h"
 
-#include "Error.h"
-#include "LibraryLoader.h"
-#include "Localisation.h"
-#include "NativePath.h"
+#include "platform/Error.h"
+#include "platform/LibraryLoader.h"
+#include "platform/Localisation.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,12 +12,12 @@
 
 namespace platform::Internal {
 
-// The default backend, in platform/sqlite.
+// The default backend, in engine/sqlite.
 Backend &sqliteBackend();
 
 namespace {
 
-// Folders on a drive that maps to a PostgreSQL server are served by platform/postgres, a
+// Folders on a drive that maps to a PostgreSQL server are served by engine/postgres, a
 // library of its own beside this one: libpq and the libraries it brings (TLS, Kerberos,
 // LDAP) cost every start some milliseconds, and most installations never reach a server.
 struct PostgresLibrary

@@ -3,9 +3,9 @@
 #include "Catalogue.h"
 #include "OptionLauncher.h"
 
+#include "engine/Table.h"
 #include "platform/Localisation.h"
 #include "platform/ModuleString.h"
-#include "platform/Table.h"
 #include "platform/Ui.h"
 
 #include <QCursor>

@@ -1,6 +1,6 @@
 #include "TableChangeCheck.h"
 
-#include "platform/Table.h"
+#include "engine/Table.h"
 
 namespace launcher {
 

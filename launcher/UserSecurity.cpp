@@ -1,6 +1,6 @@
 #include "UserSecurity.h"
 
-#include "platform/Table.h"
+#include "engine/Table.h"
 
 #include <QAction>
 #include <QMenu>

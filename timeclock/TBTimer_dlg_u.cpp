@@ -3,12 +3,12 @@
 #include "TimeEntryRules.h"
 #include "Timer_dm_u.h"
 #include "data/Installation.h"
+#include "engine/Table.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/ModuleString.h"
 #include "platform/NativePath.h"
-#include "platform/Table.h"
 #include "platform/Ui.h"
 
 #include <QAccessible>

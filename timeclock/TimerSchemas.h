@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TableSchema.h"
+#include "engine/TableSchema.h"
 
 // The time-sheet and time-clock tables of each company folder, every field in its stored
 // order, with the indexes the store relies on.

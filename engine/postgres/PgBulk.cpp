@@ -5,9 +5,9 @@
 #include "PgConnection.h"
 #include "PgTable.h"
 
+#include "engine/FieldValue.h"
+#include "engine/SqlText.h"
 #include "platform/Error.h"
-#include "platform/FieldValue.h"
-#include "platform/SqlText.h"
 
 #include <QDate>
 

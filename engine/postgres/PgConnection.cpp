@@ -3,10 +3,10 @@
 #include "PgSessionLoss.h"
 #include "PgTable.h"
 
+#include "engine/FieldValue.h"
+#include "engine/SqlText.h"
 #include "platform/Error.h"
-#include "platform/FieldValue.h"
 #include "platform/NativePath.h"
-#include "platform/SqlText.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

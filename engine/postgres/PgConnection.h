@@ -2,7 +2,7 @@
 
 #include "PgSessionWatch.h"
 
-#include "platform/TableBackend.h"
+#include "engine/TableBackend.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "platform/TableBackend.h"
+#include "engine/TableBackend.h"
 
 // The one symbol the engine looks up when it loads this library: libpq, and the libraries it
 // brings, enter the process only once a folder's drive maps to a server.

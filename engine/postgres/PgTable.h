@@ -2,7 +2,7 @@
 
 #include "PgConnection.h"
 
-#include "platform/SqlText.h"
+#include "engine/SqlText.h"
 
 namespace platform::Internal {
 

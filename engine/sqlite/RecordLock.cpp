@@ -2,9 +2,9 @@
 
 #include "SqliteConnection.h"
 
+#include "engine/TableBackend.h"
 #include "platform/Error.h"
 #include "platform/NativePath.h"
-#include "platform/TableBackend.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "SqliteConnection.h"
 
+#include "engine/FieldValue.h"
+#include "engine/SqlText.h"
 #include "platform/Error.h"
-#include "platform/FieldValue.h"
 #include "platform/NativePath.h"
-#include "platform/SqlText.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TableBackend.h"
+#include "engine/TableBackend.h"
 
 #include <QByteArray>
 #include <QHash>

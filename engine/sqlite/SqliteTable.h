@@ -3,7 +3,7 @@
 #include "RecordLock.h"
 #include "SqliteConnection.h"
 
-#include "platform/SqlText.h"
+#include "engine/SqlText.h"
 
 #include <QHash>
 

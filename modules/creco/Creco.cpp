@@ -3,9 +3,9 @@
 #include "toolkit/Entry.h"
 
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "maskedit/BrevantMask.h"
 #include "platform/Error.h"
-#include "platform/Table.h"
 #include "platform/Ui.h"
 
 #include <QDialog>

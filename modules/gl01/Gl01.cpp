@@ -5,7 +5,7 @@
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
-#include "platform/Table.h"
+#include "engine/Table.h"
 
 #include <QLabel>
 #include <QLineEdit>

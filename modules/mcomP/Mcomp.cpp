@@ -5,9 +5,9 @@
 #include "toolkit/MaintenanceWindow.h"
 
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Passwords.h"
-#include "platform/Table.h"
 
 namespace {
 

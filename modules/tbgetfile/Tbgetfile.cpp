@@ -3,7 +3,7 @@
 #include "toolkit/Entry.h"
 #include "toolkit/PickList.h"
 
-#include "platform/Table.h"
+#include "engine/Table.h"
 #include "timeclock/TimerSchemas.h"
 
 // The translation context of the lookup's texts.

@@ -3,8 +3,8 @@
 #include "toolkit/Entry.h"
 
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Error.h"
-#include "platform/Table.h"
 #include "tools/Setup.h"
 
 namespace toolkit {

@@ -3,8 +3,8 @@
 #include "toolkit/MaintenanceWindow.h"
 #include "toolkit/Session.h"
 
-#include "platform/Table.h"
-#include "platform/TableSchema.h"
+#include "engine/Table.h"
+#include "engine/TableSchema.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "FieldText.h"
 
+#include "engine/Table.h"
 #include "platform/Localisation.h"
-#include "platform/Table.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TableSchema.h"
+#include "engine/TableSchema.h"
 
 #include <QDate>
 #include <QString>

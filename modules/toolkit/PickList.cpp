@@ -4,8 +4,8 @@
 #include "toolkit/Entry.h"
 #include "toolkit/KeySearch.h"
 
+#include "engine/Table.h"
 #include "platform/ModuleString.h"
-#include "platform/Table.h"
 #include "platform/Ui.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "toolkit/Session.h"
 
-#include "platform/TableSchema.h"
+#include "engine/TableSchema.h"
 
 #include <QList>
 #include <QString>

@@ -8,10 +8,10 @@
 
 #include "data/Schemas.h"
 #include "data/UserPasswords.h"
+#include "engine/Table.h"
 #include "launcher/Catalogue.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
-#include "platform/Table.h"
 
 namespace ut03 {
 

@@ -4,9 +4,9 @@
 #include "toolkit/Rights.h"
 
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "launcher/Catalogue.h"
 #include "platform/Localisation.h"
-#include "platform/Table.h"
 #include "platform/Ui.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "toolkit/PrintedList.h"
 
 #include "data/Schemas.h"
-#include "platform/Table.h"
+#include "engine/Table.h"
 #include "platform/Ui.h"
 
 namespace {

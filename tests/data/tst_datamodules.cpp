@@ -1,7 +1,7 @@
 // The data modules against table files made by the set-up program.
-#include "../platform/Unprivileged.h"
 #include "Fixtures.h"
 #include "TestMain.h"
+#include "Unprivileged.h"
 
 #include "data/DataModules.h"
 #include "data/Installation.h"

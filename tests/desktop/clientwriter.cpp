@@ -2,8 +2,8 @@
 // table engine: "clientwriter FOLDER CODE NAME" renames client CODE to NAME, or adds it when
 // there is none. Prints "done" or the error.
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Error.h"
-#include "platform/Table.h"
 
 #include <QCoreApplication>
 

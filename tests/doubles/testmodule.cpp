@@ -6,8 +6,8 @@
 //   TESS_TESTMODULE_LANGUAGE  a language id to make current
 //   TESS_TESTMODULE_COMPANY   "<native comp.db path>|<code>|<name>": adds a company, through
 //                             the table engine as every module library reaches its tables
+#include "engine/Table.h"
 #include "platform/Error.h"
-#include "platform/Table.h"
 #include "sdk/tessellan_sdk.h"
 
 #include <QFileInfo>

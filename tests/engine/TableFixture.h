@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/Table.h"
 #include "platform/NativePath.h"
 #include "platform/Registry.h"
-#include "platform/Table.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "TableFixture.h"
 #include "TestMain.h"
 
+#include "engine/TableBackend.h"
 #include "platform/Error.h"
-#include "platform/TableBackend.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #include "TableFixture.h"
 #include "TestMain.h"
 
+#include "engine/FieldValue.h"
 #include "platform/Error.h"
-#include "platform/FieldValue.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -4,9 +4,9 @@
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "launcher/UserSecurity.h"
 #include "platform/Passwords.h"
-#include "platform/Table.h"
 
 #include <QAction>
 #include <QMenu>

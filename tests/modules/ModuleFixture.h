@@ -5,11 +5,11 @@
 #include "ServerDatabase.h"
 
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
 #include "platform/Registry.h"
-#include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"

@@ -5,9 +5,9 @@
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/NativePath.h"
 #include "platform/Passwords.h"
-#include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
 #include "timeclock/TimerSchemas.h"

@@ -5,7 +5,7 @@
 #include "TestMain.h"
 
 #include "data/Schemas.h"
-#include "platform/Table.h"
+#include "engine/Table.h"
 #include "shell/LogoMain.h"
 
 #include <QComboBox>

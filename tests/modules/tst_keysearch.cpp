@@ -5,9 +5,9 @@
 #include "TestMain.h"
 
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/LibraryLoader.h"
 #include "platform/ModuleString.h"
-#include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "toolkit/MaintenanceWindow.h"
 

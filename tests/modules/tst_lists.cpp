@@ -6,11 +6,11 @@
 #include "toolkit/PrintedList.h"
 
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Clock.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
 #include "platform/Printers.h"
-#include "platform/Table.h"
 #include "shell/LogoMain.h"
 
 #include <QComboBox>

@@ -6,10 +6,10 @@
 
 #include "data/Schemas.h"
 #include "desktop/ListPanels.h"
+#include "engine/Table.h"
 #include "platform/Clock.h"
 #include "platform/LibraryLoader.h"
 #include "platform/ModuleString.h"
-#include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
 #include "timeclock/TBTimer_dlg_u.h"

@@ -9,8 +9,8 @@
 #include "data/Schemas.h"
 #include "desktop/BrevantDBGrid.h"
 #include "desktop/ListPanels.h"
+#include "engine/Table.h"
 #include "platform/DragOut.h"
-#include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "timeclock/TimerSchemas.h"
 

@@ -6,9 +6,9 @@
 #include "toolkit/PrintedList.h"
 
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
-#include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "timeclock/TimerSchemas.h"
 

@@ -5,10 +5,10 @@
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
 #include "platform/Registry.h"
-#include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "shell/Menus.h"
 #include "shell/Session.h"

@@ -7,9 +7,9 @@
 #include "data/Schemas.h"
 #include "desktop/ListPanels.h"
 #include "desktop/TransBtn.h"
+#include "engine/Table.h"
 #include "platform/Passwords.h"
 #include "platform/Registry.h"
-#include "platform/Table.h"
 #include "shell/LogoMain.h"
 #include "shell/Startup.h"
 

@@ -5,8 +5,8 @@
 // restart; with its locks lost, every record lock taken reads as gone, as when another
 // workstation took the row while the connection was away. It stands before whichever
 // backend serves the folders (SQLite or PostgreSQL).
+#include "engine/TableBackend.h"
 #include "platform/Error.h"
-#include "platform/TableBackend.h"
 
 #include <map>
 #include <memory>

@@ -4,10 +4,10 @@
 #include "TestMain.h"
 
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Clock.h"
 #include "platform/Localisation.h"
 #include "platform/ModuleString.h"
-#include "platform/Table.h"
 #include "timeclock/TBTimer_dlg_u.h"
 #include "timeclock/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"

@@ -3,7 +3,7 @@
 // The set-up program run as a separate process in a home of its own, for the tests that
 // kill it part way (tst_setupkills, tst_importkills), and what they read back afterwards.
 #include "data/Schemas.h"
-#include "platform/Table.h"
+#include "engine/Table.h"
 
 #include <QFile>
 #include <QProcess>

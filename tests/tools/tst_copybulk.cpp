@@ -7,9 +7,9 @@
 #include "TestMain.h"
 
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Registry.h"
-#include "platform/Table.h"
 #include "tools/Setup.h"
 
 #include <QDir>

@@ -8,8 +8,8 @@
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Error.h"
-#include "platform/Table.h"
 #include "tools/Setup.h"
 
 #include <QDir>

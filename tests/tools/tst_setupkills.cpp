@@ -6,9 +6,9 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Passwords.h"
-#include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
 #include "tools/Setup.h"
 

@@ -6,12 +6,12 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
 #include "platform/Passwords.h"
 #include "platform/Registry.h"
-#include "platform/Table.h"
 #include "shell/Dialogs.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"

@@ -7,11 +7,11 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "engine/Table.h"
 #include "platform/Localisation.h"
 #include "platform/ModuleString.h"
 #include "platform/NativePath.h"
 #include "platform/Registry.h"
-#include "platform/Table.h"
 #include "sdk/tessellan_sdk.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"

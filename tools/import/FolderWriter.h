@@ -3,7 +3,7 @@
 #include "Importer.h"
 #include "IsolatedTable.h"
 
-#include "platform/Table.h"
+#include "engine/Table.h"
 
 #include <QByteArray>
 #include <QString>

@@ -9,10 +9,10 @@
 #include "data/Installation.h"
 #include "data/Schemas.h"
 #include "data/UserPasswords.h"
+#include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
-#include "platform/Table.h"
 #include "timeclock/TimerSchemas.h"
 
 #include <QDir>
