@@ -1,6 +1,6 @@
 // The printed lists of users and companies, run as the desktop runs them.
 #include "Fixtures.h"
-#include "ModuleFixture.h"
+#include "ModuleTestCase.h"
 #include "TestMain.h"
 
 #include "toolkit/PrintedList.h"
@@ -20,12 +20,9 @@
 #include <QLabel>
 #include <QTest>
 
-class TestLists : public QObject
+class TestLists : public ModuleTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<ModuleInstallation> m_install;
-    std::unique_ptr<ScriptedUi> m_ui;
 
     // Runs the option and returns the rows of the list it showed.
     QList<QStringList> listOf(const char *code, const std::function<void(QDialog &)> &also = {})
@@ -49,21 +46,6 @@ class TestLists : public QObject
     }
 
 private slots:
-    void init()
-    {
-        TESS_REQUIRE_MODULE_BACKEND();
-        m_install = std::make_unique<ModuleInstallation>();
-        m_ui = std::make_unique<ScriptedUi>();
-        setAdministratorPassword(*m_install);
-        loginAs(*m_ui, "kivu");
-    }
-    void cleanup()
-    {
-        destroyApplicationObjects();
-        m_ui.reset();
-        m_install.reset();
-    }
-
     void usersWithTheirRights()
     {
         platform::Table t;

@@ -1,6 +1,6 @@
 // The printed lists of a company's tables and of the time sheet, run as the desktop runs them.
 #include "Fixtures.h"
-#include "ModuleFixture.h"
+#include "ModuleTestCase.h"
 #include "TestMain.h"
 
 #include "toolkit/PrintedList.h"
@@ -87,23 +87,14 @@ QString withoutSpaces(QString text)
 
 } // namespace
 
-class TestTableLists : public QObject
+class TestTableLists : public ModuleTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<ModuleInstallation> m_install;
-    std::unique_ptr<ScriptedUi> m_ui;
-
+    // A row of the table of company 1 named by its file's stem.
     void addRow(const QString &table, const QVariantMap &values)
     {
-        platform::Table t;
-        t.setDatabaseName(m_install->dataFolder() + "1");
-        schemas::declare(t, schemaOf(table));
-        t.open();
-        t.append();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            t.fieldByName(it.key()).setValue(it.value());
-        t.post();
+        ModuleTestCase::addRow(schemaOf(table), values);
     }
 
     void book(const QString &employee, const QDate &date, double hours, double rate)
@@ -149,22 +140,6 @@ class TestTableLists : public QObject
     }
 
 private slots:
-    void init()
-    {
-        TESS_REQUIRE_MODULE_BACKEND();
-        m_install = std::make_unique<ModuleInstallation>();
-        m_ui = std::make_unique<ScriptedUi>();
-        setAdministratorPassword(*m_install);
-        loginAs(*m_ui, "kivu");
-    }
-    void cleanup()
-    {
-        destroyApplicationObjects();
-        platform::setNow({});
-        m_ui.reset();
-        m_install.reset();
-    }
-
     void inTheOrderOfTheIndex_data()
     {
         QTest::addColumn<QString>("option");

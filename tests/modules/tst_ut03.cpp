@@ -1,6 +1,6 @@
 // Maintenance of users, run as the desktop runs it: logged in, through RunOption.
 #include "Fixtures.h"
-#include "ModuleFixture.h"
+#include "ModuleTestCase.h"
 #include "TestMain.h"
 
 #include "data/DataModules.h"
@@ -91,12 +91,9 @@ int openDescriptors()
 
 } // namespace
 
-class TestUt03 : public QObject
+class TestUt03 : public ModuleTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<ModuleInstallation> m_install;
-    std::unique_ptr<ScriptedUi> m_ui;
 
     void login(const QString &password) { loginAs(*m_ui, password); }
 
@@ -134,21 +131,6 @@ class TestUt03 : public QObject
     }
 
 private slots:
-    void init()
-    {
-        TESS_REQUIRE_MODULE_BACKEND();
-        m_install = std::make_unique<ModuleInstallation>();
-        m_ui = std::make_unique<ScriptedUi>();
-        setAdministratorPassword(*m_install);
-        login("kivu");
-    }
-    void cleanup()
-    {
-        destroyApplicationObjects();
-        m_ui.reset();
-        m_install.reset();
-    }
-
     void newUserWithTheRightsOfOneGroup()
     {
         m_ui->queueDialog(
