@@ -1,5 +1,6 @@
 // The printed lists of users and companies, run as the desktop runs them.
 #include "Fixtures.h"
+#include "ListRows.h"
 #include "ModuleTestCase.h"
 #include "TestMain.h"
 
@@ -24,25 +25,9 @@ class TestLists : public ModuleTestCase
 {
     Q_OBJECT
 
-    // Runs the option and returns the rows of the list it showed.
-    QList<QStringList> listOf(const char *code, const std::function<void(QDialog &)> &also = {})
+    QList<QStringList> listOf(const QString &code, const std::function<void(QDialog &)> &also = {})
     {
-        QList<QStringList> rows;
-        m_ui->queueDialog({QString::fromLatin1(code), QDialog::Rejected, [&](QDialog &d) {
-                               auto *list = dynamic_cast<toolkit::PrintedList *>(&d);
-                               QVERIFY(list);
-                               // Copies: the module's literals leave with its library.
-                               for (const QStringList &row : list->rows()) {
-                                   QStringList copy;
-                                   for (const QString &cell : row)
-                                       copy << QString(cell.constData(), cell.size());
-                                   rows << copy;
-                               }
-                               if (also)
-                                   also(d);
-                           }});
-        LogoAppForm->RunOption(code);
-        return rows;
+        return listRows(*m_ui, code, code, also);
     }
 
 private slots:

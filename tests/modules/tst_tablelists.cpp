@@ -1,9 +1,8 @@
 // The printed lists of a company's tables and of the time sheet, run as the desktop runs them.
 #include "Fixtures.h"
+#include "ListRows.h"
 #include "ModuleTestCase.h"
 #include "TestMain.h"
-
-#include "toolkit/PrintedList.h"
 
 #include "data/Schemas.h"
 #include "engine/Table.h"
@@ -109,24 +108,10 @@ class TestTableLists : public ModuleTestCase
                           {"Tbtmpd_total_pay", hours * rate}});
     }
 
-    // Runs the option; `filter` answers the time sheet list's question first.
+    // The time sheet's list asks its question first (askTimeSheet).
     QList<QStringList> listOf(const QString &code, const std::function<void(QDialog &)> &also = {})
     {
-        QList<QStringList> rows;
-        m_ui->queueDialog({{}, QDialog::Rejected, [&](QDialog &d) {
-                               auto *list = dynamic_cast<toolkit::PrintedList *>(&d);
-                               QVERIFY2(list, qPrintable(d.objectName()));
-                               for (const QStringList &row : list->rows()) {
-                                   QStringList copy;
-                                   for (const QString &cell : row)
-                                       copy << QString(cell.constData(), cell.size());
-                                   rows << copy;
-                               }
-                               if (also)
-                                   also(d);
-                           }});
-        LogoAppForm->RunOption(code);
-        return rows;
+        return listRows(*m_ui, code, {}, also);
     }
 
     void askTimeSheet(const QString &employee, const QDate &from, const QDate &to)

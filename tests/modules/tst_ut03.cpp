@@ -114,21 +114,7 @@ class TestUt03 : public ModuleTestCase
         t.post();
     }
 
-    void addSecondAdministrator()
-    {
-        platform::Table t;
-        t.setDatabaseName(m_install->dataFolder());
-        schemas::declare(t, schemas::user());
-        t.open();
-        t.append();
-        t.fieldByName("User_password").setValue(platform::hashPassword("other"));
-        t.fieldByName("User_code").setValue("BOB");
-        t.fieldByName("User_name").setValue("Bob");
-        t.fieldByName("User_language").setValue(0);
-        t.fieldByName("User_company").setValue(1);
-        t.fieldByName("User_security").setValue(QByteArray(200, char(0xff)));
-        t.post();
-    }
+    void addSecondAdministrator() { addUser("BOB", "Bob", "other", QByteArray(200, char(0xff))); }
 
 private slots:
     void newUserWithTheRightsOfOneGroup()
