@@ -1,7 +1,7 @@
 // The printed lists of users and companies, run as the desktop runs them.
 #include "Fixtures.h"
-#include "ListRows.h"
 #include "ModuleTestCase.h"
+#include "PrintedLists.h"
 #include "TestMain.h"
 
 #include "toolkit/PrintedList.h"
@@ -79,12 +79,7 @@ private slots:
     void exportedAsPdf()
     {
         const QString file = m_install->path() + "/companies.pdf";
-        listOf("ut07", [this, file](QDialog &d) {
-            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
-                                   static_cast<QFileDialog &>(chooser).selectFile(file);
-                               }});
-            d.findChild<QPushButton *>("Pdf")->click();
-        });
+        listOf("ut07", [this, file](QDialog &d) { exportPdf(*m_ui, d, file); });
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));

@@ -1,7 +1,7 @@
 // The printed lists of a company's tables and of the time sheet, run as the desktop runs them.
 #include "Fixtures.h"
-#include "ListRows.h"
 #include "ModuleTestCase.h"
+#include "PrintedLists.h"
 #include "TestMain.h"
 
 #include "data/Schemas.h"
@@ -274,12 +274,7 @@ private slots:
         book("E1", QDate(2026, 3, 2), 1.5, 40);
         askTimeSheet({}, QDate(2026, 3, 1), QDate(2026, 3, 31));
         const QString file = m_install->path() + "/time.pdf";
-        listOf("tb04", [this, file](QDialog &d) {
-            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
-                                   static_cast<QFileDialog &>(chooser).selectFile(file);
-                               }});
-            d.findChild<QPushButton *>("Pdf")->click();
-        });
+        listOf("tb04", [this, file](QDialog &d) { exportPdf(*m_ui, d, file); });
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -291,12 +286,7 @@ private slots:
         for (int i = 1; i <= 250; ++i)
             addRow("cli", {{"Cli_code", QString::asprintf("C%04d", i)}, {"Cli_name", "Client"}});
         const QString file = m_install->path() + "/clients.pdf";
-        listOf("ar03", [this, file](QDialog &d) {
-            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
-                                   static_cast<QFileDialog &>(chooser).selectFile(file);
-                               }});
-            d.findChild<QPushButton *>("Pdf")->click();
-        });
+        listOf("ar03", [this, file](QDialog &d) { exportPdf(*m_ui, d, file); });
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QString text = QString::fromLatin1(pdf.readAll());
@@ -346,12 +336,8 @@ private slots:
                        {"Cli_credit_limit", 20},
                        {"Cli_current_bal", 12.5}});
         const QString file = m_install->path() + "/clients.pdf";
-        QList<QStringList> rows = listOf("ar03", [this, file](QDialog &d) {
-            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
-                                   static_cast<QFileDialog &>(chooser).selectFile(file);
-                               }});
-            d.findChild<QPushButton *>("Pdf")->click();
-        });
+        QList<QStringList> rows =
+            listOf("ar03", [this, file](QDialog &d) { exportPdf(*m_ui, d, file); });
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(rows.last().mid(8),
                  (QStringList{locale.toString(20.0, 'f', 2), locale.toString(12.5, 'f', 2)}));

@@ -1,11 +1,13 @@
 #pragma once
 
-// Running a printed-list option as the desktop does and reading back the rows it showed.
+// Running a printed-list option as the desktop does: the rows it showed, its export to PDF.
 #include "Fixtures.h"
 
 #include "shell/LogoMain.h"
 #include "toolkit/PrintedList.h"
 
+#include <QFileDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -31,4 +33,14 @@ inline QList<QStringList> listRows(ScriptedUi &ui, const QString &code, const QS
                     }});
     LogoAppForm->RunOption(code);
     return rows;
+}
+
+// Exports the list shown in `list` to `file` as a user does: its Pdf button, then the save
+// dialog.
+inline void exportPdf(ScriptedUi &ui, QDialog &list, const QString &file)
+{
+    ui.queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
+                        static_cast<QFileDialog &>(chooser).selectFile(file);
+                    }});
+    list.findChild<QPushButton *>("Pdf")->click();
 }
