@@ -24,16 +24,27 @@ const QList<ModuleEntry> &modules()
 
 namespace {
 
-void addKeywords(QList<OptionEntry> &list)
+// The lines of a tab-separated file built into the program, blank lines and comments left out.
+QStringList tsvLines(const QString &resource, const QString &missing)
 {
-    QFile file(QStringLiteral(":/launcher/keywords.tsv"));
+    QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
-        throw platform::Error(QStringLiteral("The option keywords are missing from the program"));
+        throw platform::Error(missing);
+    QStringList lines;
     for (QString line : QString::fromUtf8(file.readAll()).split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            lines.append(line);
+    }
+    return lines;
+}
+
+void addKeywords(QList<OptionEntry> &list)
+{
+    for (const QString &line :
+         tsvLines(QStringLiteral(":/launcher/keywords.tsv"),
+                  QStringLiteral("The option keywords are missing from the program"))) {
         const QStringList f = line.split(u'\t');
         auto e = std::find_if(list.begin(), list.end(),
                               [&](const OptionEntry &o) { return o.code == f[0]; });
@@ -46,16 +57,11 @@ void addKeywords(QList<OptionEntry> &list)
 
 QList<OptionEntry> load()
 {
-    QFile file(QStringLiteral(":/launcher/catalogue.tsv"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::Error(QStringLiteral("The option catalogue is missing from the program"));
     QList<OptionEntry> list;
     int lastModule = -1, lastGroup = -1, position = 0;
-    for (QString line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
+    for (const QString &line :
+         tsvLines(QStringLiteral(":/launcher/catalogue.tsv"),
+                  QStringLiteral("The option catalogue is missing from the program"))) {
         const QStringList f = line.split(u'\t');
         if (f.size() < 5)
             throw platform::Error(QStringLiteral("Bad catalogue line: %1").arg(line));

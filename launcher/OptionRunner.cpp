@@ -33,8 +33,12 @@ QString OptionRunner::OptionLibraryName(const QString &code)
 
 platform::LibraryHandle OptionRunner::LoadOptionLibrary(const QString &code)
 {
+    return loadLibrary(OptionLibraryName(code));
+}
+
+platform::LibraryHandle OptionRunner::loadLibrary(const QString &name)
+{
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const QString name = OptionLibraryName(code);
     const QString folder = m_loader.programFolder();
     const QString key = folder + u'/' + name;
     platform::LibraryHandle handle = nullptr;
@@ -72,9 +76,10 @@ void OptionRunner::RunOption(const QString &requested)
     }
     if (m_host.beforeLoad)
         m_host.beforeLoad();
-    const platform::LibraryHandle handle = LoadOptionLibrary(code);
+    const QString library = OptionLibraryName(code);
+    const platform::LibraryHandle handle = loadLibrary(library);
     if (!handle) {
-        platform::ui().message(loadFailureMessage(code));
+        platform::ui().message(loadFailureMessage(code, library));
     } else {
         if (m_host.repaint)
             m_host.repaint();
@@ -104,7 +109,7 @@ void OptionRunner::RunOption(const QString &requested)
                 platform::tr2("Launcher",
                               QStringLiteral("Option %1 cannot be started: its library %2 has "
                                              "no entry point \"ShowDllForm\"."))
-                    .arg(code, OptionLibraryName(code)));
+                    .arg(code, library));
         }
         // A handler the module left behind would point into unloaded code.
         std::set_terminate(ownTerminate);
@@ -122,7 +127,7 @@ void OptionRunner::RunOption(const QString &requested)
         m_host.parametersChanged();
 }
 
-QString OptionRunner::loadFailureMessage(const QString &code) const
+QString OptionRunner::loadFailureMessage(const QString &code, const QString &library) const
 {
     const int error = m_loader.lastError();
     QString text = QStringLiteral("error loading option ") + code + QStringLiteral("  ") +
@@ -135,7 +140,7 @@ QString OptionRunner::loadFailureMessage(const QString &code) const
         const QString caption = localisation.isFrench() ? entry->french : entry->english;
         option = QStringLiteral("%1 (%2)").arg(QString(caption).remove(u'&'), code);
     }
-    const QString file = QDir(m_loader.programFolder()).filePath(optionLibraryName(code, nullptr));
+    const QString file = QDir(m_loader.programFolder()).filePath(library);
     return text + u'\n' +
            platform::tr2("Launcher", QStringLiteral("The option %1 cannot run: its module is not "
                                                     "installed. Tessellan looked for %2."))

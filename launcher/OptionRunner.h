@@ -43,11 +43,14 @@ public:
 
     const OptionHost &host() const { return m_host; }
 
-    // The message of a library that did not load: the fixed first line, and for a library
-    // found nowhere a second line naming the option and where it was looked for.
-    QString loadFailureMessage(const QString &code) const;
+    // The message of `library`, the option's, that did not load: the fixed first line, and
+    // for a library found nowhere a second line naming the option and where it was looked for.
+    QString loadFailureMessage(const QString &code, const QString &library) const;
 
 private:
+    // The library of a name OptionLibraryName gave: where it was found last, else searched.
+    platform::LibraryHandle loadLibrary(const QString &name);
+
     TLinkSection &m_link;
     platform::LibraryLoader &m_loader;
     OptionHost m_host;

@@ -67,6 +67,11 @@ private slots:
                                        "e : son module n'est pas install\xc3\xa9. Tessellan l'a "
                                        "cherch\xc3\xa9 ici : %1.")
                                 << "gl08.dll";
+        // The library the report options share, and the context it was given, cleared.
+        QTest::newRow("shared library") << "ap07" << int(platform::Localisation::English)
+                                        << "The option Print reports (ap07) cannot run: its "
+                                           "module is not installed. Tessellan looked for %1."
+                                        << "gl19.dll";
         QTest::newRow("not in the catalogue")
             << "zz01" << int(platform::Localisation::English)
             << "The option zz01 cannot run: its module is not installed. Tessellan looked for %1."

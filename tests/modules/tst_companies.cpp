@@ -1,6 +1,6 @@
 // Maintenance of companies and the first company, run as the desktop runs them.
 #include "Fixtures.h"
-#include "ModuleFixture.h"
+#include "ModuleTestCase.h"
 #include "TestMain.h"
 
 #include "data/DataModules.h"
@@ -59,29 +59,11 @@ QList<platform::TableSchema> companyTables()
 
 } // namespace
 
-class TestCompanies : public QObject
+class TestCompanies : public ModuleTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<ModuleInstallation> m_install;
-    std::unique_ptr<ScriptedUi> m_ui;
-
 private slots:
-    void init()
-    {
-        TESS_REQUIRE_MODULE_BACKEND();
-        m_install = std::make_unique<ModuleInstallation>();
-        m_ui = std::make_unique<ScriptedUi>();
-        setAdministratorPassword(*m_install);
-        loginAs(*m_ui, "kivu");
-    }
-    void cleanup()
-    {
-        destroyApplicationObjects();
-        m_ui.reset();
-        m_install.reset();
-    }
-
     void aNewCompanyIsOpenedByTheDesktop()
     {
         m_ui->queueDialog(newCompany("2", "Deux inc.", "s3cret"));

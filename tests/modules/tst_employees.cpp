@@ -1,7 +1,7 @@
 // Maintenance of employees (tb13) on a company made by the set-up program, as the desktop
 // runs it.
 #include "Fixtures.h"
-#include "ModuleFixture.h"
+#include "ModuleTestCase.h"
 #include "TestMain.h"
 
 #include "data/Schemas.h"
@@ -13,29 +13,11 @@
 #include <QTabWidget>
 #include <QTest>
 
-class TestEmployees : public QObject
+class TestEmployees : public ModuleTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<ModuleInstallation> m_install;
-    std::unique_ptr<ScriptedUi> m_ui;
-
 private slots:
-    void init()
-    {
-        TESS_REQUIRE_MODULE_BACKEND();
-        m_install = std::make_unique<ModuleInstallation>();
-        m_ui = std::make_unique<ScriptedUi>();
-        setAdministratorPassword(*m_install);
-        loginAs(*m_ui, "kivu");
-    }
-    void cleanup()
-    {
-        destroyApplicationObjects();
-        m_ui.reset();
-        m_install.reset();
-    }
-
     // Every tab of the employee's form shows whole at the window's first size, in either
     // language.
     void everyTabShowsWhole_data()

@@ -1,6 +1,7 @@
 // The printed lists of users and companies, run as the desktop runs them.
 #include "Fixtures.h"
-#include "ModuleFixture.h"
+#include "ModuleTestCase.h"
+#include "PrintedLists.h"
 #include "TestMain.h"
 
 #include "toolkit/PrintedList.h"
@@ -20,50 +21,16 @@
 #include <QLabel>
 #include <QTest>
 
-class TestLists : public QObject
+class TestLists : public ModuleTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<ModuleInstallation> m_install;
-    std::unique_ptr<ScriptedUi> m_ui;
-
-    // Runs the option and returns the rows of the list it showed.
-    QList<QStringList> listOf(const char *code, const std::function<void(QDialog &)> &also = {})
+    QList<QStringList> listOf(const QString &code, const std::function<void(QDialog &)> &also = {})
     {
-        QList<QStringList> rows;
-        m_ui->queueDialog({QString::fromLatin1(code), QDialog::Rejected, [&](QDialog &d) {
-                               auto *list = dynamic_cast<toolkit::PrintedList *>(&d);
-                               QVERIFY(list);
-                               // Copies: the module's literals leave with its library.
-                               for (const QStringList &row : list->rows()) {
-                                   QStringList copy;
-                                   for (const QString &cell : row)
-                                       copy << QString(cell.constData(), cell.size());
-                                   rows << copy;
-                               }
-                               if (also)
-                                   also(d);
-                           }});
-        LogoAppForm->RunOption(code);
-        return rows;
+        return listRows(*m_ui, code, code, also);
     }
 
 private slots:
-    void init()
-    {
-        TESS_REQUIRE_MODULE_BACKEND();
-        m_install = std::make_unique<ModuleInstallation>();
-        m_ui = std::make_unique<ScriptedUi>();
-        setAdministratorPassword(*m_install);
-        loginAs(*m_ui, "kivu");
-    }
-    void cleanup()
-    {
-        destroyApplicationObjects();
-        m_ui.reset();
-        m_install.reset();
-    }
-
     void usersWithTheirRights()
     {
         platform::Table t;
@@ -112,12 +79,7 @@ private slots:
     void exportedAsPdf()
     {
         const QString file = m_install->path() + "/companies.pdf";
-        listOf("ut07", [this, file](QDialog &d) {
-            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
-                                   static_cast<QFileDialog &>(chooser).selectFile(file);
-                               }});
-            d.findChild<QPushButton *>("Pdf")->click();
-        });
+        listOf("ut07", [this, file](QDialog &d) { exportPdf(*m_ui, d, file); });
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));

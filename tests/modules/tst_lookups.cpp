@@ -1,7 +1,7 @@
 // The time clock's four lookup libraries, called as the time clock calls them, on a company
 // made by the set-up program.
 #include "Fixtures.h"
-#include "ModuleFixture.h"
+#include "ModuleTestCase.h"
 #include "TestMain.h"
 
 #include "data/Schemas.h"
@@ -27,24 +27,9 @@ const QDateTime Started(QDate(2026, 3, 13), QTime(9, 0));
 
 } // namespace
 
-class TestLookups : public QObject
+class TestLookups : public ModuleTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<ModuleInstallation> m_install;
-    std::unique_ptr<ScriptedUi> m_ui;
-
-    void addRow(const platform::TableSchema &schema, const QVariantMap &values)
-    {
-        platform::Table t;
-        t.setDatabaseName(m_install->dataFolder() + "1");
-        schemas::declare(t, schema);
-        t.open();
-        t.append();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            t.fieldByName(it.key()).setValue(it.value());
-        t.post();
-    }
 
     // Calls one lookup export; what the caller's variable holds afterwards.
     QString lookUp(const QString &library, const char *exportName)
@@ -70,14 +55,9 @@ class TestLookups : public QObject
         return code;
     }
 
-private slots:
-    void init()
+    // Two of each thing a lookup finds.
+    void prepareCase() override
     {
-        TESS_REQUIRE_MODULE_BACKEND();
-        m_install = std::make_unique<ModuleInstallation>();
-        m_ui = std::make_unique<ScriptedUi>();
-        setAdministratorPassword(*m_install);
-        loginAs(*m_ui, "kivu");
         addRow(schemas::emp(), {{"Emp_Code", "E1"}, {"Emp_Name", "Eve"}, {"Emp_MR_19C", 45}});
         addRow(schemas::emp(), {{"Emp_Code", "E2"}, {"Emp_Name", "Paul"}});
         addRow(schemas::cli(), {{"Cli_code", "C1"}, {"Cli_name", "Boreal"}});
@@ -89,15 +69,8 @@ private slots:
         addRow(schemas::tbtask(), {{"Tbtask_task", 1}, {"Tbtask_desc", "Meeting"}});
         addRow(schemas::tbtask(), {{"Tbtask_task", 2}, {"Tbtask_desc", "Bookkeeping"}});
     }
-    void cleanup()
-    {
-        platform::clearModuleString(LinkSection.CallContext);
-        platform::setNow({});
-        destroyApplicationObjects();
-        m_ui.reset();
-        m_install.reset();
-    }
 
+private slots:
     void chosenByTyping_data()
     {
         QTest::addColumn<QString>("library");

@@ -2,7 +2,7 @@
 // through RunOption, on a company made by the set-up program.
 #include "Fixtures.h"
 #include "LostConnection.h"
-#include "ModuleFixture.h"
+#include "ModuleTestCase.h"
 #include "TestMain.h"
 
 #include "data/DataModules.h"
@@ -28,20 +28,6 @@ namespace {
 QString companyFolder(const ModuleInstallation &install)
 {
     return install.companyFolder();
-}
-
-// Writes one row into a table of company 1.
-void addRow(const ModuleInstallation &install, const platform::TableSchema &schema,
-            const QVariantMap &values)
-{
-    platform::Table t;
-    t.setDatabaseName(companyFolder(install));
-    schemas::declare(t, schema);
-    t.open();
-    t.append();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        t.fieldByName(it.key()).setValue(it.value());
-    t.post();
 }
 
 int rowsWhere(const ModuleInstallation &install, const platform::TableSchema &schema,
@@ -133,24 +119,13 @@ void typeInGrid(QDialog &d, const QString &text)
 
 } // namespace
 
-class TestMaintenance : public QObject
+class TestMaintenance : public ModuleTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<ModuleInstallation> m_install;
-    std::unique_ptr<ScriptedUi> m_ui;
-
-    // Runs the option with `inside` acting in its window.
-    void run(const char *code, const std::function<void(QDialog &)> &inside)
-    {
-        m_ui->queueDialog({QString::fromLatin1(code), QDialog::Rejected, inside});
-        LogoAppForm->RunOption(QString::fromLatin1(code));
-        QCOMPARE(m_ui->pendingAnswers(), 0);
-    }
-
     void addClient(const QString &code, const QString &name)
     {
-        addRow(*m_install, schemas::cli(), {{"Cli_code", code}, {"Cli_name", name}});
+        addRow(schemas::cli(), {{"Cli_code", code}, {"Cli_name", name}});
     }
 
 private slots:
@@ -159,21 +134,6 @@ private slots:
         // A user's pause between two searches, kept short for the tests.
         QApplication::setKeyboardInputInterval(150);
     }
-    void init()
-    {
-        TESS_REQUIRE_MODULE_BACKEND();
-        m_install = std::make_unique<ModuleInstallation>();
-        m_ui = std::make_unique<ScriptedUi>();
-        setAdministratorPassword(*m_install);
-        loginAs(*m_ui, "kivu");
-    }
-    void cleanup()
-    {
-        destroyApplicationObjects();
-        m_ui.reset();
-        m_install.reset();
-    }
-
     void aClientAddedFromTheListPanelDragsOutWithItsFields()
     {
         platform::ScriptedDragOut drag;
@@ -297,7 +257,7 @@ private slots:
                 row.insert("Glm_Description", "Cash");
                 row.insert("Glm_summarize", "N");
             }
-            addRow(*m_install, schemaOf(tables[list]), row);
+            addRow(schemaOf(tables[list]), row);
             LogoAppForm->show();
         }
         QVERIFY(panels->openList(panels->panel(list)));
@@ -416,7 +376,7 @@ private slots:
         bool stillEditing = false;
         bool onTheField = false;
         addClient("Z001", "Upper");
-        run(qPrintable(option), [&](QDialog &d) {
+        run(option, [&](QDialog &d) {
             click(d, "New");
             for (int i = 0; i + 1 < typed.size(); i += 2) {
                 // A control character comes in as a paste, never as a key.
@@ -486,24 +446,22 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, message);
         addClient("C1", "First");
-        addRow(*m_install, schemas::emp(), {{"Emp_Code", "E1"}, {"Emp_Name", "Eve"}});
-        addRow(*m_install, schemas::tbtask(), {{"Tbtask_task", 5}, {"Tbtask_desc", "Audit"}});
-        addRow(*m_install, schemas::tbtask(), {{"Tbtask_task", 6}, {"Tbtask_desc", "Free"}});
-        addRow(*m_install, schemas::tbdos(),
+        addRow(schemas::emp(), {{"Emp_Code", "E1"}, {"Emp_Name", "Eve"}});
+        addRow(schemas::tbtask(), {{"Tbtask_task", 5}, {"Tbtask_desc", "Audit"}});
+        addRow(schemas::tbtask(), {{"Tbtask_task", 6}, {"Tbtask_desc", "Free"}});
+        addRow(schemas::tbdos(),
                {{"Tbdos_client", "C1"}, {"Tbdos_doss", 3}, {"Tbdos_description", "Taxes"}});
-        addRow(*m_install, schemas::tbtmpd(),
-               {{"Tbtmpd_employee", "E1"},
-                {"Tbtmpd_client", "C1"},
-                {"Tbtmpd_file", 3},
-                {"Tbtmpd_task", 5},
-                {"Tbtmpd_hours", 1.0}});
-        addRow(*m_install, schemas::tbtmpd(),
-               {{"Tbtmpd_employee", "E1"},
-                {"Tbtmpd_client", "C1"},
-                {"Tbtmpd_file", 4},
-                {"Tbtmpd_task", 6},
-                {"Tbtmpd_hours", 1.0}});
-        addRow(*m_install, schemas::glm(),
+        addRow(schemas::tbtmpd(), {{"Tbtmpd_employee", "E1"},
+                                   {"Tbtmpd_client", "C1"},
+                                   {"Tbtmpd_file", 3},
+                                   {"Tbtmpd_task", 5},
+                                   {"Tbtmpd_hours", 1.0}});
+        addRow(schemas::tbtmpd(), {{"Tbtmpd_employee", "E1"},
+                                   {"Tbtmpd_client", "C1"},
+                                   {"Tbtmpd_file", 4},
+                                   {"Tbtmpd_task", 6},
+                                   {"Tbtmpd_hours", 1.0}});
+        addRow(schemas::glm(),
                {{"Glm_account", 3500}, {"Glm_Description", "Retained"}, {"Glm_summarize", "N"}});
         {
             platform::Table comp;
@@ -515,7 +473,7 @@ private slots:
             comp.fieldByName("Comp_Ret_Earn_accnt").setValue(3500);
             comp.post();
         }
-        run(qPrintable(option), [&](QDialog &d) {
+        run(option, [&](QDialog &d) {
             selectRow(d, key);
             click(d, "Delete");
         });
@@ -529,7 +487,7 @@ private slots:
     {
         LinkSection.LanguageId = 21062;
         addClient("C1", "First");
-        addRow(*m_install, schemas::tbdos(), {{"Tbdos_client", "C1"}, {"Tbdos_doss", 1}});
+        addRow(schemas::tbdos(), {{"Tbdos_client", "C1"}, {"Tbdos_doss", 1}});
         run("ar01", [](QDialog &d) {
             selectRow(d, "C1");
             click(d, "Delete");
@@ -542,7 +500,7 @@ private slots:
     {
         addClient("C1", "First");
         addClient("C2", "Second");
-        addRow(*m_install, schemas::tbtmpd(),
+        addRow(schemas::tbtmpd(),
                {{"Tbtmpd_employee", "E1"}, {"Tbtmpd_client", "C1"}, {"Tbtmpd_hours", 1.0}});
         run("ar01", [this](QDialog &d) {
             selectRow(d, "C2");
@@ -557,7 +515,7 @@ private slots:
     void theCodeOfAReferencedClientStays()
     {
         addClient("C1", "First");
-        addRow(*m_install, schemas::tbdos(), {{"Tbdos_client", "C1"}, {"Tbdos_doss", 1}});
+        addRow(schemas::tbdos(), {{"Tbdos_client", "C1"}, {"Tbdos_doss", 1}});
         run("ar01", [](QDialog &d) {
             selectRow(d, "C1");
             type(d, "Cli_code", "C9");
@@ -571,7 +529,7 @@ private slots:
 
     void balancesAreShownNotTyped()
     {
-        addRow(*m_install, schemas::cli(),
+        addRow(schemas::cli(),
                {{"Cli_code", "C1"}, {"Cli_name", "First"}, {"Cli_current_bal", 1250.5}});
         run("ar01", [](QDialog &d) {
             selectRow(d, "C1");
@@ -628,7 +586,7 @@ private slots:
     {
         addClient("C1", "First");
         addClient("C2", "Second");
-        addRow(*m_install, schemas::tbdos(),
+        addRow(schemas::tbdos(),
                {{"Tbdos_client", "C1"}, {"Tbdos_doss", 1}, {"Tbdos_description", "One"}});
         int rowsOfC2 = -1;
         run("tb01", [&rowsOfC2](QDialog &d) {
@@ -659,7 +617,7 @@ private slots:
         QFETCH(QString, option);
         QStringList missing, typeable;
         int tabs = 0;
-        run(qPrintable(option), [&](QDialog &d) {
+        run(option, [&](QDialog &d) {
             auto *tabWidget = d.findChild<QTabWidget *>("Tabs");
             QVERIFY(tabWidget);
             tabs = tabWidget->count();
@@ -809,12 +767,11 @@ private slots:
         QFETCH(QStringList, typed);
         const QString keyField = key.section('=', 0, 0), keyValue = key.section('=', 1);
         const platform::TableSchema schema = schemaOf(table);
-        addRow(*m_install, schema,
-               {{keyField, keyValue}, {changed[0], "As first shown"}, {typed[0], "70"}});
+        addRow(schema, {{keyField, keyValue}, {changed[0], "As first shown"}, {typed[0], "70"}});
         QStringList messagesAtFirstKey;
         QString shownAfter, typedBefore, typedAfter;
         QStringList gridAfter;
-        run(qPrintable(option), [&](QDialog &d) {
+        run(option, [&](QDialog &d) {
             selectRow(d, keyValue);
             typedBefore = copy(d.findChild<QLineEdit *>(typed[0])->text().trimmed());
             changeElsewhere(*m_install, schema, keyField, keyValue, changed[0], changed[1]);
@@ -919,8 +876,7 @@ private slots:
     // Escape in a field gives back that field's text from before; the rest of the edit stays.
     void escapeInAFieldGivesUpOnlyThatField()
     {
-        addRow(*m_install, schemas::cli(),
-               {{"Cli_code", "C1"}, {"Cli_name", "First"}, {"Cli_city", "Laval"}});
+        addRow(schemas::cli(), {{"Cli_code", "C1"}, {"Cli_name", "First"}, {"Cli_city", "Laval"}});
         QString city, name, status;
         int questions = -1;
         run("ar01", [&](QDialog &d) {
@@ -996,7 +952,7 @@ private slots:
     // grid and stops on nothing unseen.
     void tabStopsOnlyWhereAUserTypes()
     {
-        addRow(*m_install, schemas::cli(),
+        addRow(schemas::cli(),
                {{"Cli_code", "C1"}, {"Cli_name", "First"}, {"Cli_current_bal", 12.5}});
         const QStringList shownOnly{"Cli_current_bal", "Cli_last_sale", "Cli_sales_mth",
                                     "Cli_sales_ytd", "Cli_date_created"};
@@ -1128,9 +1084,8 @@ private slots:
     void typeToSearchTakesWhatIsTypedSoFar()
     {
         for (int i = 1; i <= 40; ++i)
-            addRow(*m_install, schemas::emp(),
-                   {{"Emp_Code", QString::asprintf("E%04d", i)},
-                    {"Emp_Name", QString::asprintf("Employee %d", i)}});
+            addRow(schemas::emp(), {{"Emp_Code", QString::asprintf("E%04d", i)},
+                                    {"Emp_Name", QString::asprintf("Employee %d", i)}});
         QString found, question, foundAfterPause;
         run("tb13", [&](QDialog &d) {
             showActive(d);
@@ -1211,7 +1166,7 @@ private slots:
         format.shortDateFormat = dateFormat;
         format.decimalSeparator = decimal.at(0);
         QString shownAfterSave;
-        run(qPrintable(option), [&](QDialog &d) {
+        run(option, [&](QDialog &d) {
             click(d, "New");
             for (int i = 0; i + 1 < typed.size(); i += 2)
                 type(d, qPrintable(typed[i]), typed[i + 1]);

@@ -1,6 +1,6 @@
 // Maintenance of parameters: the values it accepts, and the desktop after it has run.
 #include "Fixtures.h"
-#include "ModuleFixture.h"
+#include "ModuleTestCase.h"
 #include "TestMain.h"
 
 #include "platform/Localisation.h"
@@ -29,12 +29,9 @@ ScriptedUi::Answer parameters(const QString &intl, const QString &date, const QS
 
 } // namespace
 
-class TestParameters : public QObject
+class TestParameters : public ModuleTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<ModuleInstallation> m_install;
-    std::unique_ptr<ScriptedUi> m_ui;
 
     QString setting(const char *name)
     {
@@ -42,21 +39,6 @@ class TestParameters : public QObject
     }
 
 private slots:
-    void init()
-    {
-        TESS_REQUIRE_MODULE_BACKEND();
-        m_install = std::make_unique<ModuleInstallation>();
-        m_ui = std::make_unique<ScriptedUi>();
-        setAdministratorPassword(*m_install);
-        loginAs(*m_ui, "kivu");
-    }
-    void cleanup()
-    {
-        destroyApplicationObjects();
-        m_ui.reset();
-        m_install.reset();
-    }
-
     void dateFormats_data()
     {
         QTest::addColumn<QString>("format");

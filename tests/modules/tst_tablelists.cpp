@@ -1,9 +1,8 @@
 // The printed lists of a company's tables and of the time sheet, run as the desktop runs them.
 #include "Fixtures.h"
-#include "ModuleFixture.h"
+#include "ModuleTestCase.h"
+#include "PrintedLists.h"
 #include "TestMain.h"
-
-#include "toolkit/PrintedList.h"
 
 #include "data/Schemas.h"
 #include "engine/Table.h"
@@ -87,23 +86,14 @@ QString withoutSpaces(QString text)
 
 } // namespace
 
-class TestTableLists : public QObject
+class TestTableLists : public ModuleTestCase
 {
     Q_OBJECT
 
-    std::unique_ptr<ModuleInstallation> m_install;
-    std::unique_ptr<ScriptedUi> m_ui;
-
+    // A row of the table of company 1 named by its file's stem.
     void addRow(const QString &table, const QVariantMap &values)
     {
-        platform::Table t;
-        t.setDatabaseName(m_install->dataFolder() + "1");
-        schemas::declare(t, schemaOf(table));
-        t.open();
-        t.append();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            t.fieldByName(it.key()).setValue(it.value());
-        t.post();
+        ModuleTestCase::addRow(schemaOf(table), values);
     }
 
     void book(const QString &employee, const QDate &date, double hours, double rate)
@@ -118,24 +108,10 @@ class TestTableLists : public QObject
                           {"Tbtmpd_total_pay", hours * rate}});
     }
 
-    // Runs the option; `filter` answers the time sheet list's question first.
+    // The time sheet's list asks its question first (askTimeSheet).
     QList<QStringList> listOf(const QString &code, const std::function<void(QDialog &)> &also = {})
     {
-        QList<QStringList> rows;
-        m_ui->queueDialog({{}, QDialog::Rejected, [&](QDialog &d) {
-                               auto *list = dynamic_cast<toolkit::PrintedList *>(&d);
-                               QVERIFY2(list, qPrintable(d.objectName()));
-                               for (const QStringList &row : list->rows()) {
-                                   QStringList copy;
-                                   for (const QString &cell : row)
-                                       copy << QString(cell.constData(), cell.size());
-                                   rows << copy;
-                               }
-                               if (also)
-                                   also(d);
-                           }});
-        LogoAppForm->RunOption(code);
-        return rows;
+        return listRows(*m_ui, code, {}, also);
     }
 
     void askTimeSheet(const QString &employee, const QDate &from, const QDate &to)
@@ -149,22 +125,6 @@ class TestTableLists : public QObject
     }
 
 private slots:
-    void init()
-    {
-        TESS_REQUIRE_MODULE_BACKEND();
-        m_install = std::make_unique<ModuleInstallation>();
-        m_ui = std::make_unique<ScriptedUi>();
-        setAdministratorPassword(*m_install);
-        loginAs(*m_ui, "kivu");
-    }
-    void cleanup()
-    {
-        destroyApplicationObjects();
-        platform::setNow({});
-        m_ui.reset();
-        m_install.reset();
-    }
-
     void inTheOrderOfTheIndex_data()
     {
         QTest::addColumn<QString>("option");
@@ -314,12 +274,7 @@ private slots:
         book("E1", QDate(2026, 3, 2), 1.5, 40);
         askTimeSheet({}, QDate(2026, 3, 1), QDate(2026, 3, 31));
         const QString file = m_install->path() + "/time.pdf";
-        listOf("tb04", [this, file](QDialog &d) {
-            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
-                                   static_cast<QFileDialog &>(chooser).selectFile(file);
-                               }});
-            d.findChild<QPushButton *>("Pdf")->click();
-        });
+        listOf("tb04", [this, file](QDialog &d) { exportPdf(*m_ui, d, file); });
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -331,12 +286,7 @@ private slots:
         for (int i = 1; i <= 250; ++i)
             addRow("cli", {{"Cli_code", QString::asprintf("C%04d", i)}, {"Cli_name", "Client"}});
         const QString file = m_install->path() + "/clients.pdf";
-        listOf("ar03", [this, file](QDialog &d) {
-            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
-                                   static_cast<QFileDialog &>(chooser).selectFile(file);
-                               }});
-            d.findChild<QPushButton *>("Pdf")->click();
-        });
+        listOf("ar03", [this, file](QDialog &d) { exportPdf(*m_ui, d, file); });
         QFile pdf(file);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QString text = QString::fromLatin1(pdf.readAll());
@@ -386,12 +336,8 @@ private slots:
                        {"Cli_credit_limit", 20},
                        {"Cli_current_bal", 12.5}});
         const QString file = m_install->path() + "/clients.pdf";
-        QList<QStringList> rows = listOf("ar03", [this, file](QDialog &d) {
-            m_ui->queueDialog({"ExportPdf", QDialog::Accepted, [file](QDialog &chooser) {
-                                   static_cast<QFileDialog &>(chooser).selectFile(file);
-                               }});
-            d.findChild<QPushButton *>("Pdf")->click();
-        });
+        QList<QStringList> rows =
+            listOf("ar03", [this, file](QDialog &d) { exportPdf(*m_ui, d, file); });
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(rows.last().mid(8),
                  (QStringList{locale.toString(20.0, 'f', 2), locale.toString(12.5, 'f', 2)}));

@@ -1,6 +1,6 @@
 // Maintenance of users, run as the desktop runs it: logged in, through RunOption.
 #include "Fixtures.h"
-#include "ModuleFixture.h"
+#include "ModuleTestCase.h"
 #include "TestMain.h"
 
 #include "data/DataModules.h"
@@ -91,12 +91,9 @@ int openDescriptors()
 
 } // namespace
 
-class TestUt03 : public QObject
+class TestUt03 : public ModuleTestCase
 {
     Q_OBJECT
-
-    std::unique_ptr<ModuleInstallation> m_install;
-    std::unique_ptr<ScriptedUi> m_ui;
 
     void login(const QString &password) { loginAs(*m_ui, password); }
 
@@ -117,38 +114,9 @@ class TestUt03 : public QObject
         t.post();
     }
 
-    void addSecondAdministrator()
-    {
-        platform::Table t;
-        t.setDatabaseName(m_install->dataFolder());
-        schemas::declare(t, schemas::user());
-        t.open();
-        t.append();
-        t.fieldByName("User_password").setValue(platform::hashPassword("other"));
-        t.fieldByName("User_code").setValue("BOB");
-        t.fieldByName("User_name").setValue("Bob");
-        t.fieldByName("User_language").setValue(0);
-        t.fieldByName("User_company").setValue(1);
-        t.fieldByName("User_security").setValue(QByteArray(200, char(0xff)));
-        t.post();
-    }
+    void addSecondAdministrator() { addUser("BOB", "Bob", "other", QByteArray(200, char(0xff))); }
 
 private slots:
-    void init()
-    {
-        TESS_REQUIRE_MODULE_BACKEND();
-        m_install = std::make_unique<ModuleInstallation>();
-        m_ui = std::make_unique<ScriptedUi>();
-        setAdministratorPassword(*m_install);
-        login("kivu");
-    }
-    void cleanup()
-    {
-        destroyApplicationObjects();
-        m_ui.reset();
-        m_install.reset();
-    }
-
     void newUserWithTheRightsOfOneGroup()
     {
         m_ui->queueDialog(
