@@ -7,6 +7,18 @@ namespace glyphs {
 
 namespace {
 
+// The built-in icons' names, as the desktop creates them.
+const char *const names[] = {"ClientBtn",   "TimerBtn",    "SupplierBtn",
+                             "AccountsBtn", "EmployeeBtn", "ToDoListBtn"};
+
+bool isBuiltIn(const QString &name)
+{
+    for (const char *n : names)
+        if (name == QLatin1String(n))
+            return true;
+    return false;
+}
+
 // Never drawn with: the corners keep it, and the button makes it transparent.
 const QColor transparentKey(255, 0, 255);
 const QColor ink(24, 36, 64);
@@ -102,7 +114,7 @@ void drawGlyph(QPainter &p, const QString &name)
 
 QImage builtInGlyph(const QString &iconName, qreal ratio)
 {
-    if (!designOf(iconName))
+    if (!isBuiltIn(iconName))
         return {};
     ratio = qMax<qreal>(1.0, ratio);
     const int side = qRound(32 * ratio);
@@ -127,11 +139,12 @@ QImage builtInGlyphAt(const QImage &glyph, qreal ratio)
     if (glyph.size() != QSize(32, 32))
         return {};
     const QImage plain = glyph.convertToFormat(QImage::Format_RGB32);
-    for (const Design &d : designs) {
-        const QString name = QLatin1String(d.name);
+    for (const char *n : names) {
+        const QString name = QLatin1String(n);
         if (builtInGlyph(name) == plain)
             return builtInGlyph(name, ratio);
     }
     return {};
 }
+
 } // namespace glyphs

@@ -2,10 +2,8 @@
 
 #include "TransBtn.h"
 
+#include "data/BuiltInGlyphs.h"
 #include "platform/Localisation.h"
-
-#include <QPainter>
-#include <QPainterPath>
 
 namespace desktop {
 
@@ -55,7 +53,6 @@ const Design *designOf(const QString &name)
 
 } // namespace
 
-
 void retranslateBuiltInIcon(TTransparentButton *icon)
 {
     const Design *d = icon ? designOf(icon->objectName()) : nullptr;
@@ -100,7 +97,7 @@ QList<TTransparentButton *> createBuiltInIcons(QWidget *wallpaper)
         icon->setShowPressed(false);
         icon->setMovable(true);
         icon->setTag(1);
-        icon->setGlyph(builtInGlyph(name));
+        icon->setGlyph(glyphs::builtInGlyph(name));
         icon->setVisible(d.visible);
         QObject::connect(&platform::Localisation::instance(),
                          &platform::Localisation::languageChanged, icon,

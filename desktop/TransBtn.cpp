@@ -4,6 +4,7 @@
 #include "DesktopAccessible.h"
 #include "DesktopKeyboard.h"
 
+#include "data/BuiltInGlyphs.h"
 #include "platform/Bitmap.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
@@ -1286,7 +1287,7 @@ const QList<QImage> &TTransparentButton::imagesAt(qreal ratio)
     // A glyph we draw ourselves is drawn again with the pixels there are; a loaded one is
     // enlarged smoothly, after its transparent colour was taken out, so that the edges
     // fade to what lies behind rather than to that colour.
-    const QImage drawn = cells == 1 ? desktop::builtInGlyphAt(m_glyph, ratio) : QImage();
+    const QImage drawn = cells == 1 ? glyphs::builtInGlyphAt(m_glyph, ratio) : QImage();
     if (!drawn.isNull()) {
         QImage gray = grayed(drawn);
         gray.setDevicePixelRatio(ratio);
