@@ -1,15 +1,13 @@
 #pragma once
 
+#include "desktop/ControlSupport.h"
 #include "platform/Component.h"
 
 #include <QByteArray>
-#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
-#include <functional>
 
 class QMenu;
 class QPainter;
