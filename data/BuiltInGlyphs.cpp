@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace glyphs {
+namespace builtinglyphs {
 
 namespace {
 
@@ -147,4 +147,4 @@ QImage builtInGlyphAt(const QImage &glyph, qreal ratio)
     return {};
 }
 
-} // namespace glyphs
+} // namespace builtinglyphs

@@ -5,7 +5,7 @@
 
 // The pictures of the desktop's built-in icons, drawn without a widget: the desktop shows
 // them and the set-up program writes them into the program folder.
-namespace glyphs {
+namespace builtinglyphs {
 
 // The 32 x 32 glyph of a built-in icon by its name; null for other names. The colour of
 // the bottom-left (and top-left) pixel is the transparent one. At a `ratio` above 1 the
@@ -17,4 +17,4 @@ QImage builtInGlyph(const QString &iconName, qreal ratio = 1.0);
 // it, a restored one included); null otherwise.
 QImage builtInGlyphAt(const QImage &glyph, qreal ratio);
 
-} // namespace glyphs
+} // namespace builtinglyphs

@@ -97,7 +97,7 @@ QList<TTransparentButton *> createBuiltInIcons(QWidget *wallpaper)
         icon->setShowPressed(false);
         icon->setMovable(true);
         icon->setTag(1);
-        icon->setGlyph(glyphs::builtInGlyph(name));
+        icon->setGlyph(builtinglyphs::builtInGlyph(name));
         icon->setVisible(d.visible);
         QObject::connect(&platform::Localisation::instance(),
                          &platform::Localisation::languageChanged, icon,

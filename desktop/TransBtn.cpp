@@ -1173,7 +1173,7 @@ const QList<QImage> &TTransparentButton::imagesAt(qreal ratio)
     // A glyph we draw ourselves is drawn again with the pixels there are; a loaded one is
     // enlarged smoothly, after its transparent colour was taken out, so that the edges
     // fade to what lies behind rather than to that colour.
-    const QImage drawn = cells == 1 ? glyphs::builtInGlyphAt(m_glyph, ratio) : QImage();
+    const QImage drawn = cells == 1 ? builtinglyphs::builtInGlyphAt(m_glyph, ratio) : QImage();
     if (!drawn.isNull()) {
         QImage gray = grayed(drawn);
         gray.setDevicePixelRatio(ratio);

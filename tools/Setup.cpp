@@ -331,7 +331,7 @@ QStringList writeProgramFiles(const QString &programFolder, const Access &access
                   {"AccountsBtn", "accounts.bmp"}, {"EmployeeBtn", "employee.bmp"},
                   {"ToDoListBtn", "todo.bmp"},     {"TimerBtn", "timer.bmp"}};
     for (const auto &g : glyphs)
-        save(glyphs::builtInGlyph(QString::fromLatin1(g.icon)), QString::fromLatin1(g.file));
+        save(builtinglyphs::builtInGlyph(QString::fromLatin1(g.icon)), QString::fromLatin1(g.file));
     for (const char *help : {"help.hlp", "helpfr.hlp"}) {
         const QString file = QDir(dir).filePath(QString::fromLatin1(help));
         QFile::remove(file);
