@@ -4,9 +4,9 @@
 #pragma once
 
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
-#include "timeclock/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 
 #include <QCoreApplication>

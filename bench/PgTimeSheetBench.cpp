@@ -5,9 +5,9 @@
 
 #include "TimeEntries.h"
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/Registry.h"
-#include "timeclock/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 
 #include <QCoreApplication>

@@ -14,8 +14,8 @@
 
 #include "TimeEntries.h"
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "engine/Table.h"
-#include "timeclock/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/TransBtn.h"
+#include "desktop/ControlSupport.h"
 #include "platform/Component.h"
 
 #include <QAbstractScrollArea>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desktop/BrevantDBGrid.h"
-#include "desktop/TransBtn.h"
+#include "desktop/ControlSupport.h"
 #include "platform/Component.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "Wall.h"
 
-#include "TransBtn.h"
+#include "ControlSupport.h"
 
 #include "platform/Bitmap.h"
 #include "platform/Error.h"

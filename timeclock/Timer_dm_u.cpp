@@ -1,9 +1,9 @@
 #include "Timer_dm_u.h"
 
 #include "TimeEntryRules.h"
-#include "TimerSchemas.h"
 
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"

@@ -2,16 +2,15 @@
 
 #include "Pictures.h"
 
-#include "desktop/BuiltInIcons.h"
-
+#include "data/BuiltInGlyphs.h"
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "data/UserPasswords.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
-#include "timeclock/TimerSchemas.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -332,7 +331,7 @@ QStringList writeProgramFiles(const QString &programFolder, const Access &access
                   {"AccountsBtn", "accounts.bmp"}, {"EmployeeBtn", "employee.bmp"},
                   {"ToDoListBtn", "todo.bmp"},     {"TimerBtn", "timer.bmp"}};
     for (const auto &g : glyphs)
-        save(desktop::builtInGlyph(QString::fromLatin1(g.icon)), QString::fromLatin1(g.file));
+        save(builtinglyphs::builtInGlyph(QString::fromLatin1(g.icon)), QString::fromLatin1(g.file));
     for (const char *help : {"help.hlp", "helpfr.hlp"}) {
         const QString file = QDir(dir).filePath(QString::fromLatin1(help));
         QFile::remove(file);

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "data/BuiltInGlyphs.h"
 #include "desktop/BuiltInIcons.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -155,7 +156,7 @@ private slots:
     {
         for (const char *name : {"ClientBtn", "TimerBtn", "SupplierBtn", "AccountsBtn",
                                  "EmployeeBtn", "ToDoListBtn"}) {
-            const QImage glyph = desktop::builtInGlyph(QLatin1String(name));
+            const QImage glyph = builtinglyphs::builtInGlyph(QLatin1String(name));
             QCOMPARE(glyph.size(), QSize(32, 32));
             const QRgb key = glyph.pixel(0, 31);
             QCOMPARE(glyph.pixel(0, 0), key); // also the embossing background
@@ -169,7 +170,7 @@ private slots:
             QVERIFY2(colours.size() >= 3, name);
             QVERIFY2(keyed > 100 && keyed < 1024 - 200, name); // a picture, not a blank
         }
-        QVERIFY(desktop::builtInGlyph(QStringLiteral("gl03S")).isNull());
+        QVERIFY(builtinglyphs::builtInGlyph(QStringLiteral("gl03S")).isNull());
     }
 
     // The glyph of a desktop icon stands centred, 2 pixels below the top edge, and its

@@ -1,3 +1,4 @@
+#include "data/BuiltInGlyphs.h"
 #include "desktop/BuiltInIcons.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -62,12 +63,12 @@ private slots:
             if (b->objectName() == name)
                 icon = b;
         QVERIFY(icon);
-        const QImage hi = desktop::builtInGlyph(name, 2);
+        const QImage hi = builtinglyphs::builtInGlyph(name, 2);
         QCOMPARE(hi.size(), QSize(64, 64));
         QCOMPARE(hi.devicePixelRatio(), 2.0);
         QCOMPARE(hi.pixel(0, 63), key);
-        QCOMPARE(desktop::builtInGlyph(name, 1.5).size(), QSize(48, 48));
-        QCOMPARE(desktop::builtInGlyph(name), icon->Glyph());
+        QCOMPARE(builtinglyphs::builtInGlyph(name, 1.5).size(), QSize(48, 48));
+        QCOMPARE(builtinglyphs::builtInGlyph(name), icon->Glyph());
 
         const QImage image = render(icon, 2);
         QCOMPARE(image.size(), QSize(146, 130));
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(wall.devicePixelRatioF(), 2.0);
         const QImage shown = wall.grab().toImage();
         QCOMPARE(shown.size(), QSize(400, 240));
-        const QImage hi = desktop::builtInGlyph(icon->objectName(), 2);
+        const QImage hi = builtinglyphs::builtInGlyph(icon->objectName(), 2);
         const QPoint at = (icon->pos() + QPoint(20, 2)) * 2;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
@@ -106,21 +107,21 @@ private slots:
     {
         for (const char *name : {"ClientBtn", "TimerBtn"}) {
             const QString n = QLatin1String(name);
-            QImage hi = desktop::builtInGlyph(n, 2);
+            QImage hi = builtinglyphs::builtInGlyph(n, 2);
             hi.setDevicePixelRatio(1);
-            QVERIFY2(hi != doubled(desktop::builtInGlyph(n)), name);
+            QVERIFY2(hi != doubled(builtinglyphs::builtInGlyph(n)), name);
         }
     }
 
     // A restored icon carries the built-in glyph as a bitmap; it is still drawn, not enlarged.
     void builtInGlyphFoundByItsPixels()
     {
-        const QImage glyph = desktop::builtInGlyph(QStringLiteral("TimerBtn"));
-        QCOMPARE(desktop::builtInGlyphAt(glyph, 2),
-                 desktop::builtInGlyph(QStringLiteral("TimerBtn"), 2));
+        const QImage glyph = builtinglyphs::builtInGlyph(QStringLiteral("TimerBtn"));
+        QCOMPARE(builtinglyphs::builtInGlyphAt(glyph, 2),
+                 builtinglyphs::builtInGlyph(QStringLiteral("TimerBtn"), 2));
         QImage touched = glyph;
         touched.setPixel(16, 16, qRgb(1, 2, 3));
-        QVERIFY(desktop::builtInGlyphAt(touched, 2).isNull());
+        QVERIFY(builtinglyphs::builtInGlyphAt(touched, 2).isNull());
     }
 
     // A loaded glyph is enlarged smoothly: colours blend across its edges, but never with

@@ -5,6 +5,7 @@
 
 #include "desktop/ComponentStream.h"
 #include "desktop/ListPanels.h"
+#include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
 #include "platform/DragOut.h"
 #include "platform/Localisation.h"

@@ -5,11 +5,11 @@
 #include "TestMain.h"
 
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "shell/LogoMain.h"
-#include "timeclock/TimerSchemas.h"
 
 #include <QComboBox>
 #include <QDateEdit>

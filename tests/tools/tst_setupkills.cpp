@@ -6,10 +6,10 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Passwords.h"
-#include "timeclock/TimerSchemas.h"
 #include "tools/Setup.h"
 
 #include <QElapsedTimer>

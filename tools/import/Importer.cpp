@@ -8,12 +8,12 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "data/UserPasswords.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
-#include "timeclock/TimerSchemas.h"
 
 #include <QDir>
 #include <QFile>
