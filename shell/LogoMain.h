@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+struct Application;
 class QAccessibleInterface;
 class QAction;
 class QComboBox;
@@ -44,7 +45,9 @@ class TLogoAppForm final : public QWidget,
 {
     Q_OBJECT
 public:
-    explicit TLogoAppForm(QWidget *parent = nullptr, DesktopBuild build = DesktopBuild::AtOnce);
+    // The window works with the dialogs, data modules and session record of `app`.
+    explicit TLogoAppForm(Application &app, QWidget *parent = nullptr,
+                          DesktopBuild build = DesktopBuild::AtOnce);
     ~TLogoAppForm() override;
 
     // Builds what the constructor left for later (menus, icons, list panels, the bottom
@@ -157,6 +160,10 @@ public:
     // Login and company.
     void FormActivate();
     void CompanyBox1Change();
+    // The company in use, by its number; the session record holds it as text for the
+    // module libraries. Set at login and by the company box.
+    int companyCode() const { return m_companyCode; }
+    void setCompanyCode(int code);
     void ApplyUserRights();
     // The desktop of the logged-in user: restored after login, saved on exit.
     void Set_Desktop();
@@ -187,6 +194,7 @@ public:
     void AfterOption(platform::LibraryHandle handle, const QString &code);
     platform::LibraryLoader &libraryLoader() { return m_loader; }
     desktop::DesktopSession &desktopSession() { return *m_desktop; }
+    Application &application() { return m_app; }
     // Hides QWidget::repaint() on purpose: the repaint at once of a launch, before and
     // after the module's call, paints now what waits to be painted (changed or exposed);
     // what the backing store holds unchanged is not drawn again.
@@ -226,8 +234,10 @@ private:
     void refillCompanyBox();
     // Points "menudata" at the current company's folder.
     void connectCompanyFolder();
+    int m_companyCode = 0;
     // The double-click handler a (built-in or shortcut) icon gets by its name.
     void connectIcon(TTransparentButton *icon);
+    Application &m_app;
     QStackedWidget *m_menuStack = nullptr;
     // The frame menu before login: its items are not catalogue options, so they are
     // re-read here rather than by the menus' bilingual texts.
@@ -267,5 +277,3 @@ private:
     QObject *m_completionTrigger = nullptr;
     QRect placementRect() const;
 };
-
-extern TLogoAppForm *LogoAppForm;

@@ -4,6 +4,7 @@
 #include "ModuleFixture.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "shell/LogoMain.h"
@@ -21,7 +22,7 @@ class TestAccounts : public QObject
     void run(const std::function<void(QDialog &)> &inside)
     {
         m_ui->queueDialog({"gl01", QDialog::Rejected, inside});
-        LogoAppForm->RunOption("gl01");
+        desktopApp.LogoAppForm->RunOption("gl01");
         QCOMPARE(m_ui->pendingAnswers(), 0);
     }
 
@@ -36,7 +37,7 @@ private slots:
     }
     void cleanup()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         m_ui.reset();
         m_install.reset();
     }

@@ -4,6 +4,7 @@
 #include "ModuleFixture.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "shell/LogoMain.h"
@@ -31,7 +32,7 @@ private slots:
     }
     void cleanup()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         m_ui.reset();
         m_install.reset();
     }
@@ -47,7 +48,7 @@ private slots:
     void everyTabShowsWhole()
     {
         QFETCH(int, language);
-        LinkSection.LanguageId = language;
+        desktopApp.LinkSection.LanguageId = language;
         QStringList cut;
         m_ui->queueDialog({"tb13", QDialog::Rejected, [&cut](QDialog &d) {
                                d.show();
@@ -60,7 +61,7 @@ private slots:
                                        cut << bar->tabText(i);
                                d.hide();
                            }});
-        LogoAppForm->RunOption("tb13");
+        desktopApp.LogoAppForm->RunOption("tb13");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(cut, QStringList());
     }
@@ -77,7 +78,7 @@ private slots:
                                type(d, "Emp_Name", "Eve");
                                click(d, "Save");
                            }});
-        LogoAppForm->RunOption("tb13");
+        desktopApp.LogoAppForm->RunOption("tb13");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(shown, QStringLiteral("Yes"));

@@ -5,6 +5,7 @@
 
 #include "toolkit/PrintedList.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "platform/Clock.h"
@@ -134,7 +135,7 @@ class TestTableLists : public QObject
                                if (also)
                                    also(d);
                            }});
-        LogoAppForm->RunOption(code);
+        desktopApp.LogoAppForm->RunOption(code);
         return rows;
     }
 
@@ -159,7 +160,7 @@ private slots:
     }
     void cleanup()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         platform::setNow({});
         m_ui.reset();
         m_install.reset();
@@ -500,7 +501,7 @@ private slots:
 
     void frenchHeadings()
     {
-        LinkSection.LanguageId = 21062;
+        desktopApp.LinkSection.LanguageId = 21062;
         addRow("tbtask", {{"Tbtask_task", 1}, {"Tbtask_desc", "Audit"}});
         QString title;
         listOf("tb102", [&title](QDialog &d) {
