@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CompanySwitch.h"
 #include "Dialogs.h"
+#include "FirstExposure.h"
 #include "Login.h"
 #include "Menus.h"
 #include "OptionFinderDlg.h"
@@ -91,33 +92,6 @@ QMenu *popupFrame(QWidget *owner, const char *name, int tag)
     menu->setToolTipsVisible(true);
     return menu;
 }
-
-// Asks for the rest of the desktop once a window other than the desktop (the login's dialog,
-// or a message before it) is exposed. Queued: it is built in that window's event loop, after
-// the window has painted.
-class FirstExposure final : public QObject
-{
-public:
-    explicit FirstExposure(TLogoAppForm *form) : QObject(form), m_form(form)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-private:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Expose)
-            return false;
-        auto *window = qobject_cast<QWindow *>(watched);
-        if (window && window->isExposed() && window != m_form->windowHandle()) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            QMetaObject::invokeMethod(m_form, &TLogoAppForm::completeDesktop, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-    TLogoAppForm *m_form;
-};
 
 // The find button's picture, drawn so that it needs no icon theme.
 QIcon magnifierIcon()
@@ -603,42 +577,6 @@ void TLogoAppForm::ReadRegistrySettings()
         ApplyCaptionVariants(s.intl, false);
 }
 
-void TLogoAppForm::ApplyCaptionVariants(const QString &intl, bool refresh)
-{
-    const bool set = flagIs(intl, 'y');
-    const bool english =
-        platform::Localisation::instance().currentId() == platform::Localisation::English;
-    struct Variant
-    {
-        const char *item;
-        const char *international;
-        const char *canadian;
-    };
-    static const Variant englishVariants[] = {
-        {"gl16", "Tax 1 and Tax 2 report", "GST/HST and QST report"},
-        {"ap09", "Edit check entries", "Edit cheque entries"},
-        {"ap08", "List of checks to be issued", "List of cheques to be issued"},
-        {"ap10", "Print and update checks", "Print and update cheques"},
-        {"ut10", "Maintenance of check format", "Maintenance of cheque format"},
-    };
-    auto setBoth = [this](const char *item, const QString &caption) {
-        for (const QString &name : {QString::fromLatin1(item), QString::fromLatin1(item) + u'p'})
-            if (QAction *action = findMenuItem(*this, name))
-                action->setText(caption);
-    };
-    if (!set && !refresh)
-        return;
-    if (english) {
-        for (const Variant &v : englishVariants)
-            setBoth(v.item, QString::fromLatin1(set ? v.international : v.canadian));
-    } else {
-        setBoth("gl16", set ? QStringLiteral("Rapport Tax 1 et Tax 2")
-                            : platform::Localisation::instance().translate(
-                                  "Variants", QStringLiteral("GST/HST and QST report"),
-                                  platform::Localisation::French));
-    }
-}
-
 void TLogoAppForm::FormCreate()
 {
     if (const QScreen *screen = this->screen())
@@ -1091,22 +1029,6 @@ void TLogoAppForm::Enlarge2Click()
 void TLogoAppForm::Reduce2Click()
 {
     resizePanel(ThingsToDoPopup, false);
-}
-
-void TLogoAppForm::resizePanel(QMenu *popup, bool enlarge)
-{
-    // The menu acts on a panel, or on the panel holding the control it was opened on.
-    QWidget *target = qobject_cast<QGroupBox *>(desktop::popupComponent(popup));
-    if (!target)
-        if (auto *content = qobject_cast<QWidget *>(desktop::popupComponent(popup)))
-            target = qobject_cast<QGroupBox *>(content->parentWidget());
-    if (!target)
-        return;
-    const auto scale = [enlarge](int size) {
-        return enlarge ? int(size * 1.15) : int(size * 20.0 / 23.0);
-    };
-    target->resize(scale(target->width()), target->height());
-    target->resize(target->width(), scale(target->height()));
 }
 
 void TLogoAppForm::PropertiesClick(QMenu *popup)
