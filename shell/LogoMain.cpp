@@ -8,7 +8,6 @@
 #include "Menus.h"
 #include "OptionFinderDlg.h"
 #include "Session.h"
-#include "Startup.h"
 #include "StartupSettings.h"
 
 #include "data/DataModules.h"
@@ -38,7 +37,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -213,7 +211,8 @@ void TLogoAppForm::buildDesktop()
     };
     Panels->gridKeyDown = [this](QObject *sender, int key) { DBGrid1KeyDown(sender, key); };
     Panels->showTimeClock = [this] {
-        platform::ui().execDialog(timeClockDialog(m_app));
+        if (timeClock)
+            platform::ui().execDialog(timeClock());
         const QSignalBlocker block(IntlLanguagesComboBox1);
         IntlLanguagesComboBox1->setCurrentIndex(
             IntlLanguagesComboBox1->findData(platform::Localisation::instance().currentId()));
@@ -564,17 +563,16 @@ void TLogoAppForm::ReadRegistrySettings()
 {
     platform::Registry registry;
     const RegistrySettings s = readRegistrySettings(registry, platform::Localisation::instance());
-    setLinkText(m_app.LinkSection.CustomerFlag, s.customer);
-    m_app.LinkSection.LanguageId = s.languageId;
+    recordStartSettings(m_app, s);
     platform::Localisation::instance().setCurrent(s.languageId);
-    setLinkText(m_app.LinkSection.ProgramFolder, s.programFolder);
-    setLinkText(m_app.LinkSection.DataFolder, s.dataFolder);
-    m_app.PayrollFlag = s.payroll;
-    m_app.ShowTipsFlag = s.showTips;
-    m_app.FormPlacement = s.formPlacement;
     m_intl = s.intl;
     if (m_desktopBuilt)
         ApplyCaptionVariants(s.intl, false);
+}
+
+void TLogoAppForm::ApplyCaptionVariants(const QString &intl, bool refresh)
+{
+    applyCaptionVariants(*this, intl, refresh);
 }
 
 void TLogoAppForm::FormCreate()
@@ -1013,22 +1011,22 @@ void TLogoAppForm::About()
 
 void TLogoAppForm::Enlarge1Click()
 {
-    resizePanel(DBGridPopupMenu, true);
+    ::resizePanel(DBGridPopupMenu, true);
 }
 
 void TLogoAppForm::Reduce1Click()
 {
-    resizePanel(DBGridPopupMenu, false);
+    ::resizePanel(DBGridPopupMenu, false);
 }
 
 void TLogoAppForm::Enlarge2Click()
 {
-    resizePanel(ThingsToDoPopup, true);
+    ::resizePanel(ThingsToDoPopup, true);
 }
 
 void TLogoAppForm::Reduce2Click()
 {
-    resizePanel(ThingsToDoPopup, false);
+    ::resizePanel(ThingsToDoPopup, false);
 }
 
 void TLogoAppForm::PropertiesClick(QMenu *popup)

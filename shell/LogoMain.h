@@ -32,6 +32,7 @@ class ListPanels;
 namespace launcher {
 class OptionRunner;
 }
+class TTimer_dlg;
 class TWallpaper;
 
 // How much of the desktop its constructor builds: everything, or what a start needs before
@@ -59,6 +60,8 @@ public:
     // Called once by completeDesktop(), before it binds the data modules: what the start left
     // for later besides the window's own parts.
     std::function<void()> completeStart;
+    // The time clock dialog, which whoever made the window builds when first asked for.
+    std::function<TTimer_dlg &()> timeClock;
 
     QString className() const override { return QStringLiteral("TLogoAppForm"); }
     const platform::PropertyTable &publishedProperties() const override;
@@ -112,8 +115,6 @@ public:
     void Reduce1Click();
     void Enlarge2Click();
     void Reduce2Click();
-    // Grows (factor 1.15) or shrinks (20/23) the panel the popup was opened on.
-    void resizePanel(QMenu *popup, bool enlarge);
 
     TWallpaper *Wallpaper1 = nullptr;
     // The list panels, the note and their grids, owned by this window.

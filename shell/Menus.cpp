@@ -281,7 +281,7 @@ void buildPanelPopups(TLogoAppForm &form)
                      &QAction::triggered, &form, printList);
 }
 
-void TLogoAppForm::ApplyCaptionVariants(const QString &intl, bool refresh)
+void applyCaptionVariants(TLogoAppForm &form, const QString &intl, bool refresh)
 {
     const bool set = flagIs(intl, 'y');
     const bool english =
@@ -299,9 +299,9 @@ void TLogoAppForm::ApplyCaptionVariants(const QString &intl, bool refresh)
         {"ap10", "Print and update checks", "Print and update cheques"},
         {"ut10", "Maintenance of check format", "Maintenance of cheque format"},
     };
-    auto setBoth = [this](const char *item, const QString &caption) {
+    auto setBoth = [&form](const char *item, const QString &caption) {
         for (const QString &name : {QString::fromLatin1(item), QString::fromLatin1(item) + u'p'})
-            if (QAction *action = findMenuItem(*this, name))
+            if (QAction *action = findMenuItem(form, name))
                 action->setText(caption);
     };
     if (!set && !refresh)
@@ -317,7 +317,7 @@ void TLogoAppForm::ApplyCaptionVariants(const QString &intl, bool refresh)
     }
 }
 
-void TLogoAppForm::resizePanel(QMenu *popup, bool enlarge)
+void resizePanel(QMenu *popup, bool enlarge)
 {
     // The menu acts on a panel, or on the panel holding the control it was opened on.
     QWidget *target = qobject_cast<QGroupBox *>(desktop::popupComponent(popup));

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAction;
+class QMenu;
 class TLogoAppForm;
 
 // Fills the six module menu bars and popups from the option catalogue. Every item keeps
@@ -10,6 +11,12 @@ class TLogoAppForm;
 void buildModuleMenus(TLogoAppForm &form);
 // The two right-click menus without options: list panels and the note.
 void buildPanelPopups(TLogoAppForm &form);
+// Grows (factor 1.15) or shrinks (20/23) the panel the popup was opened on.
+void resizePanel(QMenu *popup, bool enlarge);
+
+// Captions of the option items that depend on "intl" (checks or cheques, the tax report):
+// set from it, or with `refresh` also put back when it is off.
+void applyCaptionVariants(TLogoAppForm &form, const QString &intl, bool refresh);
 
 // Gives an item its two captions and shows the current language's.
 void setBilingualText(QAction *action, const QString &english, const QString &french);

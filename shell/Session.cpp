@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "Application.h"
+#include "StartupSettings.h"
 
 #include "platform/ModuleString.h"
 
@@ -12,6 +13,17 @@ QString linkText(const char *slot)
 void setLinkText(const char *&slot, const QString &text)
 {
     platform::assignModuleString(slot, text);
+}
+
+void recordStartSettings(Application &app, const RegistrySettings &settings)
+{
+    setLinkText(app.LinkSection.CustomerFlag, settings.customer);
+    app.LinkSection.LanguageId = settings.languageId;
+    setLinkText(app.LinkSection.ProgramFolder, settings.programFolder);
+    setLinkText(app.LinkSection.DataFolder, settings.dataFolder);
+    app.PayrollFlag = settings.payroll;
+    app.ShowTipsFlag = settings.showTips;
+    app.FormPlacement = settings.formPlacement;
 }
 
 void resetSession(Application &app)

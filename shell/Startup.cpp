@@ -78,6 +78,7 @@ void createApplicationObjects(Application &app, DesktopBuild build)
     tess_host_register(&desktopHost);
     app.LogoAppForm = new TLogoAppForm(app, nullptr, build);
     TLogoAppForm *form = app.LogoAppForm;
+    form->timeClock = [&app]() -> TTimer_dlg & { return timeClockDialog(app); };
     form->FormCreate();
     if (build == DesktopBuild::AtOnce)
         app.AboutBox = new TAboutBox(form);
