@@ -15,6 +15,7 @@
 #include "shell/Dialogs.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
+#include "shell/SessionEnd.h"
 #include "shell/Startup.h"
 
 #include <QCheckBox>
@@ -246,6 +247,31 @@ private slots:
                     (r.kind() == DesktopRowType::Note && r.blob.contains("typed before SIGTERM"));
         QVERIFY(found);
         QVERIFY(!platform::Registry().read("tsdesk", "Form").isEmpty());
+    }
+
+    // The end of the session is answered by the window it was connected for, as long as
+    // that window lives: one gone (a log out) leaves the next to save its own desktop.
+    void terminationSavesTheDesktopOfTheWindowOfTheMoment()
+    {
+        {
+            Application earlier;
+            createApplicationObjects(earlier);
+            connectSessionEnd(*qApp, *earlier.LogoAppForm);
+            destroyApplicationObjects(earlier);
+            resetSession(earlier);
+        }
+        logIn();
+        connectSessionEnd(*qApp, *desktopApp.LogoAppForm);
+        desktopApp.LogoAppForm->Panels->RichEdit1->setPlainText("typed before SIGTERM");
+        ::raise(SIGTERM);
+        const auto noteSaved = [this] {
+            for (const DesktopRow &r : savedRows())
+                if (r.kind() == DesktopRowType::Note && r.blob.contains("typed before SIGTERM"))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(noteSaved());
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join(" / ")));
     }
 
     void terminationEndsTheProgramWhileTheLoginAsks()
