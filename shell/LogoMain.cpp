@@ -73,24 +73,6 @@ const char *const errorMessages[] = {
     QT_TRANSLATE_NOOP("Error_Messages", " (tb)"),
     QT_TRANSLATE_NOOP("Error_Messages", " (pa)")};
 
-QMenuBar *menuFrame(QWidget *owner, const char *name, int tag)
-{
-    auto *bar = new QMenuBar(owner);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setNativeMenuBar(false);
-    bar->setProperty("Tag", tag);
-    return bar;
-}
-
-QMenu *popupFrame(QWidget *owner, const char *name, int tag)
-{
-    auto *menu = new QMenu(owner);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->setProperty("Tag", tag);
-    menu->setToolTipsVisible(true);
-    return menu;
-}
-
 // The find button's picture, drawn so that it needs no icon theme.
 QIcon magnifierIcon()
 {

@@ -132,6 +132,24 @@ const PopupHandlers popupHandlers[] = {
 
 } // namespace
 
+QMenuBar *menuFrame(QWidget *owner, const char *name, int tag)
+{
+    auto *bar = new QMenuBar(owner);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setNativeMenuBar(false);
+    bar->setProperty("Tag", tag);
+    return bar;
+}
+
+QMenu *popupFrame(QWidget *owner, const char *name, int tag)
+{
+    auto *menu = new QMenu(owner);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->setProperty("Tag", tag);
+    menu->setToolTipsVisible(true);
+    return menu;
+}
+
 void setBilingualText(QAction *action, const QString &english, const QString &french)
 {
     action->setProperty("textEnglish", english);

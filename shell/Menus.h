@@ -4,7 +4,13 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
+class QWidget;
 class TLogoAppForm;
+
+// An empty menu bar (never native) or popup of `owner`, named, with the module tag `tag`.
+QMenuBar *menuFrame(QWidget *owner, const char *name, int tag);
+QMenu *popupFrame(QWidget *owner, const char *name, int tag);
 
 // Fills the six module menu bars and popups from the option catalogue. Every item keeps
 // its English and French caption, so a language switch only re-reads them.
