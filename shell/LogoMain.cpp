@@ -159,24 +159,10 @@ void TLogoAppForm::buildDesktop()
         menu->setToolTipsVisible(true);
     connect(about, &QAction::triggered, this, &TLogoAppForm::About);
     retranslateMainMenu();
-    Glmenu = menuFrame(this, "Glmenu", 0);
-    Armenu = menuFrame(this, "Armenu", 1);
-    Apmenu = menuFrame(this, "Apmenu", 2);
-    Sysmenu = menuFrame(this, "Sysmenu", 3);
-    tb_menu = menuFrame(this, "tb_menu", 4);
-    pa_menu = menuFrame(this, "pa_menu", 5);
+    createMenuFrames(*this);
     for (QMenuBar *bar : {MainMenu, Glmenu, Armenu, Apmenu, Sysmenu, tb_menu, pa_menu})
         m_menuStack->addWidget(bar);
     m_menuStack->setCurrentWidget(MainMenu);
-
-    Gl_PopupMenu = popupFrame(this, "Gl_PopupMenu", 0);
-    Ar_PopupMenu = popupFrame(this, "Ar_PopupMenu", 1);
-    Ap_PopupMenu = popupFrame(this, "Ap_PopupMenu", 2);
-    Sys_PopupMenu = popupFrame(this, "Sys_PopupMenu", 3);
-    tb_PopupMenu = popupFrame(this, "tb_PopupMenu", 4);
-    Pa_PopupMenu = popupFrame(this, "Pa_PopupMenu", 5);
-    DBGridPopupMenu = popupFrame(this, "DBGridPopupMenu", 0);
-    ThingsToDoPopup = popupFrame(this, "ThingsToDoPopup", 0);
 
     Panels = new desktop::ListPanels(Wallpaper1, DBGridPopupMenu, ThingsToDoPopup, this);
     EmployeeBtn = nullptr;

@@ -150,6 +150,25 @@ QMenu *popupFrame(QWidget *owner, const char *name, int tag)
     return menu;
 }
 
+void createMenuFrames(TLogoAppForm &form)
+{
+    form.Glmenu = menuFrame(&form, "Glmenu", 0);
+    form.Armenu = menuFrame(&form, "Armenu", 1);
+    form.Apmenu = menuFrame(&form, "Apmenu", 2);
+    form.Sysmenu = menuFrame(&form, "Sysmenu", 3);
+    form.tb_menu = menuFrame(&form, "tb_menu", 4);
+    form.pa_menu = menuFrame(&form, "pa_menu", 5);
+
+    form.Gl_PopupMenu = popupFrame(&form, "Gl_PopupMenu", 0);
+    form.Ar_PopupMenu = popupFrame(&form, "Ar_PopupMenu", 1);
+    form.Ap_PopupMenu = popupFrame(&form, "Ap_PopupMenu", 2);
+    form.Sys_PopupMenu = popupFrame(&form, "Sys_PopupMenu", 3);
+    form.tb_PopupMenu = popupFrame(&form, "tb_PopupMenu", 4);
+    form.Pa_PopupMenu = popupFrame(&form, "Pa_PopupMenu", 5);
+    form.DBGridPopupMenu = popupFrame(&form, "DBGridPopupMenu", 0);
+    form.ThingsToDoPopup = popupFrame(&form, "ThingsToDoPopup", 0);
+}
+
 void setBilingualText(QAction *action, const QString &english, const QString &french)
 {
     action->setProperty("textEnglish", english);

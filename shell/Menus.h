@@ -12,6 +12,9 @@ class TLogoAppForm;
 QMenuBar *menuFrame(QWidget *owner, const char *name, int tag);
 QMenu *popupFrame(QWidget *owner, const char *name, int tag);
 
+// The six module menu bars, their popups and the two right-click menus of the panels,
+// empty, made for the window's members.
+void createMenuFrames(TLogoAppForm &form);
 // Fills the six module menu bars and popups from the option catalogue. Every item keeps
 // its English and French caption, so a language switch only re-reads them.
 void buildModuleMenus(TLogoAppForm &form);
