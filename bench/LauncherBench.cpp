@@ -2,6 +2,7 @@
 // dlopen, dlsym, the call and dlclose of the same library by its absolute path.
 #include "Fixtures.h"
 
+#include "DesktopApplication.h"
 #include "desktop/DesktopSession.h"
 #include "platform/Registry.h"
 #include "shell/LogoMain.h"
@@ -25,7 +26,7 @@ void BM_PlainLibraryCall(benchmark::State &state)
     for (auto _ : state) {
         void *handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
         auto show = reinterpret_cast<TShowDllForm>(dlsym(handle, TESS_EXPORT_SHOW_DLL_FORM));
-        benchmark::DoNotOptimize(show(LinkSection));
+        benchmark::DoNotOptimize(show(desktopApp.LinkSection));
         dlclose(handle);
     }
 }
@@ -34,26 +35,26 @@ void BM_PlainLibraryCall(benchmark::State &state)
 // desktop saved on exit (the default), each launch first saves what changed of it.
 void BM_RunOption(benchmark::State &state)
 {
-    const bool saved = SaveDesktopOnExit;
-    SaveDesktopOnExit = state.range(0) != 0;
+    const bool saved = desktopApp.SaveDesktopOnExit;
+    desktopApp.SaveDesktopOnExit = state.range(0) != 0;
     for (auto _ : state)
-        LogoAppForm->RunOption(QStringLiteral("gl03"));
-    SaveDesktopOnExit = saved;
+        desktopApp.LogoAppForm->RunOption(QStringLiteral("gl03"));
+    desktopApp.SaveDesktopOnExit = saved;
 }
 
 // The check a launch makes first: has anything of the desktop changed since it was saved?
 void BM_DesktopChangeCheck(benchmark::State &state)
 {
-    const QRect frame = LogoAppForm->geometry();
+    const QRect frame = desktopApp.LogoAppForm->geometry();
     for (auto _ : state)
-        benchmark::DoNotOptimize(LogoAppForm->desktopSession().saveIfChanged(frame));
+        benchmark::DoNotOptimize(desktopApp.LogoAppForm->desktopSession().saveIfChanged(frame));
 }
 
 // One of the two repaints the launch makes, alone.
 void BM_LaunchRepaint(benchmark::State &state)
 {
     for (auto _ : state)
-        LogoAppForm->repaint();
+        desktopApp.LogoAppForm->repaint();
 }
 
 } // namespace
@@ -73,23 +74,24 @@ int main(int argc, char **argv)
     ScriptedUi ui;
     platform::Registry().write("tsdesk", "customer", "y");
     platform::Registry().write("tsdesk", "showtips", "N");
-    createApplicationObjects();
-    LogoAppForm->libraryLoader().setProgramFolder(testDoubleFolder());
+    createApplicationObjects(desktopApp);
+    desktopApp.LogoAppForm->libraryLoader().setProgramFolder(testDoubleFolder());
     ui.queueDialog(
         {QStringLiteral("PasswordDlg"), QDialog::Accepted, [](QDialog &d) {
              d.findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("KIVU"));
          }});
-    LogoAppForm->show();
-    LogoAppForm->FormActivate(); // what the first activation does
-    if (!LogoAppForm->loggedIn() || !LogoAppForm->isVisible()) {
-        fprintf(stderr, "the desktop did not log in (%d %d): %s\n", LogoAppForm->loggedIn(),
-                LogoAppForm->isVisible(), qPrintable(ui.messages.join(u'\n')));
+    desktopApp.LogoAppForm->show();
+    desktopApp.LogoAppForm->FormActivate(); // what the first activation does
+    if (!desktopApp.LogoAppForm->loggedIn() || !desktopApp.LogoAppForm->isVisible()) {
+        fprintf(stderr, "the desktop did not log in (%d %d): %s\n",
+                desktopApp.LogoAppForm->loggedIn(), desktopApp.LogoAppForm->isVisible(),
+                qPrintable(ui.messages.join(u'\n')));
         return 1;
     }
     app.processEvents(); // painted once, as a user sees it
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    destroyApplicationObjects();
+    destroyApplicationObjects(desktopApp);
     return 0;
 }

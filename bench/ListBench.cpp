@@ -8,6 +8,7 @@
 
 #include "toolkit/PrintedList.h"
 
+#include "DesktopApplication.h"
 #include "platform/Ui.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
@@ -161,10 +162,11 @@ int g_runs = 5;
 double openMaintenance(const QString &companyFolder, int rows)
 {
     fillClients(companyFolder, rows);
-    LogoAppForm->RunOption(QStringLiteral("ar01")); // the toolkit loaded, the file cached
+    desktopApp.LogoAppForm->RunOption(
+        QStringLiteral("ar01")); // the toolkit loaded, the file cached
     std::vector<double> runs;
     for (int i = 0; i < g_runs; ++i)
-        runs.push_back(seconds([] { LogoAppForm->RunOption(QStringLiteral("ar01")); }));
+        runs.push_back(seconds([] { desktopApp.LogoAppForm->RunOption(QStringLiteral("ar01")); }));
     return median(runs);
 }
 
@@ -177,9 +179,9 @@ int main(int argc, char **argv)
     TempInstallation install;
     BenchUi ui;
     platform::setUi(&ui);
-    createApplicationObjects();
-    setLinkText(LinkSection.UserName, QStringLiteral("Administrator"));
-    setLinkText(LinkSection.CompanyCode, QStringLiteral("1"));
+    createApplicationObjects(desktopApp);
+    setLinkText(desktopApp.LinkSection.UserName, QStringLiteral("Administrator"));
+    setLinkText(desktopApp.LinkSection.CompanyCode, QStringLiteral("1"));
     const QString company = install.dataFolder() + QStringLiteral("1");
 
     const int listRows = envInt("TESS_BENCH_LIST_ROWS", 100000);
@@ -190,7 +192,8 @@ int main(int argc, char **argv)
     // The sides take turns, so a load that comes and goes on the machine falls on both.
     std::vector<double> listRuns, bareRuns;
     for (int i = 0; i < g_runs; ++i) {
-        listRuns.push_back(seconds([] { LogoAppForm->RunOption(QStringLiteral("ar03")); }));
+        listRuns.push_back(
+            seconds([] { desktopApp.LogoAppForm->RunOption(QStringLiteral("ar03")); }));
         bareRuns.push_back(seconds([&] { directPdf(company, direct); }));
     }
     const double list = median(listRuns);
@@ -216,7 +219,7 @@ int main(int argc, char **argv)
     std::printf("ar01 opened on %d clients: %.3f s; on %d clients: %.3f s; ratio %.2f (goal <= "
                 "1.1)\n",
                 small, smallOpen, large, largeOpen, largeOpen / smallOpen);
-    destroyApplicationObjects();
+    destroyApplicationObjects(desktopApp);
     platform::setUi(nullptr);
     return 0;
 }

@@ -6,6 +6,7 @@
 // and first paint are X round trips.
 #include "Fixtures.h"
 
+#include "DesktopApplication.h"
 #include "data/DataModules.h"
 #include "platform/Ui.h"
 #include "shell/LogoMain.h"
@@ -84,7 +85,7 @@ ShowingUi *g_ui = nullptr;
 
 void runUt03()
 {
-    LogoAppForm->RunOption(QStringLiteral("ut03"));
+    desktopApp.LogoAppForm->RunOption(QStringLiteral("ut03"));
 }
 
 void showBareDialog()
@@ -174,10 +175,10 @@ int main(int argc, char **argv)
     ShowingUi ui;
     g_ui = &ui;
     platform::setUi(&ui);
-    createApplicationObjects();
-    LogoAppForm->show();
-    setLinkText(LinkSection.UserName, QStringLiteral("Administrator"));
-    setLinkText(LinkSection.CompanyCode, QStringLiteral("1"));
+    createApplicationObjects(desktopApp);
+    desktopApp.LogoAppForm->show();
+    setLinkText(desktopApp.LinkSection.UserName, QStringLiteral("Administrator"));
+    setLinkText(desktopApp.LinkSection.CompanyCode, QStringLiteral("1"));
     runUt03(); // the first call loads the toolkit, which then stays
     showBareDialog();
     if (!ui.messages.isEmpty() || ui.shownSize.isEmpty()) {
@@ -198,7 +199,7 @@ int main(int argc, char **argv)
     std::printf(
         "%s: a bare Qt program showing that dialog, start to painted: %.0f us; ratio %.2f\n",
         qPrintable(QGuiApplication::platformName()), program, module / program);
-    destroyApplicationObjects();
+    destroyApplicationObjects(desktopApp);
     platform::setUi(nullptr);
     return ui.messages.isEmpty() ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "Fixtures.h"
 #include "Idle.h"
 
+#include "DesktopApplication.h"
 #include "data/DataModules.h"
 #include "data/Schemas.h"
 #include "desktop/BuiltInIcons.h"
@@ -62,8 +63,8 @@ QRect iconPlace(int i)
 
 QString glyphFile()
 {
-    return platform::nativePath(
-        platform::joinFolder(linkText(LinkSection.ProgramFolder), QStringLiteral("sysedit.bmp")));
+    return platform::nativePath(platform::joinFolder(linkText(desktopApp.LinkSection.ProgramFolder),
+                                                     QStringLiteral("sysedit.bmp")));
 }
 
 // The company code of each benchmarked size, and its line in the company box.
@@ -71,14 +72,14 @@ QMap<int, int> g_companyOfSize;
 
 int companyLine(int rows)
 {
-    return LogoAppForm->CompanyBox->findText(QStringLiteral("Benchmark company %1").arg(rows),
-                                             Qt::MatchExactly);
+    return desktopApp.LogoAppForm->CompanyBox->findText(
+        QStringLiteral("Benchmark company %1").arg(rows), Qt::MatchExactly);
 }
 
 // Shortcut icons as the create-shortcut command makes them, the lists and the note open.
 void buildDesktop()
 {
-    TLogoAppForm &form = *LogoAppForm;
+    TLogoAppForm &form = *desktopApp.LogoAppForm;
     for (int i = 0; i < iconCount; ++i) {
         auto *icon = new TTransparentButton(form.Wallpaper1);
         if (!icon->loadGlyphFromFile(glyphFile()))
@@ -104,7 +105,7 @@ void buildDesktop()
 // The saved desktop of this size, in the company of that size.
 void saveDesktopFor(int rows)
 {
-    TLogoAppForm &form = *LogoAppForm;
+    TLogoAppForm &form = *desktopApp.LogoAppForm;
     {
         const QSignalBlocker block(form.CompanyBox);
         form.CompanyBox->setCurrentIndex(companyLine(rows));
@@ -116,7 +117,7 @@ void saveDesktopFor(int rows)
 // the session on the user's home company.
 void backToLogin()
 {
-    TLogoAppForm &form = *LogoAppForm;
+    TLogoAppForm &form = *desktopApp.LogoAppForm;
     for (int p = 0; p < 5; ++p)
         form.Panels->closePanel(form.Panels->panel(p));
     const QList<QObject *> components = form.components();
@@ -138,8 +139,8 @@ void backToLogin()
 bool gridsCounted()
 {
     for (int g = 0; g < 4; ++g) {
-        TBrevantDBGrid *grid = LogoAppForm->Panels->grid(g);
-        const int count = LogoAppForm->Panels->tableOf(grid)->recordCount();
+        TBrevantDBGrid *grid = desktopApp.LogoAppForm->Panels->grid(g);
+        const int count = desktopApp.LogoAppForm->Panels->tableOf(grid)->recordCount();
         if (grid->verticalScrollBar()->maximum() != qMax(0, count - grid->fullRowCount()))
             return false;
     }
@@ -148,7 +149,7 @@ bool gridsCounted()
 
 void checkRestored(benchmark::State &state, int rows)
 {
-    TLogoAppForm &form = *LogoAppForm;
+    TLogoAppForm &form = *desktopApp.LogoAppForm;
     int shown = 0;
     for (QObject *c : form.components())
         if (auto *icon = qobject_cast<TTransparentButton *>(c); icon && icon->isVisible())
@@ -163,7 +164,7 @@ void checkRestored(benchmark::State &state, int rows)
     QCoreApplication::processEvents();
     listsOpen = listsOpen && gridsCounted();
     if (shown < iconCount || !listsOpen || form.CompanyBox->currentIndex() != companyLine(rows) ||
-        linkText(LinkSection.CompanyCode).toInt() != g_companyOfSize.value(rows))
+        linkText(desktopApp.LinkSection.CompanyCode).toInt() != g_companyOfSize.value(rows))
         state.SkipWithError("the desktop was not restored");
 }
 
@@ -175,7 +176,7 @@ void BM_Restore(benchmark::State &state)
         state.PauseTiming();
         backToLogin();
         state.ResumeTiming();
-        LogoAppForm->Set_Desktop();
+        desktopApp.LogoAppForm->Set_Desktop();
     }
     checkRestored(state, rows);
 }
@@ -187,9 +188,9 @@ void BM_FirstPaint(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         backToLogin();
-        LogoAppForm->Set_Desktop();
+        desktopApp.LogoAppForm->Set_Desktop();
         state.ResumeTiming();
-        LogoAppForm->repaint();
+        desktopApp.LogoAppForm->repaint();
     }
     checkRestored(state, rows);
 }
@@ -202,8 +203,8 @@ void BM_RestoreToFirstPaint(benchmark::State &state)
         state.PauseTiming();
         backToLogin();
         state.ResumeTiming();
-        LogoAppForm->Set_Desktop();
-        LogoAppForm->repaint();
+        desktopApp.LogoAppForm->Set_Desktop();
+        desktopApp.LogoAppForm->repaint();
     }
     checkRestored(state, rows);
 }
@@ -219,8 +220,8 @@ void BM_RestoreToIdle(benchmark::State &state)
         state.PauseTiming();
         backToLogin();
         state.ResumeTiming();
-        LogoAppForm->Set_Desktop();
-        LogoAppForm->repaint();
+        desktopApp.LogoAppForm->Set_Desktop();
+        desktopApp.LogoAppForm->repaint();
         turns = bench::runUntilIdle();
         state.PauseTiming();
         counted = counted && gridsCounted();
@@ -395,16 +396,16 @@ int main(int argc, char **argv)
                                QStringLiteral("N"));
 
     ScriptedUi ui;
-    createApplicationObjects();
-    LogoAppForm->libraryLoader().setProgramFolder(testDoubleFolder());
-    LogoAppForm->show();
-    LogoAppForm->resize(1920, 1080);
+    createApplicationObjects(desktopApp);
+    desktopApp.LogoAppForm->libraryLoader().setProgramFolder(testDoubleFolder());
+    desktopApp.LogoAppForm->show();
+    desktopApp.LogoAppForm->resize(1920, 1080);
     ui.queueDialog(
         {QStringLiteral("PasswordDlg"), QDialog::Accepted, [](QDialog &d) {
              d.findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("KIVU"));
          }});
-    LogoAppForm->FormActivate();
-    if (!LogoAppForm->loggedIn()) {
+    desktopApp.LogoAppForm->FormActivate();
+    if (!desktopApp.LogoAppForm->loggedIn()) {
         std::fprintf(stderr, "no login: %s\n", qPrintable(ui.messages.join(u'\n')));
         return 1;
     }
@@ -430,8 +431,8 @@ int main(int argc, char **argv)
     g_plain->glyph = QPixmap::fromImage(
         TTransparentButton::drawnGlyph(platform::loadWindowsBitmap(glyphFile(), nullptr)));
     for (int p = 0; p < 5; ++p)
-        g_plain->panels << LogoAppForm->Panels->panel(p)->geometry();
-    g_plain->window.resize(LogoAppForm->size());
+        g_plain->panels << desktopApp.LogoAppForm->Panels->panel(p)->geometry();
+    g_plain->window.resize(desktopApp.LogoAppForm->size());
     g_plain->window.show();
     benchmark::RegisterBenchmark("BM_PlainRestore", BM_PlainRestore)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PlainFirstPaint", BM_PlainFirstPaint)
@@ -444,6 +445,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_plain.reset();
-    destroyApplicationObjects();
+    destroyApplicationObjects(desktopApp);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "CompanySwitch.h"
 
 #include "Dialogs.h"
-#include "Session.h"
 
 #include "data/DataModules.h"
 #include "platform/Passwords.h"
@@ -15,17 +14,17 @@ CompanySwitch::CompanySwitch(TCo_DataModule &companies, TUserDataModule &users,
 {
 }
 
-CompanySwitch::Result CompanySwitch::choose(const QString &chosen, const QString &dataFolder)
+CompanySwitch::Result CompanySwitch::choose(const QString &chosen, int current)
 {
     Result out;
+    out.companyCode = current;
     platform::Table &comp = m_companies.Co_Table;
     const int previous = m_companies.Co_TableComp_Code->asInteger();
     for (comp.first(); !comp.eof(); comp.next())
         if (m_companies.Co_TableComp_Name->asString() == chosen)
-            setLinkText(LinkSection.CompanyCode,
-                        QString::number(m_companies.Co_TableComp_Code->asInteger()));
+            out.companyCode = m_companies.Co_TableComp_Code->asInteger();
 
-    if (comp.findKey({linkText(LinkSection.CompanyCode).toInt()})) {
+    if (comp.findKey({out.companyCode})) {
         const QString stored = m_companies.Co_TableComp_Passwd->asString();
         const int home = m_users.User_tableUser_company->asInteger();
         if (!stored.isEmpty() && m_companies.Co_TableComp_Code->asInteger() != home) {
@@ -39,23 +38,21 @@ CompanySwitch::Result CompanySwitch::choose(const QString &chosen, const QString
                      !platform::verifyPassword(stored, m_password.Password->text()));
             if (result == QDialog::Rejected) {
                 comp.findKey({previous});
-                setLinkText(LinkSection.CompanyCode,
-                            QString::number(m_companies.Co_TableComp_Code->asInteger()));
+                out.companyCode = m_companies.Co_TableComp_Code->asInteger();
                 out.reverted = true;
             }
         }
-        setLinkText(LinkSection.CompanyName, m_companies.Co_TableComp_Name->asString());
+        out.found = true;
         out.companyName = m_companies.Co_TableComp_Name->asString();
     }
-
-    connectCompanyFolder(m_companies, dataFolder);
     return out;
 }
 
-void CompanySwitch::connectCompanyFolder(TCo_DataModule &companies, const QString &dataFolder)
+void CompanySwitch::connectCompanyFolder(TCo_DataModule &companies, const QString &dataFolder,
+                                         int code)
 {
     platform::Database &menudata = companies.Database1;
     menudata.close();
-    menudata.params() = {QStringLiteral("path=") + dataFolder + linkText(LinkSection.CompanyCode)};
+    menudata.params() = {QStringLiteral("path=") + dataFolder + QString::number(code)};
     menudata.open();
 }

@@ -8,6 +8,7 @@ class TUserDataModule;
 
 // The company box's choice: the company by name, its password unless it is the user's
 // home company, the way back when that password is cancelled, and the company folder.
+// The caller records the choice before connecting the folder, which may fail.
 class CompanySwitch final
 {
 public:
@@ -16,15 +17,18 @@ public:
     struct Result
     {
         bool reverted = false; // the password was cancelled: back to the previous company
-        QString companyName;   // Comp_Name of the company now current
+        bool found = false;    // the company table has the company now current
+        int companyCode = 0;   // Comp_Code of the company now current
+        QString companyName;   // its Comp_Name, when found
     };
 
-    // Makes the company named `chosen` current in the session record (the last of that
-    // name wins) and points "menudata" at its folder under `dataFolder`.
-    Result choose(const QString &chosen, const QString &dataFolder);
+    // Chooses the company named `chosen` (the last of that name wins; none of that name
+    // leaves `current`), asking for its password.
+    Result choose(const QString &chosen, int current);
 
-    // Points "menudata" at the current company's folder.
-    static void connectCompanyFolder(TCo_DataModule &companies, const QString &dataFolder);
+    // Points "menudata" at the folder of company `code`.
+    static void connectCompanyFolder(TCo_DataModule &companies, const QString &dataFolder,
+                                     int code);
 
 private:
     TCo_DataModule &m_companies;

@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "Application.h"
 #include "Session.h"
 
 #include "data/DataModules.h"
@@ -20,13 +21,6 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QWindow>
-
-TAboutBox *AboutBox = nullptr;
-TPasswordDlg *PasswordDlg = nullptr;
-TTipsDlg *TipsDlg = nullptr;
-TCompPasswd_frm *CompPasswd_frm = nullptr;
-TGet_password *Get_password = nullptr;
-TReplaceDesktopDlg *ReplaceDesktopDlg = nullptr;
 
 namespace {
 
@@ -275,7 +269,7 @@ void TCompPasswd_frm::retranslate()
     CancelBtn->setText(t("CompPasswd_frm", "Cancel"));
 }
 
-TGet_password::TGet_password(QWidget *parent) : QDialog(parent)
+TGet_password::TGet_password(Application &app, QWidget *parent) : QDialog(parent), m_app(app)
 {
     setUp(this, "Get_password", QSize(353, 295));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -333,9 +327,9 @@ void TGet_password::OKBtnClick()
         Password->setFocus();
         return;
     }
-    platform::Table &users = UserDataModule->User_table;
-    platform::Field &password = *UserDataModule->User_tableUser_password;
-    const QString factory = factoryPasswordHash(linkText(LinkSection.DataFolder));
+    platform::Table &users = m_app.UserDataModule->User_table;
+    platform::Field &password = *m_app.UserDataModule->User_tableUser_password;
+    const QString factory = factoryPasswordHash(linkText(m_app.LinkSection.DataFolder));
     bool done = false;
     platform::guarded([&] {
         users.close();
@@ -344,7 +338,8 @@ void TGet_password::OKBtnClick()
         // The factory row is the one holding the installation's factory hash.
         if (!factory.isEmpty() && users.locate(password.name(), factory)) {
             const QVariant factoryRow = users.fieldByName(QStringLiteral("User_code")).value();
-            const QByteArray key = userpasswords::locatorKey(linkText(LinkSection.DataFolder));
+            const QByteArray key =
+                userpasswords::locatorKey(linkText(m_app.LinkSection.DataFolder));
             if (userpasswords::usedByAnother(users.databaseName(), typed, key, {}))
                 throw platform::EngineError(t(
                     "Get_password", "Another user already has this password; choose another one."));

@@ -9,6 +9,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 class QFrame;
+struct Application;
 
 // The dialogs of the shell, created once at start-up and kept for the whole run. Each
 // re-reads its texts when the language changes.
@@ -74,7 +75,8 @@ class TGet_password final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TGet_password(QWidget *parent = nullptr);
+    // Writes the password into the user table of `app`, in its data folder.
+    explicit TGet_password(Application &app, QWidget *parent = nullptr);
     QTextEdit *Memo1;
     QLabel *Label1;
     QLineEdit *Password;
@@ -86,6 +88,9 @@ public:
     QPushButton *CancelBtn;
     void OKBtnClick();
     void retranslate();
+
+private:
+    Application &m_app;
 };
 
 // Asked at close when the saved desktop could not be restored in full at login: Replace
@@ -103,10 +108,3 @@ public:
 
 // Makes every letter typed into `edit` upper case.
 void upperCaseLetters(QLineEdit *edit);
-
-extern TAboutBox *AboutBox;
-extern TPasswordDlg *PasswordDlg;
-extern TTipsDlg *TipsDlg;
-extern TCompPasswd_frm *CompPasswd_frm;
-extern TGet_password *Get_password;
-extern TReplaceDesktopDlg *ReplaceDesktopDlg;

@@ -1,7 +1,6 @@
 #include "Login.h"
 
 #include "Dialogs.h"
-#include "Session.h"
 
 #include "data/DataModules.h"
 #include "data/Installation.h"
@@ -117,7 +116,8 @@ bool Login::takeSession()
                            "Tessellan. Close one of them, then start Tessellan again.")));
         return false;
     }
-    LinkSection.SessionId = session;
+    if (sessionTaken)
+        sessionTaken(session);
     return true;
 }
 

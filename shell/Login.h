@@ -39,6 +39,9 @@ public:
     std::function<bool(const QString &folder)> folderWritable;
     std::function<quint64(const QString &folder)> fileSystemType;
 
+    // Told the id of the session row taken, for the session record.
+    std::function<void(int session)> sessionTaken;
+
     // Table errors are raised to the caller.
     Outcome run();
 

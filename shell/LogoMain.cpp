@@ -1,12 +1,13 @@
 #include "LogoMain.h"
 
+#include "Application.h"
 #include "CompanySwitch.h"
 #include "Dialogs.h"
+#include "FirstExposure.h"
 #include "Login.h"
 #include "Menus.h"
 #include "OptionFinderDlg.h"
 #include "Session.h"
-#include "Startup.h"
 #include "StartupSettings.h"
 
 #include "data/DataModules.h"
@@ -36,7 +37,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,8 +53,6 @@
 #include <QWindow>
 
 #include <utility>
-
-TLogoAppForm *LogoAppForm = nullptr;
 
 namespace {
 
@@ -74,51 +72,6 @@ const char *const errorMessages[] = {
     QT_TRANSLATE_NOOP("Error_Messages", " (sys)"),
     QT_TRANSLATE_NOOP("Error_Messages", " (tb)"),
     QT_TRANSLATE_NOOP("Error_Messages", " (pa)")};
-
-QMenuBar *menuFrame(QWidget *owner, const char *name, int tag)
-{
-    auto *bar = new QMenuBar(owner);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setNativeMenuBar(false);
-    bar->setProperty("Tag", tag);
-    return bar;
-}
-
-QMenu *popupFrame(QWidget *owner, const char *name, int tag)
-{
-    auto *menu = new QMenu(owner);
-    menu->setObjectName(QString::fromLatin1(name));
-    menu->setProperty("Tag", tag);
-    menu->setToolTipsVisible(true);
-    return menu;
-}
-
-// Asks for the rest of the desktop once a window other than the desktop (the login's dialog,
-// or a message before it) is exposed. Queued: it is built in that window's event loop, after
-// the window has painted.
-class FirstExposure final : public QObject
-{
-public:
-    explicit FirstExposure(TLogoAppForm *form) : QObject(form), m_form(form)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-private:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Expose)
-            return false;
-        auto *window = qobject_cast<QWindow *>(watched);
-        if (window && window->isExposed() && window != m_form->windowHandle()) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            QMetaObject::invokeMethod(m_form, &TLogoAppForm::completeDesktop, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-    TLogoAppForm *m_form;
-};
 
 // The find button's picture, drawn so that it needs no icon theme.
 QIcon magnifierIcon()
@@ -148,7 +101,8 @@ QComboBox *panelBox(QWidget *panel, const char *name, int left, int width)
 
 } // namespace
 
-TLogoAppForm::TLogoAppForm(QWidget *parent, DesktopBuild build) : QWidget(parent)
+TLogoAppForm::TLogoAppForm(Application &app, QWidget *parent, DesktopBuild build)
+    : QWidget(parent), m_app(app)
 {
     setObjectName(QStringLiteral("LogoAppForm"));
     setWindowTitle(platform::tr2("TLogoAppForm", QStringLiteral("Welcome to Tessellan")));
@@ -205,24 +159,10 @@ void TLogoAppForm::buildDesktop()
         menu->setToolTipsVisible(true);
     connect(about, &QAction::triggered, this, &TLogoAppForm::About);
     retranslateMainMenu();
-    Glmenu = menuFrame(this, "Glmenu", 0);
-    Armenu = menuFrame(this, "Armenu", 1);
-    Apmenu = menuFrame(this, "Apmenu", 2);
-    Sysmenu = menuFrame(this, "Sysmenu", 3);
-    tb_menu = menuFrame(this, "tb_menu", 4);
-    pa_menu = menuFrame(this, "pa_menu", 5);
+    createMenuFrames(*this);
     for (QMenuBar *bar : {MainMenu, Glmenu, Armenu, Apmenu, Sysmenu, tb_menu, pa_menu})
         m_menuStack->addWidget(bar);
     m_menuStack->setCurrentWidget(MainMenu);
-
-    Gl_PopupMenu = popupFrame(this, "Gl_PopupMenu", 0);
-    Ar_PopupMenu = popupFrame(this, "Ar_PopupMenu", 1);
-    Ap_PopupMenu = popupFrame(this, "Ap_PopupMenu", 2);
-    Sys_PopupMenu = popupFrame(this, "Sys_PopupMenu", 3);
-    tb_PopupMenu = popupFrame(this, "tb_PopupMenu", 4);
-    Pa_PopupMenu = popupFrame(this, "Pa_PopupMenu", 5);
-    DBGridPopupMenu = popupFrame(this, "DBGridPopupMenu", 0);
-    ThingsToDoPopup = popupFrame(this, "ThingsToDoPopup", 0);
 
     Panels = new desktop::ListPanels(Wallpaper1, DBGridPopupMenu, ThingsToDoPopup, this);
     EmployeeBtn = nullptr;
@@ -234,12 +174,13 @@ void TLogoAppForm::buildDesktop()
     }
     for (QObject *c : Panels->components())
         insertComponent(c);
-    Panels->permittedCodes = [] {
-        return ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList();
+    Panels->permittedCodes = [this] {
+        return m_app.ShortcutDlg ? m_app.ShortcutDlg->permittedCodes() : QStringList();
     };
     Panels->gridKeyDown = [this](QObject *sender, int key) { DBGrid1KeyDown(sender, key); };
     Panels->showTimeClock = [this] {
-        platform::ui().execDialog(timeClockDialog());
+        if (timeClock)
+            platform::ui().execDialog(timeClock());
         const QSignalBlocker block(IntlLanguagesComboBox1);
         IntlLanguagesComboBox1->setCurrentIndex(
             IntlLanguagesComboBox1->findData(platform::Localisation::instance().currentId()));
@@ -306,8 +247,8 @@ void TLogoAppForm::buildDesktop()
     UserSecurityManager1 = new TUserSecurityManager(this);
 
     launcher::OptionHost host;
-    host.permittedCodes = [] {
-        return ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList();
+    host.permittedCodes = [this] {
+        return m_app.ShortcutDlg ? m_app.ShortcutDlg->permittedCodes() : QStringList();
     };
     host.noAccessText = [this] { return Error_Messages.value(NoAccessMessage); };
     host.repaint = [this] { repaint(); };
@@ -320,10 +261,11 @@ void TLogoAppForm::buildDesktop()
     };
     host.beforeLoad = [this] {
         // A module that crashes takes the desktop with it: what changed is saved first.
-        if (SaveDesktopOnExit && m_loggedIn && !m_exitSaved)
+        if (m_app.SaveDesktopOnExit && m_loggedIn && !m_exitSaved)
             platform::guarded([this] { m_desktop->saveIfChanged(placementRect()); });
     };
-    m_runner = std::make_unique<launcher::OptionRunner>(LinkSection, m_loader, std::move(host));
+    m_runner =
+        std::make_unique<launcher::OptionRunner>(m_app.LinkSection, m_loader, std::move(host));
     buildModuleMenus(*this);
     buildPanelPopups(*this);
     // A popup's hints reach no window but the popup's own: the filter takes them from there.
@@ -345,8 +287,8 @@ void TLogoAppForm::buildDesktop()
 
 TLogoAppForm::~TLogoAppForm()
 {
-    if (LogoAppForm == this)
-        LogoAppForm = nullptr;
+    if (m_app.LogoAppForm == this)
+        m_app.LogoAppForm = nullptr;
 }
 
 const platform::PropertyTable &TLogoAppForm::publishedProperties() const
@@ -413,7 +355,8 @@ void TLogoAppForm::placeFindBox()
 void TLogoAppForm::showOptionFinder(const QString &typed)
 {
     platform::guarded([&] {
-        const QStringList permitted = ShortcutDlg ? ShortcutDlg->permittedCodes() : QStringList();
+        const QStringList permitted =
+            m_app.ShortcutDlg ? m_app.ShortcutDlg->permittedCodes() : QStringList();
         QList<launcher::FinderEntry> entries = launcher::OptionFinder::catalogueEntries(
             platform::Localisation::instance().currentId(), permitted);
         // The captions the menus show, variants included.
@@ -523,12 +466,12 @@ void TLogoAppForm::IntlLanguagesComboBoxChange()
 {
     const int module = ModuleBox->currentIndex();
     platform::Localisation::instance().setCurrent(IntlLanguagesComboBox1->currentData().toInt());
-    LinkSection.LanguageId = platform::Localisation::instance().currentId();
+    m_app.LinkSection.LanguageId = platform::Localisation::instance().currentId();
     UpdateStatusBar();
     {
         const QSignalBlocker block(ModuleBox);
         ModuleBox->setCurrentIndex(module);
-        if (!flagIs(PayrollFlag, 'y') && ModuleBox->count() > 5)
+        if (!flagIs(m_app.PayrollFlag, 'y') && ModuleBox->count() > 5)
             ModuleBox->removeItem(5);
     }
     rebuildOptionLists();
@@ -588,14 +531,8 @@ void TLogoAppForm::ReadRegistrySettings()
 {
     platform::Registry registry;
     const RegistrySettings s = readRegistrySettings(registry, platform::Localisation::instance());
-    setLinkText(LinkSection.CustomerFlag, s.customer);
-    LinkSection.LanguageId = s.languageId;
+    recordStartSettings(m_app, s);
     platform::Localisation::instance().setCurrent(s.languageId);
-    setLinkText(LinkSection.ProgramFolder, s.programFolder);
-    setLinkText(LinkSection.DataFolder, s.dataFolder);
-    PayrollFlag = s.payroll;
-    ShowTipsFlag = s.showTips;
-    FormPlacement = s.formPlacement;
     m_intl = s.intl;
     if (m_desktopBuilt)
         ApplyCaptionVariants(s.intl, false);
@@ -603,51 +540,20 @@ void TLogoAppForm::ReadRegistrySettings()
 
 void TLogoAppForm::ApplyCaptionVariants(const QString &intl, bool refresh)
 {
-    const bool set = flagIs(intl, 'y');
-    const bool english =
-        platform::Localisation::instance().currentId() == platform::Localisation::English;
-    struct Variant
-    {
-        const char *item;
-        const char *international;
-        const char *canadian;
-    };
-    static const Variant englishVariants[] = {
-        {"gl16", "Tax 1 and Tax 2 report", "GST/HST and QST report"},
-        {"ap09", "Edit check entries", "Edit cheque entries"},
-        {"ap08", "List of checks to be issued", "List of cheques to be issued"},
-        {"ap10", "Print and update checks", "Print and update cheques"},
-        {"ut10", "Maintenance of check format", "Maintenance of cheque format"},
-    };
-    auto setBoth = [this](const char *item, const QString &caption) {
-        for (const QString &name : {QString::fromLatin1(item), QString::fromLatin1(item) + u'p'})
-            if (QAction *action = findMenuItem(*this, name))
-                action->setText(caption);
-    };
-    if (!set && !refresh)
-        return;
-    if (english) {
-        for (const Variant &v : englishVariants)
-            setBoth(v.item, QString::fromLatin1(set ? v.international : v.canadian));
-    } else {
-        setBoth("gl16", set ? QStringLiteral("Rapport Tax 1 et Tax 2")
-                            : platform::Localisation::instance().translate(
-                                  "Variants", QStringLiteral("GST/HST and QST report"),
-                                  platform::Localisation::French));
-    }
+    applyCaptionVariants(*this, intl, refresh);
 }
 
 void TLogoAppForm::FormCreate()
 {
     if (const QScreen *screen = this->screen())
         applyScreenRule(screen->geometry().width());
-    setLinkText(LinkSection.CallContext, QString());
+    setLinkText(m_app.LinkSection.CallContext, QString());
     ReadRegistrySettings();
     if (!m_desktopBuilt)
         retranslateFrame();
 
-    const QString picture =
-        platform::joinFolder(linkText(LinkSection.ProgramFolder), QStringLiteral("Exec32.bmp"));
+    const QString picture = platform::joinFolder(linkText(m_app.LinkSection.ProgramFolder),
+                                                 QStringLiteral("Exec32.bmp"));
     if (!Wallpaper1->loadFromFile(platform::nativePath(picture)))
         platform::ui().message(Error_Messages.value(CannotLoadImageMessage));
 
@@ -658,7 +564,7 @@ void TLogoAppForm::FormCreate()
 
 void TLogoAppForm::applyStartSettings()
 {
-    if (flagIs(PayrollFlag, 'y')) {
+    if (flagIs(m_app.PayrollFlag, 'y')) {
         EmployeeBtn->setVisible(true);
     } else {
         if (ModuleBox->count() > 5)
@@ -668,11 +574,11 @@ void TLogoAppForm::applyStartSettings()
     }
 
     auto &localisation = platform::Localisation::instance();
-    localisation.setCurrent(int(LinkSection.LanguageId));
+    localisation.setCurrent(int(m_app.LinkSection.LanguageId));
     {
         const QSignalBlocker block(IntlLanguagesComboBox1);
         IntlLanguagesComboBox1->setCurrentIndex(
-            IntlLanguagesComboBox1->findData(int(LinkSection.LanguageId)));
+            IntlLanguagesComboBox1->findData(int(m_app.LinkSection.LanguageId)));
     }
     // The box is hidden until the login, which lists the printers when the print system
     // would keep the start waiting.
@@ -703,7 +609,7 @@ void TLogoAppForm::completeDesktop()
 
 void TLogoAppForm::FormShow()
 {
-    const FormPlacementValue p = parseFormPlacement(FormPlacement);
+    const FormPlacementValue p = parseFormPlacement(m_app.FormPlacement);
     resize(p.width, p.height);
     if (p.useStoredPosition) {
         QRect placement(p.left, p.top, p.width, p.height);
@@ -740,20 +646,20 @@ void TLogoAppForm::closeEvent(QCloseEvent *event)
 void TLogoAppForm::Exit_app()
 {
     // Without a logged-in user (a login stopped by an error) there is no desktop to save.
-    if (!SaveDesktopOnExit || !m_loggedIn || m_exitSaved)
+    if (!m_app.SaveDesktopOnExit || !m_loggedIn || m_exitSaved)
         return;
     m_exitSaved = true;
     platform::guarded([this] {
-        m_desktop->saveAtExit(placementRect(), [] {
-            return ReplaceDesktopDlg &&
-                   platform::ui().execDialog(*ReplaceDesktopDlg) == QDialog::Accepted;
+        m_desktop->saveAtExit(placementRect(), [this] {
+            return m_app.ReplaceDesktopDlg &&
+                   platform::ui().execDialog(*m_app.ReplaceDesktopDlg) == QDialog::Accepted;
         });
     });
 }
 
 void TLogoAppForm::saveForSessionEnd(bool final)
 {
-    if (!SaveDesktopOnExit || !m_loggedIn || m_exitSaved)
+    if (!m_app.SaveDesktopOnExit || !m_loggedIn || m_exitSaved)
         return;
     m_exitSaved = final;
     // Nobody may be there to answer: a desktop not restored in full is kept.
@@ -777,18 +683,18 @@ void TLogoAppForm::LogOut()
     m_logOutRequested = true;
     close();
     // The next login, of whoever it is, may take this row again.
-    platform::guarded([] {
-        Co_DataModule->Session_table.cancel();
-        Co_DataModule->Session_table.close();
+    platform::guarded([this] {
+        m_app.Co_DataModule->Session_table.cancel();
+        m_app.Co_DataModule->Session_table.close();
     });
-    LinkSection.SessionId = 0;
+    m_app.LinkSection.SessionId = 0;
 }
 
 void TLogoAppForm::UpdateStatusBar()
 {
-    StatusPanels[1]->setText(linkText(LinkSection.UserName));
+    StatusPanels[1]->setText(linkText(m_app.LinkSection.UserName));
     StatusPanels[2]->clear();
-    StatusPanels[3]->setText(VersionCaption + GetFileVersion());
+    StatusPanels[3]->setText(m_app.VersionCaption + GetFileVersion());
 }
 
 QString TLogoAppForm::GetFileVersion() const
@@ -806,31 +712,31 @@ void TLogoAppForm::DisableTips()
 
 void TLogoAppForm::Set_up_link()
 {
-    platform::Table &comp = Co_DataModule->Co_Table;
+    platform::Table &comp = m_app.Co_DataModule->Co_Table;
 
     CompanyBox->clear();
     for (comp.first(); !comp.eof(); comp.next())
-        CompanyBox->addItem(Co_DataModule->Co_TableComp_Name->asString());
+        CompanyBox->addItem(m_app.Co_DataModule->Co_TableComp_Name->asString());
 
-    setLinkText(LinkSection.UserName, UserDataModule->User_tableUser_name->asString());
-    LinkSection.UserDetail = UserDataModule->User_tableUser_detail->asInteger();
+    setLinkText(m_app.LinkSection.UserName, m_app.UserDataModule->User_tableUser_name->asString());
+    m_app.LinkSection.UserDetail = m_app.UserDataModule->User_tableUser_detail->asInteger();
     UpdateStatusBar();
 
-    setLinkText(LinkSection.CompanyCode,
-                QString::number(UserDataModule->User_tableUser_company->asInteger()));
-    LinkSection.LanguageId = UserDataModule->User_tableUser_language->asInteger();
+    setCompanyCode(m_app.UserDataModule->User_tableUser_company->asInteger());
+    m_app.LinkSection.LanguageId = m_app.UserDataModule->User_tableUser_language->asInteger();
 
-    if (comp.findKey({linkText(LinkSection.CompanyCode).toInt()}))
-        setLinkText(LinkSection.CompanyName, Co_DataModule->Co_TableComp_Name->asString());
+    if (comp.findKey({m_companyCode}))
+        setLinkText(m_app.LinkSection.CompanyName,
+                    m_app.Co_DataModule->Co_TableComp_Name->asString());
 
     connectCompanyFolder();
 
-    Co_DataModule->Ctrl_table.open();
-    Co_DataModule->Ctrl_table.close();
+    m_app.Co_DataModule->Ctrl_table.open();
+    m_app.Co_DataModule->Ctrl_table.close();
 
     // With no entry of that name (an empty company table) the box is left unselected.
     const QString current =
-        comp.isEmpty() ? QString() : Co_DataModule->Co_TableComp_Name->asString();
+        comp.isEmpty() ? QString() : m_app.Co_DataModule->Co_TableComp_Name->asString();
     {
         const QSignalBlocker block(CompanyBox);
         CompanyBox->setCurrentIndex(CompanyBox->findText(current, Qt::MatchExactly));
@@ -859,10 +765,10 @@ void TLogoAppForm::DBGrid1KeyDown(QObject *sender, int key)
         platform::Table *table;
     };
     const Grid grids[] = {
-        {"DBGrid1", "ar01S", Ar_DataModule ? &Ar_DataModule->Ar_Table : nullptr},
-        {"DBGrid2", "ap01S", Ap_DataModule ? &Ap_DataModule->Ap_Table : nullptr},
-        {"DBGrid3", "gl01S", Gl_DataModule ? &Gl_DataModule->Gl_Table : nullptr},
-        {"DBGrid4", "pa101S", Emp_DataModule ? &Emp_DataModule->Emp_Table : nullptr},
+        {"DBGrid1", "ar01S", m_app.Ar_DataModule ? &m_app.Ar_DataModule->Ar_Table : nullptr},
+        {"DBGrid2", "ap01S", m_app.Ap_DataModule ? &m_app.Ap_DataModule->Ap_Table : nullptr},
+        {"DBGrid3", "gl01S", m_app.Gl_DataModule ? &m_app.Gl_DataModule->Gl_Table : nullptr},
+        {"DBGrid4", "pa101S", m_app.Emp_DataModule ? &m_app.Emp_DataModule->Emp_Table : nullptr},
     };
     for (const Grid &g : grids) {
         if (sender->objectName() != QLatin1String(g.name))
@@ -921,9 +827,9 @@ void TLogoAppForm::catchUpAfterOption(const QString &code)
         IntlLanguagesComboBox1->setCurrentIndex(
             IntlLanguagesComboBox1->findData(platform::Localisation::instance().currentId()));
     }
-    if (Co_DataModule && Co_DataModule->Co_Table.active() &&
-        m_companyFile.mayHaveChanged(Co_DataModule->Co_Table))
-        platform::guarded([] { Co_DataModule->Co_Table.refresh(); });
+    if (m_app.Co_DataModule && m_app.Co_DataModule->Co_Table.active() &&
+        m_companyFile.mayHaveChanged(m_app.Co_DataModule->Co_Table))
+        platform::guarded([this] { m_app.Co_DataModule->Co_Table.refresh(); });
     if (code == QLatin1String("mcomP"))
         platform::guarded([this] { refillCompanyBox(); });
     // The option may have written the tables of the open lists.
@@ -933,12 +839,12 @@ void TLogoAppForm::catchUpAfterOption(const QString &code)
 
 void TLogoAppForm::checkSessionRowHeld()
 {
-    if (!m_loggedIn || m_sessionRowLost || !Co_DataModule ||
-        Co_DataModule->Session_table.state() != platform::Table::State::Edit)
+    if (!m_loggedIn || m_sessionRowLost || !m_app.Co_DataModule ||
+        m_app.Co_DataModule->Session_table.state() != platform::Table::State::Edit)
         return;
     bool kept = true;
     try {
-        kept = Co_DataModule->Session_table.recordLockKept();
+        kept = m_app.Co_DataModule->Session_table.recordLockKept();
     } catch (const platform::EngineError &) {
         return; // the server is away: asked again at the next activation
     }
@@ -955,23 +861,31 @@ void TLogoAppForm::checkSessionRowHeld()
 
 void TLogoAppForm::connectCompanyFolder()
 {
-    CompanySwitch::connectCompanyFolder(*Co_DataModule, linkText(LinkSection.DataFolder));
+    CompanySwitch::connectCompanyFolder(*m_app.Co_DataModule,
+                                        linkText(m_app.LinkSection.DataFolder), m_companyCode);
+}
+
+void TLogoAppForm::setCompanyCode(int code)
+{
+    m_companyCode = code;
+    // Module libraries read the company from the session record, as text.
+    setLinkText(m_app.LinkSection.CompanyCode, QString::number(code));
 }
 
 void TLogoAppForm::refillCompanyBox()
 {
     const QSignalBlocker block(CompanyBox);
     CompanyBox->clear();
-    platform::Table &comp = Co_DataModule->Co_Table;
+    platform::Table &comp = m_app.Co_DataModule->Co_Table;
     // The box goes on showing the company in use, found by its code: a name may repeat, or
     // have been changed by the option.
-    const int current = linkText(LinkSection.CompanyCode).toInt();
+    const int current = m_companyCode;
     int selected = -1;
     for (comp.first(); !comp.eof(); comp.next()) {
-        const QString name = Co_DataModule->Co_TableComp_Name->asString();
-        if (Co_DataModule->Co_TableComp_Code->asInteger() == current && selected < 0) {
+        const QString name = m_app.Co_DataModule->Co_TableComp_Name->asString();
+        if (m_app.Co_DataModule->Co_TableComp_Code->asInteger() == current && selected < 0) {
             selected = CompanyBox->count();
-            setLinkText(LinkSection.CompanyName, name);
+            setLinkText(m_app.LinkSection.CompanyName, name);
         }
         CompanyBox->addItem(name);
     }
@@ -990,38 +904,38 @@ void TLogoAppForm::GetMenuInfo(QMenuBar *menu, int first, int last)
         if (!group)
             continue;
         for (QAction *s : group->actions())
-            ShortcutDlg->appendOption(s->text() +
-                                          Error_Messages.value(FirstModuleSuffixMessage + tag),
-                                      s->isEnabled() ? s->objectName() : QString());
+            m_app.ShortcutDlg->appendOption(
+                s->text() + Error_Messages.value(FirstModuleSuffixMessage + tag),
+                s->isEnabled() ? s->objectName() : QString());
     }
 }
 
 void TLogoAppForm::rebuildOptionLists()
 {
-    ShortcutDlg->clearLists();
+    m_app.ShortcutDlg->clearLists();
     for (QMenuBar *menu : {Glmenu, Armenu, Apmenu, Sysmenu, tb_menu})
         GetMenuInfo(menu, 1, int(menu->actions().size()) - 2);
-    if (!flagIs(PayrollFlag, 'n'))
+    if (!flagIs(m_app.PayrollFlag, 'n'))
         GetMenuInfo(pa_menu, 1, int(pa_menu->actions().size()) - 2);
 }
 
 void TLogoAppForm::Shortcut1Click()
 {
     platform::guarded([this] {
-        ShortcutDlg->OptionNames->setCurrentRow(0);
-        if (platform::ui().execDialog(*ShortcutDlg) != QDialog::Accepted)
+        m_app.ShortcutDlg->OptionNames->setCurrentRow(0);
+        if (platform::ui().execDialog(*m_app.ShortcutDlg) != QDialog::Accepted)
             return;
         const QString glyphFile = platform::nativePath(platform::joinFolder(
-            linkText(LinkSection.ProgramFolder), QStringLiteral("sysedit.bmp")));
+            linkText(m_app.LinkSection.ProgramFolder), QStringLiteral("sysedit.bmp")));
         auto button = std::make_unique<TTransparentButton>(Wallpaper1);
         if (!button->loadGlyphFromFile(glyphFile))
             throw platform::Error(Error_Messages.value(CannotLoadImageMessage) +
                                   QStringLiteral(": ") + glyphFile);
-        const int row = ShortcutDlg->OptionNames->currentRow();
+        const int row = m_app.ShortcutDlg->OptionNames->currentRow();
         if (row < 0)
             return;
-        button->setCaption(ShortcutDlg->OptionNames->item(row)->text());
-        const QString code = ShortcutDlg->permittedCodes().value(row);
+        button->setCaption(m_app.ShortcutDlg->OptionNames->item(row)->text());
+        const QString code = m_app.ShortcutDlg->permittedCodes().value(row);
         if (code.isEmpty()) {
             platform::ui().message(Error_Messages.value(NoAccessMessage));
             return;
@@ -1051,69 +965,55 @@ void TLogoAppForm::Shortcut1Click()
 
 void TLogoAppForm::HelpClick()
 {
-    const QString file = platform::joinFolder(
-        linkText(LinkSection.ProgramFolder), platform::Localisation::instance().current().helpFile);
+    const QString file =
+        platform::joinFolder(linkText(m_app.LinkSection.ProgramFolder),
+                             platform::Localisation::instance().current().helpFile);
     platform::ui().showHelp(platform::nativePath(file));
 }
 
 void TLogoAppForm::About()
 {
-    if (AboutBox)
-        platform::ui().execDialog(*AboutBox);
+    if (m_app.AboutBox)
+        platform::ui().execDialog(*m_app.AboutBox);
 }
 
 void TLogoAppForm::Enlarge1Click()
 {
-    resizePanel(DBGridPopupMenu, true);
+    ::resizePanel(DBGridPopupMenu, true);
 }
 
 void TLogoAppForm::Reduce1Click()
 {
-    resizePanel(DBGridPopupMenu, false);
+    ::resizePanel(DBGridPopupMenu, false);
 }
 
 void TLogoAppForm::Enlarge2Click()
 {
-    resizePanel(ThingsToDoPopup, true);
+    ::resizePanel(ThingsToDoPopup, true);
 }
 
 void TLogoAppForm::Reduce2Click()
 {
-    resizePanel(ThingsToDoPopup, false);
-}
-
-void TLogoAppForm::resizePanel(QMenu *popup, bool enlarge)
-{
-    // The menu acts on a panel, or on the panel holding the control it was opened on.
-    QWidget *target = qobject_cast<QGroupBox *>(desktop::popupComponent(popup));
-    if (!target)
-        if (auto *content = qobject_cast<QWidget *>(desktop::popupComponent(popup)))
-            target = qobject_cast<QGroupBox *>(content->parentWidget());
-    if (!target)
-        return;
-    const auto scale = [enlarge](int size) {
-        return enlarge ? int(size * 1.15) : int(size * 20.0 / 23.0);
-    };
-    target->resize(scale(target->width()), target->height());
-    target->resize(target->width(), scale(target->height()));
+    ::resizePanel(ThingsToDoPopup, false);
 }
 
 void TLogoAppForm::PropertiesClick(QMenu *popup)
 {
     QObject *component = desktop::popupComponent(popup);
     if (component == Wallpaper1) {
-        Wallpaper1->choosePicture(linkText(LinkSection.ProgramFolder));
+        Wallpaper1->choosePicture(linkText(m_app.LinkSection.ProgramFolder));
         return;
     }
     auto *icon = qobject_cast<TTransparentButton *>(component);
     if (!icon)
         return;
-    PropertiesDlg->prepare(icon->Glyph(), icon->Caption(), icon->objectName(),
-                           platform::nativePath(linkText(LinkSection.ProgramFolder)));
-    if (platform::ui().execDialog(*PropertiesDlg) != QDialog::Accepted)
+    m_app.PropertiesDlg->prepare(icon->Glyph(), icon->Caption(), icon->objectName(),
+                                 platform::nativePath(linkText(m_app.LinkSection.ProgramFolder)));
+    if (platform::ui().execDialog(*m_app.PropertiesDlg) != QDialog::Accepted)
         return;
-    icon->setCaption(PropertiesDlg->NewCaption->text());
-    if (PropertiesDlg->iconChanged() && !icon->loadGlyphFromFile(PropertiesDlg->pickedFile()))
+    icon->setCaption(m_app.PropertiesDlg->NewCaption->text());
+    if (m_app.PropertiesDlg->iconChanged() &&
+        !icon->loadGlyphFromFile(m_app.PropertiesDlg->pickedFile()))
         platform::ui().message(Error_Messages.value(CannotLoadImageMessage));
 }
 
@@ -1170,9 +1070,10 @@ void TLogoAppForm::bindDataModules()
 
 void TLogoAppForm::bindDesktopToData()
 {
-    Panels->bindDataModules(Ar_DataModule, Ap_DataModule, Gl_DataModule, Emp_DataModule);
-    UserSecurityManager1->setDataSource(&UserDataModule->User_datasource);
-    UserSecurityManager1->setBytesField(UserDataModule->User_tableUser_security);
+    Panels->bindDataModules(m_app.Ar_DataModule, m_app.Ap_DataModule, m_app.Gl_DataModule,
+                            m_app.Emp_DataModule);
+    UserSecurityManager1->setDataSource(&m_app.UserDataModule->User_datasource);
+    UserSecurityManager1->setBytesField(m_app.UserDataModule->User_tableUser_security);
     UserSecurityManager1->Loaded();
 
     desktop::DesktopParts parts(*this, *Wallpaper1, *Panels, *CompanyBox, *ModuleBox, *ComboBox1,
@@ -1183,15 +1084,15 @@ void TLogoAppForm::bindDesktopToData()
         if (icon->objectName() == QLatin1String("EmployeeBtn"))
             EmployeeBtn = icon;
     };
-    parts.languageChanged = [](int id) { LinkSection.LanguageId = id; };
-    parts.payrollEnabled = [] { return flagIs(PayrollFlag, 'y'); };
+    parts.languageChanged = [this](int id) { m_app.LinkSection.LanguageId = id; };
+    parts.payrollEnabled = [this] { return flagIs(m_app.PayrollFlag, 'y'); };
     parts.applyModule = [this](int module) { applyModule(module); };
-    parts.companyName = [] { return linkText(LinkSection.CompanyName); };
+    parts.companyName = [this] { return linkText(m_app.LinkSection.CompanyName); };
     parts.companyChange = [this] { CompanyBox1Change(); };
     parts.printerChange = [this] { ComboBoxChange(); };
     parts.statusBar = [this] { UpdateStatusBar(); };
     parts.optionLists = [this] { rebuildOptionLists(); };
-    m_desktop = std::make_unique<desktop::DesktopSession>(*UserDataModule, std::move(parts));
+    m_desktop = std::make_unique<desktop::DesktopSession>(*m_app.UserDataModule, std::move(parts));
 }
 
 void TLogoAppForm::FormActivate()
@@ -1219,9 +1120,11 @@ void TLogoAppForm::enterFailedState()
 
 void TLogoAppForm::login()
 {
-    Login steps(*Co_DataModule, *UserDataModule, *PasswordDlg, *Get_password);
-    steps.dataFolder = linkText(LinkSection.DataFolder);
-    steps.firstRun = linkText(LinkSection.CustomerFlag).isEmpty();
+    Login steps(*m_app.Co_DataModule, *m_app.UserDataModule, *m_app.PasswordDlg,
+                *m_app.Get_password);
+    steps.dataFolder = linkText(m_app.LinkSection.DataFolder);
+    steps.firstRun = linkText(m_app.LinkSection.CustomerFlag).isEmpty();
+    steps.sessionTaken = [this](int session) { m_app.LinkSection.SessionId = session; };
     steps.runOption = [this](const QString &code) {
         completeDesktop();
         RunOption(code);
@@ -1232,14 +1135,14 @@ void TLogoAppForm::login()
     // However quickly the dialog was answered, what follows finds the whole desktop.
     completeDesktop();
     if (outcome != Login::Outcome::LoggedIn) {
-        SaveDesktopOnExit = false;
+        m_app.SaveDesktopOnExit = false;
         close();
         return;
     }
 
-    const int language = UserDataModule->User_tableUser_language->asInteger();
+    const int language = m_app.UserDataModule->User_tableUser_language->asInteger();
     if (language != 0 && platform::Localisation::instance().setCurrent(language)) {
-        LinkSection.LanguageId = language;
+        m_app.LinkSection.LanguageId = language;
         const QSignalBlocker block(IntlLanguagesComboBox1);
         IntlLanguagesComboBox1->setCurrentIndex(IntlLanguagesComboBox1->findData(language));
     }
@@ -1247,18 +1150,18 @@ void TLogoAppForm::login()
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     StatusBar->setVisible(true);
 
-    if (!flagIs(ShowTipsFlag, 'n')) {
-        TipsDlg->CheckBox1->setChecked(false);
-        platform::ui().execDialog(*TipsDlg);
-        if (TipsDlg->CheckBox1->isChecked())
+    if (!flagIs(m_app.ShowTipsFlag, 'n')) {
+        m_app.TipsDlg->CheckBox1->setChecked(false);
+        platform::ui().execDialog(*m_app.TipsDlg);
+        if (m_app.TipsDlg->CheckBox1->isChecked())
             DisableTips();
     }
 
     ApplyUserRights();
-    PasswordDlg->Password->clear();
+    m_app.PasswordDlg->Password->clear();
     Set_up_link();
 
-    const QString printer = UserDataModule->User_tableUser_printer->asString();
+    const QString printer = m_app.UserDataModule->User_tableUser_printer->asString();
     const QStringList installed = platform::printers().installed();
     if (!m_printersListed)
         fillPrinterBox(installed);
@@ -1269,7 +1172,7 @@ void TLogoAppForm::login()
     }
 
     // A desktop that cannot be restored in full leaves what was restored; the login goes on.
-    if (!PasswordDlg->DesktopCheckBox->isChecked())
+    if (!m_app.PasswordDlg->DesktopCheckBox->isChecked())
         platform::guarded([this] { Set_Desktop(); });
 
     if (ModuleBox->currentIndex() < 0) {
@@ -1296,12 +1199,17 @@ void TLogoAppForm::CompanyBox1Change()
 {
     platform::guarded([this] {
         const CompanySwitch::Result r =
-            CompanySwitch(*Co_DataModule, *UserDataModule, *CompPasswd_frm)
-                .choose(CompanyBox->currentText(), linkText(LinkSection.DataFolder));
+            CompanySwitch(*m_app.Co_DataModule, *m_app.UserDataModule, *m_app.CompPasswd_frm)
+                .choose(CompanyBox->currentText(), m_companyCode);
+        setCompanyCode(r.companyCode);
+        if (r.found)
+            setLinkText(m_app.LinkSection.CompanyName, r.companyName);
         if (r.reverted) {
             const QSignalBlocker block(CompanyBox);
             CompanyBox->setCurrentIndex(CompanyBox->findText(r.companyName, Qt::MatchExactly));
         }
+        // The company stays chosen when its folder cannot be opened: the message says why.
+        connectCompanyFolder();
         // The open lists show the new company's rows rather than staying empty.
         Panels->reopenTables();
     });

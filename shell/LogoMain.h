@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+struct Application;
 class QAccessibleInterface;
 class QAction;
 class QComboBox;
@@ -31,6 +32,7 @@ class ListPanels;
 namespace launcher {
 class OptionRunner;
 }
+class TTimer_dlg;
 class TWallpaper;
 
 // How much of the desktop its constructor builds: everything, or what a start needs before
@@ -44,7 +46,9 @@ class TLogoAppForm final : public QWidget,
 {
     Q_OBJECT
 public:
-    explicit TLogoAppForm(QWidget *parent = nullptr, DesktopBuild build = DesktopBuild::AtOnce);
+    // The window works with the dialogs, data modules and session record of `app`.
+    explicit TLogoAppForm(Application &app, QWidget *parent = nullptr,
+                          DesktopBuild build = DesktopBuild::AtOnce);
     ~TLogoAppForm() override;
 
     // Builds what the constructor left for later (menus, icons, list panels, the bottom
@@ -56,6 +60,8 @@ public:
     // Called once by completeDesktop(), before it binds the data modules: what the start left
     // for later besides the window's own parts.
     std::function<void()> completeStart;
+    // The time clock dialog, which whoever made the window builds when first asked for.
+    std::function<TTimer_dlg &()> timeClock;
 
     QString className() const override { return QStringLiteral("TLogoAppForm"); }
     const platform::PropertyTable &publishedProperties() const override;
@@ -109,8 +115,6 @@ public:
     void Reduce1Click();
     void Enlarge2Click();
     void Reduce2Click();
-    // Grows (factor 1.15) or shrinks (20/23) the panel the popup was opened on.
-    void resizePanel(QMenu *popup, bool enlarge);
 
     TWallpaper *Wallpaper1 = nullptr;
     // The list panels, the note and their grids, owned by this window.
@@ -157,6 +161,10 @@ public:
     // Login and company.
     void FormActivate();
     void CompanyBox1Change();
+    // The company in use, by its number; the session record holds it as text for the
+    // module libraries. Set at login and by the company box.
+    int companyCode() const { return m_companyCode; }
+    void setCompanyCode(int code);
     void ApplyUserRights();
     // The desktop of the logged-in user: restored after login, saved on exit.
     void Set_Desktop();
@@ -187,6 +195,7 @@ public:
     void AfterOption(platform::LibraryHandle handle, const QString &code);
     platform::LibraryLoader &libraryLoader() { return m_loader; }
     desktop::DesktopSession &desktopSession() { return *m_desktop; }
+    Application &application() { return m_app; }
     // Hides QWidget::repaint() on purpose: the repaint at once of a launch, before and
     // after the module's call, paints now what waits to be painted (changed or exposed);
     // what the backing store holds unchanged is not drawn again.
@@ -226,8 +235,10 @@ private:
     void refillCompanyBox();
     // Points "menudata" at the current company's folder.
     void connectCompanyFolder();
+    int m_companyCode = 0;
     // The double-click handler a (built-in or shortcut) icon gets by its name.
     void connectIcon(TTransparentButton *icon);
+    Application &m_app;
     QStackedWidget *m_menuStack = nullptr;
     // The frame menu before login: its items are not catalogue options, so they are
     // re-read here rather than by the menus' bilingual texts.
@@ -267,5 +278,3 @@ private:
     QObject *m_completionTrigger = nullptr;
     QRect placementRect() const;
 };
-
-extern TLogoAppForm *LogoAppForm;

@@ -1,13 +1,16 @@
 #include "Menus.h"
 
 #include "LogoMain.h"
+#include "StartupSettings.h"
 
 #include "desktop/PrintList.h"
+#include "desktop/TransBtn.h"
 #include "launcher/Catalogue.h"
 #include "platform/Localisation.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -128,6 +131,43 @@ const PopupHandlers popupHandlers[] = {
 };
 
 } // namespace
+
+QMenuBar *menuFrame(QWidget *owner, const char *name, int tag)
+{
+    auto *bar = new QMenuBar(owner);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setNativeMenuBar(false);
+    bar->setProperty("Tag", tag);
+    return bar;
+}
+
+QMenu *popupFrame(QWidget *owner, const char *name, int tag)
+{
+    auto *menu = new QMenu(owner);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->setProperty("Tag", tag);
+    menu->setToolTipsVisible(true);
+    return menu;
+}
+
+void createMenuFrames(TLogoAppForm &form)
+{
+    form.Glmenu = menuFrame(&form, "Glmenu", 0);
+    form.Armenu = menuFrame(&form, "Armenu", 1);
+    form.Apmenu = menuFrame(&form, "Apmenu", 2);
+    form.Sysmenu = menuFrame(&form, "Sysmenu", 3);
+    form.tb_menu = menuFrame(&form, "tb_menu", 4);
+    form.pa_menu = menuFrame(&form, "pa_menu", 5);
+
+    form.Gl_PopupMenu = popupFrame(&form, "Gl_PopupMenu", 0);
+    form.Ar_PopupMenu = popupFrame(&form, "Ar_PopupMenu", 1);
+    form.Ap_PopupMenu = popupFrame(&form, "Ap_PopupMenu", 2);
+    form.Sys_PopupMenu = popupFrame(&form, "Sys_PopupMenu", 3);
+    form.tb_PopupMenu = popupFrame(&form, "tb_PopupMenu", 4);
+    form.Pa_PopupMenu = popupFrame(&form, "Pa_PopupMenu", 5);
+    form.DBGridPopupMenu = popupFrame(&form, "DBGridPopupMenu", 0);
+    form.ThingsToDoPopup = popupFrame(&form, "ThingsToDoPopup", 0);
+}
 
 void setBilingualText(QAction *action, const QString &english, const QString &french)
 {
@@ -276,4 +316,56 @@ void buildPanelPopups(TLogoAppForm &form)
     QObject::connect(frameItem(form.ThingsToDoPopup, "ThingsToDoPopup", "PrintThingsToDo",
                                QT_TRANSLATE_NOOP("MenuFrame", "Print list"), printHint),
                      &QAction::triggered, &form, printList);
+}
+
+void applyCaptionVariants(TLogoAppForm &form, const QString &intl, bool refresh)
+{
+    const bool set = flagIs(intl, 'y');
+    const bool english =
+        platform::Localisation::instance().currentId() == platform::Localisation::English;
+    struct Variant
+    {
+        const char *item;
+        const char *international;
+        const char *canadian;
+    };
+    static const Variant englishVariants[] = {
+        {"gl16", "Tax 1 and Tax 2 report", "GST/HST and QST report"},
+        {"ap09", "Edit check entries", "Edit cheque entries"},
+        {"ap08", "List of checks to be issued", "List of cheques to be issued"},
+        {"ap10", "Print and update checks", "Print and update cheques"},
+        {"ut10", "Maintenance of check format", "Maintenance of cheque format"},
+    };
+    auto setBoth = [&form](const char *item, const QString &caption) {
+        for (const QString &name : {QString::fromLatin1(item), QString::fromLatin1(item) + u'p'})
+            if (QAction *action = findMenuItem(form, name))
+                action->setText(caption);
+    };
+    if (!set && !refresh)
+        return;
+    if (english) {
+        for (const Variant &v : englishVariants)
+            setBoth(v.item, QString::fromLatin1(set ? v.international : v.canadian));
+    } else {
+        setBoth("gl16", set ? QStringLiteral("Rapport Tax 1 et Tax 2")
+                            : platform::Localisation::instance().translate(
+                                  "Variants", QStringLiteral("GST/HST and QST report"),
+                                  platform::Localisation::French));
+    }
+}
+
+void resizePanel(QMenu *popup, bool enlarge)
+{
+    // The menu acts on a panel, or on the panel holding the control it was opened on.
+    QWidget *target = qobject_cast<QGroupBox *>(desktop::popupComponent(popup));
+    if (!target)
+        if (auto *content = qobject_cast<QWidget *>(desktop::popupComponent(popup)))
+            target = qobject_cast<QGroupBox *>(content->parentWidget());
+    if (!target)
+        return;
+    const auto scale = [enlarge](int size) {
+        return enlarge ? int(size * 1.15) : int(size * 20.0 / 23.0);
+    };
+    target->resize(scale(target->width()), target->height());
+    target->resize(target->width(), scale(target->height()));
 }

@@ -1,14 +1,9 @@
 #include "Session.h"
 
+#include "Application.h"
+#include "StartupSettings.h"
+
 #include "platform/ModuleString.h"
-
-TLinkSection LinkSection{};
-
-QString VersionCaption = QStringLiteral("Version ");
-QString PayrollFlag;
-QString ShowTipsFlag;
-QString FormPlacement;
-bool SaveDesktopOnExit = true;
 
 QString linkText(const char *slot)
 {
@@ -20,22 +15,32 @@ void setLinkText(const char *&slot, const QString &text)
     platform::assignModuleString(slot, text);
 }
 
-void resetSession()
+void recordStartSettings(Application &app, const RegistrySettings &settings)
 {
+    setLinkText(app.LinkSection.CustomerFlag, settings.customer);
+    app.LinkSection.LanguageId = settings.languageId;
+    setLinkText(app.LinkSection.ProgramFolder, settings.programFolder);
+    setLinkText(app.LinkSection.DataFolder, settings.dataFolder);
+    app.PayrollFlag = settings.payroll;
+    app.ShowTipsFlag = settings.showTips;
+    app.FormPlacement = settings.formPlacement;
+}
+
+void resetSession(Application &app)
+{
+    TLinkSection &link = app.LinkSection;
     for (const char **slot :
-         {&LinkSection.EmployeeCode, &LinkSection.UserName, &LinkSection.Spare1,
-          &LinkSection.CompanyCode, &LinkSection.CompanyName, &LinkSection.Spare2,
-          &LinkSection.Spare3, &LinkSection.CustomerFlag, &LinkSection.ProgramFolder,
-          &LinkSection.DataFolder, &LinkSection.Spare4, &LinkSection.Spare5, &LinkSection.Spare6,
-          &LinkSection.CallContext}) {
+         {&link.EmployeeCode, &link.UserName, &link.Spare1, &link.CompanyCode, &link.CompanyName,
+          &link.Spare2, &link.Spare3, &link.CustomerFlag, &link.ProgramFolder, &link.DataFolder,
+          &link.Spare4, &link.Spare5, &link.Spare6, &link.CallContext}) {
         platform::clearModuleString(*slot);
     }
-    LinkSection.LanguageId = 0;
-    LinkSection.SessionId = 0;
-    LinkSection.UserDetail = 0;
-    VersionCaption = QStringLiteral("Version ");
-    PayrollFlag.clear();
-    ShowTipsFlag.clear();
-    FormPlacement.clear();
-    SaveDesktopOnExit = true;
+    link.LanguageId = 0;
+    link.SessionId = 0;
+    link.UserDetail = 0;
+    app.VersionCaption = QStringLiteral("Version ");
+    app.PayrollFlag.clear();
+    app.ShowTipsFlag.clear();
+    app.FormPlacement.clear();
+    app.SaveDesktopOnExit = true;
 }

@@ -42,18 +42,28 @@ const TessHost desktopHost = {hostCurrentLanguage, hostSetLanguage};
 
 // The dialogs of the logged-in desktop (the about box and the first-run password's too,
 // unless made already) and the time clock's data module.
-void createDesktopDialogs()
+void createDesktopDialogs(Application &app)
 {
-    if (!AboutBox)
-        AboutBox = new TAboutBox(LogoAppForm);
-    ShortcutDlg = new TShortcutDlg(LogoAppForm);
-    TipsDlg = new TTipsDlg(LogoAppForm);
-    PropertiesDlg = new TPropertiesDlg(LogoAppForm);
-    CompPasswd_frm = new TCompPasswd_frm(LogoAppForm);
-    if (!Get_password)
-        Get_password = new TGet_password(LogoAppForm);
-    ReplaceDesktopDlg = new TReplaceDesktopDlg(LogoAppForm);
-    Timer_dm = new TTimer_dm;
+    TLogoAppForm *form = app.LogoAppForm;
+    if (!app.AboutBox)
+        app.AboutBox = new TAboutBox(form);
+    app.ShortcutDlg = new TShortcutDlg(form);
+    app.TipsDlg = new TTipsDlg(form);
+    app.PropertiesDlg = new TPropertiesDlg(form);
+    app.CompPasswd_frm = new TCompPasswd_frm(form);
+    if (!app.Get_password)
+        app.Get_password = new TGet_password(app, form);
+    app.ReplaceDesktopDlg = new TReplaceDesktopDlg(form);
+    app.Timer_dm = new TTimer_dm;
+}
+
+// The list panels' tables, which the login does without.
+void createListDataModules(Application &app)
+{
+    app.Gl_DataModule = new TGl_DataModule;
+    app.Ar_DataModule = new TAr_DataModule;
+    app.Ap_DataModule = new TAp_DataModule;
+    app.Emp_DataModule = new TEmp_DataModule;
 }
 
 } // namespace
@@ -63,40 +73,33 @@ void nameApplication()
     QCoreApplication::setApplicationName(QStringLiteral("Tessellan"));
 }
 
-void createApplicationObjects(DesktopBuild build)
+void createApplicationObjects(Application &app, DesktopBuild build)
 {
     tess_host_register(&desktopHost);
-    LogoAppForm = new TLogoAppForm(nullptr, build);
-    LogoAppForm->FormCreate();
+    app.LogoAppForm = new TLogoAppForm(app, nullptr, build);
+    TLogoAppForm *form = app.LogoAppForm;
+    form->timeClock = [&app]() -> TTimer_dlg & { return timeClockDialog(app); };
+    form->FormCreate();
     if (build == DesktopBuild::AtOnce)
-        AboutBox = new TAboutBox(LogoAppForm);
-    PasswordDlg = new TPasswordDlg(LogoAppForm);
-    UserDataModule = new TUserDataModule;
-    if (build == DesktopBuild::AtOnce) {
-        Gl_DataModule = new TGl_DataModule;
-        Ar_DataModule = new TAr_DataModule;
-        Ap_DataModule = new TAp_DataModule;
-        Co_DataModule = new TCo_DataModule;
-        Emp_DataModule = new TEmp_DataModule;
-    } else {
-        // The login needs the users and companies; the list panels' tables come later.
-        Co_DataModule = new TCo_DataModule;
-    }
-    LogoAppForm->bindDataModules();
+        app.AboutBox = new TAboutBox(form);
+    app.PasswordDlg = new TPasswordDlg(form);
+    app.UserDataModule = new TUserDataModule;
+    // The login needs the users and companies; the list panels' tables may come later.
+    app.Co_DataModule = new TCo_DataModule;
+    if (build == DesktopBuild::AtOnce)
+        createListDataModules(app);
+    form->bindDataModules();
     // Installed, the module libraries are not beside the program file.
-    LogoAppForm->libraryLoader().setProgramFolder(installedModuleFolder());
+    form->libraryLoader().setProgramFolder(installedModuleFolder());
     if (build == DesktopBuild::AtOnce) {
-        createDesktopDialogs();
+        createDesktopDialogs(app);
     } else {
         // The login may ask for the first-run password; the other dialogs come with the rest
         // of the desktop.
-        Get_password = new TGet_password(LogoAppForm);
-        LogoAppForm->completeStart = [] {
-            Gl_DataModule = new TGl_DataModule;
-            Ar_DataModule = new TAr_DataModule;
-            Ap_DataModule = new TAp_DataModule;
-            Emp_DataModule = new TEmp_DataModule;
-            createDesktopDialogs();
+        app.Get_password = new TGet_password(app, form);
+        form->completeStart = [&app] {
+            createListDataModules(app);
+            createDesktopDialogs(app);
         };
     }
 
@@ -104,63 +107,65 @@ void createApplicationObjects(DesktopBuild build)
     applyDateCurrencySettings(registry, platform::Localisation::instance());
 }
 
-int runProgram(QApplication &app)
+int runProgram(QApplication &qtApp)
 {
-    connectSessionEnd(app);
+    Application app;
     for (;;) {
-        createApplicationObjects(DesktopBuild::AfterFirstDialog);
-        LogoAppForm->show();
-        const int result = app.exec();
-        const bool again = LogoAppForm->logOutRequested();
-        destroyApplicationObjects();
+        createApplicationObjects(app, DesktopBuild::AfterFirstDialog);
+        connectSessionEnd(qtApp, *app.LogoAppForm);
+        app.LogoAppForm->show();
+        const int result = qtApp.exec();
+        const bool again = app.LogoAppForm->logOutRequested();
+        destroyApplicationObjects(app);
+        // A log out starts over as the program does, so nothing of the last user stays.
+        resetSession(app);
         if (!again)
             return result;
-        // A log out starts over as the program does, so nothing of the last user stays.
-        resetSession();
         platform::Localisation::instance().reset();
     }
 }
 
-TTimer_dlg &timeClockDialog()
+TTimer_dlg &timeClockDialog(Application &app)
 {
     // Few sessions open the time clock: it is built the first time it is.
-    if (!Timer_dlg) {
-        Timer_dlg = new TTimer_dlg(LogoAppForm);
-        Timer_dlg->setSessionRecord(&LinkSection);
-        Timer_dlg->setLibraryFolder(installedModuleFolder());
+    if (!app.Timer_dlg) {
+        app.Timer_dlg = new TTimer_dlg(app.LogoAppForm);
+        app.Timer_dlg->setStore(app.Timer_dm);
+        app.Timer_dlg->setSessionRecord(&app.LinkSection);
+        app.Timer_dlg->setLibraryFolder(installedModuleFolder());
     }
-    return *Timer_dlg;
+    return *app.Timer_dlg;
 }
 
-void destroyApplicationObjects()
+void destroyApplicationObjects(Application &app)
 {
     tess_host_register(nullptr);
-    delete Timer_dm;
-    Timer_dm = nullptr;
+    delete app.Timer_dm;
+    app.Timer_dm = nullptr;
     // Dialogs are children of the main window.
-    delete LogoAppForm;
-    LogoAppForm = nullptr;
-    AboutBox = nullptr;
-    PasswordDlg = nullptr;
-    ShortcutDlg = nullptr;
-    TipsDlg = nullptr;
-    PropertiesDlg = nullptr;
-    Timer_dlg = nullptr;
-    CompPasswd_frm = nullptr;
-    Get_password = nullptr;
-    ReplaceDesktopDlg = nullptr;
-    delete Emp_DataModule;
-    Emp_DataModule = nullptr;
-    delete Co_DataModule;
-    Co_DataModule = nullptr;
-    delete Ap_DataModule;
-    Ap_DataModule = nullptr;
-    delete Ar_DataModule;
-    Ar_DataModule = nullptr;
-    delete Gl_DataModule;
-    Gl_DataModule = nullptr;
-    delete UserDataModule;
-    UserDataModule = nullptr;
+    delete app.LogoAppForm;
+    app.LogoAppForm = nullptr;
+    app.AboutBox = nullptr;
+    app.PasswordDlg = nullptr;
+    app.ShortcutDlg = nullptr;
+    app.TipsDlg = nullptr;
+    app.PropertiesDlg = nullptr;
+    app.Timer_dlg = nullptr;
+    app.CompPasswd_frm = nullptr;
+    app.Get_password = nullptr;
+    app.ReplaceDesktopDlg = nullptr;
+    delete app.Emp_DataModule;
+    app.Emp_DataModule = nullptr;
+    delete app.Co_DataModule;
+    app.Co_DataModule = nullptr;
+    delete app.Ap_DataModule;
+    app.Ap_DataModule = nullptr;
+    delete app.Ar_DataModule;
+    app.Ar_DataModule = nullptr;
+    delete app.Gl_DataModule;
+    app.Gl_DataModule = nullptr;
+    delete app.UserDataModule;
+    app.UserDataModule = nullptr;
 }
 
 namespace {
@@ -189,7 +194,8 @@ int printFolders(QTextStream &out)
     platform::setUi(&reporting);
     // The start itself, up to the login: the main window reads the settings and loads its
     // wallpaper from the program folder.
-    createApplicationObjects();
+    Application app;
+    createApplicationObjects(app);
     bool ok = reporting.messages.isEmpty();
     for (const QString &message : std::as_const(reporting.messages))
         out << "Message: " << message << '\n';
@@ -199,16 +205,16 @@ int printFolders(QTextStream &out)
             QFileInfo(platform::nativePath(platform::joinFolder(folder, name))).isFile();
         out << "  " << name << (found ? ": found\n" : ": missing\n");
     };
-    const QString program = linkText(LinkSection.ProgramFolder);
+    const QString program = linkText(app.LinkSection.ProgramFolder);
     out << "Program folder: " << program << " (" << platform::nativePath(program) << ")\n";
     file(program, QStringLiteral("Exec32.bmp"));
     for (const platform::Language &language : platform::Localisation::instance().languages())
         file(program, language.helpFile);
-    const QString data = linkText(LinkSection.DataFolder);
+    const QString data = linkText(app.LinkSection.DataFolder);
     out << "Data folder: " << data << " (" << platform::nativePath(data) << ")\n";
     file(data, QStringLiteral("user.db"));
 
-    platform::LibraryLoader &loader = LogoAppForm->libraryLoader();
+    platform::LibraryLoader &loader = app.LogoAppForm->libraryLoader();
     out << "Module libraries: " << loader.programFolder() << '\n';
     // Name filters match without regard to case: GL03.DLL counts too.
     const QFileInfoList libraries =
@@ -224,7 +230,8 @@ int printFolders(QTextStream &out)
         }
     }
     out.flush();
-    destroyApplicationObjects();
+    destroyApplicationObjects(app);
+    resetSession(app);
     platform::setUi(nullptr);
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application.h"
 #include "LogoMain.h"
 
 class QApplication;
@@ -9,16 +10,17 @@ class TTimer_dlg;
 // Creates the windows and data modules of the program, in the order the rest of the
 // program relies on, then applies the date and currency settings. The time clock dialog
 // waits until it is first opened. With DesktopBuild::AfterFirstDialog the main window holds
-// only what the login needs until its completeDesktop().
-void createApplicationObjects(DesktopBuild build = DesktopBuild::AtOnce);
+// only what the login needs until its completeDesktop(). They go into `app`, which keeps its
+// session record and settings.
+void createApplicationObjects(Application &app, DesktopBuild build = DesktopBuild::AtOnce);
 // The time clock dialog, built when first asked for (Timer_dlg stays null until then).
-TTimer_dlg &timeClockDialog();
+TTimer_dlg &timeClockDialog(Application &app);
 // Destroys them again (tests run several start-ups in one process).
-void destroyApplicationObjects();
+void destroyApplicationObjects(Application &app);
 
-// The program's start: the application objects, the desktop shown and completed behind the
-// first dialog, the event loop until the program ends, and the objects destroyed again.
-// Returns the event loop's result.
+// The program's start: the application objects, owned here, the desktop shown and completed
+// behind the first dialog, the event loop until the program ends, and the objects destroyed
+// again. Returns the event loop's result.
 int runProgram(QApplication &app);
 
 // Names the application. No display name is set: the window system would append it to

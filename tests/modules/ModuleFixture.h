@@ -4,6 +4,7 @@
 #include "Fixtures.h"
 #include "ServerDatabase.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
@@ -165,12 +166,12 @@ inline void setAdministratorPassword(const ModuleInstallation &install)
 // A program start and a login, as a user makes them.
 inline void loginAs(ScriptedUi &ui, const QString &password)
 {
-    if (LogoAppForm)
-        destroyApplicationObjects();
-    resetSession();
+    if (desktopApp.LogoAppForm)
+        destroyApplicationObjects(desktopApp);
+    resetSession(desktopApp);
     platform::Localisation::instance().reset();
-    createApplicationObjects();
+    createApplicationObjects(desktopApp);
     ui.queueDialog(typing("PasswordDlg", password));
-    LogoAppForm->FormActivate();
+    desktopApp.LogoAppForm->FormActivate();
     QCOMPARE(ui.pendingAnswers(), 0);
 }

@@ -15,9 +15,9 @@ void ModuleTestCase::init()
 
 void ModuleTestCase::cleanup()
 {
-    platform::clearModuleString(LinkSection.CallContext);
+    platform::clearModuleString(desktopApp.LinkSection.CallContext);
     platform::setNow({});
-    destroyApplicationObjects();
+    destroyApplicationObjects(desktopApp);
     m_ui.reset();
     m_install.reset();
 }
@@ -25,7 +25,7 @@ void ModuleTestCase::cleanup()
 void ModuleTestCase::run(const QString &code, const std::function<void(QDialog &)> &inside)
 {
     m_ui->queueDialog({code, QDialog::Rejected, inside});
-    LogoAppForm->RunOption(code);
+    desktopApp.LogoAppForm->RunOption(code);
     QCOMPARE(m_ui->pendingAnswers(), 0);
 }
 

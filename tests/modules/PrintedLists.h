@@ -3,6 +3,7 @@
 // Running a printed-list option as the desktop does: the rows it showed, its export to PDF.
 #include "Fixtures.h"
 
+#include "DesktopApplication.h"
 #include "shell/LogoMain.h"
 #include "toolkit/PrintedList.h"
 
@@ -31,7 +32,7 @@ inline QList<QStringList> listRows(ScriptedUi &ui, const QString &code, const QS
                         if (also)
                             also(d);
                     }});
-    LogoAppForm->RunOption(code);
+    desktopApp.LogoAppForm->RunOption(code);
     return rows;
 }
 

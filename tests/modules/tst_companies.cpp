@@ -3,6 +3,7 @@
 #include "ModuleTestCase.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/DataModules.h"
 #include "data/Schemas.h"
 #include "data/TimerSchemas.h"
@@ -67,7 +68,7 @@ private slots:
     void aNewCompanyIsOpenedByTheDesktop()
     {
         m_ui->queueDialog(newCompany("2", "Deux inc.", "s3cret"));
-        LogoAppForm->RunOption("mcomP");
+        desktopApp.LogoAppForm->RunOption("mcomP");
         QCOMPARE(m_ui->messages, QStringList());
         const auto rows = companies(m_install->dataFolder());
         QCOMPARE(rows.value(2).name, QStringLiteral("Deux inc."));
@@ -78,16 +79,16 @@ private slots:
 
         // The company box is refilled after the option; choosing the company asks for its
         // password, then the desktop works in its folder.
-        const int index = LogoAppForm->CompanyBox->findText("Deux inc.");
+        const int index = desktopApp.LogoAppForm->CompanyBox->findText("Deux inc.");
         QVERIFY(index >= 0);
         m_ui->queueDialog({"CompPasswd_frm", QDialog::Accepted, [](QDialog &d) {
                                d.findChild<QLineEdit *>("Password")->setText("s3cret");
                            }});
-        LogoAppForm->CompanyBox->setCurrentIndex(index);
-        LogoAppForm->CompanyBox1Change();
+        desktopApp.LogoAppForm->CompanyBox->setCurrentIndex(index);
+        desktopApp.LogoAppForm->CompanyBox1Change();
         QCOMPARE(m_ui->pendingAnswers(), 0);
-        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
-        platform::Table &clients = Ar_DataModule->Ar_Table;
+        QCOMPARE(linkText(desktopApp.LinkSection.CompanyCode), QStringLiteral("2"));
+        platform::Table &clients = desktopApp.Ar_DataModule->Ar_Table;
         clients.open();
         QVERIFY(clients.isEmpty());
         QVERIFY(m_ui->messages.isEmpty());
@@ -114,7 +115,7 @@ private slots:
                                click(d, "Save");
                                click(d, "Cancel");
                            }});
-        LogoAppForm->RunOption("mcomP");
+        desktopApp.LogoAppForm->RunOption("mcomP");
         QCOMPARE(m_ui->messages, QStringList{message});
         QCOMPARE(companies(m_install->dataFolder()).keys(), before.keys());
     }
@@ -129,9 +130,9 @@ private slots:
                                emit remove->activated(1);
                                click(d, "Save");
                            }});
-        LogoAppForm->RunOption("mcomP");
+        desktopApp.LogoAppForm->RunOption("mcomP");
         QVERIFY(!companies(m_install->dataFolder()).value(3).password.isEmpty());
-        LogoAppForm->RunOption("mcomP");
+        desktopApp.LogoAppForm->RunOption("mcomP");
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(companies(m_install->dataFolder()).value(3).password, QString());
     }
@@ -148,7 +149,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, removed);
         m_ui->queueDialog(newCompany("4", "Quatre", {}));
-        LogoAppForm->RunOption("mcomP");
+        desktopApp.LogoAppForm->RunOption("mcomP");
         m_ui->queueDialog({"mcomP", QDialog::Rejected, [](QDialog &d) {
                                selectRow(d, "4");
                                click(d, "Delete");
@@ -156,17 +157,17 @@ private slots:
         m_ui->queueDialog({"ConfirmByTyping", QDialog::Accepted, [typed](QDialog &d) {
                                d.findChild<QLineEdit *>("Typed")->setText(typed);
                            }});
-        LogoAppForm->RunOption("mcomP");
+        desktopApp.LogoAppForm->RunOption("mcomP");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(!companies(m_install->dataFolder()).contains(4), removed);
         QVERIFY(tableOpens(m_install->companyFolder(4), schemas::cli()));
-        QCOMPARE(LogoAppForm->CompanyBox->findText("Quatre") < 0, removed);
+        QCOMPARE(desktopApp.LogoAppForm->CompanyBox->findText("Quatre") < 0, removed);
     }
 
     void aRemovedCompanyIsAddedAgainOnItsTables()
     {
         m_ui->queueDialog(newCompany("5", "Cinq", {}));
-        LogoAppForm->RunOption("mcomP");
+        desktopApp.LogoAppForm->RunOption("mcomP");
         {
             platform::Table clients;
             clients.setDatabaseName(m_install->companyFolder(5));
@@ -182,11 +183,11 @@ private slots:
                            }});
         m_ui->queueDialog({"ConfirmByTyping", QDialog::Accepted,
                            [](QDialog &d) { d.findChild<QLineEdit *>("Typed")->setText("Cinq"); }});
-        LogoAppForm->RunOption("mcomP");
+        desktopApp.LogoAppForm->RunOption("mcomP");
         QVERIFY(!companies(m_install->dataFolder()).contains(5));
 
         m_ui->queueDialog(newCompany("5", "Cinq again", {}));
-        LogoAppForm->RunOption("mcomP");
+        desktopApp.LogoAppForm->RunOption("mcomP");
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(companies(m_install->dataFolder()).value(5).name, QStringLiteral("Cinq again"));
         platform::Table clients;
@@ -202,7 +203,7 @@ private slots:
                                selectRow(d, "1");
                                click(d, "Delete");
                            }});
-        LogoAppForm->RunOption("mcomP");
+        desktopApp.LogoAppForm->RunOption("mcomP");
         QCOMPARE(m_ui->messages.size(), 1);
         QVERIFY(m_ui->messages[0].endsWith("is the company in use and cannot be removed."));
         QVERIFY(companies(m_install->dataFolder()).contains(1));
@@ -210,7 +211,7 @@ private slots:
 
     void firstCompanyAtLogin()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         platform::Table::dropTable(m_install->dataFolder(), schemas::comp().fileName);
         platform::Table::createTable(m_install->dataFolder(), schemas::comp());
         for (const platform::TableSchema &schema : companyTables())
@@ -221,10 +222,10 @@ private slots:
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(companies(m_install->dataFolder()).value(1).name, QStringLiteral("Premier"));
         QVERIFY(tableOpens(m_install->companyFolder(1), schemas::glm()));
-        QCOMPARE(linkText(LinkSection.CompanyName), QStringLiteral("Premier"));
+        QCOMPARE(linkText(desktopApp.LinkSection.CompanyName), QStringLiteral("Premier"));
 
         // With a company in place, the first-company option refuses to run.
-        LogoAppForm->RunOption("creco");
+        desktopApp.LogoAppForm->RunOption("creco");
         QCOMPARE(m_ui->messages, QStringList{"Access denied..."});
         QCOMPARE(companies(m_install->dataFolder()).size(), 1);
     }

@@ -4,6 +4,7 @@
 #include "ModuleTestCase.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "shell/LogoMain.h"
@@ -29,7 +30,7 @@ private slots:
     void everyTabShowsWhole()
     {
         QFETCH(int, language);
-        LinkSection.LanguageId = language;
+        desktopApp.LinkSection.LanguageId = language;
         QStringList cut;
         m_ui->queueDialog({"tb13", QDialog::Rejected, [&cut](QDialog &d) {
                                d.show();
@@ -42,7 +43,7 @@ private slots:
                                        cut << bar->tabText(i);
                                d.hide();
                            }});
-        LogoAppForm->RunOption("tb13");
+        desktopApp.LogoAppForm->RunOption("tb13");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(cut, QStringList());
     }
@@ -59,7 +60,7 @@ private slots:
                                type(d, "Emp_Name", "Eve");
                                click(d, "Save");
                            }});
-        LogoAppForm->RunOption("tb13");
+        desktopApp.LogoAppForm->RunOption("tb13");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(shown, QStringLiteral("Yes"));

@@ -4,6 +4,7 @@
 #include "ModuleFixture.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "platform/LibraryLoader.h"
@@ -78,7 +79,7 @@ private slots:
     void init() { loginAs(*m_ui, "kivu"); }
     void cleanupTestCase()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         m_ui.reset();
         m_install.reset();
     }
@@ -103,7 +104,7 @@ private slots:
                                found =
                                    QString(d.findChild<QLineEdit *>("Cli_code")->text().trimmed());
                            }});
-        LogoAppForm->RunOption("ar01");
+        desktopApp.LogoAppForm->RunOption("ar01");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         qInfo() << "ms per key:" << times;
         QCOMPARE(found, code(731234));
@@ -124,7 +125,7 @@ private slots:
         // A first call, so that what stays loaded for good is loaded before measuring.
         m_ui->queueDialog({"argetcli", QDialog::Rejected, {}});
         const char *result = nullptr;
-        lookUp(&result, LinkSection);
+        lookUp(&result, desktopApp.LinkSection);
         const double before = residentMiB();
         double during = 0;
         int rowsHeld = 0;
@@ -141,7 +142,7 @@ private slots:
                                rowsHeld = d.findChild<QTableWidget *>("Grid")->rowCount();
                                during = residentMiB();
                            }});
-        lookUp(&result, LinkSection);
+        lookUp(&result, desktopApp.LinkSection);
         const QString chosen = platform::fromModuleString(result);
         platform::clearModuleString(result);
         loader.unload(library);

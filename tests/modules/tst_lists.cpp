@@ -6,6 +6,7 @@
 
 #include "toolkit/PrintedList.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "platform/Clock.h"
@@ -113,8 +114,8 @@ private slots:
         const QString file = documents + "/ut07_1_2026-12-18.pdf";
         QCOMPARE(suggested, file);
         QVERIFY(QFile::exists(file));
-        QVERIFY(LogoAppForm->desktopComplete());
-        QCOMPARE(LogoAppForm->StatusPanels[0]->text(), "Written to " + file);
+        QVERIFY(desktopApp.LogoAppForm->desktopComplete());
+        QCOMPARE(desktopApp.LogoAppForm->StatusPanels[0]->text(), "Written to " + file);
     }
 
     void printedOnTheDesktopsPrinter()
@@ -122,8 +123,8 @@ private slots:
         // A printer the desktop's box offers but the system cannot reach: the list names it.
         FixedPrinters printers({"Front desk", "Office laser"});
         loginAs(*m_ui, "kivu"); // the printer box is filled at start
-        LogoAppForm->ComboBox1->setCurrentIndex(1);
-        LogoAppForm->ComboBoxChange();
+        desktopApp.LogoAppForm->ComboBox1->setCurrentIndex(1);
+        desktopApp.LogoAppForm->ComboBoxChange();
         listOf("ut06", [](QDialog &d) { d.findChild<QPushButton *>("Print")->click(); });
         QCOMPARE(m_ui->messages, QStringList{"The printer \"Office laser\" is not available."});
     }
@@ -133,8 +134,9 @@ private slots:
         FixedPrinters none({});
         platform::setCurrentPrinter({});
         loginAs(*m_ui, "kivu");
-        QCOMPARE(LogoAppForm->ComboBox1->count(), 0);
-        QCOMPARE(LogoAppForm->ComboBox1->placeholderText(), QStringLiteral("No printer: PDF only"));
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->count(), 0);
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->placeholderText(),
+                 QStringLiteral("No printer: PDF only"));
         bool printable = true;
         listOf("ut07", [&printable](QDialog &d) {
             printable = d.findChild<QPushButton *>("Print")->isEnabled();
@@ -144,7 +146,7 @@ private slots:
 
     void frenchList()
     {
-        LinkSection.LanguageId = 21062;
+        desktopApp.LinkSection.LanguageId = 21062;
         QString title;
         const QList<QStringList> rows = listOf("ut07", [&title](QDialog &d) {
             title = QString(d.windowTitle().constData(), d.windowTitle().size());
@@ -167,7 +169,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, date);
         platform::setNow(QDateTime(QDate(2026, 12, 18), QTime(9, 30)));
-        LinkSection.LanguageId = language;
+        desktopApp.LinkSection.LanguageId = language;
         QString html;
         listOf("ut07", [&html](QDialog &d) {
             const QString text = dynamic_cast<toolkit::PrintedList &>(d).html();

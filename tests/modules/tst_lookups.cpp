@@ -4,6 +4,7 @@
 #include "ModuleTestCase.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "data/TimerSchemas.h"
 #include "desktop/ListPanels.h"
@@ -43,11 +44,11 @@ class TestLookups : public ModuleTestCase
         void *entry = loader.resolve(handle, exportName);
         QString code;
         if (qstrcmp(exportName, TESS_EXPORT_GET_FILE) == 0) {
-            const int32_t file = reinterpret_cast<TTbGetDoss>(entry)(LinkSection);
+            const int32_t file = reinterpret_cast<TTbGetDoss>(entry)(desktopApp.LinkSection);
             code = file ? QString::number(file) : QString();
         } else if (entry) {
             const char *result = nullptr;
-            reinterpret_cast<TPaGetEmployee>(entry)(&result, LinkSection);
+            reinterpret_cast<TPaGetEmployee>(entry)(&result, desktopApp.LinkSection);
             code = platform::fromModuleString(result);
             platform::clearModuleString(result);
         }
@@ -97,7 +98,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, offered);
         QFETCH(QString, code);
-        platform::assignModuleString(LinkSection.CallContext, client);
+        platform::assignModuleString(desktopApp.LinkSection.CallContext, client);
         QStringList shown;
         m_ui->queueDialog({library.chopped(4), QDialog::Accepted, [&](QDialog &d) {
                                auto *grid = d.findChild<QTableWidget *>("Grid");
@@ -171,7 +172,7 @@ private slots:
     {
         QFETCH(QString, library);
         QFETCH(QString, exportName);
-        platform::assignModuleString(LinkSection.CallContext, QStringLiteral("C1"));
+        platform::assignModuleString(desktopApp.LinkSection.CallContext, QStringLiteral("C1"));
         m_ui->queueDialog({library.chopped(4), QDialog::Rejected, [](QDialog &d) {
                                auto *search = d.findChild<QLineEdit *>("Search");
                                QTest::keyClicks(search, "e");
@@ -192,7 +193,7 @@ private slots:
                                type(d, "Tbtask_rate", "95");
                                click(d, "Save");
                            }});
-        LogoAppForm->RunOption("tb02");
+        desktopApp.LogoAppForm->RunOption("tb02");
         QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
 
         QStringList offered;
@@ -228,7 +229,7 @@ private slots:
                                clock.OKBtn->click();
                                clock.Exit_btn->click();
                            }});
-        LogoAppForm->Panels->TimerBtnDblClick();
+        desktopApp.LogoAppForm->Panels->TimerBtnDblClick();
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
         QCOMPARE(offered, (QStringList{"1", "2", "77"}));

@@ -5,6 +5,7 @@
 #include "ModuleTestCase.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/DataModules.h"
 #include "data/Schemas.h"
 #include "data/TimerSchemas.h"
@@ -137,8 +138,8 @@ private slots:
     void aClientAddedFromTheListPanelDragsOutWithItsFields()
     {
         platform::ScriptedDragOut drag;
-        desktop::ListPanels *panels = LogoAppForm->Panels;
-        LogoAppForm->show();
+        desktop::ListPanels *panels = desktopApp.LogoAppForm->Panels;
+        desktopApp.LogoAppForm->show();
         panels->ClientBtnDblClick();
         QVERIFY(panels->ClientList->isVisible());
         m_ui->queueDialog({"ar01", QDialog::Rejected, [](QDialog &d) {
@@ -153,7 +154,7 @@ private slots:
                                type(d, "Cli_credit_limit", "5000");
                                click(d, "Save");
                            }});
-        LogoAppForm->DBGrid1KeyDown(panels->DBGrid1, Qt::Key_Insert);
+        desktopApp.LogoAppForm->DBGrid1KeyDown(panels->DBGrid1, Qt::Key_Insert);
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
 
@@ -179,8 +180,8 @@ private slots:
     {
         addClient("C1", "One");
         loginAs(*m_ui, "kivu");
-        desktop::ListPanels *panels = LogoAppForm->Panels;
-        LogoAppForm->show();
+        desktop::ListPanels *panels = desktopApp.LogoAppForm->Panels;
+        desktopApp.LogoAppForm->show();
         panels->ClientBtnDblClick();
         TBrevantDBGrid *grid = panels->DBGrid1;
         QCOMPARE(grid->displayedRows().size(), 1);
@@ -190,7 +191,7 @@ private slots:
                                type(d, "Cli_name", "Two");
                                click(d, "Save");
                            }});
-        LogoAppForm->findChild<QAction *>("ar01")->trigger();
+        desktopApp.LogoAppForm->findChild<QAction *>("ar01")->trigger();
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
         QCOMPARE(grid->displayedRows().size(), 2);
@@ -202,11 +203,11 @@ private slots:
         platform::ScriptedDragOut drag;
         addClient("C1", "One");
         loginAs(*m_ui, "kivu");
-        for (QAction *a : LogoAppForm->findChildren<QAction *>("ar01"))
+        for (QAction *a : desktopApp.LogoAppForm->findChildren<QAction *>("ar01"))
             a->setEnabled(false);
-        LogoAppForm->rebuildOptionLists();
-        desktop::ListPanels *panels = LogoAppForm->Panels;
-        LogoAppForm->show();
+        desktopApp.LogoAppForm->rebuildOptionLists();
+        desktop::ListPanels *panels = desktopApp.LogoAppForm->Panels;
+        desktopApp.LogoAppForm->show();
         panels->ClientBtnDblClick();
         TBrevantDBGrid *grid = panels->DBGrid1;
         QCOMPARE(grid->displayedRows().size(), 1);
@@ -247,7 +248,7 @@ private slots:
             platform::Registry().write("tsdesk", "payroll", "Y");
             loginAs(*m_ui, "kivu");
         }
-        desktop::ListPanels *panels = LogoAppForm->Panels;
+        desktop::ListPanels *panels = desktopApp.LogoAppForm->Panels;
         if (doubleClick) {
             // A row to click on, and a shown desktop for the grid to lay it out.
             const QString tables[] = {"cli", "sup", "glm", "emp"};
@@ -258,7 +259,7 @@ private slots:
                 row.insert("Glm_summarize", "N");
             }
             addRow(schemaOf(tables[list]), row);
-            LogoAppForm->show();
+            desktopApp.LogoAppForm->show();
         }
         QVERIFY(panels->openList(panels->panel(list)));
         m_ui->queueDialog({dialog, QDialog::Rejected, [&](QDialog &d) {
@@ -273,7 +274,7 @@ private slots:
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
                                QPoint(5, grid->titleHeight() + grid->rowHeight() / 2));
         } else {
-            LogoAppForm->DBGrid1KeyDown(panels->grid(list), Qt::Key_Insert);
+            desktopApp.LogoAppForm->DBGrid1KeyDown(panels->grid(list), Qt::Key_Insert);
         }
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
@@ -485,7 +486,7 @@ private slots:
 
     void theRefusalInFrench()
     {
-        LinkSection.LanguageId = 21062;
+        desktopApp.LinkSection.LanguageId = 21062;
         addClient("C1", "First");
         addRow(schemas::tbdos(), {{"Tbdos_client", "C1"}, {"Tbdos_doss", 1}});
         run("ar01", [](QDialog &d) {
@@ -551,7 +552,7 @@ private slots:
 
     void accountsInBothLanguagesWithTheirTypeDescribed()
     {
-        LinkSection.LanguageId = 21062;
+        desktopApp.LinkSection.LanguageId = 21062;
         QString shown;
         run("gl01", [&shown](QDialog &d) {
             click(d, "New");
@@ -573,7 +574,7 @@ private slots:
         QCOMPARE(m_ui->messages, QStringList{"# Compte 1000 existe déjà."});
         QCOMPARE(rowsWhere(*m_install, schemas::glm(), "Glm_account", 1000), 1);
         QString french;
-        LinkSection.LanguageId = 0;
+        desktopApp.LinkSection.LanguageId = 0;
         m_ui->messages.clear();
         run("gl01", [&french](QDialog &d) {
             selectRow(d, "1000");
@@ -820,7 +821,7 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(QString, stored);
         QFETCH(int, language);
-        LinkSection.LanguageId = language;
+        desktopApp.LinkSection.LanguageId = language;
         addClient("C1", "First");
         QString question, typedAfter;
         int finished = -1;
@@ -911,7 +912,7 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(QString, said);
-        LinkSection.LanguageId = language;
+        desktopApp.LinkSection.LanguageId = language;
         addClient("C1", "First");
         QString afterSave, afterEdit;
         run("ar01", [&](QDialog &d) {
@@ -930,7 +931,7 @@ private slots:
     // A save leaves the grid's columns as wide as they were, a long new name included.
     void columnsKeepTheirWidthsAfterASave()
     {
-        LinkSection.LanguageId = 21062;
+        desktopApp.LinkSection.LanguageId = 21062;
         addClient("C1", "First");
         addClient("C2", "Second");
         QList<int> before, after;
@@ -999,7 +1000,7 @@ private slots:
     void theFormIsReachedByKeys()
     {
         QFETCH(int, language);
-        LinkSection.LanguageId = language;
+        desktopApp.LinkSection.LanguageId = language;
         addClient("C1", "First");
         addClient("C2", "Second");
         QString afterEnter, afterEnterCode;
@@ -1191,7 +1192,7 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(QString, meaning);
-        LinkSection.LanguageId = language;
+        desktopApp.LinkSection.LanguageId = language;
         addClient("C1", "First");
         platform::Table other;
         other.setDatabaseName(companyFolder(*m_install));

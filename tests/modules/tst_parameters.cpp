@@ -3,6 +3,7 @@
 #include "ModuleTestCase.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "platform/Localisation.h"
 #include "shell/Menus.h"
 #include "ut02/Parameters.h"
@@ -84,18 +85,18 @@ private slots:
 
     void writtenThenTheCaptionsFollow()
     {
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(),
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "gl16")->text(),
                  QStringLiteral("GST/HST and QST report"));
         m_ui->queueDialog(parameters("Y", "yyyy-mm-dd", "\u20ac", "R"));
-        LogoAppForm->RunOption("ut02");
+        desktopApp.LogoAppForm->RunOption("ut02");
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(setting("intl"), QStringLiteral("Y"));
         QCOMPARE(setting("DateFmt"), QStringLiteral("YYYY-MM-DD"));
         QCOMPARE(setting("CurrSmbl"), QStringLiteral("\u20ac"));
         QCOMPARE(setting("CurrAlign"), QStringLiteral("R"));
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(),
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "gl16")->text(),
                  QStringLiteral("Tax 1 and Tax 2 report"));
-        QCOMPARE(findMenuItem(*LogoAppForm, "ap10p")->text(),
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "ap10p")->text(),
                  QStringLiteral("Print and update checks"));
     }
 
@@ -104,7 +105,7 @@ private slots:
         m_ui->queueDialog(parameters("Y", "DD/DD/YYYY", "$", "L"));
         m_ui->queueDialog(parameters("Y", "DD/MM/YYYY", "12", "L"));
         m_ui->queueDialog({"ut02", QDialog::Rejected, {}});
-        LogoAppForm->RunOption("ut02");
+        desktopApp.LogoAppForm->RunOption("ut02");
         QCOMPARE(m_ui->messages.size(), 2);
         QVERIFY(m_ui->messages[0].startsWith("\"DD/DD/YYYY\" is not a date format"));
         QVERIFY(m_ui->messages[1].startsWith("\"12\" is not a currency symbol"));
@@ -127,7 +128,7 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(QString, dateHint);
-        LinkSection.LanguageId = language;
+        desktopApp.LinkSection.LanguageId = language;
         QString shown;
         bool everyBox = true;
         m_ui->queueDialog({"ut02", QDialog::Rejected, [&](QDialog &d) {
@@ -136,7 +137,7 @@ private slots:
                                for (QComboBox *box : d.findChildren<QComboBox *>())
                                    everyBox = everyBox && !box->toolTip().isEmpty();
                            }});
-        LogoAppForm->RunOption("ut02");
+        desktopApp.LogoAppForm->RunOption("ut02");
         QCOMPARE(shown, dateHint);
         QVERIFY(everyBox);
     }

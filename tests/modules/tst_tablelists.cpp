@@ -4,6 +4,7 @@
 #include "PrintedLists.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "data/TimerSchemas.h"
 #include "engine/Table.h"
@@ -446,7 +447,7 @@ private slots:
 
     void frenchHeadings()
     {
-        LinkSection.LanguageId = 21062;
+        desktopApp.LinkSection.LanguageId = 21062;
         addRow("tbtask", {{"Tbtask_task", 1}, {"Tbtask_desc", "Audit"}});
         QString title;
         listOf("tb102", [&title](QDialog &d) {

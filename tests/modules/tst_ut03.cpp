@@ -3,6 +3,7 @@
 #include "ModuleTestCase.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/DataModules.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
@@ -130,7 +131,7 @@ private slots:
                  rightsItem(d, "Accounts receivable", "Edit")->setCheckState(0, Qt::Checked);
                  click(d, "Save");
              }});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->messages, QStringList());
         const auto rows = users(m_install->dataFolder());
         QVERIFY(rows.contains("CLARA"));
@@ -141,11 +142,11 @@ private slots:
         QCOMPARE(rows["CLARA"].rights.size(), 200);
 
         login("clara7");
-        QCOMPARE(linkText(LinkSection.UserName), QStringLiteral("Clara Roy"));
+        QCOMPARE(linkText(desktopApp.LinkSection.UserName), QStringLiteral("Clara Roy"));
         for (const char *code : {"ar01", "ar091", "ar01p"})
-            QVERIFY2(findMenuItem(*LogoAppForm, code)->isEnabled(), code);
+            QVERIFY2(findMenuItem(*desktopApp.LogoAppForm, code)->isEnabled(), code);
         for (const char *code : {"ar05", "ar03", "gl01", "gl03", "ut03", "mcomP", "ap01"})
-            QVERIFY2(!findMenuItem(*LogoAppForm, code)->isEnabled(), code);
+            QVERIFY2(!findMenuItem(*desktopApp.LogoAppForm, code)->isEnabled(), code);
     }
 
     void aSaveKeepsWhatItDidNotTouch_data()
@@ -178,7 +179,7 @@ private slots:
                                type(d, "User_name", "Admin");
                                click(d, "Save");
                            }});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->messages, QStringList());
         const UserRow after = users(m_install->dataFolder())["ADMIN"];
         QCOMPARE(after.name, QStringLiteral("Admin"));
@@ -200,7 +201,7 @@ private slots:
                                                metrics.horizontalAdvance(grid->item(r, c)->text()),
                                            qPrintable(grid->item(r, c)->text()));
                            }});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->messages, QStringList());
     }
 
@@ -214,7 +215,7 @@ private slots:
                                QCOMPARE(d.focusWidget()->objectName(), QStringLiteral("User_code"));
                                click(d, "Cancel");
                            }});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->messages, QStringList());
     }
 
@@ -228,7 +229,7 @@ private slots:
                                click(d, "Save");
                                click(d, "Cancel");
                            }});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->messages, QStringList{"This password is already used by another user."});
         QVERIFY(!users(m_install->dataFolder()).contains("DAN"));
     }
@@ -241,7 +242,7 @@ private slots:
                                click(d, "Save");
                                click(d, "Cancel");
                            }});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->messages, QStringList{"There is no company 9."});
     }
 
@@ -279,7 +280,7 @@ private slots:
              }});
         if (second && remove)
             m_ui->queueDialog({"Confirm", QDialog::Accepted, {}});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->messages, message.isEmpty() ? QStringList() : QStringList{message});
         const auto rows = users(m_install->dataFolder());
         const bool changed = !message.isEmpty() ? false : true;
@@ -309,7 +310,7 @@ private slots:
                                click(d, "Delete");
                            }});
         m_ui->queueDialog({"Confirm", QDialog::Accepted, {}});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->messages, QStringList());
         platform::Table t;
         t.setDatabaseName(m_install->dataFolder());
@@ -341,7 +342,7 @@ private slots:
                                type(d, "User_code", "ROBERT");
                                click(d, "Save");
                            }});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->messages, QStringList());
         QVERIFY(users(m_install->dataFolder()).contains("ROBERT"));
         platform::Table t;
@@ -368,7 +369,7 @@ private slots:
                                type(d, "User_name", "Someone else");
                                click(d, "Save");
                            }});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         other.cancel();
         QCOMPARE(m_ui->messages.size(), 1);
         QVERIFY2(m_ui->messages[0].contains("locked"), qPrintable(m_ui->messages[0]));
@@ -377,13 +378,13 @@ private slots:
 
     void frenchFromTheSession()
     {
-        LinkSection.LanguageId = platform::Localisation::French;
+        desktopApp.LinkSection.LanguageId = platform::Localisation::French;
         QString title, save;
         m_ui->queueDialog({"ut03", QDialog::Rejected, [&](QDialog &d) {
                                title = d.windowTitle();
                                save = d.findChild<QPushButton *>("Save")->text();
                            }});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(title, QStringLiteral("Maintenance des usagers"));
         QCOMPARE(save, QStringLiteral("&Enregistrer"));
     }
@@ -392,11 +393,11 @@ private slots:
     {
         // A data folder without the users table: the engine's message, and the desktop goes on.
         platform::Table::dropTable(m_install->dataFolder(), "user.db");
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->messages.size(), 1);
         QVERIFY2(m_ui->messages[0].contains("user.db", Qt::CaseInsensitive),
                  qPrintable(m_ui->messages[0]));
-        QVERIFY(LogoAppForm->isEnabled());
+        QVERIFY(desktopApp.LogoAppForm->isEnabled());
     }
 
     void usersListedByCode()
@@ -411,7 +412,7 @@ private slots:
                                    listed << QString(code.constData(), code.size());
                                }
                            }});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(listed, (QStringList{"ABEL", "ADMIN", "BOB", "CLEO", "MAX", "NINA", "ZED"}));
     }
 
@@ -442,7 +443,7 @@ private slots:
                                current = grid->item(grid->currentRow(), 0)->text();
                                current = QString(current.constData(), current.size());
                            }});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(current, code);
     }
 
@@ -470,7 +471,7 @@ private slots:
                                QTest::keyClick(grid, Qt::Key_Delete);
                            }});
         m_ui->queueDialog({"Confirm", QDialog::Rejected, {}});
-        LogoAppForm->RunOption("ut03");
+        desktopApp.LogoAppForm->RunOption("ut03");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(m_ui->messages, QStringList());
         const auto rows = users(m_install->dataFolder());
@@ -482,7 +483,7 @@ private slots:
     {
         auto once = [this] {
             m_ui->queueDialog({"ut03", QDialog::Rejected, [](QDialog &d) { click(d, "New"); }});
-            LogoAppForm->RunOption("ut03");
+            desktopApp.LogoAppForm->RunOption("ut03");
         };
         once(); // the toolkit stays loaded from the first call on
         const long strings = tess_str_live_count();

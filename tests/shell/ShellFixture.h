@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesktopApplication.h"
 #include "Fixtures.h"
 #include "platform/Localisation.h"
 #include "shell/LogoMain.h"
@@ -10,8 +11,8 @@
 // at program start, then every window and data module created.
 inline void startDesktop()
 {
-    resetSession();
+    resetSession(desktopApp);
     platform::Localisation::instance().reset();
-    createApplicationObjects();
-    LogoAppForm->libraryLoader().setProgramFolder(testDoubleFolder());
+    createApplicationObjects(desktopApp);
+    desktopApp.LogoAppForm->libraryLoader().setProgramFolder(testDoubleFolder());
 }

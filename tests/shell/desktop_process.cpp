@@ -46,8 +46,10 @@ int main(int argc, char *argv[])
         return 2;
     FactoryLogin ui;
     platform::setUi(&ui);
-    createApplicationObjects();
-    connectSessionEnd(app);
+    Application objects;
+    createApplicationObjects(objects);
+    TLogoAppForm *LogoAppForm = objects.LogoAppForm;
+    connectSessionEnd(app, *LogoAppForm);
     LogoAppForm->show();
     LogoAppForm->FormActivate();
     if (!LogoAppForm->loggedIn())
@@ -60,6 +62,6 @@ int main(int argc, char *argv[])
     std::printf("ready\n");
     std::fflush(stdout);
     const int result = app.exec();
-    destroyApplicationObjects();
+    destroyApplicationObjects(objects);
     return result;
 }

@@ -5,6 +5,7 @@
 // outline after login, then "end", and ends without saving anything.
 #include "StartOutline.h"
 
+#include "shell/LogoMain.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -23,12 +24,14 @@ int main(int argc, char *argv[])
     FactoryLoginUi ui;
     bool completeWhenAsked = true;
     ui.answer = [&](QDialog &dialog) {
-        completeWhenAsked = LogoAppForm->desktopComplete();
+        // runProgram owns the objects: the window is the dialog's parent.
+        auto *form = qobject_cast<TLogoAppForm *>(dialog.parentWidget());
+        completeWhenAsked = form->desktopComplete();
         int result = QDialog::Accepted;
         if (mode == QLatin1String("in-dialog")) {
             QTimer poll;
-            QObject::connect(&poll, &QTimer::timeout, &dialog, [&dialog] {
-                if (LogoAppForm->desktopComplete())
+            QObject::connect(&poll, &QTimer::timeout, &dialog, [&dialog, form] {
+                if (form->desktopComplete())
                     dialog.accept();
             });
             poll.start(1);
@@ -36,9 +39,9 @@ int main(int argc, char *argv[])
             result = dialog.exec();
         }
         // The rest of the login runs before this.
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&, form] {
             std::printf("complete when asked %d\n", int(completeWhenAsked));
-            for (const QString &line : desktopOutline(*LogoAppForm))
+            for (const QString &line : desktopOutline(*form))
                 std::printf("%s\n", qPrintable(line));
             for (const QString &message : std::as_const(ui.messages))
                 std::printf("message %s\n", qPrintable(message));

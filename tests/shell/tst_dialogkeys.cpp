@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "desktop/ShortcutDlg.h"
 #include "shell/Dialogs.h"
 #include "shell/LogoMain.h"
@@ -26,11 +27,11 @@ class TestDialogKeys : public QObject
     {
         // The finder needs something to choose for Enter to end it.
         if (name == QLatin1String("OptionFinderDlg"))
-            LogoAppForm->OptionFinderDlg->prepare({{"gl03", "General journal entries", 0, 1, {}}},
-                                                  "journal");
+            desktopApp.LogoAppForm->OptionFinderDlg->prepare(
+                {{"gl03", "General journal entries", 0, 1, {}}}, "journal");
         if (name == QLatin1String("ShortcutDlg"))
-            ShortcutDlg->appendOption("General journal entries (gl)", "gl03");
-        return LogoAppForm->findChild<QDialog *>(name);
+            desktopApp.ShortcutDlg->appendOption("General journal entries (gl)", "gl03");
+        return desktopApp.LogoAppForm->findChild<QDialog *>(name);
     }
     // Shows the dialog as exec would, without its event loop.
     static bool open(QDialog *d)
@@ -49,7 +50,7 @@ private slots:
     }
     void cleanup()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         m_install.reset();
     }
 
@@ -108,7 +109,7 @@ private slots:
     void shownAgainInTheSamePlace()
     {
         QFETCH(QString, name);
-        LogoAppForm->setGeometry(0, 0, 750, 520); // not in the middle of the screen
+        desktopApp.LogoAppForm->setGeometry(0, 0, 750, 520); // not in the middle of the screen
         QDialog *d = dialog(name);
         QVERIFY(d);
         const QRect area = d->screen()->availableGeometry();

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "desktop/ListPanels.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -88,8 +89,8 @@ class TestFinder : public QObject
     // As after login: the bottom panel shown, the option lists built.
     void loggedIn()
     {
-        LogoAppForm->Panel1->setVisible(true);
-        LogoAppForm->rebuildOptionLists();
+        desktopApp.LogoAppForm->Panel1->setVisible(true);
+        desktopApp.LogoAppForm->rebuildOptionLists();
     }
 
 private slots:
@@ -104,7 +105,7 @@ private slots:
     }
     void cleanup()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         m_ui.reset();
         m_install.reset();
     }
@@ -143,7 +144,7 @@ private slots:
         platform::Localisation::instance().setCurrent(language);
         loggedIn();
         answerFinder(typed, caption, module);
-        LogoAppForm->showOptionFinder();
+        desktopApp.LogoAppForm->showOptionFinder();
         QCOMPARE(m_ui->dialogsShown, QStringList{"OptionFinderDlg"});
         QCOMPARE(libraries(), QStringList{library});
         QCOMPARE(m_ui->messages, QStringList());
@@ -166,10 +167,10 @@ private slots:
                  QCOMPARE(shown, (QStringList{"gl19 General ledger", "ar09 Accounts receivable",
                                               "ap07 Accounts payable"}));
              }});
-        LogoAppForm->showOptionFinder();
-        findMenuItem(*LogoAppForm, "gl03")->trigger();  // the menu bar
-        findMenuItem(*LogoAppForm, "ar01p")->trigger(); // the desktop's popup
-        LogoAppForm->RunOption("gl03S");                // a shortcut icon
+        desktopApp.LogoAppForm->showOptionFinder();
+        findMenuItem(*desktopApp.LogoAppForm, "gl03")->trigger();  // the menu bar
+        findMenuItem(*desktopApp.LogoAppForm, "ar01p")->trigger(); // the desktop's popup
+        desktopApp.LogoAppForm->RunOption("gl03S");                // a shortcut icon
         m_ui->queueDialog({"OptionFinderDlg", QDialog::Accepted, [](QDialog &d) {
                                auto *list = d.findChild<QTreeWidget *>("Matches");
                                QCOMPARE(list->topLevelItemCount(), 2);
@@ -179,7 +180,7 @@ private slots:
                                QTest::keyClick(d.findChild<QLineEdit *>("FindEdit"),
                                                Qt::Key_Return);
                            }});
-        LogoAppForm->showOptionFinder();
+        desktopApp.LogoAppForm->showOptionFinder();
         QCOMPARE(libraries(), (QStringList{"gl03.dll", "ar01.dll", "gl03.dll", "ar01.dll"}));
     }
 
@@ -198,18 +199,18 @@ private slots:
                                QCOMPARE(edit->text(), QStringLiteral("maintenance of"));
                                QTest::keyClick(edit, Qt::Key_Return);
                            }});
-        LogoAppForm->showOptionFinder();
+        desktopApp.LogoAppForm->showOptionFinder();
         QCOMPARE(libraries(), QStringList{"gl18.dll"});
     }
 
     void listsOnlyPermittedOptions()
     {
         loggedIn();
-        findMenuItem(*LogoAppForm, "gl03")->setEnabled(false);
-        LogoAppForm->rebuildOptionLists();
+        findMenuItem(*desktopApp.LogoAppForm, "gl03")->setEnabled(false);
+        desktopApp.LogoAppForm->rebuildOptionLists();
         // gl03 would come first; without its right the next best is offered.
         answerFinder("general journal", "General journal", "General ledger", Qt::Key_Escape);
-        LogoAppForm->showOptionFinder();
+        desktopApp.LogoAppForm->showOptionFinder();
         QVERIFY(libraries().isEmpty());
     }
 
@@ -219,10 +220,10 @@ private slots:
         // The right goes while the finder is open: the run is refused as a shortcut's is.
         m_ui->queueDialog({"OptionFinderDlg", QDialog::Accepted, [](QDialog &d) {
                                QTest::keyClicks(d.findChild<QLineEdit *>("FindEdit"), "gl03");
-                               findMenuItem(*LogoAppForm, "gl03")->setEnabled(false);
-                               LogoAppForm->rebuildOptionLists();
+                               findMenuItem(*desktopApp.LogoAppForm, "gl03")->setEnabled(false);
+                               desktopApp.LogoAppForm->rebuildOptionLists();
                            }});
-        LogoAppForm->showOptionFinder();
+        desktopApp.LogoAppForm->showOptionFinder();
         QCOMPARE(m_ui->messages, QStringList{"You do not have access to this option"});
         QVERIFY(libraries().isEmpty());
     }
@@ -237,22 +238,22 @@ private slots:
                                // Enter with nothing to choose leaves the finder open.
                                QCOMPARE(d.result(), int(QDialog::Rejected));
                            }});
-        LogoAppForm->showOptionFinder();
+        desktopApp.LogoAppForm->showOptionFinder();
         QVERIFY(libraries().isEmpty());
     }
 
     void captionsAsTheMenusShowThem()
     {
-        LogoAppForm->ApplyCaptionVariants("Y", false);
+        desktopApp.LogoAppForm->ApplyCaptionVariants("Y", false);
         loggedIn();
         answerFinder("tax 2", "Tax 1 and Tax 2 report", "General ledger", Qt::Key_Escape);
-        LogoAppForm->showOptionFinder();
+        desktopApp.LogoAppForm->showOptionFinder();
     }
 
     void opensFromCtrlKAndTheFindBox()
     {
         TTransparentButton *icon =
-            qobject_cast<TTransparentButton *>(LogoAppForm->findComponent("ClientBtn"));
+            qobject_cast<TTransparentButton *>(desktopApp.LogoAppForm->findComponent("ClientBtn"));
         QVERIFY(icon);
         // Before login there is nothing to find.
         QTest::keyClick(icon, Qt::Key_K, Qt::ControlModifier);
@@ -266,9 +267,9 @@ private slots:
         // In the note too, before the editor can take it: on X11 desktops a text field
         // reads Ctrl+K as "cut to the end of the line" (the stand-in below eats it so).
         EatsCtrlK editor;
-        LogoAppForm->Panels->RichEdit1->installEventFilter(&editor);
+        desktopApp.LogoAppForm->Panels->RichEdit1->installEventFilter(&editor);
         m_ui->queueDialog({"OptionFinderDlg", QDialog::Rejected, {}});
-        QTest::keyClick(LogoAppForm->Panels->RichEdit1, Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(desktopApp.LogoAppForm->Panels->RichEdit1, Qt::Key_K, Qt::ControlModifier);
         QCOMPARE(m_ui->dialogsShown.size(), 2);
         QCOMPARE(editor.eaten, 0);
 
@@ -277,9 +278,9 @@ private slots:
                                QCOMPARE(d.findChild<QLineEdit *>("FindEdit")->text(),
                                         QStringLiteral("t"));
                            }});
-        QTest::keyClick(LogoAppForm->FindBox, Qt::Key_T);
+        QTest::keyClick(desktopApp.LogoAppForm->FindBox, Qt::Key_T);
         QCOMPARE(m_ui->dialogsShown.size(), 3);
-        QCOMPARE(LogoAppForm->FindBox->text(), QString());
+        QCOMPARE(desktopApp.LogoAppForm->FindBox->text(), QString());
         QCOMPARE(m_ui->pendingAnswers(), 0);
     }
 
@@ -297,7 +298,7 @@ private slots:
                                QCOMPARE(edit->text(), QStringLiteral("ar01"));
                                QTest::keyClick(edit, Qt::Key_Return);
                            }});
-        QTest::keyClick(LogoAppForm->FindBox, Qt::Key_A);
+        QTest::keyClick(desktopApp.LogoAppForm->FindBox, Qt::Key_A);
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(libraries(), QStringList{"ar01.dll"});
     }
@@ -321,19 +322,19 @@ private slots:
         QFETCH(bool, field);
         QFETCH(int, languageWidth);
         loggedIn();
-        LogoAppForm->resize(windowWidth, 520);
+        desktopApp.LogoAppForm->resize(windowWidth, 520);
         // A hidden window gets its resize events when shown; this is the one it would get.
-        QResizeEvent resized(QSize(windowWidth, 30), LogoAppForm->Panel1->size());
-        LogoAppForm->Panel1->resize(windowWidth, 30);
-        QApplication::sendEvent(LogoAppForm->Panel1, &resized);
-        QWidget *shown = field ? static_cast<QWidget *>(LogoAppForm->FindBox)
-                               : static_cast<QWidget *>(LogoAppForm->FindButton);
-        QWidget *other = field ? static_cast<QWidget *>(LogoAppForm->FindButton)
-                               : static_cast<QWidget *>(LogoAppForm->FindBox);
+        QResizeEvent resized(QSize(windowWidth, 30), desktopApp.LogoAppForm->Panel1->size());
+        desktopApp.LogoAppForm->Panel1->resize(windowWidth, 30);
+        QApplication::sendEvent(desktopApp.LogoAppForm->Panel1, &resized);
+        QWidget *shown = field ? static_cast<QWidget *>(desktopApp.LogoAppForm->FindBox)
+                               : static_cast<QWidget *>(desktopApp.LogoAppForm->FindButton);
+        QWidget *other = field ? static_cast<QWidget *>(desktopApp.LogoAppForm->FindButton)
+                               : static_cast<QWidget *>(desktopApp.LogoAppForm->FindBox);
         QCOMPARE(shown->geometry(), geometry);
-        QVERIFY(shown->isVisibleTo(LogoAppForm->Panel1));
-        QVERIFY(!other->isVisibleTo(LogoAppForm->Panel1));
-        const QRect language = LogoAppForm->IntlLanguagesComboBox1->geometry();
+        QVERIFY(shown->isVisibleTo(desktopApp.LogoAppForm->Panel1));
+        QVERIFY(!other->isVisibleTo(desktopApp.LogoAppForm->Panel1));
+        const QRect language = desktopApp.LogoAppForm->IntlLanguagesComboBox1->geometry();
         QCOMPARE(language.width(), languageWidth);
         QCOMPARE(language.left(), 584);
         if (windowWidth >= 750)
@@ -341,9 +342,9 @@ private slots:
         // Either one opens the finder.
         m_ui->queueDialog({"OptionFinderDlg", QDialog::Rejected, {}});
         if (field)
-            QTest::keyClick(LogoAppForm->FindBox, Qt::Key_Return);
+            QTest::keyClick(desktopApp.LogoAppForm->FindBox, Qt::Key_Return);
         else
-            QTest::mouseClick(LogoAppForm->FindButton, Qt::LeftButton);
+            QTest::mouseClick(desktopApp.LogoAppForm->FindButton, Qt::LeftButton);
         QCOMPARE(m_ui->dialogsShown, QStringList{"OptionFinderDlg"});
     }
 
@@ -385,7 +386,7 @@ private slots:
         QFETCH(QString, optionHint);
         QFETCH(QString, exitHint);
         QFETCH(QString, fileHint);
-        TLogoAppForm &f = *LogoAppForm;
+        TLogoAppForm &f = *desktopApp.LogoAppForm;
         // Switched from the language box, as a user does.
         loggedIn();
         f.IntlLanguagesComboBox1->setCurrentIndex(f.IntlLanguagesComboBox1->findData(language));
@@ -432,7 +433,7 @@ private slots:
     void namesFollowTheLanguage()
     {
         QList<QPair<QObject *, QString>> renamed;
-        TLogoAppForm &f = *LogoAppForm;
+        TLogoAppForm &f = *desktopApp.LogoAppForm;
         f.nameAnnounced = [&renamed](QAccessibleInterface *iface) {
             renamed.append({iface->object(), iface->text(QAccessible::Name)});
         };
@@ -462,7 +463,7 @@ private slots:
 
     void bottomPanelNames()
     {
-        TLogoAppForm &f = *LogoAppForm;
+        TLogoAppForm &f = *desktopApp.LogoAppForm;
         struct Expect
         {
             int language;

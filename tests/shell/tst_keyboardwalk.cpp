@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "desktop/ListPanels.h"
 #include "desktop/TransBtn.h"
@@ -70,7 +71,7 @@ private slots:
     }
     void cleanup()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         m_printers.reset();
         m_ui.reset();
         m_install.reset();
@@ -78,7 +79,7 @@ private slots:
 
     void fromLoginRoundTheDesktop()
     {
-        TLogoAppForm &form = *LogoAppForm;
+        TLogoAppForm &form = *desktopApp.LogoAppForm;
         m_ui->queueDialog({"PasswordDlg", QDialog::Accepted, [](QDialog &d) {
                                // Shown as exec would show it, for its default button.
                                d.show();

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/DataModules.h"
 #include "data/Schemas.h"
 #include "desktop/ShortcutDlg.h"
@@ -103,22 +104,23 @@ private slots:
         qputenv("TESS_TESTMODULE_LOG", QFile::encodeName(m_log));
         setModule("1");
         startDesktop();
-        setLinkText(LinkSection.UserName, QStringLiteral("Administrator"));
-        setLinkText(LinkSection.CompanyCode, QStringLiteral("1"));
-        setLinkText(LinkSection.CompanyName, QString::fromUtf8("Soci\xc3\xa9t\xc3\xa9 1"));
-        LinkSection.SessionId = 3;
-        LinkSection.UserDetail = 7;
+        setLinkText(desktopApp.LinkSection.UserName, QStringLiteral("Administrator"));
+        desktopApp.LogoAppForm->setCompanyCode(1);
+        setLinkText(desktopApp.LinkSection.CompanyName,
+                    QString::fromUtf8("Soci\xc3\xa9t\xc3\xa9 1"));
+        desktopApp.LinkSection.SessionId = 3;
+        desktopApp.LinkSection.UserDetail = 7;
     }
     void cleanup()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         m_ui.reset();
         m_install.reset();
     }
 
     void menuLayout()
     {
-        TLogoAppForm &f = *LogoAppForm;
+        TLogoAppForm &f = *desktopApp.LogoAppForm;
         for (QMenuBar *bar : {f.Glmenu, f.Armenu, f.Apmenu, f.Sysmenu, f.tb_menu, f.pa_menu})
             QCOMPARE(bar->actions().size(), 6);
         for (QMenu *popup : {f.Gl_PopupMenu, f.Ar_PopupMenu, f.Ap_PopupMenu, f.Sys_PopupMenu,
@@ -166,27 +168,29 @@ private slots:
 
     void enlargeAndReduce()
     {
-        auto *panel = new QGroupBox(LogoAppForm->Wallpaper1);
+        auto *panel = new QGroupBox(desktopApp.LogoAppForm->Wallpaper1);
         panel->resize(313, 169);
         auto *content = new QWidget(panel);
-        desktop::setPopupComponent(LogoAppForm->DBGridPopupMenu, content);
-        findMenuItem(*LogoAppForm, "Enlarge1")->trigger();
+        desktop::setPopupComponent(desktopApp.LogoAppForm->DBGridPopupMenu, content);
+        findMenuItem(*desktopApp.LogoAppForm, "Enlarge1")->trigger();
         QCOMPARE(panel->size(), QSize(359, 194)); // trunc(313 * 1.15), trunc(169 * 1.15)
-        desktop::setPopupComponent(LogoAppForm->DBGridPopupMenu, panel);
-        findMenuItem(*LogoAppForm, "Reduce1")->trigger();
+        desktop::setPopupComponent(desktopApp.LogoAppForm->DBGridPopupMenu, panel);
+        findMenuItem(*desktopApp.LogoAppForm, "Reduce1")->trigger();
         QCOMPARE(panel->size(), QSize(312, 168)); // trunc(x * 20 / 23)
-        desktop::setPopupComponent(LogoAppForm->DBGridPopupMenu, LogoAppForm->Wallpaper1);
-        findMenuItem(*LogoAppForm, "Enlarge1")->trigger();
+        desktop::setPopupComponent(desktopApp.LogoAppForm->DBGridPopupMenu,
+                                   desktopApp.LogoAppForm->Wallpaper1);
+        findMenuItem(*desktopApp.LogoAppForm, "Enlarge1")->trigger();
         QCOMPARE(panel->size(), QSize(312, 168));
     }
 
     // "Print list" is in the lists' menu as in the note's; both print the desktop's lists.
     void printListFromEveryPanel()
     {
-        QCOMPARE(findMenuItem(*LogoAppForm, "PrintList1")->parent(), LogoAppForm->DBGridPopupMenu);
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "PrintList1")->parent(),
+                 desktopApp.LogoAppForm->DBGridPopupMenu);
         for (const char *item : {"PrintList1", "PrintThingsToDo"}) {
             m_ui->queueDialog({"PrintListDlg", QDialog::Rejected, {}});
-            findMenuItem(*LogoAppForm, item)->trigger();
+            findMenuItem(*desktopApp.LogoAppForm, item)->trigger();
             QCOMPARE(m_ui->pendingAnswers(), 0);
         }
         QCOMPARE(m_ui->dialogsShown, (QStringList{"PrintListDlg", "PrintListDlg"}));
@@ -194,8 +198,8 @@ private slots:
 
     void menuAndPopupRunTheSameLibrary()
     {
-        findMenuItem(*LogoAppForm, "gl03")->trigger();
-        findMenuItem(*LogoAppForm, "gl03p")->trigger();
+        findMenuItem(*desktopApp.LogoAppForm, "gl03")->trigger();
+        findMenuItem(*desktopApp.LogoAppForm, "gl03p")->trigger();
         const auto c = calls();
         QCOMPARE(c.size(), 2);
         QCOMPARE(c[0], c[1]);
@@ -215,14 +219,14 @@ private slots:
 
     void sharedReportLibrary()
     {
-        LogoAppForm->RunOption("ap07");
-        LogoAppForm->RunOption("gl03");
+        desktopApp.LogoAppForm->RunOption("ap07");
+        desktopApp.LogoAppForm->RunOption("gl03");
         const auto c = calls();
         QCOMPARE(c.size(), 2);
         QCOMPARE(c[0]["library"], QStringLiteral("gl19.dll"));
         QCOMPARE(c[0]["CallContext"], QStringLiteral("ap"));
         QCOMPARE(c[1]["CallContext"], QStringLiteral("<null>"));
-        QCOMPARE(LinkSection.CallContext, nullptr);
+        QCOMPARE(desktopApp.LinkSection.CallContext, nullptr);
     }
 
     void results_data()
@@ -239,7 +243,7 @@ private slots:
         QFETCH(QByteArray, result);
         QFETCH(QStringList, messages);
         setModule(result.constData());
-        LogoAppForm->RunOption("gl03");
+        desktopApp.LogoAppForm->RunOption("gl03");
         QCOMPARE(m_ui->messages, messages);
         QCOMPARE(calls().size(), 1);
     }
@@ -264,25 +268,25 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QString, message);
-        LogoAppForm->RunOption(code);
+        desktopApp.LogoAppForm->RunOption(code);
         QCOMPARE(m_ui->messages.size(), 1);
         // A library found nowhere explains itself on a second line.
         QCOMPARE(m_ui->messages[0].section(u'\n', 0, 0), message);
         QVERIFY(calls().isEmpty());
-        QCOMPARE(LinkSection.CallContext, nullptr);
+        QCOMPARE(desktopApp.LinkSection.CallContext, nullptr);
     }
 
     void errorInsideTheOption()
     {
         setModule("raise", "TESS_TESTMODULE_MESSAGE", "Disk full");
         std::set_terminate(desktopTerminate);
-        LogoAppForm->RunOption("ap07");
+        desktopApp.LogoAppForm->RunOption("ap07");
         QCOMPARE(m_ui->messages, QStringList{"Option ap07 stopped on an error: Disk full"});
         // The launch ended at the error: the context was not emptied.
-        QCOMPARE(linkText(LinkSection.CallContext), QStringLiteral("ap"));
+        QCOMPARE(linkText(desktopApp.LinkSection.CallContext), QStringLiteral("ap"));
         // The desktop goes on running options.
         setModule("1");
-        LogoAppForm->RunOption("gl03");
+        desktopApp.LogoAppForm->RunOption("gl03");
         QCOMPARE(calls().size(), 2);
         QCOMPARE(calls()[1]["CallContext"], QStringLiteral("ap"));
         QVERIFY(std::get_terminate() == &desktopTerminate);
@@ -292,7 +296,7 @@ private slots:
     {
         std::set_terminate(desktopTerminate);
         setModule("terminate");
-        LogoAppForm->RunOption("gl03");
+        desktopApp.LogoAppForm->RunOption("gl03");
         QVERIFY(std::get_terminate() == &desktopTerminate);
     }
 
@@ -318,29 +322,29 @@ private slots:
             QFile broken(m_install->path() + "/ut02.dll");
             QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("not a library\n") > 0);
             broken.close();
-            LogoAppForm->libraryLoader().setProgramFolder(m_install->path());
+            desktopApp.LogoAppForm->libraryLoader().setProgramFolder(m_install->path());
         }
-        LogoAppForm->RunOption("ut02");
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(), caption);
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16p")->text(), caption);
+        desktopApp.LogoAppForm->RunOption("ut02");
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "gl16")->text(), caption);
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "gl16p")->text(), caption);
     }
 
     void desktopCodesNeedTheRight()
     {
-        ShortcutDlg->appendOption("Maintenance of reports (ar)", "ar091");
-        ShortcutDlg->appendOption("Print reports (ar)", "");
-        LogoAppForm->RunOption("ar09S");
+        desktopApp.ShortcutDlg->appendOption("Maintenance of reports (ar)", "ar091");
+        desktopApp.ShortcutDlg->appendOption("Print reports (ar)", "");
+        desktopApp.LogoAppForm->RunOption("ar09S");
         QCOMPARE(m_ui->messages, QStringList{"You do not have access to this option"});
         QVERIFY(calls().isEmpty());
-        ShortcutDlg->appendOption("Maintenance of clients (ar)", "ar01");
+        desktopApp.ShortcutDlg->appendOption("Maintenance of clients (ar)", "ar01");
         QObject grid;
         grid.setObjectName("DBGrid1");
-        LogoAppForm->DBGrid1KeyDown(&grid, Qt::Key_Insert);
-        LogoAppForm->DBGrid1KeyDown(&grid, Qt::Key_Delete);
+        desktopApp.LogoAppForm->DBGrid1KeyDown(&grid, Qt::Key_Insert);
+        desktopApp.LogoAppForm->DBGrid1KeyDown(&grid, Qt::Key_Delete);
         QCOMPARE(calls().size(), 1);
         QCOMPARE(calls()[0]["library"], QStringLiteral("ar01.dll"));
         grid.setObjectName("DBGrid4");
-        LogoAppForm->DBGrid1KeyDown(&grid, Qt::Key_Insert);
+        desktopApp.LogoAppForm->DBGrid1KeyDown(&grid, Qt::Key_Insert);
         QCOMPARE(m_ui->messages.size(), 2);
     }
 
@@ -356,16 +360,17 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(int, entries);
-        Co_DataModule->Co_Table.setDatabaseName(m_install->dataFolder());
-        Co_DataModule->Co_Table.open();
+        desktopApp.Co_DataModule->Co_Table.setDatabaseName(m_install->dataFolder());
+        desktopApp.Co_DataModule->Co_Table.open();
         setModule("1", "TESS_TESTMODULE_COMPANY",
                   QFile::encodeName(m_install->dataFolder() + "/comp.db") +
                       "|7|Nouvelle compagnie");
-        LogoAppForm->RunOption(code);
-        QCOMPARE(LogoAppForm->CompanyBox->count(), entries);
+        desktopApp.LogoAppForm->RunOption(code);
+        QCOMPARE(desktopApp.LogoAppForm->CompanyBox->count(), entries);
         if (entries)
-            QCOMPARE(LogoAppForm->CompanyBox->itemText(1), QStringLiteral("Nouvelle compagnie"));
-        QCOMPARE(Co_DataModule->Co_Table.recordCount(), 2);
+            QCOMPARE(desktopApp.LogoAppForm->CompanyBox->itemText(1),
+                     QStringLiteral("Nouvelle compagnie"));
+        QCOMPARE(desktopApp.Co_DataModule->Co_Table.recordCount(), 2);
     }
 
     // After the companies' maintenance the box still shows the company the desktop works in,
@@ -373,21 +378,21 @@ private slots:
     void companyMaintenanceKeepsTheCompanyInUse()
     {
         const QString data = m_install->dataFolder();
-        Co_DataModule->Co_Table.setDatabaseName(data);
-        Co_DataModule->Co_Table.open();
+        desktopApp.Co_DataModule->Co_Table.setDatabaseName(data);
+        desktopApp.Co_DataModule->Co_Table.open();
         setModule("1", "TESS_TESTMODULE_COMPANY", QFile::encodeName(data + "/comp.db") + "|2|Deux");
-        LogoAppForm->RunOption("mcomP");
-        QCOMPARE(LogoAppForm->CompanyBox->currentIndex(), 0);
-        LogoAppForm->CompanyBox->setCurrentIndex(1);
-        LogoAppForm->CompanyBox1Change();
-        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
+        desktopApp.LogoAppForm->RunOption("mcomP");
+        QCOMPARE(desktopApp.LogoAppForm->CompanyBox->currentIndex(), 0);
+        desktopApp.LogoAppForm->CompanyBox->setCurrentIndex(1);
+        desktopApp.LogoAppForm->CompanyBox1Change();
+        QCOMPARE(linkText(desktopApp.LinkSection.CompanyCode), QStringLiteral("2"));
 
         setModule("1", "TESS_TESTMODULE_COMPANY",
                   QFile::encodeName(data + "/comp.db") + "|3|Trois");
-        LogoAppForm->RunOption("mcomP");
-        QCOMPARE(LogoAppForm->CompanyBox->count(), 3);
-        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Deux"));
-        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
+        desktopApp.LogoAppForm->RunOption("mcomP");
+        QCOMPARE(desktopApp.LogoAppForm->CompanyBox->count(), 3);
+        QCOMPARE(desktopApp.LogoAppForm->CompanyBox->currentText(), QStringLiteral("Deux"));
+        QCOMPARE(linkText(desktopApp.LinkSection.CompanyCode), QStringLiteral("2"));
 
         // Renamed by the option (its table written behind the desktop's back).
         {
@@ -401,25 +406,25 @@ private slots:
             comp.post();
         }
         setModule("1");
-        LogoAppForm->RunOption("mcomP");
-        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Deux inc."));
-        QCOMPARE(linkText(LinkSection.CompanyName), QStringLiteral("Deux inc."));
+        desktopApp.LogoAppForm->RunOption("mcomP");
+        QCOMPARE(desktopApp.LogoAppForm->CompanyBox->currentText(), QStringLiteral("Deux inc."));
+        QCOMPARE(linkText(desktopApp.LinkSection.CompanyName), QStringLiteral("Deux inc."));
     }
 
     // The company list is read again after every option that may have written comp.db,
     // also after several in quick succession.
     void companiesAddedOneAfterAnotherAreSeen()
     {
-        Co_DataModule->Co_Table.setDatabaseName(m_install->dataFolder());
-        Co_DataModule->Co_Table.open();
-        LogoAppForm->RunOption("mcomP");
-        const int before = LogoAppForm->CompanyBox->count();
+        desktopApp.Co_DataModule->Co_Table.setDatabaseName(m_install->dataFolder());
+        desktopApp.Co_DataModule->Co_Table.open();
+        desktopApp.LogoAppForm->RunOption("mcomP");
+        const int before = desktopApp.LogoAppForm->CompanyBox->count();
         for (int code = 7; code <= 9; ++code) {
             setModule("1", "TESS_TESTMODULE_COMPANY",
                       QFile::encodeName(m_install->dataFolder() + "/comp.db") + "|" +
                           QByteArray::number(code) + "|Compagnie " + QByteArray::number(code));
-            LogoAppForm->RunOption("mcomP");
-            QCOMPARE(LogoAppForm->CompanyBox->count(), before + code - 6);
+            desktopApp.LogoAppForm->RunOption("mcomP");
+            QCOMPARE(desktopApp.LogoAppForm->CompanyBox->count(), before + code - 6);
         }
     }
 
@@ -433,18 +438,18 @@ private slots:
                                d.findChild<QLineEdit *>("Password")->setText("KIVU");
                            }});
         m_ui->queueDialog({"TipsDlg", QDialog::Accepted, {}});
-        LogoAppForm->show();
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
-        QVERIFY(QTest::qWaitForWindowExposed(LogoAppForm));
-        auto *changed = new QWidget(LogoAppForm);
+        desktopApp.LogoAppForm->show();
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
+        QVERIFY(QTest::qWaitForWindowExposed(desktopApp.LogoAppForm));
+        auto *changed = new QWidget(desktopApp.LogoAppForm);
         changed->setGeometry(0, 0, 20, 20);
         changed->show();
         QCoreApplication::processEvents();
         setModule("1", "TESS_TESTMODULE_LANGUAGE", "21062");
         PaintCount count;
         changed->update();
-        LogoAppForm->RunOption("gl03");
+        desktopApp.LogoAppForm->RunOption("gl03");
         QVERIFY(count.painted.contains(changed));
         QVERIFY(count.painted.size() > 1); // the retranslated captions
     }
@@ -452,33 +457,33 @@ private slots:
     void moduleChangesTheLanguage()
     {
         setModule("1", "TESS_TESTMODULE_LANGUAGE", "21062");
-        LogoAppForm->RunOption("gl03");
-        QCOMPARE(LogoAppForm->IntlLanguagesComboBox1->currentData().toInt(), 21062);
+        desktopApp.LogoAppForm->RunOption("gl03");
+        QCOMPARE(desktopApp.LogoAppForm->IntlLanguagesComboBox1->currentData().toInt(), 21062);
         setModule("1", "TESS_TESTMODULE_LANGUAGE", "10");
-        LogoAppForm->RunOption("creco");
-        QCOMPARE(LogoAppForm->IntlLanguagesComboBox1->currentData().toInt(), 21062);
+        desktopApp.LogoAppForm->RunOption("creco");
+        QCOMPARE(desktopApp.LogoAppForm->IntlLanguagesComboBox1->currentData().toInt(), 21062);
     }
 
     void optionLists()
     {
-        LogoAppForm->rebuildOptionLists();
-        QListWidget *names = ShortcutDlg->OptionNames;
-        const QStringList codes = ShortcutDlg->permittedCodes();
+        desktopApp.LogoAppForm->rebuildOptionLists();
+        QListWidget *names = desktopApp.ShortcutDlg->OptionNames;
+        const QStringList codes = desktopApp.ShortcutDlg->permittedCodes();
         QCOMPARE(names->count(), codes.size());
         QCOMPARE(codes.size(), 95 - 25); // payroll "n": its options are left out
         QCOMPARE(names->item(8)->text(), QStringLiteral("Trial balance (gl)"));
         QCOMPARE(codes[8], QStringLiteral("gl08"));
         QVERIFY(codes.contains("mcomP"));
         QVERIFY(!codes.contains("pa101"));
-        findMenuItem(*LogoAppForm, "gl08")->setEnabled(false);
-        LogoAppForm->rebuildOptionLists();
-        QCOMPARE(ShortcutDlg->permittedCodes()[8], QString());
-        QCOMPARE(ShortcutDlg->OptionNames->count(), 70);
+        findMenuItem(*desktopApp.LogoAppForm, "gl08")->setEnabled(false);
+        desktopApp.LogoAppForm->rebuildOptionLists();
+        QCOMPARE(desktopApp.ShortcutDlg->permittedCodes()[8], QString());
+        QCOMPARE(desktopApp.ShortcutDlg->OptionNames->count(), 70);
 
-        PayrollFlag = QStringLiteral("x");
-        LogoAppForm->rebuildOptionLists();
-        QCOMPARE(ShortcutDlg->permittedCodes().size(), 95);
-        QVERIFY(ShortcutDlg->permittedCodes().contains("pa101"));
+        desktopApp.PayrollFlag = QStringLiteral("x");
+        desktopApp.LogoAppForm->rebuildOptionLists();
+        QCOMPARE(desktopApp.ShortcutDlg->permittedCodes().size(), 95);
+        QVERIFY(desktopApp.ShortcutDlg->permittedCodes().contains("pa101"));
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "ServerDatabase.h"
 
+#include "DesktopApplication.h"
 #include "data/DataModules.h"
 #include "data/Installation.h"
 #include "data/Schemas.h"
@@ -46,6 +47,12 @@
 #include <unistd.h>
 
 namespace {
+
+// The main window a dialog of the login belongs to.
+TLogoAppForm *desktopOf(QDialog &dialog)
+{
+    return qobject_cast<TLogoAppForm *>(dialog.parentWidget());
+}
 
 // Types into the dialog's password field as a user would, then answers.
 ScriptedUi::Answer typing(const char *dialog, const QString &text, int result = QDialog::Accepted)
@@ -198,7 +205,7 @@ private slots:
     }
     void cleanup()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         m_printers.reset();
         m_ui.reset();
         m_install.reset();
@@ -211,19 +218,19 @@ private slots:
         start();
         m_ui->queueDialog(typing("PasswordDlg", "wrong"));
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
         QCOMPARE(m_ui->dialogsShown, (QStringList{"PasswordDlg", "PasswordDlg"}));
         QVERIFY(m_ui->messages.isEmpty()); // a wrong password says nothing
-        QCOMPARE(linkText(LinkSection.UserName), QStringLiteral("MARIE name"));
-        QCOMPARE(int(LinkSection.SessionId), 1);
-        QVERIFY(!LogoAppForm->StatusBar->isHidden());
-        QVERIFY(!LogoAppForm->Panel1->isHidden());
-        QCOMPARE(PasswordDlg->Password->text(), QString());
+        QCOMPARE(linkText(desktopApp.LinkSection.UserName), QStringLiteral("MARIE name"));
+        QCOMPARE(int(desktopApp.LinkSection.SessionId), 1);
+        QVERIFY(!desktopApp.LogoAppForm->StatusBar->isHidden());
+        QVERIFY(!desktopApp.LogoAppForm->Panel1->isHidden());
+        QCOMPARE(desktopApp.PasswordDlg->Password->text(), QString());
         QCOMPARE(platform::currentPrinter(), QStringLiteral("Front desk"));
-        QCOMPARE(LogoAppForm->ComboBox1->currentText(), QStringLiteral("Front desk"));
-        QCOMPARE(LogoAppForm->ModuleBox->currentIndex(), 0);
-        QVERIFY(SaveDesktopOnExit);
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->currentText(), QStringLiteral("Front desk"));
+        QCOMPARE(desktopApp.LogoAppForm->ModuleBox->currentIndex(), 0);
+        QVERIFY(desktopApp.SaveDesktopOnExit);
     }
 
     void cancelEndsWithoutSaving_data()
@@ -238,12 +245,12 @@ private slots:
         returningUser();
         addUser("SECRET", "MARIE", 0, 1);
         start();
-        LogoAppForm->show();
+        desktopApp.LogoAppForm->show();
         m_ui->queueDialog(typing("PasswordDlg", lastTyped, QDialog::Rejected));
-        LogoAppForm->FormActivate();
-        QVERIFY(!LogoAppForm->loggedIn());
-        QVERIFY(!SaveDesktopOnExit);
-        QVERIFY(!LogoAppForm->isVisible());
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(!desktopApp.LogoAppForm->loggedIn());
+        QVERIFY(!desktopApp.SaveDesktopOnExit);
+        QVERIFY(!desktopApp.LogoAppForm->isVisible());
     }
 
     void firstRunSetsThePersonalPassword()
@@ -278,20 +285,20 @@ private slots:
         m_ui->queueDialog(empty);
         m_ui->queueDialog(typing("PasswordDlg", "kivu")); // the factory password is gone
         m_ui->queueDialog(typing("PasswordDlg", "mine"));
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
         QCOMPARE(platform::Registry().read("tsdesk", "customer"), QStringLiteral("y"));
-        QCOMPARE(LinkSection.CustomerFlag, nullptr); // keeps its start-up value this run
+        QCOMPARE(desktopApp.LinkSection.CustomerFlag, nullptr); // keeps its start-up value this run
         QCOMPARE(m_ui->dialogsShown.size(), 3);
         // Only a hash is stored.
-        QVERIFY(!UserDataModule->User_tableUser_password->asString().contains("MINE"));
-        QVERIFY(UserDataModule->User_table.readOnly());
+        QVERIFY(!desktopApp.UserDataModule->User_tableUser_password->asString().contains("MINE"));
+        QVERIFY(desktopApp.UserDataModule->User_table.readOnly());
         // Its row carries the locator of the new password.
         const QString folder = m_install->dataFolder();
         QCOMPARE(storedLocator(folder, "ADMIN").toInt(),
-                 platform::passwordLocator(userpasswords::locatorKey(folder),
-                                           UserDataModule->User_tableUser_password->asString(),
-                                           "MINE"));
+                 platform::passwordLocator(
+                     userpasswords::locatorKey(folder),
+                     desktopApp.UserDataModule->User_tableUser_password->asString(), "MINE"));
     }
 
     // Cancel at the first run ends the program as it found it: asked again next time, the
@@ -300,26 +307,26 @@ private slots:
     {
         platform::Registry().write("tsdesk", "showtips", "N");
         start();
-        LogoAppForm->show();
+        desktopApp.LogoAppForm->show();
         m_ui->queueDialog({"Get_password", QDialog::Rejected, [](QDialog &d) {
                                auto &dialog = static_cast<TGet_password &>(d);
                                QTest::keyClicks(dialog.Password, "mine");
                                QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
                                QCOMPARE(dialog.result(), int(QDialog::Rejected));
                            }});
-        LogoAppForm->FormActivate();
+        desktopApp.LogoAppForm->FormActivate();
         QCOMPARE(m_ui->dialogsShown, QStringList{"Get_password"});
-        QVERIFY(!LogoAppForm->loggedIn());
-        QVERIFY(!SaveDesktopOnExit);
-        QVERIFY(!LogoAppForm->isVisible());
+        QVERIFY(!desktopApp.LogoAppForm->loggedIn());
+        QVERIFY(!desktopApp.SaveDesktopOnExit);
+        QVERIFY(!desktopApp.LogoAppForm->isVisible());
         QVERIFY(!platform::Registry().exists("tsdesk", "customer"));
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
 
         start();
         m_ui->queueDialog({"Get_password", QDialog::Accepted, {}});
         m_ui->queueDialog(typing("PasswordDlg", "kivu"));
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
     }
 
     // The password fields read as their labels to a screen reader.
@@ -341,8 +348,9 @@ private slots:
         QFETCH(QStringList, names);
         start();
         platform::Localisation::instance().setCurrent(language);
-        const QList<QLineEdit *> fields{PasswordDlg->Password, Get_password->Password,
-                                        Get_password->Confirm, CompPasswd_frm->Password};
+        const QList<QLineEdit *> fields{
+            desktopApp.PasswordDlg->Password, desktopApp.Get_password->Password,
+            desktopApp.Get_password->Confirm, desktopApp.CompPasswd_frm->Password};
         for (int i = 0; i < int(fields.size()); ++i) {
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(fields[i]);
             QCOMPARE(iface->role(), QAccessible::EditableText);
@@ -362,8 +370,8 @@ private slots:
         start();
         m_ui->queueDialog(typing("PasswordDlg", "kivu", QDialog::Rejected));
         m_ui->queueDialog(typing("PasswordDlg", "kivu", QDialog::Rejected));
-        LogoAppForm->FormActivate();
-        QCOMPARE(int(LinkSection.SessionId), 2);
+        desktopApp.LogoAppForm->FormActivate();
+        QCOMPARE(int(desktopApp.LinkSection.SessionId), 2);
         other.cancel();
     }
 
@@ -376,27 +384,27 @@ private slots:
         LostConnection storage(m_install->dataFolder());
         start();
         m_ui->queueDialog(typing("PasswordDlg", "kivu"));
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
-        LogoAppForm->show();
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
+        desktopApp.LogoAppForm->show();
 
         storage.setDown(true);
         QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(LogoAppForm, &activate);
+        QCoreApplication::sendEvent(desktopApp.LogoAppForm, &activate);
         storage.setDown(false);
         QCOMPARE(m_ui->messages, QStringList());
-        QVERIFY(LogoAppForm->isVisible());
+        QVERIFY(desktopApp.LogoAppForm->isVisible());
 
-        QCoreApplication::sendEvent(LogoAppForm, &activate);
+        QCoreApplication::sendEvent(desktopApp.LogoAppForm, &activate);
         QCOMPARE(m_ui->messages, QStringList());
 
         storage.setLocksLost(true);
-        QCoreApplication::sendEvent(LogoAppForm, &activate);
-        QCoreApplication::sendEvent(LogoAppForm, &activate); // said once
+        QCoreApplication::sendEvent(desktopApp.LogoAppForm, &activate);
+        QCoreApplication::sendEvent(desktopApp.LogoAppForm, &activate); // said once
         QCOMPARE(m_ui->messages.size(), 1);
         QVERIFY2(m_ui->messages[0].contains("another workstation has taken"),
                  qPrintable(m_ui->messages[0]));
-        QTRY_VERIFY(!LogoAppForm->isVisible());
+        QTRY_VERIFY(!desktopApp.LogoAppForm->isVisible());
     }
 
     void twoProcessesNeverShareARow()
@@ -413,8 +421,8 @@ private slots:
         QCOMPARE(firstId, 1);
         start();
         m_ui->queueDialog(typing("PasswordDlg", "kivu", QDialog::Rejected));
-        LogoAppForm->FormActivate();
-        QCOMPARE(int(LinkSection.SessionId), 2);
+        desktopApp.LogoAppForm->FormActivate();
+        QCOMPARE(int(desktopApp.LinkSection.SessionId), 2);
         auto [second, secondId] = holder();
         QCOMPARE(secondId, 3);
         first->kill();
@@ -433,10 +441,10 @@ private slots:
         addUser("SECRET", "MARIE", 0, 1, "Gone printer");
         start();
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
         QCOMPARE(platform::currentPrinter(), QStringLiteral("Office laser"));
-        QCOMPARE(LogoAppForm->ComboBox1->currentText(), QStringLiteral("Office laser"));
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->currentText(), QStringLiteral("Office laser"));
     }
 
     void slowPrintSystemAskedAtLogin_data()
@@ -459,18 +467,18 @@ private slots:
         start();
         // The box is hidden until the login: the start does not wait on the print system.
         QCOMPARE(printers.asked, 0);
-        QCOMPARE(LogoAppForm->ComboBox1->count(), 0);
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->count(), 0);
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
-        QCOMPARE(LogoAppForm->ComboBox1->count(), 2);
-        QCOMPARE(LogoAppForm->ComboBox1->currentText(), chosen);
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->count(), 2);
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->currentText(), chosen);
         QCOMPARE(platform::currentPrinter(), chosen);
         // Opening the box asks again and offers what was added since.
         printers.list << "Cheque printer";
-        LogoAppForm->ComboBoxEnter();
-        QCOMPARE(LogoAppForm->ComboBox1->count(), 3);
-        QCOMPARE(LogoAppForm->ComboBox1->currentText(), chosen);
+        desktopApp.LogoAppForm->ComboBoxEnter();
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->count(), 3);
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->currentText(), chosen);
     }
 
     void everySessionHeld()
@@ -487,11 +495,11 @@ private slots:
             holders.push_back(std::move(t));
         }
         start();
-        LogoAppForm->FormActivate();
+        desktopApp.LogoAppForm->FormActivate();
         QCOMPARE(m_ui->messages.size(), 1);
         QVERIFY(m_ui->messages[0].contains("in use by another running Tessellan"));
         QVERIFY(m_ui->dialogsShown.isEmpty());
-        QVERIFY(!SaveDesktopOnExit);
+        QVERIFY(!desktopApp.SaveDesktopOnExit);
     }
 
     void emptyCompanyTableRunsCreco()
@@ -506,7 +514,7 @@ private slots:
         m_ui->queueDialog({"PasswordDlg", QDialog::Rejected, [log](QDialog &) {
                                QVERIFY(QFile(log).exists()); // creco ran first
                            }});
-        LogoAppForm->FormActivate();
+        desktopApp.LogoAppForm->FormActivate();
         QFile f(log);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().startsWith("library=creco.dll"));
@@ -524,14 +532,15 @@ private slots:
                                QCOMPARE(d.windowTitle(), QStringLiteral("Astuce"));
                                d.findChild<QCheckBox *>("CheckBox1")->setChecked(true);
                            }});
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
         QCOMPARE(platform::Registry().read("tsdesk", "showtips"), QStringLiteral("N"));
-        QCOMPARE(ShowTipsFlag, QStringLiteral("y"));
-        QCOMPARE(int(LinkSection.LanguageId), platform::Localisation::French);
-        QCOMPARE(LogoAppForm->IntlLanguagesComboBox1->currentData().toInt(), 21062);
-        QCOMPARE(LogoAppForm->windowTitle(), QString::fromUtf8("Bienvenue \xc3\xa0 Tessellan"));
-        QCOMPARE(PasswordDlg->windowTitle(), QStringLiteral("Mot de passe"));
+        QCOMPARE(desktopApp.ShowTipsFlag, QStringLiteral("y"));
+        QCOMPARE(int(desktopApp.LinkSection.LanguageId), platform::Localisation::French);
+        QCOMPARE(desktopApp.LogoAppForm->IntlLanguagesComboBox1->currentData().toInt(), 21062);
+        QCOMPARE(desktopApp.LogoAppForm->windowTitle(),
+                 QString::fromUtf8("Bienvenue \xc3\xa0 Tessellan"));
+        QCOMPARE(desktopApp.PasswordDlg->windowTitle(), QStringLiteral("Mot de passe"));
     }
 
     void rightsFilterTheMenus()
@@ -542,18 +551,19 @@ private slots:
         addUser("SECRET", "ANNE", 0, 1, {}, rights);
         start();
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
-        LogoAppForm->FormActivate();
-        QVERIFY(findMenuItem(*LogoAppForm, "gl03")->isEnabled());
-        QVERIFY(findMenuItem(*LogoAppForm, "gl03p")->isEnabled());
-        QVERIFY(!findMenuItem(*LogoAppForm, "gl01")->isEnabled());
-        QVERIFY(!findMenuItem(*LogoAppForm, "gl12p")->isEnabled());
-        QVERIFY(findMenuItem(*LogoAppForm, "GlmenuExit")->isEnabled());
-        QVERIFY(findMenuItem(*LogoAppForm, "Properties1")->isEnabled());
-        QVERIFY(findMenuItem(*LogoAppForm, "DeleteShortCut")->isEnabled());
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(findMenuItem(*desktopApp.LogoAppForm, "gl03")->isEnabled());
+        QVERIFY(findMenuItem(*desktopApp.LogoAppForm, "gl03p")->isEnabled());
+        QVERIFY(!findMenuItem(*desktopApp.LogoAppForm, "gl01")->isEnabled());
+        QVERIFY(!findMenuItem(*desktopApp.LogoAppForm, "gl12p")->isEnabled());
+        QVERIFY(findMenuItem(*desktopApp.LogoAppForm, "GlmenuExit")->isEnabled());
+        QVERIFY(findMenuItem(*desktopApp.LogoAppForm, "Properties1")->isEnabled());
+        QVERIFY(findMenuItem(*desktopApp.LogoAppForm, "DeleteShortCut")->isEnabled());
         // The rights mark the four option groups only: every module's File and Help, and all
         // they hold, stay usable.
-        for (QMenuBar *bar : {LogoAppForm->Glmenu, LogoAppForm->Armenu, LogoAppForm->Apmenu,
-                              LogoAppForm->Sysmenu, LogoAppForm->tb_menu, LogoAppForm->pa_menu}) {
+        for (QMenuBar *bar : {desktopApp.LogoAppForm->Glmenu, desktopApp.LogoAppForm->Armenu,
+                              desktopApp.LogoAppForm->Apmenu, desktopApp.LogoAppForm->Sysmenu,
+                              desktopApp.LogoAppForm->tb_menu, desktopApp.LogoAppForm->pa_menu}) {
             const QList<QAction *> top = bar->actions();
             QVERIFY(top.size() >= 2);
             for (QAction *frame : {top.first(), top.last()}) {
@@ -570,15 +580,15 @@ private slots:
         returningUser();
         QFile::remove(m_install->dataFolder() + "/session.DB");
         start();
-        LogoAppForm->FormActivate();
+        desktopApp.LogoAppForm->FormActivate();
         QCOMPARE(m_ui->messages.size(), 1);
         QVERIFY(m_ui->messages[0].contains("session.DB", Qt::CaseInsensitive));
-        QVERIFY(!LogoAppForm->loggedIn());
-        QCOMPARE(LogoAppForm->menu(), LogoAppForm->MainMenu);
-        QVERIFY(LogoAppForm->Panel1->isHidden());
+        QVERIFY(!desktopApp.LogoAppForm->loggedIn());
+        QCOMPARE(desktopApp.LogoAppForm->menu(), desktopApp.LogoAppForm->MainMenu);
+        QVERIFY(desktopApp.LogoAppForm->Panel1->isHidden());
         // Later activations do not start the login over, and closing saves nothing.
-        LogoAppForm->FormActivate();
-        LogoAppForm->close();
+        desktopApp.LogoAppForm->FormActivate();
+        desktopApp.LogoAppForm->close();
         QCOMPARE(m_ui->messages.size(), 1);
     }
 
@@ -610,8 +620,8 @@ private slots:
         addUser("SECRET", "PAUL", 0, 2);
         start();
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
-        LogoAppForm->FormActivate();
-        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
+        desktopApp.LogoAppForm->FormActivate();
+        QCOMPARE(desktopApp.LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
         for (int i = 0; i < typed.size(); ++i) {
             const bool last = i == typed.size() - 1;
             m_ui->queueDialog({"CompPasswd_frm",
@@ -626,14 +636,15 @@ private slots:
                                    edit->setText(text);
                                }});
         }
-        LogoAppForm->CompanyBox->setCurrentIndex(LogoAppForm->CompanyBox->findText(pick));
-        LogoAppForm->CompanyBox1Change();
+        desktopApp.LogoAppForm->CompanyBox->setCurrentIndex(
+            desktopApp.LogoAppForm->CompanyBox->findText(pick));
+        desktopApp.LogoAppForm->CompanyBox1Change();
         QCOMPARE(m_ui->pendingAnswers(), 0);
-        QCOMPARE(linkText(LinkSection.CompanyCode), code);
-        QCOMPARE(Co_DataModule->Database1.params(),
+        QCOMPARE(linkText(desktopApp.LinkSection.CompanyCode), code);
+        QCOMPARE(desktopApp.Co_DataModule->Database1.params(),
                  QStringList{"path=" + LoginInstallation::dataText() + code});
         if (cancelled)
-            QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
+            QCOMPARE(desktopApp.LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
         QVERIFY(m_ui->messages.isEmpty());
 
         // The next showing is empty too, after a right password as after a cancel.
@@ -642,15 +653,16 @@ private slots:
                                    QCOMPARE(d.findChild<QLineEdit *>("Password")->text(),
                                             QString());
                                }});
-            LogoAppForm->CompanyBox->setCurrentIndex(
-                LogoAppForm->CompanyBox->findText("Closed books"));
+            desktopApp.LogoAppForm->CompanyBox->setCurrentIndex(
+                desktopApp.LogoAppForm->CompanyBox->findText("Closed books"));
             if (!cancelled) { // already there: go home first, then back
-                LogoAppForm->CompanyBox->setCurrentIndex(LogoAppForm->CompanyBox->findText("Home"));
-                LogoAppForm->CompanyBox1Change();
-                LogoAppForm->CompanyBox->setCurrentIndex(
-                    LogoAppForm->CompanyBox->findText("Closed books"));
+                desktopApp.LogoAppForm->CompanyBox->setCurrentIndex(
+                    desktopApp.LogoAppForm->CompanyBox->findText("Home"));
+                desktopApp.LogoAppForm->CompanyBox1Change();
+                desktopApp.LogoAppForm->CompanyBox->setCurrentIndex(
+                    desktopApp.LogoAppForm->CompanyBox->findText("Closed books"));
             }
-            LogoAppForm->CompanyBox1Change();
+            desktopApp.LogoAppForm->CompanyBox1Change();
             QCOMPARE(m_ui->pendingAnswers(), 0);
         }
     }
@@ -676,18 +688,20 @@ private slots:
             return rows;
         };
         QCOMPARE(desktopRows(), 0);
-        resetSession();
+        resetSession(desktopApp);
         platform::Localisation::instance().reset();
         m_ui->queueDialog({"PasswordDlg", QDialog::Accepted, [](QDialog &d) {
+                               // runProgram owns the objects: reached from its window.
+                               TLogoAppForm *form = desktopOf(d);
                                QTest::keyClicks(d.findChild<QLineEdit *>("Password"), "secret");
                                // Once the login is done, the user picks another company and
                                // logs out from the menu.
-                               QTimer::singleShot(0, [] {
-                                   QVERIFY(LogoAppForm->loggedIn());
-                                   LogoAppForm->CompanyBox->setCurrentIndex(
-                                       LogoAppForm->CompanyBox->findText("Other books"));
-                                   LogoAppForm->CompanyBox1Change();
-                                   QAction *item = findMenuItem(*LogoAppForm, "GlmenuLogOut");
+                               QTimer::singleShot(0, [form] {
+                                   QVERIFY(form->loggedIn());
+                                   form->CompanyBox->setCurrentIndex(
+                                       form->CompanyBox->findText("Other books"));
+                                   form->CompanyBox1Change();
+                                   QAction *item = findMenuItem(*form, "GlmenuLogOut");
                                    QCOMPARE(item->text(), QStringLiteral("Fermer la session"));
                                    item->trigger();
                                });
@@ -695,11 +709,12 @@ private slots:
         int rowsAtSecondLogin = -1;
         m_ui->queueDialog({"PasswordDlg", QDialog::Rejected, [&](QDialog &d) {
                                rowsAtSecondLogin = desktopRows();
+                               Application &app = desktopOf(d)->application();
                                // The row was let go and taken again; no user yet.
-                               QCOMPARE(int(LinkSection.SessionId), 1);
-                               QCOMPARE(linkText(LinkSection.UserName), QString());
-                               QCOMPARE(linkText(LinkSection.CompanyName), QString());
-                               QVERIFY(!LogoAppForm->loggedIn());
+                               QCOMPARE(int(app.LinkSection.SessionId), 1);
+                               QCOMPARE(linkText(app.LinkSection.UserName), QString());
+                               QCOMPARE(linkText(app.LinkSection.CompanyName), QString());
+                               QVERIFY(!app.LogoAppForm->loggedIn());
                                QCOMPARE(d.windowTitle(), QStringLiteral("Password Dialog"));
                            }});
         QCOMPARE(runProgram(*qApp), 0);
@@ -709,9 +724,9 @@ private slots:
         // The saved desktop is the one of the log out: the company picked then.
         start();
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
-        LogoAppForm->FormActivate();
-        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Other books"));
-        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("3"));
+        desktopApp.LogoAppForm->FormActivate();
+        QCOMPARE(desktopApp.LogoAppForm->CompanyBox->currentText(), QStringLiteral("Other books"));
+        QCOMPARE(linkText(desktopApp.LinkSection.CompanyCode), QStringLiteral("3"));
     }
 
     // A desktop saved on a protected company asks for its password at the next login, and
@@ -735,26 +750,27 @@ private slots:
         addUser("SECRET", "PAUL", language, 2);
         start();
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
-        LogoAppForm->FormActivate();
+        desktopApp.LogoAppForm->FormActivate();
         m_ui->queueDialog({"CompPasswd_frm", QDialog::Accepted, [](QDialog &d) {
                                d.findChild<QLineEdit *>("Password")->setText("Key4");
                            }});
-        LogoAppForm->CompanyBox->setCurrentIndex(LogoAppForm->CompanyBox->findText("Closed books"));
-        LogoAppForm->CompanyBox1Change();
-        LogoAppForm->close(); // saves the desktop, company box included
-        destroyApplicationObjects();
+        desktopApp.LogoAppForm->CompanyBox->setCurrentIndex(
+            desktopApp.LogoAppForm->CompanyBox->findText("Closed books"));
+        desktopApp.LogoAppForm->CompanyBox1Change();
+        desktopApp.LogoAppForm->close(); // saves the desktop, company box included
+        destroyApplicationObjects(desktopApp);
 
         start();
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
         m_ui->queueDialog({"CompPasswd_frm", QDialog::Rejected, [label](QDialog &d) {
                                QCOMPARE(d.findChild<QLabel *>("CompanyLabel")->text(), label);
                            }});
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
         QCOMPARE(m_ui->pendingAnswers(), 0);
         // Cancelled: the home company stays, in the context and in the box.
-        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
-        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
+        QCOMPARE(linkText(desktopApp.LinkSection.CompanyCode), QStringLiteral("2"));
+        QCOMPARE(desktopApp.LogoAppForm->CompanyBox->currentText(), QStringLiteral("Home"));
     }
 
     // The company switch without the window's box: what it reports back to the box.
@@ -766,24 +782,38 @@ private slots:
         addUser("SECRET", "PAUL", 0, 2);
         start();
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
-        LogoAppForm->FormActivate();
-        CompanySwitch change(*Co_DataModule, *UserDataModule, *CompPasswd_frm);
-        const QString data = linkText(LinkSection.DataFolder);
+        desktopApp.LogoAppForm->FormActivate();
+        CompanySwitch change(*desktopApp.Co_DataModule, *desktopApp.UserDataModule,
+                             *desktopApp.CompPasswd_frm);
+        const QString data = linkText(desktopApp.LinkSection.DataFolder);
 
         m_ui->queueDialog({"CompPasswd_frm", QDialog::Rejected, {}});
-        CompanySwitch::Result r = change.choose("Closed books", data);
+        CompanySwitch::Result r = change.choose("Closed books", 2);
         QVERIFY(r.reverted);
+        QVERIFY(r.found);
+        QCOMPARE(r.companyCode, 2);
         QCOMPARE(r.companyName, QStringLiteral("Home"));
-        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("2"));
-        QCOMPARE(linkText(LinkSection.CompanyName), QStringLiteral("Home"));
 
         m_ui->queueDialog({"CompPasswd_frm", QDialog::Accepted, [](QDialog &d) {
                                d.findChild<QLineEdit *>("Password")->setText("Key4");
                            }});
-        r = change.choose("Closed books", data);
+        r = change.choose("Closed books", 2);
         QVERIFY(!r.reverted);
+        QCOMPARE(r.companyCode, 4);
         QCOMPARE(r.companyName, QStringLiteral("Closed books"));
-        QCOMPARE(Co_DataModule->Database1.params(), QStringList{"path=e:\\tsdesk\\data4"});
+        // The switch reports the company; the session record and the folder are the window's.
+        QCOMPARE(linkText(desktopApp.LinkSection.CompanyCode), QStringLiteral("2"));
+        QCOMPARE(desktopApp.Co_DataModule->Database1.params(),
+                 QStringList{"path=e:\\tsdesk\\data2"});
+        CompanySwitch::connectCompanyFolder(*desktopApp.Co_DataModule, data, r.companyCode);
+        QCOMPARE(desktopApp.Co_DataModule->Database1.params(),
+                 QStringList{"path=e:\\tsdesk\\data4"});
+
+        // No company of that name: the current one stays, by its number.
+        r = change.choose("No such books", 2);
+        QVERIFY(!r.reverted);
+        QCOMPARE(r.companyCode, 2);
+        QCOMPARE(r.companyName, QStringLiteral("Home"));
         QCOMPARE(m_ui->pendingAnswers(), 0);
     }
 
@@ -792,8 +822,9 @@ private slots:
     {
         returningUser();
         start();
-        Login steps(*Co_DataModule, *UserDataModule, *PasswordDlg, *Get_password);
-        steps.dataFolder = linkText(LinkSection.DataFolder);
+        Login steps(*desktopApp.Co_DataModule, *desktopApp.UserDataModule, *desktopApp.PasswordDlg,
+                    *desktopApp.Get_password);
+        steps.dataFolder = linkText(desktopApp.LinkSection.DataFolder);
         QString probed;
         steps.folderWritable = [&probed](const QString &folder) {
             probed = folder;
@@ -816,14 +847,14 @@ private slots:
         QFile::setPermissions(m_install->dataFolder(), QFile::ReadOwner | QFile::ExeOwner |
                                                            QFile::ReadGroup | QFile::ExeGroup);
         start();
-        LogoAppForm->show();
-        LogoAppForm->FormActivate();
+        desktopApp.LogoAppForm->show();
+        desktopApp.LogoAppForm->FormActivate();
         QFile::setPermissions(m_install->dataFolder(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(m_ui->messages.size(), 1);
         QVERIFY2(m_ui->messages[0].contains("cannot be written"), qPrintable(m_ui->messages[0]));
-        QVERIFY(!SaveDesktopOnExit);
-        QVERIFY(!LogoAppForm->isVisible());
+        QVERIFY(!desktopApp.SaveDesktopOnExit);
+        QVERIFY(!desktopApp.LogoAppForm->isVisible());
     }
 
     void installationWithoutUsersSaysSo_data()
@@ -858,8 +889,8 @@ private slots:
         }
         start();
         platform::Localisation::instance().setCurrent(language);
-        LogoAppForm->show();
-        LogoAppForm->FormActivate();
+        desktopApp.LogoAppForm->show();
+        desktopApp.LogoAppForm->FormActivate();
         QCOMPARE(m_ui->messages.size(), 1);
         const QString expected =
             language == platform::Localisation::French
@@ -870,8 +901,8 @@ private slots:
         QVERIFY2(m_ui->messages[0].startsWith(expected + file + ")"),
                  qPrintable(m_ui->messages[0]));
         QVERIFY(m_ui->dialogsShown.isEmpty()); // no password dialog nobody can answer
-        QVERIFY(!LogoAppForm->loggedIn());
-        QVERIFY(!SaveDesktopOnExit);
+        QVERIFY(!desktopApp.LogoAppForm->loggedIn());
+        QVERIFY(!desktopApp.SaveDesktopOnExit);
     }
 
     // Another program keeps user.db busy for longer than the engine waits: the users are
@@ -884,15 +915,15 @@ private slots:
         QCOMPARE(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         start();
-        Co_DataModule->Database2.setBusyTimeout(200);
-        LogoAppForm->show();
-        LogoAppForm->FormActivate();
+        desktopApp.Co_DataModule->Database2.setBusyTimeout(200);
+        desktopApp.LogoAppForm->show();
+        desktopApp.LogoAppForm->FormActivate();
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
         QCOMPARE(m_ui->messages, QStringList{"The users table e:\\tsdesk\\data\\user.db (" + file +
                                              ") is in use by another program; try again."});
         QVERIFY(m_ui->dialogsShown.isEmpty());
-        QVERIFY(!LogoAppForm->loggedIn());
+        QVERIFY(!desktopApp.LogoAppForm->loggedIn());
     }
 
     void networkDataFolderWarns_data()
@@ -925,8 +956,9 @@ private slots:
         addUser("SECRET", "MARIE", 0, 1);
         start();
         platform::Localisation::instance().setCurrent(language);
-        Login steps(*Co_DataModule, *UserDataModule, *PasswordDlg, *Get_password);
-        steps.dataFolder = linkText(LinkSection.DataFolder);
+        Login steps(*desktopApp.Co_DataModule, *desktopApp.UserDataModule, *desktopApp.PasswordDlg,
+                    *desktopApp.Get_password);
+        steps.dataFolder = linkText(desktopApp.LinkSection.DataFolder);
         QString probed;
         steps.fileSystemType = [&](const QString &folder) {
             probed = folder;
@@ -972,9 +1004,9 @@ private slots:
         m_ui->queueDialog(typing("PasswordDlg", "wrong"));
         m_ui->queueDialog(typing("PasswordDlg", last.toLower()));
         const quint64 before = platform::passwordChecksMade();
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
-        QCOMPARE(linkText(LinkSection.UserName), QStringLiteral("User %1").arg(users));
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
+        QCOMPARE(linkText(desktopApp.LinkSection.UserName), QStringLiteral("User %1").arg(users));
         QVERIFY(platform::passwordChecksMade() - before <= 4);
     }
 
@@ -1012,10 +1044,10 @@ private slots:
         }
         start();
         m_ui->queueDialog(typing("PasswordDlg", "secret"));
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
-        QCOMPARE(linkText(LinkSection.UserName), QStringLiteral("MARIE name"));
-        const QString hash = UserDataModule->User_tableUser_password->asString();
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
+        QCOMPARE(linkText(desktopApp.LinkSection.UserName), QStringLiteral("MARIE name"));
+        const QString hash = desktopApp.UserDataModule->User_tableUser_password->asString();
         if (kind == "no column") {
             platform::Table t;
             t.setDatabaseName(folder);

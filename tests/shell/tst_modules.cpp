@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "desktop/ListPanels.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
@@ -36,14 +37,14 @@ class TestModules : public QObject
     void start() { startDesktop(); }
     void chooseModule(int index)
     {
-        LogoAppForm->ModuleBox->setCurrentIndex(index);
-        LogoAppForm->ModuleBox1Change();
+        desktopApp.LogoAppForm->ModuleBox->setCurrentIndex(index);
+        desktopApp.LogoAppForm->ModuleBox1Change();
     }
     void chooseLanguage(int id)
     {
-        QComboBox *box = LogoAppForm->IntlLanguagesComboBox1;
+        QComboBox *box = desktopApp.LogoAppForm->IntlLanguagesComboBox1;
         box->setCurrentIndex(box->findData(id));
-        LogoAppForm->IntlLanguagesComboBoxChange();
+        desktopApp.LogoAppForm->IntlLanguagesComboBoxChange();
     }
 
 private slots:
@@ -55,7 +56,7 @@ private slots:
     }
     void cleanup()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         m_printers.reset();
         m_ui.reset();
         m_install.reset();
@@ -87,17 +88,17 @@ private slots:
         platform::Registry().write("tsdesk", "payroll", "Y");
         start();
         // An icon placed after start-up follows the module too.
-        auto *late = new TTransparentButton(LogoAppForm->Wallpaper1);
+        auto *late = new TTransparentButton(desktopApp.LogoAppForm->Wallpaper1);
         late->setObjectName("gl08S");
-        LogoAppForm->insertComponent(late);
+        desktopApp.LogoAppForm->insertComponent(late);
         chooseModule(index);
-        QCOMPARE(LogoAppForm->menu()->objectName(), bar);
-        QCOMPARE(LogoAppForm->Wallpaper1->PopupMenu->objectName(), popup);
+        QCOMPARE(desktopApp.LogoAppForm->menu()->objectName(), bar);
+        QCOMPARE(desktopApp.LogoAppForm->Wallpaper1->PopupMenu->objectName(), popup);
         QCOMPARE(late->PopupMenu->objectName(), popup);
-        QCOMPARE(LogoAppForm->EmployeeBtn->PopupMenu->objectName(), popup);
-        LogoAppForm->ModuleBox->setCurrentIndex(-1);
-        LogoAppForm->ModuleBox1Change();
-        QCOMPARE(LogoAppForm->menu()->objectName(), bar);
+        QCOMPARE(desktopApp.LogoAppForm->EmployeeBtn->PopupMenu->objectName(), popup);
+        desktopApp.LogoAppForm->ModuleBox->setCurrentIndex(-1);
+        desktopApp.LogoAppForm->ModuleBox1Change();
+        QCOMPARE(desktopApp.LogoAppForm->menu()->objectName(), bar);
     }
 
     void languageSwitch()
@@ -105,16 +106,18 @@ private slots:
         start();
         chooseModule(2);
         chooseLanguage(platform::Localisation::French);
-        QCOMPARE(LogoAppForm->ModuleBox->count(), 5); // payroll stays out
-        QCOMPARE(LogoAppForm->ModuleBox->currentIndex(), 2);
-        QCOMPARE(LogoAppForm->ModuleBox->currentText(), QStringLiteral("Comptes fournisseurs"));
-        QCOMPARE(LogoAppForm->menu(), LogoAppForm->Apmenu);
-        QCOMPARE(int(LinkSection.LanguageId), platform::Localisation::French);
-        QCOMPARE(LogoAppForm->Error_Messages.value(4), QStringLiteral(" (car)"));
-        QCOMPARE(LogoAppForm->windowTitle(), QString::fromUtf8("Bienvenue \xc3\xa0 Tessellan"));
-        QCOMPARE(ShortcutDlg->windowTitle(), QString::fromUtf8("Cr\xc3\xa9"
-                                                               "er un raccourci"));
-        QCOMPARE(ShortcutDlg->OptionNames->item(8)->text(),
+        QCOMPARE(desktopApp.LogoAppForm->ModuleBox->count(), 5); // payroll stays out
+        QCOMPARE(desktopApp.LogoAppForm->ModuleBox->currentIndex(), 2);
+        QCOMPARE(desktopApp.LogoAppForm->ModuleBox->currentText(),
+                 QStringLiteral("Comptes fournisseurs"));
+        QCOMPARE(desktopApp.LogoAppForm->menu(), desktopApp.LogoAppForm->Apmenu);
+        QCOMPARE(int(desktopApp.LinkSection.LanguageId), platform::Localisation::French);
+        QCOMPARE(desktopApp.LogoAppForm->Error_Messages.value(4), QStringLiteral(" (car)"));
+        QCOMPARE(desktopApp.LogoAppForm->windowTitle(),
+                 QString::fromUtf8("Bienvenue \xc3\xa0 Tessellan"));
+        QCOMPARE(desktopApp.ShortcutDlg->windowTitle(), QString::fromUtf8("Cr\xc3\xa9"
+                                                                          "er un raccourci"));
+        QCOMPARE(desktopApp.ShortcutDlg->OptionNames->item(8)->text(),
                  QString::fromUtf8("Balance de v\xc3\xa9rification (gl)"));
         QCOMPARE(platform::Localisation::instance().formatDate(QDate(2026, 12, 18)),
                  QStringLiteral("18/12/2026"));
@@ -122,22 +125,23 @@ private slots:
                  QString::fromUtf8("d\xc3\xa9"
                                    "cembre"));
         // Rights survive the re-translation.
-        findMenuItem(*LogoAppForm, "gl08")->setEnabled(false);
+        findMenuItem(*desktopApp.LogoAppForm, "gl08")->setEnabled(false);
         chooseLanguage(platform::Localisation::English);
-        QVERIFY(!findMenuItem(*LogoAppForm, "gl08")->isEnabled());
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl08")->text(), QStringLiteral("Trial balance"));
-        QCOMPARE(ShortcutDlg->permittedCodes()[8], QString());
+        QVERIFY(!findMenuItem(*desktopApp.LogoAppForm, "gl08")->isEnabled());
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "gl08")->text(),
+                 QStringLiteral("Trial balance"));
+        QCOMPARE(desktopApp.ShortcutDlg->permittedCodes()[8], QString());
     }
 
     void payrollFlagX()
     {
         platform::Registry().write("tsdesk", "payroll", "x");
         start();
-        QCOMPARE(LogoAppForm->ModuleBox->count(), 5);
-        LogoAppForm->rebuildOptionLists();
-        QVERIFY(ShortcutDlg->permittedCodes().contains("pa101"));
+        QCOMPARE(desktopApp.LogoAppForm->ModuleBox->count(), 5);
+        desktopApp.LogoAppForm->rebuildOptionLists();
+        QVERIFY(desktopApp.ShortcutDlg->permittedCodes().contains("pa101"));
         chooseLanguage(platform::Localisation::French);
-        QCOMPARE(LogoAppForm->ModuleBox->count(), 5);
+        QCOMPARE(desktopApp.LogoAppForm->ModuleBox->count(), 5);
     }
 
     void captionVariants_data()
@@ -168,13 +172,13 @@ private slots:
         platform::Registry().write("Settings", "intl", intl);
         platform::Registry().write("tsdesk", "language", QString::number(language));
         start();
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(), gl16);
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16p")->text(), gl16);
-        QCOMPARE(findMenuItem(*LogoAppForm, "ap09")->text(), ap09);
-        QCOMPARE(findMenuItem(*LogoAppForm, "ap09p")->text(), ap09);
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "gl16")->text(), gl16);
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "gl16p")->text(), gl16);
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "ap09")->text(), ap09);
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "ap09p")->text(), ap09);
         // With the refresh flag the Canadian wording comes back.
-        LogoAppForm->ApplyCaptionVariants("N", true);
-        QCOMPARE(findMenuItem(*LogoAppForm, "ut10p")->text(),
+        desktopApp.LogoAppForm->ApplyCaptionVariants("N", true);
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "ut10p")->text(),
                  language == 10 ? QStringLiteral("Maintenance of cheque format")
                                 : QString::fromUtf8("Maintenance du format de ch\xc3\xa8que"));
     }
@@ -183,42 +187,42 @@ private slots:
     {
         platform::Registry().write("Settings", "intl", "Y");
         start();
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(),
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "gl16")->text(),
                  QStringLiteral("Tax 1 and Tax 2 report"));
         chooseLanguage(platform::Localisation::French);
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(),
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "gl16")->text(),
                  QStringLiteral("Rapport TPS/TVH et TVQ"));
         chooseLanguage(platform::Localisation::English);
-        QCOMPARE(findMenuItem(*LogoAppForm, "gl16")->text(),
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "gl16")->text(),
                  QStringLiteral("GST/HST and QST report"));
-        QCOMPARE(findMenuItem(*LogoAppForm, "ap10p")->text(),
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "ap10p")->text(),
                  QStringLiteral("Print and  update cheques"));
-        QCOMPARE(findMenuItem(*LogoAppForm, "ap08")->text(),
+        QCOMPARE(findMenuItem(*desktopApp.LogoAppForm, "ap08")->text(),
                  QStringLiteral("List of cheques to be issued"));
     }
 
     void printerBoxSeesNewPrinters()
     {
         start();
-        QCOMPARE(LogoAppForm->ComboBox1->count(), 1);
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->count(), 1);
         m_printers->list << "Cheque printer";
-        LogoAppForm->ComboBoxEnter();
-        QCOMPARE(LogoAppForm->ComboBox1->count(), 2);
-        QCOMPARE(LogoAppForm->ComboBox1->currentText(), QStringLiteral("Office laser"));
-        LogoAppForm->ComboBox1->setCurrentIndex(1);
-        LogoAppForm->ComboBoxChange();
+        desktopApp.LogoAppForm->ComboBoxEnter();
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->count(), 2);
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->currentText(), QStringLiteral("Office laser"));
+        desktopApp.LogoAppForm->ComboBox1->setCurrentIndex(1);
+        desktopApp.LogoAppForm->ComboBoxChange();
         QCOMPARE(platform::currentPrinter(), QStringLiteral("Cheque printer"));
     }
 
     void timeClockBuiltWhenFirstOpened()
     {
         start();
-        QCOMPARE(Timer_dlg, nullptr);
+        QCOMPARE(desktopApp.Timer_dlg, nullptr);
         QStringList titles;
         const auto open = [&] {
             m_ui->queueDialog(
                 {"Timer_dlg", QDialog::Rejected, [&](QDialog &d) { titles << d.windowTitle(); }});
-            LogoAppForm->Panels->TimerBtnDblClick();
+            desktopApp.LogoAppForm->Panels->TimerBtnDblClick();
         };
         // Built after a switch to French, it is in French, and follows the next switch.
         chooseLanguage(platform::Localisation::French);
@@ -226,7 +230,7 @@ private slots:
         chooseLanguage(platform::Localisation::English);
         open();
         QCOMPARE(titles, (QStringList{"Horloge", "Timer"}));
-        QCOMPARE(LogoAppForm->findChildren<TTimer_dlg *>().size(), 1);
+        QCOMPARE(desktopApp.LogoAppForm->findChildren<TTimer_dlg *>().size(), 1);
         QCOMPARE(m_ui->pendingAnswers(), 0);
     }
 
@@ -234,11 +238,12 @@ private slots:
     {
         start();
         QStatusTipEvent tip(QStringLiteral("Quiter l'application"));
-        QCoreApplication::sendEvent(LogoAppForm, &tip);
-        QCOMPARE(LogoAppForm->StatusPanels[0]->text(), QStringLiteral("Quiter l'application"));
-        LogoAppForm->HelpClick();
+        QCoreApplication::sendEvent(desktopApp.LogoAppForm, &tip);
+        QCOMPARE(desktopApp.LogoAppForm->StatusPanels[0]->text(),
+                 QStringLiteral("Quiter l'application"));
+        desktopApp.LogoAppForm->HelpClick();
         chooseLanguage(platform::Localisation::French);
-        LogoAppForm->HelpClick();
+        desktopApp.LogoAppForm->HelpClick();
         QCOMPARE(m_ui->helpShown.size(), 2);
         QVERIFY(m_ui->helpShown[0].endsWith("/tsdesk/bin/help.hlp"));
         QVERIFY(m_ui->helpShown[1].endsWith("/tsdesk/bin/helpfr.hlp"));
@@ -255,7 +260,7 @@ private slots:
                                QCOMPARE(d.findChild<QLabel *>("Version")->text(),
                                         QStringLiteral("Version 1.0"));
                            }});
-        findMenuItem(*LogoAppForm, "GlmenuAbout")->trigger();
+        findMenuItem(*desktopApp.LogoAppForm, "GlmenuAbout")->trigger();
         QCOMPARE(m_ui->dialogsShown, QStringList{"AboutBox"});
     }
 };

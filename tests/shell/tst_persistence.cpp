@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/DataModules.h"
 #include "desktop/DesktopStore.h"
 #include "desktop/ListPanels.h"
@@ -14,6 +15,7 @@
 #include "shell/Dialogs.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
+#include "shell/SessionEnd.h"
 #include "shell/Startup.h"
 
 #include <QCheckBox>
@@ -36,19 +38,19 @@ class TestPersistence : public QObject
     void logIn(bool standardDesktop = false)
     {
         startDesktop();
-        LogoAppForm->show();
+        desktopApp.LogoAppForm->show();
         m_ui->queueDialog(
             {"PasswordDlg", QDialog::Accepted, [standardDesktop](QDialog &d) {
                  d.findChild<QLineEdit *>("Password")->setText("KIVU");
                  d.findChild<QCheckBox *>("DesktopCheckBox")->setChecked(standardDesktop);
              }});
-        LogoAppForm->FormActivate();
-        QVERIFY(LogoAppForm->loggedIn());
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
     }
     void closeAndRestart()
     {
-        LogoAppForm->close();
-        destroyApplicationObjects();
+        desktopApp.LogoAppForm->close();
+        destroyApplicationObjects(desktopApp);
     }
     QList<DesktopRow> savedRows()
     {
@@ -61,7 +63,7 @@ class TestPersistence : public QObject
     }
     TTransparentButton *icon(const QString &name) const
     {
-        return qobject_cast<TTransparentButton *>(LogoAppForm->findComponent(name));
+        return qobject_cast<TTransparentButton *>(desktopApp.LogoAppForm->findComponent(name));
     }
 
 private slots:
@@ -74,7 +76,7 @@ private slots:
     }
     void cleanup()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         m_ui.reset();
         m_install.reset();
     }
@@ -83,22 +85,22 @@ private slots:
     {
         logIn();
         // A moved, open client list, a shortcut, the accounts-payable module, French.
-        LogoAppForm->Panels->ClientBtnDblClick();
-        QVERIFY(!LogoAppForm->Panels->ClientList->isHidden());
-        LogoAppForm->Panels->ClientList->move(120, 40);
+        desktopApp.LogoAppForm->Panels->ClientBtnDblClick();
+        QVERIFY(!desktopApp.LogoAppForm->Panels->ClientList->isHidden());
+        desktopApp.LogoAppForm->Panels->ClientList->move(120, 40);
         m_ui->queueDialog({"ShortcutDlg", QDialog::Accepted, [](QDialog &d) {
                                auto *list = d.findChild<QListWidget *>("OptionNames");
                                list->setCurrentItem(
                                    list->findItems("Trial balance (gl)", Qt::MatchExactly)[0]);
                            }});
-        LogoAppForm->Shortcut1Click();
+        desktopApp.LogoAppForm->Shortcut1Click();
         QVERIFY(icon("gl08S"));
         icon("gl08S")->move(400, 300);
-        LogoAppForm->ModuleBox->setCurrentIndex(2);
-        LogoAppForm->ModuleBox1Change();
-        LogoAppForm->Panels->RichEdit1->setPlainText("Call the bank\nPay rent");
-        LogoAppForm->move(20, 36);
-        LogoAppForm->resize(750, 520);
+        desktopApp.LogoAppForm->ModuleBox->setCurrentIndex(2);
+        desktopApp.LogoAppForm->ModuleBox1Change();
+        desktopApp.LogoAppForm->Panels->RichEdit1->setPlainText("Call the bank\nPay rent");
+        desktopApp.LogoAppForm->move(20, 36);
+        desktopApp.LogoAppForm->resize(750, 520);
         closeAndRestart();
         QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join(" / ")));
 
@@ -127,18 +129,18 @@ private slots:
         QCOMPARE(platform::Registry().read("tsdesk", "Form"), QStringLiteral("520,20,36,750,Y"));
 
         logIn();
-        TListPanel *clients = LogoAppForm->Panels->ClientList;
+        TListPanel *clients = desktopApp.LogoAppForm->Panels->ClientList;
         QVERIFY(!clients->isHidden());
         QCOMPARE(clients->pos(), QPoint(120, 40));
         QCOMPARE(clients->tag(), 1);
-        QVERIFY(Ar_DataModule->Ar_Table.active());
+        QVERIFY(desktopApp.Ar_DataModule->Ar_Table.active());
         QVERIFY(icon("gl08S"));
         QCOMPARE(icon("gl08S")->pos(), QPoint(400, 300));
         QCOMPARE(icon("gl08S")->Caption(), QStringLiteral("Trial balance (gl)"));
-        QCOMPARE(LogoAppForm->ModuleBox->currentIndex(), 2);
-        QCOMPARE(LogoAppForm->menu(), LogoAppForm->Apmenu);
-        QCOMPARE(icon("gl08S")->PopupMenu.data(), LogoAppForm->Ap_PopupMenu);
-        QCOMPARE(LogoAppForm->Panels->RichEdit1->toPlainText(),
+        QCOMPARE(desktopApp.LogoAppForm->ModuleBox->currentIndex(), 2);
+        QCOMPARE(desktopApp.LogoAppForm->menu(), desktopApp.LogoAppForm->Apmenu);
+        QCOMPARE(icon("gl08S")->PopupMenu.data(), desktopApp.LogoAppForm->Ap_PopupMenu);
+        QCOMPARE(desktopApp.LogoAppForm->Panels->RichEdit1->toPlainText(),
                  QStringLiteral("Call the bank\nPay rent"));
         icon("gl08S")->OnDblClick(icon("gl08S"));
         QCOMPARE(m_ui->messages.last().section(u'\n', 0, 0),
@@ -148,8 +150,8 @@ private slots:
     void deletedIconStaysDeleted()
     {
         logIn();
-        desktop::setPopupComponent(LogoAppForm->Gl_PopupMenu, icon("ClientBtn"));
-        LogoAppForm->DeleteShortcutClick(LogoAppForm->Gl_PopupMenu);
+        desktop::setPopupComponent(desktopApp.LogoAppForm->Gl_PopupMenu, icon("ClientBtn"));
+        desktopApp.LogoAppForm->DeleteShortcutClick(desktopApp.LogoAppForm->Gl_PopupMenu);
         closeAndRestart();
         logIn();
         QVERIFY(!icon("ClientBtn"));
@@ -159,13 +161,13 @@ private slots:
     void standardDesktopIsSavedOverTheOldOne()
     {
         logIn();
-        LogoAppForm->Panels->ClientBtnDblClick();
+        desktopApp.LogoAppForm->Panels->ClientBtnDblClick();
         closeAndRestart();
         logIn(true);
-        QVERIFY(LogoAppForm->Panels->ClientList->isHidden());
+        QVERIFY(desktopApp.LogoAppForm->Panels->ClientList->isHidden());
         closeAndRestart();
         logIn();
-        QVERIFY(LogoAppForm->Panels->ClientList->isHidden());
+        QVERIFY(desktopApp.LogoAppForm->Panels->ClientList->isHidden());
     }
 
     void partlyRestoredDesktopIsReplacedOnlyWhenConfirmed_data()
@@ -178,7 +180,7 @@ private slots:
     {
         QFETCH(int, answer);
         logIn();
-        LogoAppForm->Panels->RichEdit1->setPlainText("Call the bank at 10; pay rent");
+        desktopApp.LogoAppForm->Panels->RichEdit1->setPlainText("Call the bank at 10; pay rent");
         closeAndRestart();
         QList<DesktopRow> damaged = savedRows();
         qsizetype panel = -1;
@@ -213,9 +215,9 @@ private slots:
     void changedDesktopIsSavedBeforeAnOptionLoads()
     {
         logIn();
-        LogoAppForm->Panels->RichEdit1->setPlainText("typed this session");
+        desktopApp.LogoAppForm->Panels->RichEdit1->setPlainText("typed this session");
         const QList<DesktopRow> before = savedRows();
-        LogoAppForm->RunOption("gl08"); // not installed: only the load is tried
+        desktopApp.LogoAppForm->RunOption("gl08"); // not installed: only the load is tried
         const QList<DesktopRow> after = savedRows();
         QVERIFY(after != before);
         bool found = false;
@@ -224,7 +226,7 @@ private slots:
                     (r.kind() == DesktopRowType::Note && r.blob.contains("typed this session"));
         QVERIFY(found);
         // Unchanged since: the next option writes nothing (the rows keep their keys).
-        LogoAppForm->RunOption("gl08");
+        desktopApp.LogoAppForm->RunOption("gl08");
         QCOMPARE(savedRows(), after);
     }
 
@@ -245,6 +247,31 @@ private slots:
                     (r.kind() == DesktopRowType::Note && r.blob.contains("typed before SIGTERM"));
         QVERIFY(found);
         QVERIFY(!platform::Registry().read("tsdesk", "Form").isEmpty());
+    }
+
+    // The end of the session is answered by the window it was connected for, as long as
+    // that window lives: one gone (a log out) leaves the next to save its own desktop.
+    void terminationSavesTheDesktopOfTheWindowOfTheMoment()
+    {
+        {
+            Application earlier;
+            createApplicationObjects(earlier);
+            connectSessionEnd(*qApp, *earlier.LogoAppForm);
+            destroyApplicationObjects(earlier);
+            resetSession(earlier);
+        }
+        logIn();
+        connectSessionEnd(*qApp, *desktopApp.LogoAppForm);
+        desktopApp.LogoAppForm->Panels->RichEdit1->setPlainText("typed before SIGTERM");
+        ::raise(SIGTERM);
+        const auto noteSaved = [this] {
+            for (const DesktopRow &r : savedRows())
+                if (r.kind() == DesktopRowType::Note && r.blob.contains("typed before SIGTERM"))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(noteSaved());
+        QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join(" / ")));
     }
 
     void terminationEndsTheProgramWhileTheLoginAsks()
@@ -285,14 +312,14 @@ private slots:
     void cancelledLoginSavesNothing()
     {
         logIn();
-        LogoAppForm->Panels->ClientBtnDblClick();
+        desktopApp.LogoAppForm->Panels->ClientBtnDblClick();
         closeAndRestart();
         const QList<DesktopRow> before = savedRows();
-        resetSession();
-        createApplicationObjects();
+        resetSession(desktopApp);
+        createApplicationObjects(desktopApp);
         m_ui->queueDialog({"PasswordDlg", QDialog::Rejected, {}});
-        LogoAppForm->FormActivate();
-        destroyApplicationObjects();
+        desktopApp.LogoAppForm->FormActivate();
+        destroyApplicationObjects(desktopApp);
         QCOMPARE(savedRows(), before);
     }
 };

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "desktop/ShortcutDlg.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -40,12 +41,12 @@ class TestShortcuts : public QObject
     }
     TTransparentButton *icon(const QString &name) const
     {
-        return qobject_cast<TTransparentButton *>(LogoAppForm->findComponent(name));
+        return qobject_cast<TTransparentButton *>(desktopApp.LogoAppForm->findComponent(name));
     }
     int shortcutCount(const QString &name) const
     {
         int n = 0;
-        for (QObject *c : LogoAppForm->components())
+        for (QObject *c : desktopApp.LogoAppForm->components())
             n += c->objectName() == name;
         return n;
     }
@@ -56,34 +57,34 @@ private slots:
         m_install = std::make_unique<TempInstallation>();
         m_ui = std::make_unique<ScriptedUi>();
         startDesktop();
-        LogoAppForm->rebuildOptionLists();
+        desktopApp.LogoAppForm->rebuildOptionLists();
     }
     void cleanup()
     {
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         m_ui.reset();
         m_install.reset();
     }
 
     void createOnceOnly()
     {
-        LogoAppForm->ModuleBox->setCurrentIndex(1);
-        LogoAppForm->ModuleBox1Change();
+        desktopApp.LogoAppForm->ModuleBox->setCurrentIndex(1);
+        desktopApp.LogoAppForm->ModuleBox1Change();
         chooseOption("Trial balance (gl)");
-        LogoAppForm->Shortcut1Click();
+        desktopApp.LogoAppForm->Shortcut1Click();
         TTransparentButton *shortcut = icon("gl08S");
         QVERIFY(shortcut);
         QCOMPARE(shortcut->Caption(), QStringLiteral("Trial balance (gl)"));
         QCOMPARE(shortcut->geometry(), QRect(296, 256, 89, 89));
-        QCOMPARE(shortcut->parentWidget(), LogoAppForm->Wallpaper1);
+        QCOMPARE(shortcut->parentWidget(), desktopApp.LogoAppForm->Wallpaper1);
         QCOMPARE(shortcut->tag(), 1);
-        QCOMPARE(shortcut->PopupMenu.data(), LogoAppForm->Ar_PopupMenu);
+        QCOMPARE(shortcut->PopupMenu.data(), desktopApp.LogoAppForm->Ar_PopupMenu);
         QVERIFY(!shortcut->Glyph().isNull());
         QVERIFY(!shortcut->isHidden());
         QVERIFY(m_ui->messages.isEmpty());
 
         chooseOption("Trial balance (gl)");
-        LogoAppForm->Shortcut1Click();
+        desktopApp.LogoAppForm->Shortcut1Click();
         QCOMPARE(m_ui->messages, QStringList{"This Shortcut already exists on the desktop"});
         QCOMPARE(shortcutCount("gl08S"), 1);
 
@@ -96,27 +97,28 @@ private slots:
 
     void refusals()
     {
-        findMenuItem(*LogoAppForm, "gl08")->setEnabled(false);
-        LogoAppForm->rebuildOptionLists();
+        findMenuItem(*desktopApp.LogoAppForm, "gl08")->setEnabled(false);
+        desktopApp.LogoAppForm->rebuildOptionLists();
         chooseOption("Trial balance (gl)");
-        LogoAppForm->Shortcut1Click();
+        desktopApp.LogoAppForm->Shortcut1Click();
         QCOMPARE(m_ui->messages, QStringList{"You do not have access to this option"});
         QVERIFY(!icon("gl08S"));
 
         chooseOption("General journal (gl)", QDialog::Rejected);
-        LogoAppForm->Shortcut1Click();
+        desktopApp.LogoAppForm->Shortcut1Click();
         QVERIFY(!icon("gl04S"));
 
         QFile::remove(m_install->programFolder() + "/sysedit.bmp");
         chooseOption("General journal (gl)");
-        LogoAppForm->Shortcut1Click();
+        desktopApp.LogoAppForm->Shortcut1Click();
         QCOMPARE(m_ui->messages.size(), 2);
         QVERIFY(m_ui->messages[1].startsWith("Can not load the image"));
         QVERIFY(!icon("gl04S"));
 
         // Payroll is disabled: its options are not offered at all.
         QVERIFY(
-            ShortcutDlg->OptionNames->findItems("Payroll entry (pa)", Qt::MatchExactly).isEmpty());
+            desktopApp.ShortcutDlg->OptionNames->findItems("Payroll entry (pa)", Qt::MatchExactly)
+                .isEmpty());
     }
 
     void properties_data()
@@ -134,12 +136,12 @@ private slots:
         QFETCH(QString, label);
         TTransparentButton *target = icon(name);
         if (!target) {
-            target = new TTransparentButton(LogoAppForm->Wallpaper1);
+            target = new TTransparentButton(desktopApp.LogoAppForm->Wallpaper1);
             target->setObjectName(name);
-            LogoAppForm->insertComponent(target);
+            desktopApp.LogoAppForm->insertComponent(target);
         }
         const QImage before = target->Glyph();
-        desktop::setPopupComponent(LogoAppForm->Gl_PopupMenu, target);
+        desktop::setPopupComponent(desktopApp.LogoAppForm->Gl_PopupMenu, target);
         const QString picture = m_install->programFolder() + "/client.bmp";
         const QString notBitmap = m_install->path() + "/photo.png";
         QVERIFY(QImage(16, 16, QImage::Format_RGB32).save(notBitmap));
@@ -153,7 +155,7 @@ private slots:
                                dlg.ChangeIconClick(m_install->programFolder());
                                QVERIFY(dlg.iconChanged());
                            }});
-        LogoAppForm->PropertiesClick(LogoAppForm->Gl_PopupMenu);
+        desktopApp.LogoAppForm->PropertiesClick(desktopApp.LogoAppForm->Gl_PopupMenu);
         QVERIFY(target->Caption() != QStringLiteral("Renamed"));
 
         // Picking, then cancelling a second pick, leaves nothing to load.
@@ -166,7 +168,7 @@ private slots:
                                dlg.ChangeIconClick(m_install->programFolder());
                                QVERIFY(!dlg.iconChanged());
                            }});
-        LogoAppForm->PropertiesClick(LogoAppForm->Gl_PopupMenu);
+        desktopApp.LogoAppForm->PropertiesClick(desktopApp.LogoAppForm->Gl_PopupMenu);
         QCOMPARE(target->Caption(), QStringLiteral("Renamed"));
         QCOMPARE(target->Glyph(), before);
 
@@ -177,7 +179,7 @@ private slots:
                                dlg.NewCaption->setText(QString());
                                dlg.ChangeIconClick(m_install->programFolder());
                            }});
-        LogoAppForm->PropertiesClick(LogoAppForm->Gl_PopupMenu);
+        desktopApp.LogoAppForm->PropertiesClick(desktopApp.LogoAppForm->Gl_PopupMenu);
         QCOMPARE(m_ui->messages, QStringList{"Can not load the image"});
         QCOMPARE(target->Caption(), QString());
         QCOMPARE(target->Glyph(), before);
@@ -187,27 +189,27 @@ private slots:
         m_ui->queueDialog({"PropertiesDlg", QDialog::Accepted, [&](QDialog &d) {
                                static_cast<TPropertiesDlg &>(d).ChangeIconClick({});
                            }});
-        LogoAppForm->PropertiesClick(LogoAppForm->Gl_PopupMenu);
+        desktopApp.LogoAppForm->PropertiesClick(desktopApp.LogoAppForm->Gl_PopupMenu);
         QVERIFY(target->Glyph() != before);
     }
 
     void deleteShortcut()
     {
-        QMenu *popup = LogoAppForm->Gl_PopupMenu;
+        QMenu *popup = desktopApp.LogoAppForm->Gl_PopupMenu;
         for (const char *keep : {"TimerBtn", "ToDoListBtn"}) {
             desktop::setPopupComponent(popup, icon(keep));
-            LogoAppForm->DeleteShortcutClick(popup);
+            desktopApp.LogoAppForm->DeleteShortcutClick(popup);
             QVERIFY(icon(keep));
         }
-        desktop::setPopupComponent(popup, LogoAppForm->Wallpaper1);
-        LogoAppForm->DeleteShortcutClick(popup);
-        LogoAppForm->PropertiesClick(popup); // the wallpaper's picture dialog, cancelled
-        QVERIFY(LogoAppForm->findComponent("Wallpaper1"));
+        desktop::setPopupComponent(popup, desktopApp.LogoAppForm->Wallpaper1);
+        desktopApp.LogoAppForm->DeleteShortcutClick(popup);
+        desktopApp.LogoAppForm->PropertiesClick(popup); // the wallpaper's picture dialog, cancelled
+        QVERIFY(desktopApp.LogoAppForm->findComponent("Wallpaper1"));
 
         QPointer<TTransparentButton> client = icon("ClientBtn");
         desktop::setPopupComponent(popup, client);
-        LogoAppForm->DeleteShortcutClick(popup);
-        QVERIFY(!LogoAppForm->findComponent("ClientBtn"));
+        desktopApp.LogoAppForm->DeleteShortcutClick(popup);
+        QVERIFY(!desktopApp.LogoAppForm->findComponent("ClientBtn"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!client);
         QVERIFY(m_ui->messages.isEmpty());

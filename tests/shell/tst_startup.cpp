@@ -4,6 +4,7 @@
 #include "StartOutline.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/DataModules.h"
 #include "desktop/TransBtn.h"
 #include "desktop/Wall.h"
@@ -11,6 +12,7 @@
 #include "platform/Localisation.h"
 #include "platform/Registry.h"
 #include "platform/VersionResource.h"
+#include "shell/Dialogs.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
@@ -36,45 +38,47 @@ class TestStartup : public QObject
     // What the login does before Set_up_link: open the common tables, find the user.
     void logInAs(const QString &password)
     {
-        const QString data = linkText(LinkSection.DataFolder);
-        Co_DataModule->Database2.params() = {QStringLiteral("path=") + data};
-        Co_DataModule->Database2.open();
-        Co_DataModule->Co_Table.setDatabaseName(data);
-        Co_DataModule->Co_Table.open();
-        UserDataModule->User_table.setDatabaseName(data);
-        UserDataModule->User_table.open();
-        QVERIFY(UserDataModule->findByPassword(password));
+        const QString data = linkText(desktopApp.LinkSection.DataFolder);
+        desktopApp.Co_DataModule->Database2.params() = {QStringLiteral("path=") + data};
+        desktopApp.Co_DataModule->Database2.open();
+        desktopApp.Co_DataModule->Co_Table.setDatabaseName(data);
+        desktopApp.Co_DataModule->Co_Table.open();
+        desktopApp.UserDataModule->User_table.setDatabaseName(data);
+        desktopApp.UserDataModule->User_table.open();
+        QVERIFY(desktopApp.UserDataModule->findByPassword(password));
     }
 
 private slots:
-    void cleanup() { destroyApplicationObjects(); }
+    void cleanup() { destroyApplicationObjects(desktopApp); }
 
     void firstRunWindow()
     {
         TempInstallation install;
         ScriptedUi ui;
         start();
-        QCOMPARE(LogoAppForm->windowTitle(), QStringLiteral("Welcome to Tessellan"));
-        QCOMPARE(LogoAppForm->menu(), LogoAppForm->Glmenu);
-        QCOMPARE(LogoAppForm->Wallpaper1->PopupMenu, LogoAppForm->Gl_PopupMenu);
-        QVERIFY(!LogoAppForm->Wallpaper1->Wallpaper().isNull());
+        QCOMPARE(desktopApp.LogoAppForm->windowTitle(), QStringLiteral("Welcome to Tessellan"));
+        QCOMPARE(desktopApp.LogoAppForm->menu(), desktopApp.LogoAppForm->Glmenu);
+        QCOMPARE(desktopApp.LogoAppForm->Wallpaper1->PopupMenu,
+                 desktopApp.LogoAppForm->Gl_PopupMenu);
+        QVERIFY(!desktopApp.LogoAppForm->Wallpaper1->Wallpaper().isNull());
         QVERIFY(ui.messages.isEmpty());
-        QVERIFY(LogoAppForm->StatusBar->isHidden());
-        QVERIFY(LogoAppForm->Panel1->isHidden());
-        QCOMPARE(linkText(LinkSection.ProgramFolder), QStringLiteral("e:\\tsdesk\\bin"));
-        QCOMPARE(linkText(LinkSection.DataFolder), QStringLiteral("e:\\tsdesk\\data"));
-        QCOMPARE(LinkSection.CallContext, nullptr);
-        QCOMPARE(int(LinkSection.LanguageId), 10);
-        QCOMPARE(LogoAppForm->IntlLanguagesComboBox1->currentText(),
+        QVERIFY(desktopApp.LogoAppForm->StatusBar->isHidden());
+        QVERIFY(desktopApp.LogoAppForm->Panel1->isHidden());
+        QCOMPARE(linkText(desktopApp.LinkSection.ProgramFolder), QStringLiteral("e:\\tsdesk\\bin"));
+        QCOMPARE(linkText(desktopApp.LinkSection.DataFolder), QStringLiteral("e:\\tsdesk\\data"));
+        QCOMPARE(desktopApp.LinkSection.CallContext, nullptr);
+        QCOMPARE(int(desktopApp.LinkSection.LanguageId), 10);
+        QCOMPARE(desktopApp.LogoAppForm->IntlLanguagesComboBox1->currentText(),
                  QStringLiteral("Canadian English"));
         // Payroll hidden by default: five modules and no employee icon.
-        QCOMPARE(LogoAppForm->ModuleBox->count(), 5);
-        QCOMPARE(LogoAppForm->EmployeeBtn, nullptr);
-        QVERIFY(!LogoAppForm->findChild<TTransparentButton *>(QStringLiteral("EmployeeBtn")));
+        QCOMPARE(desktopApp.LogoAppForm->ModuleBox->count(), 5);
+        QCOMPARE(desktopApp.LogoAppForm->EmployeeBtn, nullptr);
+        QVERIFY(!desktopApp.LogoAppForm->findChild<TTransparentButton *>(
+            QStringLiteral("EmployeeBtn")));
         QVERIFY(QFile::exists(install.registryFile()));
 
-        LogoAppForm->show();
-        QCOMPARE(LogoAppForm->size(), QSize(750, 520));
+        desktopApp.LogoAppForm->show();
+        QCOMPARE(desktopApp.LogoAppForm->size(), QSize(750, 520));
     }
 
     void payroll_data()
@@ -96,11 +100,11 @@ private slots:
         platform::Registry().write("tsdesk", "payroll", value);
         ScriptedUi ui;
         start();
-        QCOMPARE(LogoAppForm->ModuleBox->count(), modules);
-        QCOMPARE(LogoAppForm->EmployeeBtn != nullptr, employeeIcon);
+        QCOMPARE(desktopApp.LogoAppForm->ModuleBox->count(), modules);
+        QCOMPARE(desktopApp.LogoAppForm->EmployeeBtn != nullptr, employeeIcon);
         if (employeeIcon)
-            QVERIFY(!LogoAppForm->EmployeeBtn->isHidden());
-        QCOMPARE(PayrollFlag, value);
+            QVERIFY(!desktopApp.LogoAppForm->EmployeeBtn->isHidden());
+        QCOMPARE(desktopApp.PayrollFlag, value);
     }
 
     void storedPlacement_data()
@@ -119,9 +123,9 @@ private slots:
         platform::Registry().write("tsdesk", "Form", value);
         ScriptedUi ui;
         start();
-        LogoAppForm->show();
-        QCOMPARE(LogoAppForm->screen()->availableGeometry(), QRect(0, 0, 800, 800));
-        QCOMPARE(QRect(LogoAppForm->pos(), LogoAppForm->size()), placed);
+        desktopApp.LogoAppForm->show();
+        QCOMPARE(desktopApp.LogoAppForm->screen()->availableGeometry(), QRect(0, 0, 800, 800));
+        QCOMPARE(QRect(desktopApp.LogoAppForm->pos(), desktopApp.LogoAppForm->size()), placed);
     }
 
     void mainMenuFollowsTheLanguage()
@@ -133,7 +137,7 @@ private slots:
         // Before any login: the frame menu in the registry's language.
         const auto texts = [] {
             QStringList out;
-            for (QAction *top : LogoAppForm->MainMenu->actions()) {
+            for (QAction *top : desktopApp.LogoAppForm->MainMenu->actions()) {
                 out << top->text();
                 for (QAction *item : top->menu()->actions())
                     out << item->text();
@@ -170,7 +174,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, maximised);
         TempHome home;
-        TLogoAppForm form;
+        TLogoAppForm form(desktopApp);
         form.applyScreenRule(width);
         QCOMPARE(bool(form.windowState() & Qt::WindowMaximized), maximised);
     }
@@ -196,7 +200,7 @@ private slots:
         ScriptedUi ui;
         start();
         QCOMPARE(ui.messages, QStringList{QStringLiteral("Can not load the image")});
-        QVERIFY(LogoAppForm->Wallpaper1->Wallpaper().isNull());
+        QVERIFY(desktopApp.LogoAppForm->Wallpaper1->Wallpaper().isNull());
     }
 
     void frenchAtStart()
@@ -208,7 +212,41 @@ private slots:
         ScriptedUi ui;
         start();
         QCOMPARE(ui.messages, QStringList{QString::fromUtf8("Impossible d'utiliser cette image")});
-        QCOMPARE(LogoAppForm->IntlLanguagesComboBox1->currentData().toInt(), 21062);
+        QCOMPARE(desktopApp.LogoAppForm->IntlLanguagesComboBox1->currentData().toInt(), 21062);
+    }
+
+    // Two sets of the program's objects side by side: each window works with the session
+    // record, dialogs and data modules of its own, and ending one leaves the other whole.
+    void applicationObjectsBelongToTheirOwner()
+    {
+        TempInstallation install(true);
+        ScriptedUi ui;
+        Application other;
+        createApplicationObjects(other);
+        start();
+        QVERIFY(other.LogoAppForm != desktopApp.LogoAppForm);
+        QCOMPARE(&desktopApp.LogoAppForm->application(), &desktopApp);
+        QCOMPARE(desktopApp.PasswordDlg->parentWidget(),
+                 static_cast<QWidget *>(desktopApp.LogoAppForm));
+        QCOMPARE(other.PasswordDlg->parentWidget(), static_cast<QWidget *>(other.LogoAppForm));
+        QVERIFY(other.Co_DataModule != desktopApp.Co_DataModule);
+
+        logInAs(QStringLiteral("KIVU"));
+        desktopApp.LogoAppForm->Set_up_link();
+        QCOMPARE(linkText(desktopApp.LinkSection.UserName), QStringLiteral("Administrator"));
+        QCOMPARE(linkText(other.LinkSection.UserName), QString());
+        QCOMPARE(linkText(other.LinkSection.CompanyCode), QString());
+        QCOMPARE(other.LogoAppForm->CompanyBox->count(), 0);
+        QVERIFY(!other.Co_DataModule->Database1.connected());
+
+        destroyApplicationObjects(other);
+        resetSession(other);
+        QCOMPARE(other.LogoAppForm, nullptr);
+        QCOMPARE(linkText(desktopApp.LinkSection.UserName), QStringLiteral("Administrator"));
+        desktopApp.LogoAppForm->UpdateStatusBar();
+        QCOMPARE(desktopApp.LogoAppForm->StatusPanels[1]->text(), QStringLiteral("Administrator"));
+        QVERIFY(desktopApp.Co_DataModule->Database1.connected());
+        QVERIFY(ui.messages.isEmpty());
     }
 
     void setUpLink()
@@ -217,21 +255,21 @@ private slots:
         ScriptedUi ui;
         start();
         logInAs(QStringLiteral("KIVU"));
-        LogoAppForm->Set_up_link();
-        QCOMPARE(linkText(LinkSection.UserName), QStringLiteral("Administrator"));
-        QCOMPARE(linkText(LinkSection.CompanyCode), QStringLiteral("1"));
-        QCOMPARE(linkText(LinkSection.CompanyName), QStringLiteral("My company"));
-        QCOMPARE(int(LinkSection.LanguageId), 0); // User_language copied even when 0
-        QCOMPARE(LogoAppForm->CompanyBox->count(), 2);
-        QCOMPARE(LogoAppForm->CompanyBox->currentText(), QStringLiteral("My company"));
-        QCOMPARE(Co_DataModule->Database1.params(),
+        desktopApp.LogoAppForm->Set_up_link();
+        QCOMPARE(linkText(desktopApp.LinkSection.UserName), QStringLiteral("Administrator"));
+        QCOMPARE(linkText(desktopApp.LinkSection.CompanyCode), QStringLiteral("1"));
+        QCOMPARE(linkText(desktopApp.LinkSection.CompanyName), QStringLiteral("My company"));
+        QCOMPARE(int(desktopApp.LinkSection.LanguageId), 0); // User_language copied even when 0
+        QCOMPARE(desktopApp.LogoAppForm->CompanyBox->count(), 2);
+        QCOMPARE(desktopApp.LogoAppForm->CompanyBox->currentText(), QStringLiteral("My company"));
+        QCOMPARE(desktopApp.Co_DataModule->Database1.params(),
                  QStringList{QStringLiteral("path=e:\\tsdesk\\data1")});
-        QVERIFY(Co_DataModule->Database1.connected());
-        QVERIFY(!Co_DataModule->Ctrl_table.active());
-        QVERIFY(!LogoAppForm->Panel1->isHidden());
-        QCOMPARE(LogoAppForm->StatusPanels[1]->text(), QStringLiteral("Administrator"));
+        QVERIFY(desktopApp.Co_DataModule->Database1.connected());
+        QVERIFY(!desktopApp.Co_DataModule->Ctrl_table.active());
+        QVERIFY(!desktopApp.LogoAppForm->Panel1->isHidden());
+        QCOMPARE(desktopApp.LogoAppForm->StatusPanels[1]->text(), QStringLiteral("Administrator"));
         // The test program carries no version resource.
-        QCOMPARE(LogoAppForm->StatusPanels[3]->text(), QStringLiteral("Version "));
+        QCOMPARE(desktopApp.LogoAppForm->StatusPanels[3]->text(), QStringLiteral("Version "));
         QVERIFY(ui.messages.isEmpty());
     }
 
@@ -242,8 +280,8 @@ private slots:
         ScriptedUi ui;
         start();
         logInAs(QStringLiteral("KIVU"));
-        QVERIFY_THROWS_EXCEPTION(platform::EngineError, LogoAppForm->Set_up_link());
-        QVERIFY(LogoAppForm->Panel1->isHidden());
+        QVERIFY_THROWS_EXCEPTION(platform::EngineError, desktopApp.LogoAppForm->Set_up_link());
+        QVERIFY(desktopApp.LogoAppForm->Panel1->isHidden());
     }
 
     void programVersion()
@@ -260,7 +298,7 @@ private slots:
     void disableTips()
     {
         TempHome home;
-        TLogoAppForm form;
+        TLogoAppForm form(desktopApp);
         form.DisableTips();
         QCOMPARE(platform::Registry().read("tsdesk", "showtips"), QStringLiteral("N"));
     }
@@ -292,11 +330,11 @@ private slots:
         FactoryLoginUi ui;
         platform::setUi(&ui);
         start();
-        LogoAppForm->show();
-        LogoAppForm->FormActivate();
-        QStringList expected = desktopOutline(*LogoAppForm);
+        desktopApp.LogoAppForm->show();
+        desktopApp.LogoAppForm->FormActivate();
+        QStringList expected = desktopOutline(*desktopApp.LogoAppForm);
         platform::setUi(nullptr);
-        QVERIFY(LogoAppForm->loggedIn());
+        QVERIFY(desktopApp.LogoAppForm->loggedIn());
         for (const QString &message : std::as_const(ui.messages))
             expected << QStringLiteral("message ") + message;
         for (qsizetype i = 0; i < qMin(shown.size(), expected.size()); ++i)

@@ -2,6 +2,7 @@
 #include "Fixtures.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Installation.h"
 #include "data/Schemas.h"
 #include "data/UserPasswords.h"
@@ -149,13 +150,13 @@ private slots:
         if (firstRun)
             ui.queueDialog(typing("PasswordDlg", QStringLiteral("kivu")));
         ui.queueDialog(typing("PasswordDlg", firstRun ? personal : QStringLiteral("kivu")));
-        resetSession();
+        resetSession(desktopApp);
         platform::Localisation::instance().reset();
-        createApplicationObjects();
-        LogoAppForm->FormActivate();
-        const bool loggedIn = LogoAppForm->loggedIn();
+        createApplicationObjects(desktopApp);
+        desktopApp.LogoAppForm->FormActivate();
+        const bool loggedIn = desktopApp.LogoAppForm->loggedIn();
         const int pending = ui.pendingAnswers();
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         QCOMPARE(ui.messages, QStringList());
         QVERIFY(loggedIn);
         QCOMPARE(pending, 0);

@@ -4,6 +4,7 @@
 #include "ServerDatabase.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Installation.h"
 #include "data/Schemas.h"
 #include "data/TimerSchemas.h"
@@ -406,13 +407,13 @@ private slots:
         ui.queueDialog(typing("Get_password", QStringLiteral("mine")));
         ui.queueDialog(typing("PasswordDlg", QStringLiteral("kivu")));
         ui.queueDialog(typing("PasswordDlg", QStringLiteral("mine")));
-        resetSession();
+        resetSession(desktopApp);
         platform::Localisation::instance().reset();
-        createApplicationObjects();
-        LogoAppForm->FormActivate();
-        const bool loggedIn = LogoAppForm->loggedIn();
+        createApplicationObjects(desktopApp);
+        desktopApp.LogoAppForm->FormActivate();
+        const bool loggedIn = desktopApp.LogoAppForm->loggedIn();
         const int pending = ui.pendingAnswers();
-        destroyApplicationObjects();
+        destroyApplicationObjects(desktopApp);
         QCOMPARE(ui.messages.join("|"), QString());
         QVERIFY(loggedIn);
         QCOMPARE(pending, 0);

@@ -5,6 +5,7 @@
 #include "ServerDatabase.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Installation.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
@@ -214,13 +215,13 @@ private slots:
         platform::clearModuleString(link.DataFolder);
 
         // The desktop's login asks for no password.
-        resetSession();
+        resetSession(desktopApp);
         platform::Localisation::instance().reset();
-        createApplicationObjects();
+        createApplicationObjects(desktopApp);
         platform::Localisation::instance().setCurrent(language);
-        LogoAppForm->FormActivate();
-        const bool loggedIn = LogoAppForm->loggedIn();
-        destroyApplicationObjects();
+        desktopApp.LogoAppForm->FormActivate();
+        const bool loggedIn = desktopApp.LogoAppForm->loggedIn();
+        destroyApplicationObjects(desktopApp);
         QVERIFY(!loggedIn);
         QVERIFY(ui.dialogsShown.isEmpty());
         // A set-up killed while writing the pictures also leaves a wallpaper that cannot load.
