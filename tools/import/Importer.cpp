@@ -409,6 +409,9 @@ ImportReport Import::run()
         m_report.created << data << moved;
         if (!m_options.programFolderInstalled)
             m_report.created << writeProgramFiles(m_options.programFolder);
+        // Gone before the mark: a kill between the two would leave a finished installation
+        // that no later run looks at, beside a staging folder nothing removes.
+        staging.remove();
         if (!QFile::remove(unfinishedMarkFile(data)))
             throw platform::Error(tr("Cannot write in the folder %1").arg(data));
     } catch (...) {
