@@ -700,14 +700,14 @@ void Ledger::yearEnd()
         }
         if (income != 0)
             forward.lines.append({p.retainedEarnings, income, {}});
+        if (!forward.lines.isEmpty())
+            d->write({forward}, {{newYear, broughtForwardPeriod}});
         auto par = d->open(schemas::glpar());
         par->first();
         par->edit();
         par->fieldByName(QStringLiteral("Glpar_year_start")).setValue(cal.startOfYear(newYear));
         par->post();
         d->writeControl(1, false);
-        if (!forward.lines.isEmpty())
-            d->write({forward}, {{newYear, broughtForwardPeriod}});
     });
 }
 

@@ -76,8 +76,8 @@ struct Parameters
 // Entries saved to be edited again and posted later, together.
 struct Batch
 {
-    qint32 number = 0; // 0 until saved
-    QString journal = QStringLiteral("GL");
+    qint32 number = 0;                      // 0 until saved
+    QString journal = QStringLiteral("GL"); // every entry of a batch is of its journal
     QString description;
     QList<Entry> entries;
 };

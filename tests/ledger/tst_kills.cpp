@@ -1,0 +1,5 @@
+#include "TestMain.h"
+int main()
+{
+    return 0;
+}
