@@ -256,11 +256,15 @@ struct Ledger::Impl
                 throw LedgerError(
                     trText("Entry %1 is dated %2, in a fiscal year that is not open yet.")
                         .arg(name, dateText(e.date)));
-            if (y < year || p < control.glPeriod || (control.allClosed && p == control.glPeriod))
+            if (y < year)
+                throw LedgerError(
+                    trText("Entry %1 is dated %2, in fiscal year %3, which is closed.")
+                        .arg(name, dateText(e.date))
+                        .arg(y));
+            if (p < control.glPeriod || (control.allClosed && p == control.glPeriod))
                 throw LedgerError(trText("Entry %1 is dated %2, in period %3, which is closed.")
                                       .arg(name, dateText(e.date))
-                                      .arg(y < year ? QStringLiteral("%1 of %2").arg(p).arg(y)
-                                                    : QString::number(p)));
+                                      .arg(p));
             placed.append({y, p});
         }
         return placed;
@@ -371,6 +375,18 @@ Ledger::Ledger(const QString &companyFolder, Poster poster) : d(std::make_unique
     d->database.setDatabaseName(QStringLiteral("tessellan-ledger-%1").arg(++serial));
     d->database.params() = {QStringLiteral("path=") + companyFolder};
     d->database.open();
+    // Company folders made before the ledger lack its tables: it makes them at first use.
+    for (const platform::TableSchema &schema : schemas::ledgerSchemas()) {
+        if (platform::Table::exists(companyFolder, schema.fileName))
+            continue;
+        try {
+            platform::Table::createTable(companyFolder, schema);
+        } catch (const platform::EngineError &) {
+            // Another workstation made it meanwhile.
+            if (!platform::Table::exists(companyFolder, schema.fileName))
+                throw;
+        }
+    }
 }
 
 Ledger::~Ledger() = default;

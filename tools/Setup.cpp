@@ -5,7 +5,6 @@
 #include "desktop/BuiltInIcons.h"
 
 #include "data/Installation.h"
-#include "data/LedgerSchemas.h"
 #include "data/Schemas.h"
 #include "data/UserPasswords.h"
 #include "engine/Table.h"
@@ -161,9 +160,9 @@ QList<platform::TableSchema> commonSchemas()
 
 QList<platform::TableSchema> companySchemas()
 {
-    return QList<platform::TableSchema>{schemas::ctrl(),   schemas::glm(),  schemas::glmfr(),  schemas::cli(),
+    return {schemas::ctrl(),   schemas::glm(),  schemas::glmfr(),  schemas::cli(),
             schemas::sup(),    schemas::emp(),  schemas::tbtmph(), schemas::tbtmpd(),
-            schemas::tbtask(), schemas::tbdos()} + schemas::ledgerSchemas();
+            schemas::tbtask(), schemas::tbdos()};
 }
 
 // An open engine connection on a folder, for writing rows in one transaction.

@@ -13,9 +13,9 @@
 
 #include <memory>
 
-// A company folder holding only what the ledger reads: ctrl.DB, a small chart in glm.DB and
-// the ledger's own tables, on disk or on the test server as TESS_TEST_BACKEND says. What the
-// tests read back they read through SQL, never through the ledger.
+// A company folder holding only what the ledger reads: ctrl.DB and a small chart in glm.DB, on disk
+// or on the test server as TESS_TEST_BACKEND says. What the tests read back they read through SQL,
+// never through the ledger.
 namespace ledgerfixture {
 
 struct Account
@@ -48,9 +48,8 @@ public:
             const QList<Account> &chart = smallChart())
     {
         const QString f = folder.path();
-        for (const platform::TableSchema &s :
-             QList<platform::TableSchema>{schemas::ctrl(), schemas::glm()} +
-                 schemas::ledgerSchemas())
+        // The ledger's own tables it makes itself, at its first use of the folder.
+        for (const platform::TableSchema &s : {schemas::ctrl(), schemas::glm()})
             platform::Table::createTable(f, s);
         {
             platform::Table ctrl;

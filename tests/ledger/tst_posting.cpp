@@ -88,7 +88,7 @@ private slots:
             << "Entry R1 is dated 2026-12-31, in period 12, which is closed.";
         QTest::newRow("last year")
             << 12 << 0 << QDate(2025, 12, 31) << "GL" << QList<qint64>{1000, 500, 4000, -500}
-            << "Entry R1 is dated 2025-12-31, in period 12 of 2025, which is closed.";
+            << "Entry R1 is dated 2025-12-31, in fiscal year 2025, which is closed.";
         QTest::newRow("future year")
             << 12 << 0 << QDate(2027, 1, 1) << "GL" << QList<qint64>{1000, 500, 4000, -500}
             << "Entry R1 is dated 2027-01-01, in a fiscal year that is not open yet.";
