@@ -342,8 +342,8 @@ struct Ledger::Impl
 
     QList<qint32> postEntries(const QList<Entry> &entries, bool opening = false)
     {
-        const QList<Placed> placed = validate(entries, opening);
-        return inTransaction([&] { return write(entries, placed); });
+        // Checked inside the transaction: another workstation may close a period meanwhile.
+        return inTransaction([&] { return write(entries, validate(entries, opening)); });
     }
 
     QList<qint32> batchNumbers()
@@ -576,10 +576,9 @@ void Ledger::deleteBatch(qint32 number)
 
 QList<qint32> Ledger::postBatch(qint32 number)
 {
-    const Batch batch = loadBatch(number);
-    const QList<Impl::Placed> placed = d->validate(batch.entries);
     return d->inTransaction([&] {
-        QList<qint32> numbers = d->write(batch.entries, placed);
+        const Batch batch = loadBatch(number);
+        QList<qint32> numbers = d->write(batch.entries, d->validate(batch.entries));
         d->removeBatch(number);
         return numbers;
     });
@@ -644,19 +643,20 @@ AccountLedger Ledger::accountLedger(qint32 account, int fromPeriod, int toPeriod
 
 void Ledger::monthEnd()
 {
-    const Impl::Control control = d->readControl();
-    if (control.allClosed)
-        throw LedgerError(trText("Every period of the year is closed: the year end comes next."));
-    const FiscalCalendar cal = d->calendar();
-    const int year = cal.yearOf(cal.yearStart());
-    for (qint32 number : d->batchNumbers())
-        for (const Entry &e : loadBatch(number).entries)
-            if (cal.yearOf(e.date) == year && cal.periodOf(e.date) <= control.glPeriod)
-                throw LedgerError(
-                    trText("Batch %1 holds entries of period %2 that are not posted yet.")
-                        .arg(number)
-                        .arg(control.glPeriod));
     d->inTransaction([&] {
+        const Impl::Control control = d->readControl();
+        if (control.allClosed)
+            throw LedgerError(
+                trText("Every period of the year is closed: the year end comes next."));
+        const FiscalCalendar cal = d->calendar();
+        const int year = cal.yearOf(cal.yearStart());
+        for (qint32 number : d->batchNumbers())
+            for (const Entry &e : loadBatch(number).entries)
+                if (cal.yearOf(e.date) == year && cal.periodOf(e.date) <= control.glPeriod)
+                    throw LedgerError(
+                        trText("Batch %1 holds entries of period %2 that are not posted yet.")
+                            .arg(number)
+                            .arg(control.glPeriod));
         if (control.glPeriod < control.periods)
             d->writeControl(control.glPeriod + 1, false);
         else
@@ -666,22 +666,22 @@ void Ledger::monthEnd()
 
 void Ledger::yearEnd()
 {
-    const QList<qint32> batches = d->batchNumbers();
-    if (!batches.isEmpty()) {
-        QStringList names;
-        for (qint32 n : batches)
-            names.append(QString::number(n));
-        throw LedgerError(
-            trText("Batches %1 are not posted yet: the year cannot end.").arg(names.join(u", ")));
-    }
-    const Parameters p = d->readParameters();
-    const FiscalCalendar cal = d->calendar();
-    const QHash<qint32, bool> accounts = d->chart();
-    if (!accounts.value(p.retainedEarnings, false) || !accounts.contains(p.retainedEarnings))
-        throw LedgerError(trText("The retained earnings account of the ledger is not set to a "
-                                 "balance-sheet account."));
-    const int newYear = cal.yearOf(cal.yearStart()) + 1;
     d->inTransaction([&] {
+        const QList<qint32> batches = d->batchNumbers();
+        if (!batches.isEmpty()) {
+            QStringList names;
+            for (qint32 n : batches)
+                names.append(QString::number(n));
+            throw LedgerError(trText("Batches %1 are not posted yet: the year cannot end.")
+                                  .arg(names.join(u", ")));
+        }
+        const Parameters p = d->readParameters();
+        const FiscalCalendar cal = d->calendar();
+        const QHash<qint32, bool> accounts = d->chart();
+        if (!accounts.value(p.retainedEarnings, false))
+            throw LedgerError(trText("The retained earnings account of the ledger is not set to a "
+                                     "balance-sheet account."));
+        const int newYear = cal.yearOf(cal.yearStart()) + 1;
         // Closing balances: the balance sheet carried forward, revenue and expense into
         // retained earnings, as the new year's brought-forward entry.
         Entry forward;
