@@ -318,15 +318,35 @@ private slots:
     }
 
     // The year end on a known chart and known figures.
+    // The same figures fall in periods 3 and 4 of each calendar.
+    void yearEndClosesIntoRetainedEarnings_data()
+    {
+        QTest::addColumn<QDate>("yearStart");
+        QTest::addColumn<int>("periods");
+        QTest::addColumn<QDate>("inThird");
+        QTest::addColumn<QDate>("fourthFirst");
+        QTest::addColumn<QDate>("fourthLast");
+        QTest::newRow("12 from January") << QDate(2026, 1, 1) << 12 << QDate(2026, 3, 15)
+                                         << QDate(2026, 4, 1) << QDate(2026, 4, 30);
+        QTest::newRow("12 from July") << QDate(2026, 7, 1) << 12 << QDate(2026, 9, 15)
+                                      << QDate(2026, 10, 1) << QDate(2026, 10, 31);
+        QTest::newRow("13 from April") << QDate(2026, 4, 1) << 13 << QDate(2026, 6, 1)
+                                       << QDate(2026, 6, 24) << QDate(2026, 7, 21);
+    }
     void yearEndClosesIntoRetainedEarnings()
     {
-        Company c;
+        QFETCH(QDate, yearStart);
+        QFETCH(int, periods);
+        QFETCH(QDate, inThird);
+        QFETCH(QDate, fourthFirst);
+        QFETCH(QDate, fourthLast);
+        Company c(yearStart, periods);
         c.ledger->postOpeningBalances({debit(1000, 1000000), credit(3000, 1000000)});
-        c.ledger->post({entry(QDate(2026, 3, 15),
-                              {debit(1200, 115000), credit(4000, 100000), credit(2200, 15000)}),
-                        entry(QDate(2026, 4, 2), {debit(5000, 40000), credit(2000, 40000)}),
-                        entry(QDate(2026, 4, 30), {debit(5100, 25000), credit(1000, 25000)}),
-                        entry(QDate(2026, 4, 30), {debit(1000, 1234), credit(4100, 1234)})});
+        c.ledger->post(
+            {entry(inThird, {debit(1200, 115000), credit(4000, 100000), credit(2200, 15000)}),
+             entry(fourthFirst, {debit(5000, 40000), credit(2000, 40000)}),
+             entry(fourthLast, {debit(5100, 25000), credit(1000, 25000)}),
+             entry(fourthLast, {debit(1000, 1234), credit(4100, 1234)})});
         const ledger::AccountLedger cash = c.ledger->accountLedger(1000, 4, 4);
         QCOMPARE(cash.opening, 1000000);
         QCOMPARE(cash.lines.size(), 2);
@@ -338,7 +358,7 @@ private slots:
         QCOMPARE(c.ledger->trialBalance(3).debits, 1115000);
         QCOMPARE(c.ledger->trialBalance(4).debits, 1091234 + 40000 + 25000);
         c.ledger->yearEnd();
-        QCOMPARE(c.ledger->parameters().yearStart, QDate(2027, 1, 1));
+        QCOMPARE(c.ledger->parameters().yearStart, yearStart.addYears(1));
         QCOMPARE(c.ledger->currentPeriod(), 1);
         QCOMPARE(
             c.slotsTaken(),
@@ -354,9 +374,10 @@ private slots:
         QCOMPARE(tb.credits, 1091234);
         QCOMPARE(c.ledger->accountLedger(3100, 1, 12).opening, -36234);
         QVERIFY(!refusal([&] {
-                     c.ledger->post(entry(QDate(2026, 12, 31), {debit(1000, 1), credit(4000, 1)}));
+                     c.ledger->post(entry(yearStart.addYears(1).addDays(-1),
+                                          {debit(1000, 1), credit(4000, 1)}));
                  }).isEmpty());
-        c.ledger->post(entry(QDate(2027, 1, 5), {debit(1000, 1), credit(4000, 1)}));
+        c.ledger->post(entry(yearStart.addYears(1), {debit(1000, 1), credit(4000, 1)}));
         QCOMPARE(c.ledger->check().size(), 0);
     }
 
@@ -399,6 +420,8 @@ private slots:
         QCOMPARE(d[0].slot, 5);
         QCOMPARE(d[0].held, 251);
         QCOMPARE(d[0].lines, 250);
+        // The trial balance is read from the slots, never the lines.
+        QCOMPARE(c.ledger->trialBalance(5).rows.value(0).balance, 251);
     }
 
 private:
