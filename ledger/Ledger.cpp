@@ -86,20 +86,25 @@ bool isBalanceSheetType(const QString &glmType)
 struct Ledger::Impl
 {
     Poster poster;
-    platform::Database database{QStringLiteral("LedgerDatabase")};
+    std::unique_ptr<platform::Database> own;
+    platform::Database *db = nullptr;
 
     std::unique_ptr<platform::Table> open(const platform::TableSchema &schema)
     {
         auto table = std::make_unique<platform::Table>(schema.fileName);
-        table->setDatabaseName(database.databaseName());
+        table->setDatabaseName(db->databaseName());
         schemas::declare(*table, schema);
         table->open();
         return table;
     }
 
-    // Runs `work` in one transaction of the folder: all of it is written or none.
+    // Runs `work` in one transaction of the folder: all of it is written or none. Inside a
+    // transaction of the caller's, the caller commits or rolls back.
     template <typename Work> auto inTransaction(Work work)
     {
+        if (db->inTransaction())
+            return work();
+        platform::Database &database = *db;
         database.startTransaction();
         try {
             if constexpr (std::is_void_v<decltype(work())>) {
@@ -368,14 +373,11 @@ struct Ledger::Impl
     }
 };
 
-Ledger::Ledger(const QString &companyFolder, Poster poster) : d(std::make_unique<Impl>())
+namespace {
+
+// Company folders made before the ledger lack its tables: it makes them at first use.
+void makeTables(const QString &companyFolder)
 {
-    static int serial = 0;
-    d->poster = std::move(poster);
-    d->database.setDatabaseName(QStringLiteral("tessellan-ledger-%1").arg(++serial));
-    d->database.params() = {QStringLiteral("path=") + companyFolder};
-    d->database.open();
-    // Company folders made before the ledger lack its tables: it makes them at first use.
     for (const platform::TableSchema &schema : schemas::ledgerSchemas()) {
         if (platform::Table::exists(companyFolder, schema.fileName))
             continue;
@@ -387,6 +389,29 @@ Ledger::Ledger(const QString &companyFolder, Poster poster) : d(std::make_unique
                 throw;
         }
     }
+}
+
+} // namespace
+
+Ledger::Ledger(const QString &companyFolder, Poster poster) : d(std::make_unique<Impl>())
+{
+    static int serial = 0;
+    d->own = std::make_unique<platform::Database>(QStringLiteral("LedgerDatabase"));
+    d->db = d->own.get();
+    d->db->setDatabaseName(QStringLiteral("tessellan-ledger-%1").arg(++serial));
+    d->db->params() = {QStringLiteral("path=") + companyFolder};
+    d->db->open();
+    makeTables(companyFolder);
+    d->poster = std::move(poster);
+}
+
+Ledger::Ledger(platform::Database &database, Poster poster) : d(std::make_unique<Impl>())
+{
+    d->db = &database;
+    if (!database.connected())
+        database.open();
+    makeTables(database.folder());
+    d->poster = std::move(poster);
 }
 
 Ledger::~Ledger() = default;

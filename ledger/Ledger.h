@@ -11,6 +11,10 @@
 
 #include <memory>
 
+namespace platform {
+class Database;
+} // namespace platform
+
 // The general ledger of one company folder: entries checked and posted, unposted batches,
 // balances and the closing of periods and years. Every accounting module posts through it;
 // nothing else writes gllin.db, gljrn.db or glm.DB's period slots.
@@ -137,8 +141,12 @@ bool isBalanceSheetType(const QString &glmType);
 class Ledger final
 {
 public:
-    // Opens the company folder (Windows form or native).
+    // Opens the company folder (Windows form or native) on a connection of its own.
     Ledger(const QString &companyFolder, Poster poster);
+    // On the caller's connection: while the caller holds a transaction on it, the ledger
+    // writes in that transaction (a document and its entry commit together) and leaves the
+    // commit or rollback to the caller.
+    Ledger(platform::Database &database, Poster poster);
     ~Ledger();
     Ledger(const Ledger &) = delete;
     Ledger &operator=(const Ledger &) = delete;

@@ -381,6 +381,44 @@ private slots:
         QCOMPARE(c.ledger->check().size(), 0);
     }
 
+    // A module writes its document and the document's entry in one transaction of its own
+    // connection: both roll back together, or commit together.
+    void postsWithinTheCallersTransaction()
+    {
+        Company c;
+        const platform::TableSchema document{
+            QStringLiteral("doc.db"),
+            {fixture::field(QStringLiteral("Doc_no"), platform::FieldType::Int32, 0, true)},
+            {fixture::primary({QStringLiteral("Doc_no")})}};
+        platform::Table::createTable(c.path(), document);
+        platform::Database database;
+        database.setDatabaseName(QStringLiteral("caller"));
+        database.params() = {QStringLiteral("path=") + c.path()};
+        ledger::Ledger books(database, {QStringLiteral("CALLER"), {}});
+        for (const bool commit : {false, true}) {
+            database.startTransaction();
+            {
+                platform::Table doc;
+                doc.setDatabaseName(QStringLiteral("caller"));
+                schemas::declare(doc, document);
+                doc.open();
+                doc.append();
+                doc.fieldByName(QStringLiteral("Doc_no")).setValue(7);
+                doc.post();
+            }
+            books.post(entry(QDate(2026, 6, 1), {debit(1200, 999), credit(4000, 999)}));
+            QVERIFY(database.inTransaction());
+            if (commit)
+                database.commit();
+            else
+                database.rollback();
+            QCOMPARE(c.count(QStringLiteral("doc.db")), commit ? 1 : 0);
+            QCOMPARE(c.count(QStringLiteral("gllin.db")), commit ? 2 : 0);
+            QCOMPARE(c.slotsTaken().size(), commit ? 2 : 0);
+        }
+        QCOMPARE(books.check().size(), 0);
+    }
+
     // The opening entry: balance-sheet accounts only, balanced, into an empty ledger.
     void openingBalancesAreRefusedWhereTheyDoNotBelong()
     {
