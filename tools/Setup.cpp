@@ -5,6 +5,7 @@
 #include "desktop/BuiltInIcons.h"
 
 #include "data/Installation.h"
+#include "data/ReportSchemas.h"
 #include "data/Schemas.h"
 #include "data/UserPasswords.h"
 #include "engine/Table.h"
@@ -160,9 +161,9 @@ QList<platform::TableSchema> commonSchemas()
 
 QList<platform::TableSchema> companySchemas()
 {
-    return {schemas::ctrl(),   schemas::glm(),  schemas::glmfr(),  schemas::cli(),
-            schemas::sup(),    schemas::emp(),  schemas::tbtmph(), schemas::tbtmpd(),
-            schemas::tbtask(), schemas::tbdos()};
+    return {schemas::ctrl(),   schemas::glm(),   schemas::glmfr(),  schemas::cli(),
+            schemas::sup(),    schemas::emp(),   schemas::tbtmph(), schemas::tbtmpd(),
+            schemas::tbtask(), schemas::tbdos(), schemas::rptdef()};
 }
 
 // An open engine connection on a folder, for writing rows in one transaction.
