@@ -530,6 +530,31 @@ private slots:
         QCOMPARE(LogoAppForm->StatusPanels[0]->text(), "Written to " + file);
     }
 
+    // The windows and the operators in the session's language.
+    void inFrench()
+    {
+        setAdministratorPassword(*m_install);
+        loginAs(*m_ui, "kivu");
+        LinkSection.LanguageId = 21062;
+        QString title, save;
+        QStringList operators;
+        m_ui->queueDialog({"gl18", QDialog::Rejected, [&](QDialog &d) {
+                               title = copied(d.windowTitle());
+                               save = copied(d.findChild<QPushButton *>("Save")->text());
+                               auto *op = d.findChild<QComboBox *>("Filter1Operator");
+                               for (int i = 0; i < op->count(); ++i)
+                                   operators << copied(op->itemText(i));
+                           }});
+        LogoAppForm->RunOption("gl18");
+        QCOMPARE(title, QStringLiteral("Maintenance des rapports"));
+        QCOMPARE(save, QStringLiteral("&Enregistrer"));
+        QCOMPARE(operators.value(6), QStringLiteral("commence par"));
+        LogoAppForm->RunOption("gl19");
+        QCOMPARE(m_ui->messages,
+                 QStringList{"Aucun rapport n'est encore d\u00e9fini : cr\u00e9ez-en un avec "
+                             "l'option Maintenance des rapports."});
+    }
+
     void noReportYet()
     {
         setAdministratorPassword(*m_install);
