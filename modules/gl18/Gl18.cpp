@@ -125,7 +125,11 @@ public:
             const char *caption;
             std::function<void()> action;
         } actions[] = {
-            {"New", QT_TRANSLATE_NOOP("gl18", "&New"), [this] { startNew(); }},
+            {"New", QT_TRANSLATE_NOOP("gl18", "&New"),
+             [this] {
+                 if (settle())
+                     startNew();
+             }},
             {"Save", QT_TRANSLATE_NOOP("gl18", "Sa&ve"), [this] { save(); }},
             {"Delete", QT_TRANSLATE_NOOP("gl18", "De&lete"), [this] { remove(); }},
             {"Close", QT_TRANSLATE_NOOP("gl18", "Clos&e"), [this] { reject(); }},
@@ -140,10 +144,8 @@ public:
         }
 
         connect(m_table, &QComboBox::currentIndexChanged, this, [this] { fillFields(); });
-        connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (row >= 0 && row < m_reports.size())
-                showReport(m_reports[row]);
-        });
+        connect(m_list, &QListWidget::currentRowChanged, this,
+                [this](int row) { platform::guarded([&] { choose(row); }); });
         fillFields();
         reload();
         resize(820, 560);
@@ -255,8 +257,64 @@ private:
         m_sort->setCurrentIndex(
             qMax(0, m_sort->findData(d.sortField, Qt::UserRole, Qt::MatchFixedString)));
         m_descending->setChecked(d.descending);
+        m_shown = definition();
     }
 
+    // Another report chosen in the list: the one being changed is settled first, or stays.
+    void choose(int row)
+    {
+        if (row < 0 || row >= m_reports.size())
+            return;
+        const QString wanted = m_reports[row].code;
+        if (wanted == m_editingCode && definition() == m_shown)
+            return;
+        if (!settle()) {
+            const QSignalBlocker block(m_list);
+            m_list->setCurrentRow(rowOf(m_editingCode));
+            return;
+        }
+        const int now = rowOf(wanted);
+        const QSignalBlocker block(m_list);
+        m_list->setCurrentRow(now);
+        if (now >= 0)
+            showReport(m_reports[now]);
+    }
+
+    int rowOf(const QString &code) const
+    {
+        for (int i = 0; i < m_reports.size(); ++i)
+            if (m_reports[i].code == code)
+                return i;
+        return -1;
+    }
+
+    // True when the form may be left: nothing changed, or the user answered to save (and it
+    // was saved) or to drop the changes.
+    bool settle()
+    {
+        if (definition() == m_shown)
+            return true;
+        switch (
+            toolkit::askYesNoCancel(this, tx(QStringLiteral("Save the changes to the report?")))) {
+        case toolkit::Answer::Yes:
+            return platform::guarded([this] { save(); });
+        case toolkit::Answer::No:
+            return true;
+        case toolkit::Answer::Cancel:
+            break;
+        }
+        return false;
+    }
+
+protected:
+    // Escape, Close and the window's own close.
+    void reject() override
+    {
+        if (settle())
+            QDialog::reject();
+    }
+
+private:
     void reload(const QString &select = {})
     {
         m_reports = toolkit::loadReports(m_folder, m_module);
@@ -283,6 +341,7 @@ private:
         showReport(toolkit::ReportDefinition{
             m_module, {}, {}, m_table->itemData(0).toString(), {}, {}, {}, false, {}});
         m_editingCode.clear();
+        const QSignalBlocker block(m_list);
         m_list->setCurrentRow(-1);
         m_code->setFocus();
     }
@@ -309,7 +368,8 @@ private:
     QString m_module;
     QList<platform::TableSchema> m_tables;
     QList<toolkit::ReportDefinition> m_reports;
-    QString m_editingCode; // the stored report the form shows; empty for a new one
+    QString m_editingCode;             // the stored report the form shows; empty for a new one
+    toolkit::ReportDefinition m_shown; // what the form showed before any change
     QListWidget *m_list = nullptr;
     QLineEdit *m_code = nullptr;
     QLineEdit *m_title = nullptr;

@@ -872,6 +872,10 @@
         <source>The module &quot;%1&quot; has no reports.</source>
         <translation>Le module « %1 » n&apos;a pas de rapports.</translation>
     </message>
+    <message>
+        <source>Save the changes to the report?</source>
+        <translation>Enregistrer les modifications du rapport ?</translation>
+    </message>
 </context>
 <context>
     <name>gl19</name>

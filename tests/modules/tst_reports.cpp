@@ -4,6 +4,7 @@
 #include "ModuleFixture.h"
 #include "TestMain.h"
 
+#include "toolkit/Confirm.h"
 #include "toolkit/PrintedList.h"
 #include "toolkit/ReportWriter.h"
 
@@ -142,7 +143,7 @@ class TestReports : public QObject
         }
     }
 
-    QList<ReportDefinition> stored(const QString &module)
+    QList<ReportDefinition> storedReports(const QString &module)
     {
         return toolkit::loadReports(company(), module);
     }
@@ -286,7 +287,7 @@ private slots:
         } catch (const platform::Error &e) {
             QCOMPARE(e.message(), message);
         }
-        QVERIFY(stored("ar").isEmpty());
+        QVERIFY(storedReports("ar").isEmpty());
     }
 
     // Past the limit, a sort no index serves is refused with the reason; the key's index
@@ -326,7 +327,7 @@ private slots:
         QVERIFY(platform::Table::exists(company(), schemas::rptdef().fileName));
         platform::Table::dropTable(company(), schemas::rptdef().fileName);
         QVERIFY(!platform::Table::exists(company(), schemas::rptdef().fileName));
-        QVERIFY(stored("ar").isEmpty());
+        QVERIFY(storedReports("ar").isEmpty());
         const ReportDefinition d =
             clientReport({"Cli_code", "Cli_current_bal"},
                          {{"Cli_city", FilterOp::Contains, "Mont"},
@@ -334,17 +335,17 @@ private slots:
                          "Cli_name", true, {"Cli_current_bal"});
         toolkit::saveReport(company(), d);
         QVERIFY(platform::Table::exists(company(), schemas::rptdef().fileName));
-        QCOMPARE(stored("ar"), QList<ReportDefinition>{d});
-        QVERIFY(stored("ap").isEmpty());
+        QCOMPARE(storedReports("ar"), QList<ReportDefinition>{d});
+        QVERIFY(storedReports("ap").isEmpty());
         ReportDefinition same = d;
         same.title = "Again";
         QVERIFY_THROWS_EXCEPTION(platform::Error, toolkit::saveReport(company(), same));
         ReportDefinition renamed = d;
         renamed.code = "R2";
         toolkit::saveReport(company(), renamed, "R1");
-        QCOMPARE(stored("ar"), QList<ReportDefinition>{renamed});
+        QCOMPARE(storedReports("ar"), QList<ReportDefinition>{renamed});
         toolkit::removeReport(company(), "ar", "R2");
-        QVERIFY(stored("ar").isEmpty());
+        QVERIFY(storedReports("ar").isEmpty());
     }
 
     // ar091 as a user makes a report: a code and title typed, columns and totals ticked with
@@ -399,7 +400,7 @@ private slots:
                                         "Cli_current_bal",
                                         true,
                                         {"Cli_current_bal"}};
-        QCOMPARE(stored("ar"), QList<ReportDefinition>{expected});
+        QCOMPARE(storedReports("ar"), QList<ReportDefinition>{expected});
 
         // Shown again at the next call; a refused save names the fault and keeps the window.
         QString shownTitle;
@@ -414,7 +415,7 @@ private slots:
         LogoAppForm->RunOption("ar091");
         QCOMPARE(shownTitle, expected.title);
         QCOMPARE(m_ui->messages, QStringList{"The filter on City (Cli_city) needs a value."});
-        QCOMPARE(stored("ar"), QList<ReportDefinition>{expected});
+        QCOMPARE(storedReports("ar"), QList<ReportDefinition>{expected});
 
         // Deleted after the question.
         m_ui->messages.clear();
@@ -424,7 +425,41 @@ private slots:
                            }});
         LogoAppForm->RunOption("ar091");
         QCOMPARE(m_ui->messages, QStringList());
-        QVERIFY(stored("ar").isEmpty());
+        QVERIFY(storedReports("ar").isEmpty());
+    }
+
+    // Escape with a change asks whether to save it: Yes saves, No leaves the report as it was,
+    // Cancel keeps the window open with the change.
+    void leftWithChangesAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("yes") << int(QDialog::Accepted) << "Changed" << false;
+        QTest::newRow("no") << toolkit::NoResult << "Clients" << false;
+        QTest::newRow("cancel") << int(QDialog::Rejected) << "Clients" << true;
+    }
+    void leftWithChangesAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        QFETCH(bool, open);
+        toolkit::saveReport(company(), clientReport({"Cli_code"}));
+        setAdministratorPassword(*m_install);
+        loginAs(*m_ui, "kivu");
+        bool stillOpen = false;
+        m_ui->queueDialog({"ar091", QDialog::Rejected, [&](QDialog &d) {
+                               showActive(d);
+                               type(d, "Title", "Changed");
+                               m_ui->queueDialog({"YesNoCancel", answer, {}});
+                               QTest::keyClick(&d, Qt::Key_Escape);
+                               stillOpen = d.isVisible();
+                           }});
+        LogoAppForm->RunOption("ar091");
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(stillOpen, open);
+        QCOMPARE(storedReports("ar").value(0).title, stored);
     }
 
     // Each module's maintenance offers its own tables, under its own option code.
