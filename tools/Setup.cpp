@@ -156,14 +156,15 @@ QString native(const QString &folder)
 
 QList<platform::TableSchema> commonSchemas()
 {
-    return {schemas::user(), schemas::comp(), schemas::session(), schemas::desktop()};
+    return {schemas::user(), schemas::comp(), schemas::session(), schemas::desktop(),
+            schemas::rptdef()};
 }
 
 QList<platform::TableSchema> companySchemas()
 {
-    return {schemas::ctrl(),   schemas::glm(),   schemas::glmfr(),  schemas::cli(),
-            schemas::sup(),    schemas::emp(),   schemas::tbtmph(), schemas::tbtmpd(),
-            schemas::tbtask(), schemas::tbdos(), schemas::rptdef()};
+    return {schemas::ctrl(),   schemas::glm(),  schemas::glmfr(),  schemas::cli(),
+            schemas::sup(),    schemas::emp(),  schemas::tbtmph(), schemas::tbtmpd(),
+            schemas::tbtask(), schemas::tbdos()};
 }
 
 // An open engine connection on a folder, for writing rows in one transaction.

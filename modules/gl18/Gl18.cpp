@@ -39,7 +39,7 @@ class ReportsWindow final : public QDialog
 {
 public:
     ReportsWindow(const toolkit::Session &session, QString module)
-        : m_folder(session.companyFolder()), m_module(std::move(module)),
+        : m_folder(session.dataFolder), m_module(std::move(module)),
           m_tables(toolkit::reportTables(m_module))
     {
         setObjectName(toolkit::reportMaintenanceOption(m_module));

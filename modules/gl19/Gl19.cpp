@@ -37,7 +37,7 @@ bool run(const toolkit::Session &session)
     if (toolkit::reportTables(module).isEmpty())
         throw platform::Error(tx(QStringLiteral("The module \"%1\" has no reports.")).arg(module));
     const QList<toolkit::ReportDefinition> reports =
-        toolkit::loadReports(session.companyFolder(), module);
+        toolkit::loadReports(session.dataFolder, module);
     if (reports.isEmpty()) {
         platform::ui().message(tx(QStringLiteral(
             "No report is defined yet: make one with the option Maintenance of reports.")));

@@ -256,11 +256,6 @@ QStringList indexBeginningWith(const platform::TableSchema &schema, const QStrin
     return {};
 }
 
-QString wholeText(qint64 n)
-{
-    return QLocale().toString(qlonglong(n));
-}
-
 QString centsText(qint64 cents)
 {
     const QLocale locale;
@@ -281,9 +276,9 @@ QStringList split(const QString &text)
     return text.split(u';', Qt::SkipEmptyParts);
 }
 
-void openReports(platform::Table &t, const QString &companyFolder, bool readOnly)
+void openReports(platform::Table &t, const QString &dataFolder, bool readOnly)
 {
-    t.setDatabaseName(companyFolder);
+    t.setDatabaseName(dataFolder);
     schemas::declare(t, schemas::rptdef());
     t.setReadOnly(readOnly);
     t.open();
@@ -504,9 +499,10 @@ ReportOutput runReport(const QString &companyFolder, const ReportDefinition &d)
         bool labelled = false;
         for (int c = 0; c < columns.size(); ++c) {
             if (out.totals[c]) {
-                out.totalsLine[c] = isTotalledInCents(columns[c]->def().type)
-                                        ? centsText(*out.totals[c])
-                                        : wholeText(*out.totals[c]);
+                out.totalsLine[c] =
+                    isTotalledInCents(columns[c]->def().type)
+                        ? centsText(*out.totals[c])
+                        : QString::number(*out.totals[c]); // as the cells show whole numbers
             } else if (!labelled) {
                 out.totalsLine[c] = tx(QStringLiteral("Total"));
                 labelled = true;
@@ -516,13 +512,13 @@ ReportOutput runReport(const QString &companyFolder, const ReportDefinition &d)
     return out;
 }
 
-QList<ReportDefinition> loadReports(const QString &companyFolder, const QString &module)
+QList<ReportDefinition> loadReports(const QString &dataFolder, const QString &module)
 {
     QList<ReportDefinition> out;
-    if (!platform::Table::exists(companyFolder, schemas::rptdef().fileName))
+    if (!platform::Table::exists(dataFolder, schemas::rptdef().fileName))
         return out;
     platform::Table t;
-    openReports(t, companyFolder, true);
+    openReports(t, dataFolder, true);
     for (t.first(); !t.eof(); t.next()) {
         if (t.fieldByName(QStringLiteral("Rptdef_module")).asString() != module)
             continue;
@@ -548,8 +544,7 @@ QList<ReportDefinition> loadReports(const QString &companyFolder, const QString 
     return out;
 }
 
-void saveReport(const QString &companyFolder, const ReportDefinition &d,
-                const QString &previousCode)
+void saveReport(const QString &dataFolder, const ReportDefinition &d, const QString &previousCode)
 {
     checkReport(d);
     for (const ReportFilter &f : d.filters)
@@ -557,10 +552,17 @@ void saveReport(const QString &companyFolder, const ReportDefinition &d,
             throw platform::Error(
                 tx(QStringLiteral("A filter's value cannot hold tabs or line breaks.")));
     const QString code = d.code.trimmed().toUpper();
-    if (!platform::Table::exists(companyFolder, schemas::rptdef().fileName))
-        platform::Table::createTable(companyFolder, schemas::rptdef());
+    if (!platform::Table::exists(dataFolder, schemas::rptdef().fileName)) {
+        try {
+            platform::Table::createTable(dataFolder, schemas::rptdef());
+        } catch (const platform::Error &) {
+            // Another workstation's first save may have made it meanwhile.
+            if (!platform::Table::exists(dataFolder, schemas::rptdef().fileName))
+                throw;
+        }
+    }
     platform::Table t;
-    openReports(t, companyFolder, false);
+    openReports(t, dataFolder, false);
     const bool renamed = !previousCode.isEmpty() && previousCode != code;
     if (renamed || previousCode.isEmpty()) {
         if (t.findKey({d.module, code}))
@@ -587,12 +589,12 @@ void saveReport(const QString &companyFolder, const ReportDefinition &d,
     t.post();
 }
 
-void removeReport(const QString &companyFolder, const QString &module, const QString &code)
+void removeReport(const QString &dataFolder, const QString &module, const QString &code)
 {
-    if (!platform::Table::exists(companyFolder, schemas::rptdef().fileName))
+    if (!platform::Table::exists(dataFolder, schemas::rptdef().fileName))
         return;
     platform::Table t;
-    openReports(t, companyFolder, false);
+    openReports(t, dataFolder, false);
     if (t.findKey({module, code}))
         t.deleteRecord();
 }

@@ -89,13 +89,13 @@ void checkReport(const ReportDefinition &definition);
 // Reads the report's rows from the company folder (Windows form) through the engine.
 ReportOutput runReport(const QString &companyFolder, const ReportDefinition &definition);
 
-// The stored definitions of a module in the company folder, by code; none while the folder
-// has no report table yet.
-QList<ReportDefinition> loadReports(const QString &companyFolder, const QString &module);
+// The stored definitions of a module in the data folder (Windows form), by code; none while
+// the folder has no report table yet.
+QList<ReportDefinition> loadReports(const QString &dataFolder, const QString &module);
 // Writes the definition (checked first), in place of `previousCode` when it is given; the
-// report table is made at the first save.
-void saveReport(const QString &companyFolder, const ReportDefinition &definition,
+// report table is made at the first save in a data folder made before it existed.
+void saveReport(const QString &dataFolder, const ReportDefinition &definition,
                 const QString &previousCode = {});
-void removeReport(const QString &companyFolder, const QString &module, const QString &code);
+void removeReport(const QString &dataFolder, const QString &module, const QString &code);
 
 } // namespace toolkit

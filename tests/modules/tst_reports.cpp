@@ -107,6 +107,7 @@ class TestReports : public QObject
     std::unique_ptr<ScriptedUi> m_ui;
 
     QString company() const { return m_install->companyFolder(); }
+    QString data() const { return m_install->dataFolder(); }
 
     // Four clients whose values the cases below pick among.
     void addClients()
@@ -145,7 +146,7 @@ class TestReports : public QObject
 
     QList<ReportDefinition> storedReports(const QString &module)
     {
-        return toolkit::loadReports(company(), module);
+        return toolkit::loadReports(data(), module);
     }
 
 private slots:
@@ -250,6 +251,7 @@ private slots:
         QCOMPARE(out.numeric, (QList<int>{1, 2}));
         QCOMPARE(out.totalsLine.value(0), QStringLiteral("Total"));
         QCOMPARE(out.totalsLine.value(1), QLocale().toString(double(balanceCents) / 100, 'f', 2));
+        QCOMPARE(out.totalsLine.value(2), QString::number(credit));
     }
 
     void refusedDefinitions_data()
@@ -282,7 +284,7 @@ private slots:
         QFETCH(ReportDefinition, definition);
         QFETCH(QString, message);
         try {
-            toolkit::saveReport(company(), definition);
+            toolkit::saveReport(data(), definition);
             QFAIL("saved");
         } catch (const platform::Error &e) {
             QCOMPARE(e.message(), message);
@@ -320,31 +322,31 @@ private slots:
         QCOMPARE(out.rows.first().value(0), QStringLiteral("K100000"));
     }
 
-    // A company folder made before the reports gets their table at the first save; a
-    // definition comes back as it was written, and a code is one report per module.
+    // A data folder made before the reports gets their table at the first save; a definition
+    // comes back as it was written, and a code is one report per module.
     void storedDefinitions()
     {
-        QVERIFY(platform::Table::exists(company(), schemas::rptdef().fileName));
-        platform::Table::dropTable(company(), schemas::rptdef().fileName);
-        QVERIFY(!platform::Table::exists(company(), schemas::rptdef().fileName));
+        QVERIFY(platform::Table::exists(data(), schemas::rptdef().fileName));
+        platform::Table::dropTable(data(), schemas::rptdef().fileName);
+        QVERIFY(!platform::Table::exists(data(), schemas::rptdef().fileName));
         QVERIFY(storedReports("ar").isEmpty());
         const ReportDefinition d =
             clientReport({"Cli_code", "Cli_current_bal"},
                          {{"Cli_city", FilterOp::Contains, "Mont"},
                           {"Cli_current_bal", FilterOp::GreaterOrEqual, "1.5"}},
                          "Cli_name", true, {"Cli_current_bal"});
-        toolkit::saveReport(company(), d);
-        QVERIFY(platform::Table::exists(company(), schemas::rptdef().fileName));
+        toolkit::saveReport(data(), d);
+        QVERIFY(platform::Table::exists(data(), schemas::rptdef().fileName));
         QCOMPARE(storedReports("ar"), QList<ReportDefinition>{d});
         QVERIFY(storedReports("ap").isEmpty());
         ReportDefinition same = d;
         same.title = "Again";
-        QVERIFY_THROWS_EXCEPTION(platform::Error, toolkit::saveReport(company(), same));
+        QVERIFY_THROWS_EXCEPTION(platform::Error, toolkit::saveReport(data(), same));
         ReportDefinition renamed = d;
         renamed.code = "R2";
-        toolkit::saveReport(company(), renamed, "R1");
+        toolkit::saveReport(data(), renamed, "R1");
         QCOMPARE(storedReports("ar"), QList<ReportDefinition>{renamed});
-        toolkit::removeReport(company(), "ar", "R2");
+        toolkit::removeReport(data(), "ar", "R2");
         QVERIFY(storedReports("ar").isEmpty());
     }
 
@@ -444,7 +446,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, stored);
         QFETCH(bool, open);
-        toolkit::saveReport(company(), clientReport({"Cli_code"}));
+        toolkit::saveReport(data(), clientReport({"Cli_code"}));
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
         bool stillOpen = false;
@@ -498,10 +500,10 @@ private slots:
     void printedAndSavedAsCsv()
     {
         addClients();
-        toolkit::saveReport(company(), clientReport({"Cli_code", "Cli_name", "Cli_city",
-                                                     "Cli_current_bal", "Cli_comments"},
-                                                    {}, "", false, {"Cli_current_bal"}));
-        toolkit::saveReport(company(), reportOn("ap", "S", "sup.db", {"Sup_code"}));
+        toolkit::saveReport(data(), clientReport({"Cli_code", "Cli_name", "Cli_city",
+                                                  "Cli_current_bal", "Cli_comments"},
+                                                 {}, "", false, {"Cli_current_bal"}));
+        toolkit::saveReport(data(), reportOn("ap", "S", "sup.db", {"Sup_code"}));
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
         platform::setNow(QDateTime(QDate(2026, 12, 18), QTime(9, 30)));
