@@ -84,6 +84,37 @@ public:
         lists->addWidget(totalsLabel, 0, 1);
         lists->addWidget(m_columns, 1, 0);
         lists->addWidget(m_totals, 1, 1);
+        // The chosen column's heading and place.
+        auto *column = new QHBoxLayout;
+        lists->addLayout(column, 2, 0);
+        m_heading = new QLineEdit(this);
+        m_heading->setObjectName(QStringLiteral("Heading"));
+        auto *headingLabel = new QLabel(tx(QStringLiteral("&Heading")), this);
+        headingLabel->setBuddy(m_heading);
+        column->addWidget(headingLabel);
+        column->addWidget(m_heading, 1);
+        const struct
+        {
+            const char *name;
+            const char *caption;
+            int step;
+        } moves[] = {{"Up", QT_TRANSLATE_NOOP("gl18", "U&p"), -1},
+                     {"Down", QT_TRANSLATE_NOOP("gl18", "Do&wn"), 1}};
+        for (const auto &m : moves) {
+            auto *b = new QPushButton(tx(QString::fromLatin1(m.caption)), this);
+            b->setObjectName(QString::fromLatin1(m.name));
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, [this, step = m.step] { moveColumn(step); });
+            column->addWidget(b);
+        }
+        connect(m_columns, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+            const QSignalBlocker block(m_heading);
+            m_heading->setText(item ? item->data(HeadingRole).toString() : QString());
+        });
+        connect(m_heading, &QLineEdit::textEdited, this, [this](const QString &text) {
+            if (QListWidgetItem *item = m_columns->currentItem())
+                setHeading(item, text);
+        });
 
         auto *filters = new QGridLayout;
         right->addLayout(filters);
@@ -165,6 +196,28 @@ private:
         return i >= 0 && i < m_tables.size() ? m_tables[i] : platform::TableSchema();
     }
 
+    static constexpr int HeadingRole = Qt::UserRole + 1;
+
+    static void setHeading(QListWidgetItem *item, const QString &heading)
+    {
+        const QString field = item->data(Qt::UserRole).toString();
+        item->setData(HeadingRole, heading);
+        item->setText(heading.trimmed().isEmpty()
+                          ? fieldCaption(field)
+                          : QStringLiteral("%1 (%2)").arg(heading.trimmed(), field));
+    }
+
+    void moveColumn(int step)
+    {
+        const int row = m_columns->currentRow();
+        const int to = row + step;
+        if (row < 0 || to < 0 || to >= m_columns->count())
+            return;
+        QListWidgetItem *item = m_columns->takeItem(row);
+        m_columns->insertItem(to, item);
+        m_columns->setCurrentRow(to);
+    }
+
     // The field lists of the chosen table.
     void fillFields()
     {
@@ -220,8 +273,18 @@ private:
         d.code = m_code->text().trimmed();
         d.title = m_title->text().trimmed();
         d.table = m_table->currentData().toString();
-        // The columns in the table's order, as the list shows them.
-        d.columns = checked(m_columns);
+        // The columns in the list's order, with the headings typed.
+        bool headed = false;
+        for (int i = 0; i < m_columns->count(); ++i) {
+            const QListWidgetItem *item = m_columns->item(i);
+            if (item->checkState() != Qt::Checked)
+                continue;
+            d.columns << item->data(Qt::UserRole).toString();
+            d.headings << item->data(HeadingRole).toString().trimmed();
+            headed = headed || !d.headings.last().isEmpty();
+        }
+        if (!headed)
+            d.headings.clear();
         for (const Filter &f : m_filters) {
             const QString field = f.field->currentData().toString();
             if (!field.isEmpty())
@@ -243,6 +306,19 @@ private:
         m_table->setCurrentIndex(qMax(0, table));
         fillFields();
         check(m_columns, d.columns);
+        // The report's columns first, in its order.
+        for (int c = 0; c < d.columns.size(); ++c)
+            for (int i = c; i < m_columns->count(); ++i)
+                if (m_columns->item(i)
+                        ->data(Qt::UserRole)
+                        .toString()
+                        .compare(d.columns[c], Qt::CaseInsensitive) == 0) {
+                    QListWidgetItem *item = m_columns->takeItem(i);
+                    m_columns->insertItem(c, item);
+                    setHeading(item, d.headings.value(c));
+                    break;
+                }
+        m_columns->setCurrentRow(0);
         check(m_totals, d.totals);
         for (int i = 0; i < m_filters.size(); ++i) {
             const Filter &f = m_filters[i];
@@ -338,8 +414,10 @@ private:
 
     void startNew()
     {
-        showReport(toolkit::ReportDefinition{
-            m_module, {}, {}, m_table->itemData(0).toString(), {}, {}, {}, false, {}});
+        toolkit::ReportDefinition blank;
+        blank.module = m_module;
+        blank.table = m_table->itemData(0).toString();
+        showReport(blank);
         m_editingCode.clear();
         const QSignalBlocker block(m_list);
         m_list->setCurrentRow(-1);
@@ -375,6 +453,7 @@ private:
     QLineEdit *m_title = nullptr;
     QComboBox *m_table = nullptr;
     QListWidget *m_columns = nullptr;
+    QLineEdit *m_heading = nullptr;
     QListWidget *m_totals = nullptr;
     QList<Filter> m_filters;
     QComboBox *m_sort = nullptr;

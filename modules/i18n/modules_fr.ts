@@ -370,6 +370,10 @@
         <source>A report with the code %1 exists already.</source>
         <translation>Un rapport de code %1 existe déjà.</translation>
     </message>
+    <message>
+        <source>A column heading cannot hold a semicolon or a line break.</source>
+        <translation>L&apos;intitulé d&apos;une colonne ne peut contenir ni point-virgule ni saut de ligne.</translation>
+    </message>
 </context>
 <context>
     <name>Toolkit</name>
@@ -875,6 +879,18 @@
     <message>
         <source>Save the changes to the report?</source>
         <translation>Enregistrer les modifications du rapport ?</translation>
+    </message>
+    <message>
+        <source>&amp;Heading</source>
+        <translation>&amp;Intitulé</translation>
+    </message>
+    <message>
+        <source>U&amp;p</source>
+        <translation>Plus &amp;haut</translation>
+    </message>
+    <message>
+        <source>Do&amp;wn</source>
+        <translation>Plus &amp;bas</translation>
     </message>
 </context>
 <context>

@@ -355,6 +355,12 @@ QString fieldHeading(const QString &field)
     return text;
 }
 
+QString columnHeading(const ReportDefinition &d, int column)
+{
+    const QString typed = d.headings.value(column).trimmed();
+    return typed.isEmpty() ? fieldHeading(d.columns.value(column)) : typed;
+}
+
 void checkReport(const ReportDefinition &d)
 {
     if (d.code.trimmed().isEmpty())
@@ -423,7 +429,7 @@ ReportOutput runReport(const QString &companyFolder, const ReportDefinition &d)
     QList<platform::Field *> columns;
     for (const QString &c : d.columns) {
         columns << &t.fieldByName(c);
-        out.headings << fieldHeading(columns.last()->name());
+        out.headings << columnHeading(d, int(columns.size() - 1));
         if (isNumber(columns.last()->def().type))
             out.numeric << int(columns.size() - 1);
     }
@@ -527,7 +533,15 @@ QList<ReportDefinition> loadReports(const QString &dataFolder, const QString &mo
         d.code = t.fieldByName(QStringLiteral("Rptdef_code")).asString();
         d.title = t.fieldByName(QStringLiteral("Rptdef_title")).asString();
         d.table = t.fieldByName(QStringLiteral("Rptdef_table")).asString();
-        d.columns = split(t.fieldByName(QStringLiteral("Rptdef_columns")).asString());
+        // "field" or "field=heading", one a column.
+        for (const QString &column :
+             split(t.fieldByName(QStringLiteral("Rptdef_columns")).asString())) {
+            d.columns << column.section(u'=', 0, 0);
+            d.headings << column.section(u'=', 1);
+        }
+        if (std::all_of(d.headings.begin(), d.headings.end(),
+                        [](const QString &h) { return h.isEmpty(); }))
+            d.headings.clear();
         for (const QString &line :
              t.fieldByName(QStringLiteral("Rptdef_filters")).asString().split(u'\n')) {
             const QStringList parts = line.split(u'\t');
@@ -547,6 +561,10 @@ QList<ReportDefinition> loadReports(const QString &dataFolder, const QString &mo
 void saveReport(const QString &dataFolder, const ReportDefinition &d, const QString &previousCode)
 {
     checkReport(d);
+    for (const QString &heading : d.headings)
+        if (heading.contains(u';') || refusedCharacter(heading, false) != QChar())
+            throw platform::Error(
+                tx(QStringLiteral("A column heading cannot hold a semicolon or a line break.")));
     for (const ReportFilter &f : d.filters)
         if (f.value.contains(u'\t') || f.value.contains(u'\n'))
             throw platform::Error(
@@ -581,7 +599,12 @@ void saveReport(const QString &dataFolder, const ReportDefinition &d, const QStr
     t.fieldByName(QStringLiteral("Rptdef_code")).setValue(code);
     t.fieldByName(QStringLiteral("Rptdef_title")).setValue(d.title);
     t.fieldByName(QStringLiteral("Rptdef_table")).setValue(tableOf(d).fileName);
-    t.fieldByName(QStringLiteral("Rptdef_columns")).setValue(joined(d.columns));
+    QStringList columns;
+    for (int c = 0; c < d.columns.size(); ++c) {
+        const QString heading = d.headings.value(c).trimmed();
+        columns << (heading.isEmpty() ? d.columns[c] : d.columns[c] + u'=' + heading);
+    }
+    t.fieldByName(QStringLiteral("Rptdef_columns")).setValue(joined(columns));
     t.fieldByName(QStringLiteral("Rptdef_filters")).setValue(filters.join(u'\n'));
     t.fieldByName(QStringLiteral("Rptdef_sort")).setValue(d.sortField);
     t.fieldByName(QStringLiteral("Rptdef_descending")).setValue(d.descending);

@@ -60,6 +60,9 @@ struct ReportDefinition
     QString sortField; // empty: the primary index's order
     bool descending = false;
     QStringList totals; // numeric columns summed under the rows
+    // Per column the heading typed, an empty one for the field's own (fieldHeading); empty
+    // when no column has one.
+    QStringList headings = {};
     bool operator==(const ReportDefinition &) const = default;
 };
 
@@ -80,6 +83,8 @@ struct ReportOutput
 
 // A column heading made from a field name: "Cli_credit_limit" -> "Credit limit".
 QString fieldHeading(const QString &field);
+// The heading of a report's column: the one typed, else the field's.
+QString columnHeading(const ReportDefinition &definition, int column);
 
 // Checks the definition against its module's table (fields exist, filter values read as
 // their field's type, totals are numeric shown columns); throws platform::Error naming what

@@ -62,9 +62,9 @@ ReportDefinition reportOn(const QString &module, const QString &code, const QStr
 
 ReportDefinition clientReport(const QStringList &columns, const QList<ReportFilter> &filters = {},
                               const QString &sort = {}, bool descending = false,
-                              const QStringList &totals = {})
+                              const QStringList &totals = {}, const QStringList &headings = {})
 {
-    return {"ar", "R1", "Clients", "cli.DB", columns, filters, sort, descending, totals};
+    return {"ar", "R1", "Clients", "cli.DB", columns, filters, sort, descending, totals, headings};
 }
 
 void showActive(QDialog &d)
@@ -275,6 +275,10 @@ private slots:
         QTest::newRow("total of a text")
             << clientReport({"Cli_code", "Cli_name"}, {}, {}, false, {"Cli_name"})
             << "Only a column of numbers has a total: Name (Cli_name) has none.";
+        ReportDefinition semicolon = clientReport({"Cli_code"});
+        semicolon.headings = {"Code; client"};
+        QTest::newRow("heading with a semicolon")
+            << semicolon << "A column heading cannot hold a semicolon or a line break.";
         QTest::newRow("total of a column not shown")
             << clientReport({"Cli_code"}, {}, {}, false, {"Cli_current_bal"})
             << "Only a column of numbers has a total: Current bal (Cli_current_bal) has none.";
@@ -330,11 +334,11 @@ private slots:
         platform::Table::dropTable(data(), schemas::rptdef().fileName);
         QVERIFY(!platform::Table::exists(data(), schemas::rptdef().fileName));
         QVERIFY(storedReports("ar").isEmpty());
-        const ReportDefinition d =
-            clientReport({"Cli_code", "Cli_current_bal"},
-                         {{"Cli_city", FilterOp::Contains, "Mont"},
-                          {"Cli_current_bal", FilterOp::GreaterOrEqual, "1.5"}},
-                         "Cli_name", true, {"Cli_current_bal"});
+        ReportDefinition d = clientReport({"Cli_code", "Cli_current_bal"},
+                                          {{"Cli_city", FilterOp::Contains, "Mont"},
+                                           {"Cli_current_bal", FilterOp::GreaterOrEqual, "1.5"}},
+                                          "Cli_name", true, {"Cli_current_bal"});
+        d.headings = {"", "Solde, $"};
         toolkit::saveReport(data(), d);
         QVERIFY(platform::Table::exists(data(), schemas::rptdef().fileName));
         QCOMPARE(storedReports("ar"), QList<ReportDefinition>{d});
@@ -374,6 +378,14 @@ private slots:
                                tick(columns, "Cli_code");
                                tick(columns, "Cli_current_bal");
                                tick(d.findChild<QListWidget *>("Totals"), "Cli_current_bal");
+                               // The balance first, under a heading of its own.
+                               for (int i = 0; i < columns->count(); ++i)
+                                   if (columns->item(i)->data(Qt::UserRole) == "Cli_current_bal")
+                                       columns->setCurrentRow(i);
+                               auto *up = d.findChild<QPushButton *>("Up");
+                               while (columns->currentRow() > 0)
+                                   QTest::keyClick(up, Qt::Key_Space);
+                               typeInto(d, "Heading", "Solde");
                                auto *field = d.findChild<QComboBox *>("Filter1Field");
                                field->setFocus();
                                QTest::keyClicks(field, "City");
@@ -397,17 +409,20 @@ private slots:
                                         "BAL",
                                         "Balances \u00e0 Montr\u00e9al",
                                         "cli.DB",
-                                        {"Cli_code", "Cli_current_bal"},
+                                        {"Cli_current_bal", "Cli_code"},
                                         {{"Cli_city", FilterOp::StartsWith, "mont"}},
                                         "Cli_current_bal",
                                         true,
-                                        {"Cli_current_bal"}};
+                                        {"Cli_current_bal"},
+                                        {"Solde", ""}};
         QCOMPARE(storedReports("ar"), QList<ReportDefinition>{expected});
 
         // Shown again at the next call; a refused save names the fault and keeps the window.
-        QString shownTitle;
+        QString shownTitle, firstColumn;
         m_ui->queueDialog({"ar091", QDialog::Rejected, [&](QDialog &d) {
                                shownTitle = copied(d.findChild<QLineEdit *>("Title")->text());
+                               firstColumn =
+                                   copied(d.findChild<QListWidget *>("Columns")->item(0)->text());
                                auto *value = d.findChild<QLineEdit *>("Filter1Value");
                                value->setFocus();
                                value->selectAll();
@@ -416,6 +431,7 @@ private slots:
                            }});
         LogoAppForm->RunOption("ar091");
         QCOMPARE(shownTitle, expected.title);
+        QCOMPARE(firstColumn, QStringLiteral("Solde (Cli_current_bal)"));
         QCOMPARE(m_ui->messages, QStringList{"The filter on City (Cli_city) needs a value."});
         QCOMPARE(storedReports("ar"), QList<ReportDefinition>{expected});
 
@@ -500,9 +516,10 @@ private slots:
     void printedAndSavedAsCsv()
     {
         addClients();
-        toolkit::saveReport(data(), clientReport({"Cli_code", "Cli_name", "Cli_city",
-                                                  "Cli_current_bal", "Cli_comments"},
-                                                 {}, "", false, {"Cli_current_bal"}));
+        toolkit::saveReport(
+            data(),
+            clientReport({"Cli_code", "Cli_name", "Cli_city", "Cli_current_bal", "Cli_comments"},
+                         {}, "", false, {"Cli_current_bal"}, {"", "", "", "Solde, $", ""}));
         toolkit::saveReport(data(), reportOn("ap", "S", "sup.db", {"Sup_code"}));
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
@@ -558,7 +575,8 @@ private slots:
             const QString t = QLocale().toString(v, 'f', 2);
             return t.contains(u',') ? u'"' + t + u'"' : t;
         }(10.10);
-        QCOMPARE(text.section("\r\n", 0, 0), QStringLiteral("Code,Name,City,Current bal,Comments"));
+        QCOMPARE(text.section("\r\n", 0, 0),
+                 QStringLiteral("Code,Name,City,\"Solde, $\",Comments"));
         QCOMPARE(text.section("\r\n", 1, 1), "C1,Alpha Inc,Montr\u00e9al," + balance + ",");
         QVERIFY2(text.contains("\r\nC2,\"beta, ltd\",Qu\u00e9bec,"), qPrintable(text));
         QVERIFY2(text.contains(",\"line one\nline two\"\r\n"), qPrintable(text));
