@@ -62,12 +62,11 @@ public:
         form->addRow(tx(QStringLiteral("&Title")), m_title);
         m_table = new QComboBox(this);
         m_table->setObjectName(QStringLiteral("Table"));
-        for (const platform::TableSchema &s : m_tables) {
-            const QString meaning = toolkit::tableMeaning(s, session);
-            m_table->addItem(meaning.isEmpty() ? s.fileName
-                                               : QStringLiteral("%1 (%2)").arg(meaning, s.fileName),
+        // A definition serves every company: the tables are named, not the company's.
+        for (const platform::TableSchema &s : m_tables)
+            m_table->addItem(QStringLiteral("%1 (%2)").arg(
+                                 toolkit::reportTableCaption(m_module, s.fileName), s.fileName),
                              s.fileName);
-        }
         form->addRow(tx(QStringLiteral("T&able")), m_table);
 
         auto *lists = new QGridLayout;

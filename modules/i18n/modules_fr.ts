@@ -374,6 +374,22 @@
         <source>A column heading cannot hold a semicolon or a line break.</source>
         <translation>L&apos;intitulé d&apos;une colonne ne peut contenir ni point-virgule ni saut de ligne.</translation>
     </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Comptes</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Suppliers</source>
+        <translation>Fournisseurs</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation>Employés</translation>
+    </message>
 </context>
 <context>
     <name>Toolkit</name>

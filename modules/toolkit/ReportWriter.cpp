@@ -32,11 +32,12 @@ const struct
 {
     const char *module;
     platform::TableSchema (*schema)();
+    const char *caption;
 } ReportTables[] = {
-    {"gl", schemas::glm},
-    {"ar", schemas::cli},
-    {"ap", schemas::sup},
-    {"pa", schemas::emp},
+    {"gl", schemas::glm, QT_TRANSLATE_NOOP("ReportWriter", "Accounts")},
+    {"ar", schemas::cli, QT_TRANSLATE_NOOP("ReportWriter", "Clients")},
+    {"ap", schemas::sup, QT_TRANSLATE_NOOP("ReportWriter", "Suppliers")},
+    {"pa", schemas::emp, QT_TRANSLATE_NOOP("ReportWriter", "Employees")},
 };
 
 const struct
@@ -293,6 +294,15 @@ QList<platform::TableSchema> reportTables(const QString &module)
         if (module == QLatin1String(t.module))
             out << t.schema();
     return out;
+}
+
+QString reportTableCaption(const QString &module, const QString &fileName)
+{
+    for (const auto &t : ReportTables)
+        if (module == QLatin1String(t.module) &&
+            t.schema().fileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return tx(QString::fromLatin1(t.caption));
+    return fileName;
 }
 
 QString reportPrintOption(const QString &module)

@@ -16,6 +16,8 @@ namespace toolkit {
 // The tables a module's reports may read, in the order the maintenance offers them; empty
 // for a module without reports.
 QList<platform::TableSchema> reportTables(const QString &module);
+// What a report table holds, in the session's language ("Clients"); the file name for another.
+QString reportTableCaption(const QString &module, const QString &fileName);
 // The code of the module's print option (gl19, ar09, ap07, pa301), empty for another module.
 QString reportPrintOption(const QString &module);
 QString reportMaintenanceOption(const QString &module);

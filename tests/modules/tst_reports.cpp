@@ -591,10 +591,11 @@ private slots:
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
         LinkSection.LanguageId = 21062;
-        QString title, save;
+        QString title, save, table;
         QStringList operators;
         m_ui->queueDialog({"gl18", QDialog::Rejected, [&](QDialog &d) {
                                title = copied(d.windowTitle());
+                               table = copied(d.findChild<QComboBox *>("Table")->currentText());
                                save = copied(d.findChild<QPushButton *>("Save")->text());
                                auto *op = d.findChild<QComboBox *>("Filter1Operator");
                                for (int i = 0; i < op->count(); ++i)
@@ -603,6 +604,7 @@ private slots:
         LogoAppForm->RunOption("gl18");
         QCOMPARE(title, QStringLiteral("Maintenance des rapports"));
         QCOMPARE(save, QStringLiteral("&Enregistrer"));
+        QCOMPARE(table, QStringLiteral("Comptes (glm.DB)"));
         QCOMPARE(operators.value(6), QStringLiteral("commence par"));
         LogoAppForm->RunOption("gl19");
         QCOMPARE(m_ui->messages,
