@@ -209,9 +209,21 @@ template <typename T> bool compared(FilterOp op, const T &a, const T &b)
     }
 }
 
+// Letters without their accents, in lower case, as the pick lists compare them: a filter on
+// "montreal" keeps the city written with its accent.
+QString folded(const QString &text)
+{
+    QString out;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c.toCaseFolded();
+    return out;
+}
+
 int textOrder(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive);
+    const int order = folded(a).compare(folded(b));
+    return order != 0 ? order : a.compare(b);
 }
 
 bool passes(const Test &test, const platform::Field &field)
@@ -224,10 +236,9 @@ bool passes(const Test &test, const platform::Field &field)
     if (field.isNull())
         return op == FilterOp::NotEqual;
     if (op == FilterOp::StartsWith || op == FilterOp::Contains) {
-        const QString shown = listText(field);
-        const QString &typed = std::get<QString>(test.value);
-        return op == FilterOp::StartsWith ? shown.startsWith(typed, Qt::CaseInsensitive)
-                                          : shown.contains(typed, Qt::CaseInsensitive);
+        const QString shown = folded(listText(field));
+        const QString typed = folded(std::get<QString>(test.value));
+        return op == FilterOp::StartsWith ? shown.startsWith(typed) : shown.contains(typed);
     }
     switch (test.type) {
     case FieldType::Int16:
@@ -243,7 +254,8 @@ bool passes(const Test &test, const platform::Field &field)
     case FieldType::Logical:
         return compared(op, field.asBoolean(), std::get<bool>(test.value));
     default:
-        return compared(op, textOrder(field.asString(), std::get<QString>(test.value)), 0);
+        return compared(op, folded(field.asString()).compare(folded(std::get<QString>(test.value))),
+                        0);
     }
 }
 

@@ -41,8 +41,8 @@ std::optional<FilterOp> filterOpFromToken(const QString &token);
 QString filterOpText(FilterOp op);
 
 // Keeps the rows whose field compares with the typed value: numbers and dates by value, money
-// to the cent, texts without regard to case, logicals as Yes/No in either language. An empty
-// value with = or <> asks whether the field is empty.
+// to the cent, texts without regard to case or accents, logicals as Yes/No in either language. An
+// empty value with = or <> asks whether the field is empty.
 struct ReportFilter
 {
     QString field;

@@ -177,6 +177,11 @@ private slots:
             << L{} << "" << false << QStringList{"C1", "C2", "C3", "C4"} << true;
         QTest::newRow("text equal, case aside") << L{{"Cli_city", FilterOp::Equal, "montr\u00e9al"}}
                                                 << "" << false << QStringList{"C1", "C3"} << true;
+        QTest::newRow("text equal, accents aside")
+            << L{{"Cli_city", FilterOp::Equal, "MONTREAL"}} << "" << false
+            << QStringList{"C1", "C3"} << true;
+        QTest::newRow("contains, accents aside") << L{{"Cli_city", FilterOp::Contains, "quebec"}}
+                                                 << "" << false << QStringList{"C2"} << true;
         QTest::newRow("begins with") << L{{"Cli_name", FilterOp::StartsWith, "B"}} << "" << false
                                      << QStringList{"C2"} << true;
         QTest::newRow("contains a comma") << L{{"Cli_name", FilterOp::Contains, ", L"}} << ""
