@@ -271,12 +271,17 @@ void PrintedList::render(QPrinter &printer) const
         right[c] = m_numeric.contains(c);
     }
 
-    // The lines of one cell within its column (gap taken off).
+    // The lines of one cell within its column (gap taken off); a memo's own line breaks hold.
     auto cellLines = [&](int c, const QString &text, const QFont &f, const Advances &a) {
         const qreal room = widths[c] - gap;
-        if (!mayWrap[c] || a.width(text) <= room)
-            return QStringList{text};
-        return wrapped(text, f, painter.device(), room);
+        QStringList lines;
+        for (const QString &part : text.split(u'\n')) {
+            if (!mayWrap[c] || a.width(part) <= room)
+                lines << part;
+            else
+                lines << wrapped(part, f, painter.device(), room);
+        }
+        return lines;
     };
     qreal y = 0;
     auto layoutRow = [&](const QStringList &cells, const QFont &f, const Advances &a) {

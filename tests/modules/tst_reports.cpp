@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using toolkit::FilterOp;
@@ -551,6 +553,7 @@ private slots:
                                         for (const QStringList &row : printed.rows())
                                             rows << copied(row);
                                         totals = copied(printed.totalsLine());
+                                        printed.exportPdf(m_install->path() + "/report.pdf");
                                         m_ui->queueDialog(
                                             {"ExportCsv", QDialog::Accepted, [&](QDialog &chooser) {
                                                  auto &files = static_cast<QFileDialog &>(chooser);
@@ -570,6 +573,20 @@ private slots:
         QCOMPARE(title, QStringLiteral("Clients"));
         QCOMPARE(firstColumn(rows), (QStringList{"C1", "C2", "C3", "C4"}));
         QCOMPARE(totals, (QStringList{"Total", "", "", QLocale().toString(7.05, 'f', 2), ""}));
+
+        // The totals are printed under the rows.
+        QProcess reader;
+        reader.start("pdftotext", {"-layout", m_install->path() + "/report.pdf", "-"});
+        QVERIFY(reader.waitForFinished(30000));
+        const QStringList printedLines =
+            QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const qsizetype lastRow = printedLines.indexOf(QRegularExpression("^C4 .*"));
+        QVERIFY2(lastRow > 0, qPrintable(printedLines.join(u'\n')));
+        const QString under = printedLines.value(lastRow + 1);
+        QVERIFY2(under.contains(QRegularExpression("^Total +7\\.05$")), qPrintable(under));
+        // The memo's line break holds in its cell.
+        QVERIFY2(printedLines.indexOf(QRegularExpression("^ +line two$")) > 0,
+                 qPrintable(printedLines.join(u'\n')));
 
         const QString file = documents + "/ar09_1_2026-12-18.csv";
         QCOMPARE(suggested, QStringList{file});
