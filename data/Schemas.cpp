@@ -1,5 +1,7 @@
 #include "Schemas.h"
 
+#include "data/ReportSchemas.h"
+
 #include "platform/Error.h"
 
 namespace schemas {
@@ -286,7 +288,8 @@ bool addedLater(const TableSchema &schema, const QString &name)
 
 bool madeAtFirstUse(const TableSchema &schema)
 {
-    return schema.fileName.compare(QLatin1String("glmfr.db"), Qt::CaseInsensitive) == 0;
+    return schema.fileName.compare(QLatin1String("glmfr.db"), Qt::CaseInsensitive) == 0 ||
+           schema.fileName.compare(rptdef().fileName, Qt::CaseInsensitive) == 0;
 }
 
 void declare(platform::Table &table, const TableSchema &schema, const QStringList &names)

@@ -4,6 +4,7 @@
 
 #include "data/BuiltInGlyphs.h"
 #include "data/Installation.h"
+#include "data/ReportSchemas.h"
 #include "data/Schemas.h"
 #include "data/TimerSchemas.h"
 #include "data/UserPasswords.h"
@@ -154,7 +155,8 @@ QString native(const QString &folder)
 
 QList<platform::TableSchema> commonSchemas()
 {
-    return {schemas::user(), schemas::comp(), schemas::session(), schemas::desktop()};
+    return {schemas::user(), schemas::comp(), schemas::session(), schemas::desktop(),
+            schemas::rptdef()};
 }
 
 QList<platform::TableSchema> companySchemas()

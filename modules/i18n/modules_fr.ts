@@ -251,6 +251,145 @@
         <source>No printer: PDF only</source>
         <translation>Aucune imprimante : PDF seulement</translation>
     </message>
+    <message>
+        <source>&amp;CSV...</source>
+        <translation>&amp;CSV...</translation>
+    </message>
+    <message>
+        <source>Write the list to a CSV file for a spreadsheet</source>
+        <translation>Écrire la liste dans un fichier CSV pour un tableur</translation>
+    </message>
+    <message>
+        <source>Export to CSV</source>
+        <translation>Exporter en CSV</translation>
+    </message>
+    <message>
+        <source>Comma-separated values (*.csv)</source>
+        <translation>Valeurs séparées par des virgules (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>ReportWriter</name>
+    <message>
+        <source>equals</source>
+        <translation>égal à</translation>
+    </message>
+    <message>
+        <source>differs from</source>
+        <translation>différent de</translation>
+    </message>
+    <message>
+        <source>less than</source>
+        <translation>moins que</translation>
+    </message>
+    <message>
+        <source>at most</source>
+        <translation>au plus</translation>
+    </message>
+    <message>
+        <source>greater than</source>
+        <translation>plus que</translation>
+    </message>
+    <message>
+        <source>at least</source>
+        <translation>au moins</translation>
+    </message>
+    <message>
+        <source>begins with</source>
+        <translation>commence par</translation>
+    </message>
+    <message>
+        <source>contains</source>
+        <translation>contient</translation>
+    </message>
+    <message>
+        <source>The reports of this module cannot read the table %1.</source>
+        <translation>Les rapports de ce module ne peuvent pas lire la table %1.</translation>
+    </message>
+    <message>
+        <source>The filter on %1 needs a value.</source>
+        <translation>Le filtre sur %1 demande une valeur.</translation>
+    </message>
+    <message>
+        <source>The filter on %1: %2 is not %3.</source>
+        <translation>Le filtre sur %1 : %2 n&apos;est pas %3.</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>un nombre entier</translation>
+    </message>
+    <message>
+        <source>an amount</source>
+        <translation>un montant</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>un nombre</translation>
+    </message>
+    <message>
+        <source>a date such as %1</source>
+        <translation>une date comme %1</translation>
+    </message>
+    <message>
+        <source>Yes or No with = or &lt;&gt;</source>
+        <translation>Oui ou Non avec = ou &lt;&gt;</translation>
+    </message>
+    <message>
+        <source>%1 holds no values a filter can compare.</source>
+        <translation>%1 ne contient pas de valeurs qu&apos;un filtre puisse comparer.</translation>
+    </message>
+    <message>
+        <source>A report needs a code.</source>
+        <translation>Un rapport demande un code.</translation>
+    </message>
+    <message>
+        <source>A report needs at least one column.</source>
+        <translation>Un rapport demande au moins une colonne.</translation>
+    </message>
+    <message>
+        <source>The table %1 has no field %2.</source>
+        <translation>La table %1 n&apos;a pas de champ %2.</translation>
+    </message>
+    <message>
+        <source>Only a column of numbers has a total: %1 has none.</source>
+        <translation>Seule une colonne de nombres a un total : %1 n&apos;en a pas.</translation>
+    </message>
+    <message>
+        <source>The report has more than %1 rows to sort by %2, which no index of the table orders: narrow it with a filter or sort it by another field.</source>
+        <translation>Le rapport a plus de %1 lignes à trier par %2, qu&apos;aucun index de la table n&apos;ordonne : restreignez-le par un filtre ou triez-le par un autre champ.</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>A filter&apos;s value cannot hold tabs or line breaks.</source>
+        <translation>La valeur d&apos;un filtre ne peut contenir ni tabulations ni sauts de ligne.</translation>
+    </message>
+    <message>
+        <source>A report with the code %1 exists already.</source>
+        <translation>Un rapport de code %1 existe déjà.</translation>
+    </message>
+    <message>
+        <source>A column heading cannot hold a semicolon or a line break.</source>
+        <translation>L&apos;intitulé d&apos;une colonne ne peut contenir ni point-virgule ni saut de ligne.</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Comptes</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Suppliers</source>
+        <translation>Fournisseurs</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation>Employés</translation>
+    </message>
 </context>
 <context>
     <name>Toolkit</name>
@@ -685,6 +824,112 @@
     <message>
         <source>Summarize</source>
         <translation>Sommaire</translation>
+    </message>
+</context>
+<context>
+    <name>gl18</name>
+    <message>
+        <source>Maintenance of reports</source>
+        <translation>Maintenance des rapports</translation>
+    </message>
+    <message>
+        <source>&amp;Code</source>
+        <translation>&amp;Code</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Titre</translation>
+    </message>
+    <message>
+        <source>T&amp;able</source>
+        <translation>T&amp;able</translation>
+    </message>
+    <message>
+        <source>Col&amp;umns</source>
+        <translation>Co&amp;lonnes</translation>
+    </message>
+    <message>
+        <source>T&amp;otals</source>
+        <translation>T&amp;otaux</translation>
+    </message>
+    <message>
+        <source>Filters</source>
+        <translation>Filtres</translation>
+    </message>
+    <message>
+        <source>&amp;Sort by</source>
+        <translation>T&amp;rier par</translation>
+    </message>
+    <message>
+        <source>&amp;Descending</source>
+        <translation>Ordre &amp;décroissant</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>De&amp;lete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+    <message>
+        <source>Clos&amp;e</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>(the table&apos;s order)</source>
+        <translation>(l&apos;ordre de la table)</translation>
+    </message>
+    <message>
+        <source>Delete the report %1?</source>
+        <translation>Supprimer le rapport %1 ?</translation>
+    </message>
+    <message>
+        <source>The module &quot;%1&quot; has no reports.</source>
+        <translation>Le module « %1 » n&apos;a pas de rapports.</translation>
+    </message>
+    <message>
+        <source>Save the changes to the report?</source>
+        <translation>Enregistrer les modifications du rapport ?</translation>
+    </message>
+    <message>
+        <source>&amp;Heading</source>
+        <translation>&amp;Intitulé</translation>
+    </message>
+    <message>
+        <source>U&amp;p</source>
+        <translation>Plus &amp;haut</translation>
+    </message>
+    <message>
+        <source>Do&amp;wn</source>
+        <translation>Plus &amp;bas</translation>
+    </message>
+</context>
+<context>
+    <name>gl19</name>
+    <message>
+        <source>The module &quot;%1&quot; has no reports.</source>
+        <translation>Le module « %1 » n&apos;a pas de rapports.</translation>
+    </message>
+    <message>
+        <source>No report is defined yet: make one with the option Maintenance of reports.</source>
+        <translation>Aucun rapport n&apos;est encore défini : créez-en un avec l&apos;option Maintenance des rapports.</translation>
+    </message>
+    <message>
+        <source>Print reports</source>
+        <translation>Impression des rapports</translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>&amp;Aperçu</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
     </message>
 </context>
 <context>

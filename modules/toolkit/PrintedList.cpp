@@ -18,6 +18,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -62,6 +63,9 @@ PrintedList::PrintedList(QString title, QStringList headings, QList<QStringList>
         {"Pdf", QT_TRANSLATE_NOOP("PrintedList", "&PDF..."),
          QT_TRANSLATE_NOOP("PrintedList", "Write the list to a PDF file"),
          [this] { exportPdfAsked(); }},
+        {"Csv", QT_TRANSLATE_NOOP("PrintedList", "&CSV..."),
+         QT_TRANSLATE_NOOP("PrintedList", "Write the list to a CSV file for a spreadsheet"),
+         [this] { exportCsvAsked(); }},
         {"Close", QT_TRANSLATE_NOOP("PrintedList", "C&lose"),
          QT_TRANSLATE_NOOP("PrintedList", "Close the list"), [this] { reject(); }},
     };
@@ -104,12 +108,17 @@ QString PrintedList::html() const
         out +=
             QStringLiteral("<th align=\"%1\">%2</th>").arg(align(c), m_headings[c].toHtmlEscaped());
     out += QStringLiteral("</tr>");
-    for (const QStringList &row : m_rows) {
+    auto addRow = [&](const QStringList &row, const char *cell) {
         out += QStringLiteral("<tr>");
         for (int c = 0; c < row.size(); ++c)
-            out += QStringLiteral("<td align=\"%1\">%2</td>").arg(align(c), row[c].toHtmlEscaped());
+            out += QStringLiteral("<%1 align=\"%2\">%3</%1>")
+                       .arg(QLatin1String(cell), align(c), row[c].toHtmlEscaped());
         out += QStringLiteral("</tr>");
-    }
+    };
+    for (const QStringList &row : m_rows)
+        addRow(row, "td");
+    if (!m_totals.isEmpty())
+        addRow(m_totals, "th");
     return out + QStringLiteral("</table>");
 }
 
@@ -235,6 +244,8 @@ void PrintedList::render(QPrinter &printer) const
     for (const QStringList &row : m_rows)
         for (int c = 0; c < columns && c < row.size(); ++c)
             natural[c] = qMax(natural[c], plain.width(row[c]));
+    for (int c = 0; c < columns && c < m_totals.size(); ++c)
+        natural[c] = qMax(natural[c], strong.width(m_totals[c]));
     for (int c = 0; c < columns; ++c) {
         if (m_numeric.contains(c))
             least[c] = natural[c];
@@ -260,12 +271,17 @@ void PrintedList::render(QPrinter &printer) const
         right[c] = m_numeric.contains(c);
     }
 
-    // The lines of one cell within its column (gap taken off).
+    // The lines of one cell within its column (gap taken off); a memo's own line breaks hold.
     auto cellLines = [&](int c, const QString &text, const QFont &f, const Advances &a) {
         const qreal room = widths[c] - gap;
-        if (!mayWrap[c] || a.width(text) <= room)
-            return QStringList{text};
-        return wrapped(text, f, painter.device(), room);
+        QStringList lines;
+        for (const QString &part : text.split(u'\n')) {
+            if (!mayWrap[c] || a.width(part) <= room)
+                lines << part;
+            else
+                lines << wrapped(part, f, painter.device(), room);
+        }
+        return lines;
     };
     qreal y = 0;
     auto layoutRow = [&](const QStringList &cells, const QFont &f, const Advances &a) {
@@ -326,6 +342,19 @@ void PrintedList::render(QPrinter &printer) const
         }
         paintRow(lines, plain);
         y += line * qreal(height);
+    }
+    if (!m_totals.isEmpty()) {
+        const auto [lines, height] = layoutRow(m_totals, bold, strong);
+        if (y + 2 + line * qreal(height) > bottom) {
+            printer.newPage();
+            ++pageNumber;
+            startPage();
+        }
+        painter.drawLine(QPointF(0, y), QPointF(page.width(), y));
+        y += 2;
+        painter.setFont(bold);
+        paintRow(lines, strong);
+        painter.setFont(font);
     }
     painter.end();
 }
@@ -389,7 +418,7 @@ bool PrintedList::exportPdf(const QString &file)
     return true;
 }
 
-QString PrintedList::suggestedFileName() const
+QString PrintedList::suggestedFileName(const QString &suffix) const
 {
     QString company = session().companyCode;
     company.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
@@ -397,25 +426,87 @@ QString PrintedList::suggestedFileName() const
     if (!company.isEmpty())
         parts << company;
     parts << platform::today().toString(Qt::ISODate);
-    return parts.join(u'_') + QStringLiteral(".pdf");
+    return parts.join(u'_') + u'.' + suffix;
 }
 
-bool PrintedList::exportPdfAsked()
+QString PrintedList::askFile(const char *objectName, const QString &caption, const QString &filter,
+                             const QString &suffix)
 {
-    QFileDialog dialog(this, toolkit::tr("PrintedList", QStringLiteral("Export to PDF")));
-    dialog.setObjectName(QStringLiteral("ExportPdf"));
+    QFileDialog dialog(this, caption);
+    dialog.setObjectName(QString::fromLatin1(objectName));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
     dialog.setDirectory(folder);
-    dialog.selectFile(suggestedFileName());
+    dialog.selectFile(suggestedFileName(suffix));
     if (platform::ui().execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+bool PrintedList::exportPdfAsked()
+{
+    const QString file =
+        askFile("ExportPdf", toolkit::tr("PrintedList", QStringLiteral("Export to PDF")),
+                QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+    return !file.isEmpty() && exportPdf(file);
+}
+
+namespace {
+
+QString csvField(const QString &text)
+{
+    static const QRegularExpression special(QStringLiteral("[,\"\r\n]"));
+    if (!text.contains(special))
+        return text;
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+} // namespace
+
+QString PrintedList::csv() const
+{
+    QString out;
+    auto addLine = [&out](const QStringList &cells) {
+        QStringList fields;
+        fields.reserve(cells.size());
+        for (const QString &cell : cells)
+            fields << csvField(cell);
+        out += fields.join(u',') + QStringLiteral("\r\n");
+    };
+    addLine(m_headings);
+    for (const QStringList &row : m_rows)
+        addLine(row);
+    if (!m_totals.isEmpty())
+        addLine(m_totals);
+    return out;
+}
+
+bool PrintedList::exportCsv(const QString &file)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(csv().toUtf8()) < 0 || !out.commit()) {
+        platform::ui().message(
+            toolkit::tr("PrintedList", QStringLiteral("The file %1 could not be written."))
+                .arg(file));
         return false;
-    return exportPdf(dialog.selectedFiles().first());
+    }
+    showStatus(toolkit::tr("PrintedList", QStringLiteral("Written to %1"))
+                   .arg(QDir::toNativeSeparators(file)));
+    return true;
+}
+
+bool PrintedList::exportCsvAsked()
+{
+    const QString file =
+        askFile("ExportCsv", toolkit::tr("PrintedList", QStringLiteral("Export to CSV")),
+                toolkit::tr("PrintedList", QStringLiteral("Comma-separated values (*.csv)")),
+                QStringLiteral("csv"));
+    return !file.isEmpty() && exportCsv(file);
 }
 
 } // namespace toolkit
