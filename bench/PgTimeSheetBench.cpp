@@ -7,7 +7,7 @@
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "platform/Registry.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 
 #include <QCoreApplication>

@@ -15,7 +15,7 @@
 #include "TimeEntries.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "Timer_dm_u.h"
 
 #include "TimeEntryRules.h"
-#include "TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 #include "data/Schemas.h"
 #include "platform/Clock.h"

@@ -6,7 +6,7 @@
 #include "data/Schemas.h"
 #include "platform/Error.h"
 #include "platform/Ui.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Ui.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,7 +2,7 @@
 #include "toolkit/CompanyTables.h"
 #include "toolkit/Entry.h"
 
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 namespace {
 

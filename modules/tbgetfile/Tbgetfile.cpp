@@ -4,7 +4,7 @@
 #include "toolkit/PickList.h"
 
 #include "engine/Table.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 // The translation context of the lookup's texts.
 static const char *const Context = "tbgetfile";

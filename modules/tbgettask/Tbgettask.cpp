@@ -2,7 +2,7 @@
 #include "toolkit/Entry.h"
 #include "toolkit/PickList.h"
 
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 // The translation context of the lookup's texts.
 static const char *const Context = "tbgettask";

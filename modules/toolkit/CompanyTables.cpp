@@ -8,7 +8,7 @@
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Ui.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 #include <QComboBox>
 #include <QDate>

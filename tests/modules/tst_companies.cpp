@@ -10,7 +10,7 @@
 #include "platform/Passwords.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -13,7 +13,7 @@
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
 #include "timeclock/TBTimer_dlg_u.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "engine/Table.h"
 #include "platform/DragOut.h"
 #include "shell/LogoMain.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "shell/LogoMain.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 #include <QComboBox>
 #include <QDateEdit>

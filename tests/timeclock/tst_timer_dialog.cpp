@@ -9,7 +9,7 @@
 #include "platform/Localisation.h"
 #include "platform/ModuleString.h"
 #include "timeclock/TBTimer_dlg_u.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 
 #include <QAbstractTextDocumentLayout>

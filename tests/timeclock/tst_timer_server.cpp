@@ -10,7 +10,7 @@
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
 #include "platform/Registry.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 
 #include <QTest>

@@ -14,7 +14,7 @@
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 #include "tools/Setup.h"
 #include "tools/import/Importer.h"
 #include "tools/import/IsolatedTable.h"

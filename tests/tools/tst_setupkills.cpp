@@ -9,7 +9,7 @@
 #include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Passwords.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 #include "tools/Setup.h"
 
 #include <QElapsedTimer>

@@ -17,7 +17,7 @@
 #include "shell/Session.h"
 #include "shell/Startup.h"
 #include "shell/StartupSettings.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 #include "tools/Setup.h"
 
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
-#include "timeclock/TimerSchemas.h"
+#include "data/TimerSchemas.h"
 
 #include <QDir>
 #include <QFile>
