@@ -609,6 +609,14 @@ void SqliteTable::remove(const RowKey &key)
         fail();
 }
 
+void SqliteTable::addColumn(const QString &table, const FieldDef &field)
+{
+    const Connection::WriteTurn turn(m_connection);
+    m_connection.exec("ALTER TABLE " + quoted(m_schema) + '.' + quoted(table) + " ADD COLUMN " +
+                          quoted(field.name) + ' ' + sqliteDialect().typeName(field.type),
+                      m_displayPath);
+}
+
 bool SqliteTable::lock(const RowKey &key, int waitMs)
 {
     return m_lock.acquire(key.toLongLong(), waitMs);
