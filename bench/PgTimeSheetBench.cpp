@@ -5,9 +5,9 @@
 
 #include "TimeEntries.h"
 #include "data/Schemas.h"
+#include "data/TableVersions.h"
 #include "engine/Table.h"
 #include "platform/Registry.h"
-#include "data/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 
 #include <QCoreApplication>
@@ -64,9 +64,7 @@ struct Folder
         PGconn *conn = connectRaw();
         exec(conn, "DROP SCHEMA IF EXISTS " + schema + " CASCADE");
         PQfinish(conn);
-        for (const platform::TableSchema &s :
-             {schemas::cli(), schemas::emp(), schemas::tbtmph(), schemas::tbtmpd(),
-              schemas::tbtask(), schemas::tbdos()})
+        for (const platform::TableSchema &s : schemas::schemasOf(schemas::companyTables()))
             platform::Table::createTable(path(), s);
     }
     QString path() const { return dataFolder + company; }

@@ -6,6 +6,7 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
@@ -17,7 +18,6 @@
 #include "shell/Session.h"
 #include "shell/Startup.h"
 #include "shell/StartupSettings.h"
-#include "data/TimerSchemas.h"
 #include "tools/Setup.h"
 
 #include <QDir>
