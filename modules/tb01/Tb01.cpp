@@ -4,9 +4,9 @@
 #include "toolkit/Entry.h"
 
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "platform/Error.h"
 #include "platform/Ui.h"
-#include "data/TimerSchemas.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -5,10 +5,10 @@
 #include "toolkit/PrintedList.h"
 
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Ui.h"
-#include "data/TimerSchemas.h"
 
 #include <QComboBox>
 #include <QDateEdit>

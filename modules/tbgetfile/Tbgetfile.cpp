@@ -3,8 +3,8 @@
 #include "toolkit/Entry.h"
 #include "toolkit/PickList.h"
 
-#include "engine/Table.h"
 #include "data/TimerSchemas.h"
+#include "engine/Table.h"
 
 // The translation context of the lookup's texts.
 static const char *const Context = "tbgetfile";

@@ -5,12 +5,12 @@
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/NativePath.h"
 #include "platform/Passwords.h"
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
-#include "data/TimerSchemas.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "desktop/ListPanels.h"
 #include "engine/Table.h"
 #include "platform/Clock.h"
@@ -13,7 +14,6 @@
 #include "shell/LogoMain.h"
 #include "shell/Session.h"
 #include "timeclock/TBTimer_dlg_u.h"
-#include "data/TimerSchemas.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,12 +7,12 @@
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "desktop/BrevantDBGrid.h"
 #include "desktop/ListPanels.h"
 #include "engine/Table.h"
 #include "platform/DragOut.h"
 #include "shell/LogoMain.h"
-#include "data/TimerSchemas.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,11 +6,11 @@
 #include "toolkit/PrintedList.h"
 
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
 #include "shell/LogoMain.h"
-#include "data/TimerSchemas.h"
 
 #include <QComboBox>
 #include <QDateEdit>

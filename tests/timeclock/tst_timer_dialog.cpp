@@ -4,12 +4,12 @@
 #include "TestMain.h"
 
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/Clock.h"
 #include "platform/Localisation.h"
 #include "platform/ModuleString.h"
 #include "timeclock/TBTimer_dlg_u.h"
-#include "data/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 
 #include <QAbstractTextDocumentLayout>

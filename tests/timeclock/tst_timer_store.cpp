@@ -5,12 +5,12 @@
 #include "TestMain.h"
 
 #include "data/Schemas.h"
+#include "data/TimerSchemas.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
 #include "platform/Registry.h"
-#include "data/TimerSchemas.h"
 #include "timeclock/Timer_dm_u.h"
 #include "tools/Setup.h"
 
