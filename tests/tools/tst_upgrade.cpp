@@ -10,6 +10,7 @@
 #include "data/UserPasswords.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
+#include "platform/Localisation.h"
 #include "platform/NativePath.h"
 #include "platform/Passwords.h"
 #include "platform/Registry.h"
@@ -296,6 +297,16 @@ private slots:
         QVERIFY2(message.contains(QStringLiteral("newer than this program")), qPrintable(message));
         QVERIFY2(message.contains(platform::joinFolder(company, QStringLiteral("glm.DB"))) &&
                      message.contains(u'7'),
+                 qPrintable(message));
+        // In the user's language.
+        platform::Localisation::instance().setCurrent(platform::Localisation::French);
+        try {
+            tableversions::upgradeInstallation(home.data(), catalogue);
+        } catch (const platform::Error &e) {
+            message = e.message();
+        }
+        platform::Localisation::instance().setCurrent(platform::Localisation::English);
+        QVERIFY2(message.contains(QStringLiteral("plus r\u00e9cente que ce programme")),
                  qPrintable(message));
         for (const QString &folder : {home.data() + u'1', company}) {
             QVERIFY(!opensWith(folder, catalogue.company[3].schema,
