@@ -370,7 +370,9 @@ QStringList writeProgramFiles(const QString &programFolder)
 
 QStringList createCompanyTables(const QString &companyFolder)
 {
-    return createTables(companyFolder, companySchemas(), false, Access());
+    const QStringList made = createTables(companyFolder, companySchemas(), false, Access());
+    tableversions::recordVersions(companyFolder, schemas::companyTables());
+    return made;
 }
 
 void fillCompany(const QString &companyFolder, int count, unsigned seed)

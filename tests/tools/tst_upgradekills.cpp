@@ -1,6 +1,7 @@
 // tessellan-setup --upgrade killed part way: the installation it leaves is the old one,
 // usable as it was, or the upgraded one, never a mixture; the next --upgrade finishes it.
 // TESS_KILLS sets how many kills (default 24).
+#include "ServerDatabase.h"
 #include "SetupRun.h"
 #include "TestMain.h"
 
@@ -10,17 +11,21 @@
 #include "engine/Table.h"
 #include "platform/Error.h"
 #include "platform/Passwords.h"
+#include "platform/Registry.h"
 #include "tools/Setup.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 
 namespace {
 
-const QString data = QStringLiteral("e:\\tsdesk\\data");
+const QString onFiles = QStringLiteral("e:\\tsdesk\\data");
+const QString onServer = QStringLiteral("p:\\tsdesk\\data");
 
 // user.db as it was before the password locators.
 platform::TableSchema oldUser()
@@ -33,7 +38,7 @@ platform::TableSchema oldUser()
 
 // Turns the sample installation of `home` into one made before the version record and the
 // locators, with a company folder older than glmfr.db.
-void makeOld(const QString &home)
+void makeOld(const QString &home, const QString &data = onFiles)
 {
     const HomeEnvironment env(home);
     for (const QString &folder : {data, data + u'1', data + u'2'})
@@ -82,7 +87,7 @@ void copyTree(const QString &from, const QString &to)
     }
 }
 
-bool hasLocators()
+bool hasLocators(const QString &data)
 {
     platform::Table probe;
     probe.setDatabaseName(data);
@@ -98,11 +103,13 @@ bool hasLocators()
 
 // What is wrong with the installation of `home`; empty when it is the old one or the
 // upgraded one, whole. `upgraded`: it must be the upgraded one.
-QString fault(const QString &home, bool upgraded)
+QString fault(const QString &home, bool upgraded, const QString &data = onFiles)
 {
     const HomeEnvironment env(home);
     try {
-        if (installationState(SetupOptions()) != InstallationState::Complete)
+        SetupOptions options;
+        options.dataFolder = data;
+        if (installationState(options) != InstallationState::Complete)
             return QStringLiteral("not finished");
         for (const auto &schema : schemas::schemasOf(schemas::commonTables()))
             if (platform::Table::exists(data, schema.fileName))
@@ -127,12 +134,12 @@ QString fault(const QString &home, bool upgraded)
         // The record never runs ahead of the tables, nor behind them once it says so.
         const int userVersion = tableversions::storedVersions(data, schemas::commonTables())
                                     .value(QStringLiteral("user.db"));
-        if (userVersion == 2 && !hasLocators())
+        if (userVersion == 2 && !hasLocators(data))
             return QStringLiteral("user.db is recorded at version 2 without its locators");
         const tableversions::Age age = tableversions::installationAge(data);
         if (age == tableversions::Age::Newer)
             return QStringLiteral("newer than the program");
-        if (upgraded && (age != tableversions::Age::Current || !hasLocators() ||
+        if (upgraded && (age != tableversions::Age::Current || !hasLocators(data) ||
                          !platform::Table::exists(data + u'2', schemas::glmfr().fileName)))
             return QStringLiteral("not upgraded");
     } catch (const platform::Error &e) {
@@ -200,7 +207,7 @@ private slots:
         QVERIFY2(fault(m_old.path(), false).isEmpty(), qPrintable(fault(m_old.path(), false)));
         {
             const HomeEnvironment env(m_old.path());
-            QVERIFY(!hasLocators());
+            QVERIFY(!hasLocators(onFiles));
         }
 
         Run counted;
@@ -225,6 +232,76 @@ private slots:
             list << 1 + long(double(i) * double(m_writes - 1) / double(qMax(1, n - 1)));
         const QStringList broken = killAndRerun(list);
         qInfo("%d kills at write calls (of %ld), %d broken", n, m_writes, int(broken.size()));
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
+    }
+
+    // On a server the folder's one transaction is all there is: the upgrade is killed after
+    // random delays, since its writes go to the server, not to files of its own.
+    void killedOnTheServer()
+    {
+        const QString server = serverdb::connection();
+        if (server.isEmpty())
+            QSKIP("TESS_TEST_PG names no server");
+        auto fresh = [&](Run &run) {
+            {
+                const HomeEnvironment env(run.home.path());
+                platform::Registry().write(QStringLiteral("Drives"), QStringLiteral("p:"), server);
+                platform::Registry().write(QStringLiteral("tsdesk"), QStringLiteral("datadrive"),
+                                           QStringLiteral("p:"));
+            }
+            serverdb::run(server, "DO $$DECLARE s text; BEGIN FOR s IN SELECT nspname FROM "
+                                  "pg_namespace WHERE nspname LIKE 'tsdesk/%' LOOP EXECUTE "
+                                  "'DROP SCHEMA ' || quote_ident(s) || ' CASCADE'; END LOOP; "
+                                  "END$$");
+            run.start({QStringLiteral("--sample")});
+            if (!run.finish())
+                return false;
+            makeOld(run.home.path(), onServer);
+            return fault(run.home.path(), false, onServer).isEmpty();
+        };
+        qint64 durationMs = 0;
+        {
+            Run run;
+            QVERIFY(fresh(run));
+            QElapsedTimer timer;
+            timer.start();
+            run.start(upgrade);
+            QVERIFY2(run.finish(), qPrintable(run.output));
+            durationMs = timer.elapsed();
+            QVERIFY2(fault(run.home.path(), true, onServer).isEmpty(),
+                     qPrintable(fault(run.home.path(), true, onServer)));
+        }
+        QRandomGenerator random(20270104);
+        QStringList broken;
+        int upgraded = 0; // kills that came too late to stop it
+        const int n = qMax(4, kills() / 3);
+        for (int i = 0; i < n; ++i) {
+            Run run;
+            QVERIFY(fresh(run));
+            // Past its end too, so that every phase of the run is hit.
+            const int delay = int(random.bounded(quint32(durationMs * 13 / 10 + 1)));
+            run.start(upgrade);
+            QThread::msleep(ulong(delay));
+            run.process->kill();
+            run.finish();
+            QString why = fault(run.home.path(), false, onServer);
+            {
+                const HomeEnvironment env(run.home.path());
+                if (why.isEmpty() &&
+                    tableversions::installationAge(onServer) == tableversions::Age::Current)
+                    ++upgraded;
+            }
+            if (why.isEmpty()) {
+                run.start(upgrade);
+                why = run.finish() ? fault(run.home.path(), true, onServer)
+                                   : QStringLiteral("the rerun failed");
+            }
+            if (!why.isEmpty())
+                broken
+                    << QStringLiteral("kill after %1 ms: %2\n%3").arg(delay).arg(why, run.output);
+        }
+        qInfo("%d kills after random delays (0 to %lld ms), %d after the upgrade, %d broken", n,
+              durationMs * 13 / 10, upgraded, int(broken.size()));
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u'\n')));
     }
 };
