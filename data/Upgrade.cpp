@@ -140,9 +140,13 @@ QList<QPair<QString, const QList<VersionedTable> *>> foldersOf(const QString &da
     schemas::declare(comp, schemas::comp(), {QStringLiteral("Comp_Code")});
     comp.setReadOnly(true);
     comp.open();
-    for (comp.first(); !comp.eof(); comp.next())
-        folders.append({dataFolder + comp.fieldByName(QStringLiteral("Comp_Code")).asString(),
-                        &catalogue.company});
+    for (comp.first(); !comp.eof(); comp.next()) {
+        const QString folder =
+            dataFolder + comp.fieldByName(QStringLiteral("Comp_Code")).asString();
+        // A company whose folder holds no tables yet gets them, current, when it is made.
+        if (!platform::Table::tableFiles(folder).isEmpty())
+            folders.append({folder, &catalogue.company});
+    }
     return folders;
 }
 

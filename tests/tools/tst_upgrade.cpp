@@ -172,6 +172,17 @@ private slots:
             QSKIP("TESS_TEST_PG names no server");
         const Home home(server);
         home.makeUnrecorded();
+        // A company whose folder was never made is left for its making.
+        {
+            platform::Table comp;
+            comp.setDatabaseName(home.data());
+            schemas::declare(comp, schemas::comp());
+            comp.open();
+            comp.append();
+            comp.fieldByName(QStringLiteral("Comp_Code")).setValue(9);
+            comp.fieldByName(QStringLiteral("Comp_Name")).setValue(QStringLiteral("Nine"));
+            comp.post();
+        }
         const QHash<QString, QStringList> before = contents(home);
         QVERIFY(before.size() > 20);
         QCOMPARE(tableversions::installationAge(home.data()), Age::Older);
@@ -180,11 +191,9 @@ private slots:
 
         const QStringList lines = tableversions::upgradeInstallation(home.data(), catalogue);
         const QString company = home.data() + u'2';
-        QVERIFY2(
-            lines.join(u'\n').contains(platform::joinFolder(company, QStringLiteral("cli.DB: from "
-                                                                                    "version 1 to "
-                                                                                    "version 2"))),
-            qPrintable(lines.join(u'\n')));
+        const QString cliLine = platform::joinFolder(company, QStringLiteral("cli.DB")) +
+                                QStringLiteral(": from version 1 to version 2");
+        QVERIFY2(lines.contains(cliLine), qPrintable(lines.join(u'\n')));
         QCOMPARE(tableversions::installationAge(home.data(), catalogue), Age::Current);
         const QHash<QString, QStringList> after = contents(home);
         for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -203,7 +212,9 @@ private slots:
                      2);
         }
         QVERIFY(platform::Table::exists(company, schemas::glmfr().fileName));
+        QVERIFY(platform::Table::tableFiles(home.data() + u'9').isEmpty());
         if (!server) {
+            QVERIFY(!QFileInfo::exists(backupOf(home.data() + u'9')));
             QVERIFY(QFileInfo::exists(backupOf(company) + QStringLiteral("/cli.DB")));
             QVERIFY(!QFileInfo::exists(backupOf(company) + QStringLiteral("/tstnew.db")));
         }
