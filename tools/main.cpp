@@ -213,6 +213,8 @@ int main(int argc, char *argv[])
     options.group = parser.value(group);
     const InstallationState state = installationState(options);
     if (parser.isSet(ifMissing) && !options.force && state == InstallationState::Complete) {
+        // An import killed after it finished leaves only its staging folder behind.
+        removeStaleImportFolders(options.dataFolder);
         out << tr("An installation already exists; nothing to do.") << '\n';
         printInstalledOptions(out);
         return 0;
