@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/Schemas.h"
+#include "data/TableVersions.h"
 #include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
@@ -90,8 +91,7 @@ inline Run run(const QString &dataFolder, int processes, int each)
 {
     const QString company = QStringLiteral("1");
     const QString folder = dataFolder + company;
-    for (const platform::TableSchema &s : {schemas::cli(), schemas::emp(), schemas::tbtmph(),
-                                           schemas::tbtmpd(), schemas::tbtask(), schemas::tbdos()})
+    for (const platform::TableSchema &s : schemas::schemasOf(schemas::companyTables()))
         platform::Table::createTable(folder, s);
     std::vector<std::unique_ptr<QProcess>> bookers;
     for (int i = 0; i < processes; ++i) {

@@ -5,6 +5,7 @@
 
 #include "TimeEntries.h"
 #include "data/Schemas.h"
+#include "data/TableVersions.h"
 #include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/Registry.h"
@@ -64,9 +65,7 @@ struct Folder
         PGconn *conn = connectRaw();
         exec(conn, "DROP SCHEMA IF EXISTS " + schema + " CASCADE");
         PQfinish(conn);
-        for (const platform::TableSchema &s :
-             {schemas::cli(), schemas::emp(), schemas::tbtmph(), schemas::tbtmpd(),
-              schemas::tbtask(), schemas::tbdos()})
+        for (const platform::TableSchema &s : schemas::schemasOf(schemas::companyTables()))
             platform::Table::createTable(path(), s);
     }
     QString path() const { return dataFolder + company; }

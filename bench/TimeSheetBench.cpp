@@ -14,6 +14,7 @@
 
 #include "TimeEntries.h"
 #include "data/Schemas.h"
+#include "data/TableVersions.h"
 #include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "timeclock/Timer_dm_u.h"
@@ -46,9 +47,7 @@ struct Folder
         dataFolder = dir->filePath(QStringLiteral("data"));
         company = QStringLiteral("1");
         QDir().mkpath(path());
-        for (const platform::TableSchema &s :
-             {schemas::cli(), schemas::emp(), schemas::tbtmph(), schemas::tbtmpd(),
-              schemas::tbtask(), schemas::tbdos()})
+        for (const platform::TableSchema &s : schemas::schemasOf(schemas::companyTables()))
             platform::Table::createTable(path(), s);
     }
     QString path() const { return dataFolder + company; }

@@ -1,6 +1,5 @@
 #include "Schemas.h"
-
-#include "data/ReportSchemas.h"
+#include "TableVersions.h"
 
 #include "platform/Error.h"
 
@@ -22,7 +21,7 @@ FieldDef of(const char *name, FieldType type, bool required, int size)
 }
 
 // Passwords are stored as hashes, hence the width of the password fields. User_locator
-// came later (data/UserPasswords.h); user.db files made before it lack the column.
+// came with version 2 (data/UserPasswords.h); user.db files older than it may lack it.
 TableSchema user()
 {
     return {
@@ -282,14 +281,11 @@ const platform::FieldDef &field(const TableSchema &schema, const QString &name)
 
 bool addedLater(const TableSchema &schema, const QString &name)
 {
-    return schema.fileName == QLatin1String("user.db") &&
-           name.compare(QLatin1String("User_locator"), Qt::CaseInsensitive) == 0;
-}
-
-bool madeAtFirstUse(const TableSchema &schema)
-{
-    return schema.fileName.compare(QLatin1String("glmfr.db"), Qt::CaseInsensitive) == 0 ||
-           schema.fileName.compare(rptdef().fileName, Qt::CaseInsensitive) == 0;
+    if (const VersionedTable *table = versionedTable(schema.fileName))
+        for (const UpgradeStep &step : table->steps)
+            if (step.addedFields.contains(name, Qt::CaseInsensitive))
+                return true;
+    return false;
 }
 
 void declare(platform::Table &table, const TableSchema &schema, const QStringList &names)

@@ -26,11 +26,9 @@ platform::FieldDef of(const char *name, platform::FieldType type, bool required 
 
 // The field of `schema` named `name` (case-insensitive); throws platform::Error if absent.
 const platform::FieldDef &field(const platform::TableSchema &schema, const QString &name);
-// Whether the field came after installations existed, so that older table files lack it.
+// Whether an upgrade step of the table added the field (data/TableVersions.h), so that a
+// file not yet upgraded may lack it.
 bool addedLater(const platform::TableSchema &schema, const QString &name);
-// Whether company folders made before the table existed lack it: the option that keeps it
-// makes it at its first use (glmfr.db, gl01; rptdef.db, gl18).
-bool madeAtFirstUse(const platform::TableSchema &schema);
 // Names `table` after the schema's file and declares the given fields, or all of them but
 // those added later (which a table declares by name once it knows its file has them).
 void declare(platform::Table &table, const platform::TableSchema &schema,

@@ -1,6 +1,6 @@
 #include "TimerSchemas.h"
 
-#include "data/Schemas.h"
+#include "Schemas.h"
 
 namespace schemas {
 

@@ -405,6 +405,14 @@ void Table::appendRows(const std::function<bool(QVariantList &row)> &next)
     }
 }
 
+void Table::addStoredField(const FieldDef &field)
+{
+    d->requireActive();
+    d->checkBrowseMode();
+    d->store->dropCursors();
+    d->store->addColumn(d->shape.table, field);
+}
+
 void Table::refresh()
 {
     d->refresh();

@@ -271,6 +271,11 @@ public:
     // Re-reads the rows from the file, staying on the current row when it still exists.
     void refresh();
 
+    // Adds a column for `field` to the open table's file, inside its database's transaction
+    // when one is open (the upgrade of a table to a later version). The table declares the
+    // field once it is closed and opened again.
+    void addStoredField(const FieldDef &field);
+
     // Every open cursor of the process lets go of its read lock now rather than when the
     // event loop next idles: before code of this thread writes the same table files.
     static void releaseCursors();

@@ -124,6 +124,10 @@ public:
                             const std::function<bool(QVariantList &row)> &next);
 
     // Record locks other processes see; false if someone else keeps the row for waitMs.
+    // Adds a column for `field` to the stored table `table` (as tableName() found it), in the
+    // connection's transaction when one is open. Raises EngineError where the storage cannot.
+    virtual void addColumn(const QString &table, const FieldDef &field);
+
     virtual bool lock(const RowKey &key, int waitMs) = 0;
     virtual void unlock(const RowKey &key) = 0;
     // Whether the lock taken on the row is still held (a storage whose locks can go with a

@@ -3,6 +3,8 @@
 #include "FieldValue.h"
 #include "TableBackend.h"
 
+#include "platform/Error.h"
+
 namespace platform::Internal {
 
 namespace {
@@ -107,6 +109,12 @@ QByteArray StoredTable::changeStamp()
 std::optional<int> StoredTable::estimatedCount(const QVariantList &)
 {
     return std::nullopt;
+}
+
+void StoredTable::addColumn(const QString &table, const FieldDef &field)
+{
+    throw EngineError(
+        engineText("The storage of table %1 cannot add the field %2.").arg(table, field.name));
 }
 
 QString StoredTable::lockHolder(const RowKey &)

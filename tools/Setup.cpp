@@ -6,7 +6,9 @@
 #include "data/Installation.h"
 #include "data/ReportSchemas.h"
 #include "data/Schemas.h"
+#include "data/TableVersions.h"
 #include "data/TimerSchemas.h"
+#include "data/Upgrade.h"
 #include "data/UserPasswords.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
@@ -155,15 +157,12 @@ QString native(const QString &folder)
 
 QList<platform::TableSchema> commonSchemas()
 {
-    return {schemas::user(), schemas::comp(), schemas::session(), schemas::desktop(),
-            schemas::rptdef()};
+    return schemas::schemasOf(schemas::commonTables());
 }
 
 QList<platform::TableSchema> companySchemas()
 {
-    return {schemas::ctrl(),   schemas::glm(),  schemas::glmfr(),  schemas::cli(),
-            schemas::sup(),    schemas::emp(),  schemas::tbtmph(), schemas::tbtmpd(),
-            schemas::tbtask(), schemas::tbdos()};
+    return schemas::schemasOf(schemas::companyTables());
 }
 
 // An open engine connection on a folder, for writing rows in one transaction.
@@ -371,7 +370,9 @@ QStringList writeProgramFiles(const QString &programFolder)
 
 QStringList createCompanyTables(const QString &companyFolder)
 {
-    return createTables(companyFolder, companySchemas(), false, Access());
+    const QStringList made = createTables(companyFolder, companySchemas(), false, Access());
+    tableversions::recordVersions(companyFolder, schemas::companyTables());
+    return made;
 }
 
 void fillCompany(const QString &companyFolder, int count, unsigned seed)
@@ -610,10 +611,12 @@ SetupReport createInstallation(const SetupOptions &options)
         }
         w.commit();
     }
+    tableversions::recordVersions(options.dataFolder, schemas::commonTables());
 
     for (const Company &c : companies) {
         const QString folder = options.dataFolder + QString::number(c.code);
         report.created << createTables(folder, companySchemas(), replace, access);
+        tableversions::recordVersions(folder, schemas::companyTables());
         if (c.rows > 0)
             fillCompany(folder, c.rows, unsigned(c.code));
         if (!server)
@@ -1008,64 +1011,75 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
         const QString in = from + suffix;
         const QString out = to + suffix;
         createTables(out, list, replace, access);
-        // A table that older folders lack arrives empty, as its option would make it.
+        // A table that came later and that a folder not yet upgraded lacks arrives empty, as
+        // its upgrade would make it.
         QStringList absent;
         QStringList held = platform::Table::tableFiles(in);
         for (QString &file : held)
             file = stemOf(file);
-        for (const platform::TableSchema &schema : list)
-            if (schemas::madeAtFirstUse(schema) && !held.contains(stemOf(schema.fileName)))
-                absent << schema.fileName;
-        QHash<QString, TableSum> sums; // of the source's tables
-        Writer w(out);
         for (const platform::TableSchema &schema : list) {
-            if (absent.contains(schema.fileName))
-                continue;
-            platform::Table reader;
-            reader.setDatabaseName(in);
-            schemas::declare(reader, schema);
-            if (schema.fileName == schemas::user().fileName)
-                userpasswords::declareLocator(reader);
-            reader.setReadOnly(true);
-            reader.open();
-            platform::Table &writer = w.table(schema);
-            const QList<platform::Field *> read = reader.fields();
-            // The writer's fields from the reader's, by name: a copy into an older user.db
-            // leaves the locators behind.
-            QList<qsizetype> source;
-            for (const platform::Field *field : writer.fields())
-                if (!field->isCalculated())
-                    source << read.indexOf(reader.findField(field->name()));
-            // The source's sum is of the rows as the copy reads them, the fields as sumOf()
-            // declares them.
-            QList<qsizetype> summed;
-            {
-                platform::Table declared;
-                schemas::declare(declared, schema);
-                for (const platform::Field *field : declared.fields())
-                    summed << read.indexOf(reader.findField(field->name()));
-            }
-            QList<platform::FieldType> types;
-            for (const qsizetype at : std::as_const(summed))
-                types << read[at]->def().type;
-            RowSum sum(types);
-            // In bulk: one statement per table, not one per row.
-            QVariantList values(read.size());
-            reader.first();
-            writer.appendRows([&](QVariantList &row) {
-                if (reader.eof())
-                    return false;
-                for (qsizetype i = 0; i < read.size(); ++i)
-                    values[i] = read[i]->value();
-                for (const qsizetype at : std::as_const(source))
-                    row << (at >= 0 ? values[at] : QVariant());
-                sum.add([&](qsizetype i) { return values[summed[i]]; });
-                reader.next();
-                return true;
-            });
-            sums.insert(schema.fileName, sum.sum());
+            const schemas::VersionedTable *table = schemas::versionedTable(schema.fileName);
+            if (table && !table->paradoxFile && !held.contains(stemOf(schema.fileName)))
+                absent << schema.fileName;
         }
-        w.commit();
+        QHash<QString, TableSum> sums; // of the source's tables
+        // A transaction holds at most ten table files of a folder on disk: the version record
+        // follows the tables in one of its own (a copy killed between them is marked
+        // unfinished and made again).
+        QList<QList<platform::TableSchema>> parts{{}, {}};
+        for (const platform::TableSchema &schema : list)
+            parts[schema.fileName == schemas::tessver().fileName ? 1 : 0] << schema;
+        for (const QList<platform::TableSchema> &part : std::as_const(parts)) {
+            Writer w(out);
+            for (const platform::TableSchema &schema : part) {
+                if (absent.contains(schema.fileName))
+                    continue;
+                platform::Table reader;
+                reader.setDatabaseName(in);
+                schemas::declare(reader, schema);
+                if (schema.fileName == schemas::user().fileName)
+                    userpasswords::declareLocator(reader);
+                reader.setReadOnly(true);
+                reader.open();
+                platform::Table &writer = w.table(schema);
+                const QList<platform::Field *> read = reader.fields();
+                // The writer's fields from the reader's, by name: a copy into an older user.db
+                // leaves the locators behind.
+                QList<qsizetype> source;
+                for (const platform::Field *field : writer.fields())
+                    if (!field->isCalculated())
+                        source << read.indexOf(reader.findField(field->name()));
+                // The source's sum is of the rows as the copy reads them, the fields as sumOf()
+                // declares them.
+                QList<qsizetype> summed;
+                {
+                    platform::Table declared;
+                    schemas::declare(declared, schema);
+                    for (const platform::Field *field : declared.fields())
+                        summed << read.indexOf(reader.findField(field->name()));
+                }
+                QList<platform::FieldType> types;
+                for (const qsizetype at : std::as_const(summed))
+                    types << read[at]->def().type;
+                RowSum sum(types);
+                // In bulk: one statement per table, not one per row.
+                QVariantList values(read.size());
+                reader.first();
+                writer.appendRows([&](QVariantList &row) {
+                    if (reader.eof())
+                        return false;
+                    for (qsizetype i = 0; i < read.size(); ++i)
+                        values[i] = read[i]->value();
+                    for (const qsizetype at : std::as_const(source))
+                        row << (at >= 0 ? values[at] : QVariant());
+                    sum.add([&](qsizetype i) { return values[summed[i]]; });
+                    reader.next();
+                    return true;
+                });
+                sums.insert(schema.fileName, sum.sum());
+            }
+            w.commit();
+        }
         for (const platform::TableSchema &schema : list) {
             const TableSum was = sums.value(schema.fileName);
             const TableSum is = sumOf(out, schema);
@@ -1097,3 +1111,20 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
 }
 
 } // namespace
+
+QStringList upgradeInstallation(const QString &dataFolder)
+{
+    SetupOptions options;
+    options.dataFolder = dataFolder;
+    switch (installationState(options)) {
+    case InstallationState::Missing:
+        throw platform::Error(tr("There is no installation in %1 to upgrade.").arg(dataFolder));
+    case InstallationState::Incomplete:
+        throw platform::Error(tr("The installation in %1 was left unfinished; run the set-up "
+                                 "program again before upgrading it.")
+                                  .arg(dataFolder));
+    case InstallationState::Complete:
+        break;
+    }
+    return tableversions::upgradeInstallation(dataFolder);
+}

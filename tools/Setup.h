@@ -62,3 +62,8 @@ QStringList writeProgramFiles(const QString &programFolder);
 // the target is left as it was. Returns a line per table.
 // Throws platform::Error on any failure or difference.
 QStringList copyInstallation(const QString &from, const QString &to);
+
+// Brings the installation of the data folder to the table versions of this program
+// (tableversions::upgradeInstallation); returns a line per change. Refuses an unfinished
+// installation and one that is newer than the program (platform::Error).
+QStringList upgradeInstallation(const QString &dataFolder);

@@ -174,6 +174,12 @@ int main(int argc, char *argv[])
            "table's rows and checksum."),
         QStringLiteral("folder"));
     parser.addOption(copyTo);
+    const QCommandLineOption upgrade(
+        {QStringLiteral("upgrade")},
+        tr("Bring the tables of the data folder and its company folders to this program's "
+           "versions, each folder in one transaction (on disk after a copy of it to a dated "
+           "folder beside it)."));
+    parser.addOption(upgrade);
     parser.process(app);
 
     QTextStream out(stdout);
@@ -207,6 +213,8 @@ int main(int argc, char *argv[])
     options.group = parser.value(group);
     const InstallationState state = installationState(options);
     if (parser.isSet(ifMissing) && !options.force && state == InstallationState::Complete) {
+        // An import killed after it finished leaves only its staging folder behind.
+        removeStaleImportFolders(options.dataFolder);
         out << tr("An installation already exists; nothing to do.") << '\n';
         printInstalledOptions(out);
         return 0;
@@ -216,6 +224,20 @@ int main(int argc, char *argv[])
             for (const QString &line : copyInstallation(options.dataFolder, parser.value(copyTo)))
                 out << line << '\n';
             out << tr("The installation is copied and checked.") << '\n';
+        } catch (const platform::Error &e) {
+            err << e.message() << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    if (parser.isSet(upgrade)) {
+        try {
+            const QStringList lines = upgradeInstallation(options.dataFolder);
+            for (const QString &line : lines)
+                out << line << '\n';
+            out << (lines.isEmpty() ? tr("The installation is up to date.")
+                                    : tr("The installation is upgraded."))
+                << '\n';
         } catch (const platform::Error &e) {
             err << e.message() << '\n';
             return 1;

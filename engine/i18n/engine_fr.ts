@@ -288,6 +288,10 @@
         <translation>Le champ &apos;%1&apos; est calculé et ne peut être lu en bloc.</translation>
     </message>
     <message>
+        <source>The storage of table %1 cannot add the field %2.</source>
+        <translation>Le stockage de la table %1 ne peut pas ajouter le champ %2.</translation>
+    </message>
+    <message>
         <source>The table file cannot be removed.</source>
         <translation>Le fichier de table ne peut pas être supprimé.</translation>
     </message>

@@ -512,6 +512,14 @@ void PgTable::remove(const RowKey &key)
     m_connection.write(deleteSql(pgDialect(), m_sql), {key}, m_displayPath);
 }
 
+void PgTable::addColumn(const QString &table, const FieldDef &field)
+{
+    m_connection.exec("ALTER TABLE " + quoted(m_connection.schema()) + '.' + quoted(table) +
+                          " ADD COLUMN " + quoted(field.name.toLower()) + ' ' +
+                          pgDialect().typeName(field.type),
+                      m_displayPath);
+}
+
 bool PgTable::lock(const RowKey &key, int waitMs)
 {
     const qint32 row = qint32(key.toLongLong());

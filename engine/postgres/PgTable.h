@@ -32,6 +32,7 @@ public:
     RowKey insert(const QList<Assignment> &assigned) override;
     std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) override;
     void remove(const RowKey &key) override;
+    void addColumn(const QString &table, const FieldDef &field) override;
     void insertRows(const QStringList &columns, const QList<FieldType> &types,
                     const std::function<bool(QVariantList &row)> &next) override; // PgBulk.cpp
     bool lock(const RowKey &key, int waitMs) override;

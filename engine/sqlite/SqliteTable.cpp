@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <climits>
 
+#include <unistd.h>
+
 namespace platform::Internal {
 
 namespace {
@@ -609,6 +611,14 @@ void SqliteTable::remove(const RowKey &key)
         fail();
 }
 
+void SqliteTable::addColumn(const QString &table, const FieldDef &field)
+{
+    const Connection::WriteTurn turn(m_connection);
+    m_connection.exec("ALTER TABLE " + quoted(m_schema) + '.' + quoted(table) + " ADD COLUMN " +
+                          quoted(field.name) + ' ' + sqliteDialect().typeName(field.type),
+                      m_displayPath);
+}
+
 bool SqliteTable::lock(const RowKey &key, int waitMs)
 {
     return m_lock.acquire(key.toLongLong(), waitMs);
@@ -689,7 +699,14 @@ public:
         if (QFileInfo::exists(nativeFile))
             throw EngineError(engineText("The table file already exists or cannot be created.") +
                               line);
-        QFile file(nativeFile);
+        // Made whole under a name no folder listing takes for a table, then linked into place,
+        // so that a process killed meanwhile leaves no table file without its table.
+        const QString building = QDir(nativeFolder)
+                                     .filePath(QStringLiteral(".%1.%2.creating")
+                                                   .arg(QFileInfo(nativeFile).fileName())
+                                                   .arg(::getpid()));
+        QFile::remove(building);
+        QFile file(building);
         if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
             if (file.error() == QFileDevice::PermissionsError ||
                 !QFileInfo(nativeFolder).isWritable()) {
@@ -700,11 +717,11 @@ public:
             throw EngineError(engineText("The table file already exists or cannot be created.") +
                               line);
         }
-        giveFolderAccess(file.handle(), nativeFile);
+        giveFolderAccess(file.handle(), building);
         file.close();
 
         sqlite3 *db = nullptr;
-        const QByteArray path = nativeFile.toUtf8();
+        const QByteArray path = building.toUtf8();
         int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         QString error;
         if (rc == SQLITE_OK) {
@@ -719,9 +736,16 @@ public:
                                   QString::fromUtf8(sqlite3_errmsg(db)), displayPath);
         sqlite3_close(db);
         if (rc != SQLITE_OK) {
-            QFile::remove(nativeFile);
+            QFile::remove(building);
             throw EngineError(error);
         }
+        // link() refuses a name that exists, as the exclusive creation above did.
+        const bool linked = ::link(QFile::encodeName(building).constData(),
+                                   QFile::encodeName(nativeFile).constData()) == 0;
+        QFile::remove(building);
+        if (!linked)
+            throw EngineError(engineText("The table file already exists or cannot be created.") +
+                              line);
     }
 
     QStringList tableFiles(const QString &folderText, const QString &) override

@@ -37,6 +37,7 @@ public:
     RowKey insert(const QList<Assignment> &values) override;
     std::optional<RowKey> update(const RowKey &key, const QList<Assignment> &values) override;
     void remove(const RowKey &key) override;
+    void addColumn(const QString &table, const FieldDef &field) override;
     bool lock(const RowKey &key, int waitMs) override;
     void unlock(const RowKey &key) override;
     QString lockHolder(const RowKey &key) override;

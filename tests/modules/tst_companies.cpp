@@ -6,6 +6,7 @@
 #include "DesktopApplication.h"
 #include "data/DataModules.h"
 #include "data/Schemas.h"
+#include "data/TableVersions.h"
 #include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/NativePath.h"
@@ -53,9 +54,7 @@ ScriptedUi::Answer newCompany(const QString &number, const QString &name, const 
 // What a company folder holds.
 QList<platform::TableSchema> companyTables()
 {
-    return {schemas::ctrl(),  schemas::glm(),    schemas::cli(),    schemas::sup(),
-            schemas::emp(),   schemas::tbtmph(), schemas::tbtmpd(), schemas::tbtask(),
-            schemas::tbdos(), schemas::glmfr()};
+    return schemas::schemasOf(schemas::companyTables());
 }
 
 } // namespace

@@ -743,10 +743,22 @@ private slots:
     }
 
     // A set-up run after a killed import takes its staging folder away, but never the folder
-    // of an import still running.
+    // of an import still running; also when the import was killed after it finished, which
+    // leaves nothing else to do.
+    void staleStagingIsRemoved_data()
+    {
+        QTest::addColumn<bool>("finished");
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("no installation") << false << "--force";
+        QTest::newRow("finished installation") << true << "--if-missing";
+    }
     void staleStagingIsRemoved()
     {
+        QFETCH(bool, finished);
+        QFETCH(QString, argument);
         TempHome home;
+        if (finished)
+            createInstallation(SetupOptions());
         const QString tsdesk = home.drive('e') + "/tsdesk";
         const QString stale = tsdesk + "/.tessellan-import-Ab12Cd";
         const QString running = tsdesk + "/.tessellan-import-Ef34Gh";
@@ -758,7 +770,7 @@ private slots:
         const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_DIRECTORY);
         QVERIFY(held >= 0 && flock(held, LOCK_EX | LOCK_NB) == 0);
         QProcess setup;
-        setup.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + "/tessellan-setup", {"--force"});
+        setup.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + "/tessellan-setup", {argument});
         QVERIFY(setup.waitForFinished(60000));
         ::close(held);
         QCOMPARE(setup.exitCode(), 0);

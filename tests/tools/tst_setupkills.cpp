@@ -6,6 +6,7 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/TableVersions.h"
 #include "data/TimerSchemas.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
@@ -34,14 +35,10 @@ QString fault(const QString &home)
     try {
         if (installationState(SetupOptions()) != InstallationState::Complete)
             return QStringLiteral("not finished");
-        const QList<platform::TableSchema> common{schemas::user(), schemas::comp(),
-                                                  schemas::session(), schemas::desktop()};
+        const QList<platform::TableSchema> common = schemas::schemasOf(schemas::commonTables());
         for (const auto &schema : common)
             rowsOf(data, schema);
-        const QList<platform::TableSchema> company{
-            schemas::ctrl(),   schemas::glm(),  schemas::glmfr(),  schemas::cli(),
-            schemas::sup(),    schemas::emp(),  schemas::tbtmph(), schemas::tbtmpd(),
-            schemas::tbtask(), schemas::tbdos()};
+        const QList<platform::TableSchema> company = schemas::schemasOf(schemas::companyTables());
         for (const QString &folder : {data + u'1', data + u'2'})
             for (const auto &schema : company)
                 rowsOf(folder, schema);

@@ -4,6 +4,26 @@
 <context>
     <name>Setup</name>
     <message>
+        <source>There is no installation in %1 to upgrade.</source>
+        <translation>Il n&apos;y a pas d&apos;installation à mettre à niveau dans %1.</translation>
+    </message>
+    <message>
+        <source>The installation in %1 was left unfinished; run the set-up program again before upgrading it.</source>
+        <translation>L&apos;installation dans %1 est restée inachevée ; relancez le programme d&apos;installation avant de la mettre à niveau.</translation>
+    </message>
+    <message>
+        <source>Bring the tables of the data folder and its company folders to this program&apos;s versions, each folder in one transaction (on disk after a copy of it to a dated folder beside it).</source>
+        <translation>Amener les tables du dossier de données et de ses dossiers de compagnie aux versions de ce programme, chaque dossier en une transaction (sur disque après une copie de celui-ci dans un dossier daté à côté).</translation>
+    </message>
+    <message>
+        <source>The installation is up to date.</source>
+        <translation>L&apos;installation est à jour.</translation>
+    </message>
+    <message>
+        <source>The installation is upgraded.</source>
+        <translation>L&apos;installation est mise à niveau.</translation>
+    </message>
+    <message>
         <source>Create the first company (at the first login)</source>
         <translation>Créer la première compagnie (à la première ouverture de session)</translation>
     </message>

@@ -8,7 +8,9 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/TableVersions.h"
 #include "data/TimerSchemas.h"
+#include "data/Upgrade.h"
 #include "data/UserPasswords.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
@@ -40,14 +42,19 @@ QString tr(const char *english)
 
 QList<platform::TableSchema> commonSchemas()
 {
-    return {schemas::user(), schemas::comp(), schemas::session(), schemas::desktop()};
+    return schemas::schemasOf(schemas::commonTables());
 }
 
 QList<platform::TableSchema> companySchemas()
 {
-    return {schemas::ctrl(),   schemas::glm(),    schemas::cli(),
-            schemas::sup(),    schemas::emp(),    schemas::tbtmph(),
-            schemas::tbtmpd(), schemas::tbtask(), schemas::tbdos()};
+    return schemas::schemasOf(schemas::companyTables());
+}
+
+// The tables the old installations kept, which the import reads; the others are made empty.
+bool imported(const platform::TableSchema &schema)
+{
+    const schemas::VersionedTable *table = schemas::versionedTable(schema.fileName);
+    return !table || table->paradoxFile;
 }
 
 constexpr int freeSessions = 10;
@@ -239,8 +246,12 @@ void Import::importFolder(const QString &source, const QString &staged, const QS
         throw platform::Error(tr("Cannot create the folder %1").arg(staged));
     for (const platform::TableSchema &schema : list)
         platform::Table::createTable(staged, schema);
+    tableversions::recordVersions(staged,
+                                  common ? schemas::commonTables() : schemas::companyTables());
     FolderWriter writer(staged, common ? userpasswords::makeLocatorKey(staged) : QByteArray());
     for (const platform::TableSchema &schema : list) {
+        if (!imported(schema))
+            continue;
         TableImport result = importOne(writer, source, schema, label);
         // Without its users or companies an installation is of no use to anyone.
         const bool essential = common && (schema.fileName == schemas::user().fileName ||
