@@ -112,6 +112,10 @@ QList<Behind> behind(const QString &folder, const QList<VersionedTable> &tables)
     QList<Behind> list;
     for (const VersionedTable &table : tables) {
         const int version = stored.value(keyOf(table.schema.fileName));
+        // Every installation had it: a folder without it is damaged, not older, and the
+        // table's own error says so when it is opened; an empty one made here would hide it.
+        if (version == 0 && table.paradoxFile)
+            continue;
         if (version != table.version())
             list.append({&table, version});
     }
