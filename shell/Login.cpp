@@ -4,6 +4,7 @@
 
 #include "data/DataModules.h"
 #include "data/Installation.h"
+#include "data/Upgrade.h"
 #include "data/UserPasswords.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
@@ -32,6 +33,8 @@ Login::Outcome Login::run()
 {
     if (refuseUnfinished())
         return Outcome::Unfinished;
+    if (!upgradeIfOlder())
+        return Outcome::Refused;
     platform::Database &menumydb = m_companies.Database2;
     menumydb.close();
     menumydb.params() = {QStringLiteral("path=") + dataFolder};
@@ -90,6 +93,21 @@ bool Login::refuseUnfinished()
                                            "--data-folder '%2' --copy-to '%1'"))
                   .arg(dataFolder, state.copiedFrom));
     return true;
+}
+
+// Before anything is written: an installation older than the program is brought up to date
+// (the upgrade keeps a copy of each folder it changes), a newer one is refused.
+bool Login::upgradeIfOlder()
+{
+    try {
+        if (tableversions::installationAge(dataFolder) == tableversions::Age::Current)
+            return true;
+        tableversions::upgradeInstallation(dataFolder);
+        return true;
+    } catch (const platform::Error &e) {
+        platform::ui().message(e.message());
+        return false;
+    }
 }
 
 bool Login::takeSession()

@@ -23,6 +23,7 @@ public:
         NoSession,  // no session row could be taken (all held, folder read-only): message shown
         NoUsers,    // the installation has no user to log in: message shown
         Unfinished, // a set-up or a copy of the installation did not finish: message shown
+        Refused,    // its tables are newer than the program, or their upgrade failed: message shown
     };
 
     Login(TCo_DataModule &companies, TUserDataModule &users, TPasswordDlg &password,
@@ -47,6 +48,7 @@ public:
 
 private:
     bool refuseUnfinished();
+    bool upgradeIfOlder();
     bool takeSession();
     bool openUsers();
     void warnOfNetworkFolder();

@@ -11,6 +11,8 @@
 #include "data/DataModules.h"
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/TableVersions.h"
+#include "data/Upgrade.h"
 #include "data/UserPasswords.h"
 #include "engine/Table.h"
 #include "platform/Localisation.h"
@@ -1057,6 +1059,64 @@ private slots:
             QCOMPARE(storedLocator(folder, "MARIE").toInt(),
                      platform::passwordLocator(fixedKey, hash, "SECRET"));
         }
+    }
+    // The version record of the data folder's user.db: none (version 1) or the one given.
+    void setUserTableVersion(int version)
+    {
+        const QString folder = m_install->dataFolder();
+        platform::Table t;
+        t.setDatabaseName(folder);
+        schemas::declare(t, schemas::tessver());
+        t.open();
+        if (t.locate("Tessver_table", QStringLiteral("user.db")))
+            t.deleteRecord();
+        if (version > 1) {
+            t.append();
+            t.fieldByName("Tessver_table").setValue(QStringLiteral("user.db"));
+            t.fieldByName("Tessver_version").setValue(version);
+            t.post();
+        }
+    }
+
+    void olderInstallationIsUpgradedAtLogin()
+    {
+        returningUser();
+        const QString folder = m_install->dataFolder();
+        recreateWithoutLocators(folder);
+        setUserTableVersion(1);
+        addUser("SECRET", "MARIE", 0, 1);
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY2(desktopApp.LogoAppForm->loggedIn(), qPrintable(m_ui->messages.join('\n')));
+        QVERIFY(m_ui->messages.isEmpty());
+        platform::Table t;
+        t.setDatabaseName(folder);
+        schemas::declare(t, schemas::user());
+        QVERIFY(userpasswords::declareLocator(t) != nullptr);
+        QCOMPARE(tableversions::storedVersions(folder, schemas::commonTables()).value("user.db"),
+                 2);
+        if (!loginOnServer()) {
+            const QString native = platform::nativePath(folder);
+            const QStringList kept = QFileInfo(native).dir().entryList(
+                {QFileInfo(native).fileName() + ".before-upgrade-*"}, QDir::Dirs);
+            QCOMPARE(kept.size(), 1);
+        }
+    }
+
+    void newerInstallationIsRefusedAtLogin()
+    {
+        returningUser();
+        addUser("SECRET", "MARIE", 0, 1);
+        setUserTableVersion(99);
+        start();
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY(!desktopApp.LogoAppForm->loggedIn());
+        QCOMPARE(m_ui->dialogsShown, QStringList()); // not even the password is asked
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY2(m_ui->messages.first().contains("newer than this program"),
+                 qPrintable(m_ui->messages.first()));
+        QCOMPARE(m_ui->pendingAnswers(), 0);
     }
 };
 

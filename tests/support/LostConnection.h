@@ -44,6 +44,23 @@ public:
     {
         m_inner.createTable(folderText, schema, displayPath);
     }
+    bool tableExists(const QString &folderText, const QString &fileName,
+                     const QString &displayPath) override
+    {
+        check();
+        return m_inner.tableExists(folderText, fileName, displayPath);
+    }
+    void dropTable(const QString &folderText, const QString &fileName,
+                   const QString &displayPath) override
+    {
+        check();
+        m_inner.dropTable(folderText, fileName, displayPath);
+    }
+    QStringList tableFiles(const QString &folderText, const QString &displayPath) override
+    {
+        check();
+        return m_inner.tableFiles(folderText, displayPath);
+    }
 
 private:
     using Assignment = platform::Internal::StoredTable::Assignment;
