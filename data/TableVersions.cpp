@@ -1,5 +1,6 @@
 #include "TableVersions.h"
 
+#include "LedgerSchemas.h"
 #include "ReportSchemas.h"
 #include "Schemas.h"
 #include "TimerSchemas.h"
@@ -31,9 +32,23 @@ QList<VersionedTable> commonTables()
 QList<VersionedTable> companyTables()
 {
     // glmfr.db came after the first company folders: their upgrade makes it, empty.
-    return {{ctrl(), {}},   {glm(), {}},   {glmfr(), {}, false},  {cli(), {}},
-            {sup(), {}},    {emp(), {}},   {tbtmph(), {}},        {tbtmpd(), {}},
-            {tbtask(), {}}, {tbdos(), {}}, {tessver(), {}, false}};
+    return {{ctrl(), {}},
+            {glm(), {}},
+            {glmfr(), {}, false},
+            {cli(), {}},
+            {sup(), {}},
+            {emp(), {}},
+            {tbtmph(), {}},
+            {tbtmpd(), {}},
+            {tbtask(), {}},
+            {tbdos(), {}},
+            // The ledger's tables came with it: their upgrade makes them, empty.
+            {glpar(), {}, false},
+            {gljrn(), {}, false},
+            {gllin(), {}, false},
+            {glbat(), {}, false},
+            {glbln(), {}, false},
+            {tessver(), {}, false}};
 }
 
 QList<TableSchema> schemasOf(const QList<VersionedTable> &tables)

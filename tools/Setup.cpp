@@ -1023,12 +1023,21 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
                 absent << schema.fileName;
         }
         QHash<QString, TableSum> sums; // of the source's tables
-        // A transaction holds at most ten table files of a folder on disk: the version record
-        // follows the tables in one of its own (a copy killed between them is marked
-        // unfinished and made again).
-        QList<QList<platform::TableSchema>> parts{{}, {}};
+        // A transaction holds at most ten table files of a folder on disk: the tables go in
+        // parts of a few, and the version record last, in a part of its own (a copy killed
+        // between parts is marked unfinished and made again).
+        constexpr qsizetype tablesPerPart = 8;
+        QList<QList<platform::TableSchema>> parts;
+        for (const platform::TableSchema &schema : list) {
+            if (schema.fileName == schemas::tessver().fileName)
+                continue;
+            if (parts.isEmpty() || parts.last().size() == tablesPerPart)
+                parts.append(QList<platform::TableSchema>());
+            parts.last() << schema;
+        }
         for (const platform::TableSchema &schema : list)
-            parts[schema.fileName == schemas::tessver().fileName ? 1 : 0] << schema;
+            if (schema.fileName == schemas::tessver().fileName)
+                parts.append(QList<platform::TableSchema>{schema});
         for (const QList<platform::TableSchema> &part : std::as_const(parts)) {
             Writer w(out);
             for (const platform::TableSchema &schema : part) {
