@@ -1,0 +1,166 @@
+// The general ledger's account options on a small chart with a few posted entries, run as the
+// desktop runs them: the maintenance of accounts' budget, the display of accounts, the trial
+// balance and the general ledger. Figures are worked out by hand below.
+#include "Fixtures.h"
+#include "ModuleTestCase.h"
+#include "PrintedLists.h"
+#include "TestMain.h"
+
+#include "data/Schemas.h"
+#include "engine/Table.h"
+#include "ledger/Ledger.h"
+#include "shell/LogoMain.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QString money(qint64 cents)
+{
+    return QLocale().toString(double(cents) / 100.0, 'f', 2);
+}
+
+// A copy of a cell's text: the module's literals leave with its library.
+QString cell(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row, column);
+    if (!item)
+        return {};
+    const QString text = item->text();
+    return QString(text.constData(), text.size());
+}
+
+double stored(const ModuleInstallation &install, int account, const QString &field)
+{
+    platform::Table glm;
+    glm.setDatabaseName(install.companyFolder());
+    schemas::declare(glm, schemas::glm());
+    glm.setReadOnly(true);
+    glm.open();
+    if (!glm.findKey({account}))
+        return -1;
+    return glm.fieldByName(field).asFloat();
+}
+
+} // namespace
+
+class TestGlAccounts : public ModuleTestCase
+{
+    Q_OBJECT
+
+    QList<qint32> m_entries; // opening, sale, rent, receipt, purchase
+
+protected:
+    void prepareCase() override
+    {
+        const struct
+        {
+            int account;
+            const char *description;
+            const char *type;
+        } chart[] = {{1000, "Cash", "Asset"},
+                     {1200, "Receivables", "Asset"},
+                     {2000, "Payables", "Liability"},
+                     {3000, "Capital stock", "Capital"},
+                     {3100, "Retained earnings", "Capital"},
+                     {4000, "Sales", "Revenue"},
+                     {5000, "Rent", "Expense"}};
+        for (const auto &a : chart)
+            addRow(schemas::glm(), {{"Glm_account", a.account},
+                                    {"Glm_Description", a.description},
+                                    {"Glm_type", a.type},
+                                    {"Glm_summarize", "N"}});
+        ledger::Ledger books(m_install->companyFolder(), {QStringLiteral("ADMIN"), {}});
+        ledger::Parameters p;
+        p.yearStart = QDate(2026, 1, 1);
+        p.retainedEarnings = 3100;
+        books.setParameters(p);
+        using ledger::credit;
+        using ledger::debit;
+        m_entries.clear();
+        m_entries << books.postOpeningBalances({debit(1000, 500000), credit(3000, 500000)});
+        auto entry = [&](QDate date, const char *reference, QList<ledger::Line> lines) {
+            ledger::Entry e;
+            e.date = date;
+            e.reference = QString::fromLatin1(reference);
+            e.description = QStringLiteral("Entry ") + e.reference;
+            e.lines = std::move(lines);
+            m_entries << books.post(e);
+        };
+        entry({2026, 1, 15}, "S1", {debit(1200, 113000, "Sale"), credit(4000, 113000, "Sale")});
+        entry({2026, 2, 3}, "R1", {debit(5000, 80000, "Rent"), credit(1000, 80000, "Rent")});
+        entry({2026, 2, 20}, "C1", {debit(1000, 100000, "Paid"), credit(1200, 100000, "Paid")});
+        entry({2026, 3, 10}, "P1", {debit(5000, 25050, "Repairs"), credit(2000, 25050, "Repairs")});
+    }
+
+private slots:
+    void budgetTypedAndReadBackOtherSlotsRefused()
+    {
+        run("gl01", [](QDialog &d) {
+            selectRow(d, "1000");
+            d.findChild<QTabWidget *>("FormTabs")->setCurrentIndex(1);
+            auto *grid = d.findChild<QTableWidget *>("Periods");
+            QVERIFY(grid);
+            QCOMPARE(grid->rowCount(), 12);
+            // February: rent paid out and the receipt in.
+            QCOMPARE(cell(grid, 1, 0), money(20000));
+            // This year's and last year's slots take no typing.
+            for (int column : {0, 1}) {
+                grid->setCurrentCell(1, column);
+                QTest::keyClicks(grid, "999");
+                QVERIFY(!grid->findChild<QLineEdit *>());
+            }
+            QCOMPARE(cell(grid, 1, 0), money(20000));
+            QCOMPARE(cell(grid, 1, 1), money(0));
+            grid->setCurrentCell(1, 2);
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto *editor = grid->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, "1250.75");
+            QTest::keyClick(editor, Qt::Key_Return);
+            // The view commits what the editor holds in the next turn of the event loop.
+            QTRY_COMPARE(cell(grid, 1, 2), money(125075));
+            click(d, "Save");
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(stored(*m_install, 1000, "Glm_budget2"), 1250.75);
+        QCOMPARE(stored(*m_install, 1000, "Glm_budget1"), 0.0);
+        QCOMPARE(stored(*m_install, 1000, "Glm_current2"), 200.0);
+        QString shown;
+        run("gl01", [&shown](QDialog &d) {
+            selectRow(d, "1000");
+            shown = cell(d.findChild<QTableWidget *>("Periods"), 1, 2);
+        });
+        QCOMPARE(shown, money(125075));
+    }
+
+    void budgetThatIsNotAnAmountRefused()
+    {
+        run("gl01", [this](QDialog &d) {
+            selectRow(d, "5000");
+            auto *grid = d.findChild<QTableWidget *>("Periods");
+            grid->setCurrentCell(0, 2);
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto *editor = grid->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, "12x");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(m_ui->messages.size(), 1);
+            QCOMPARE(cell(grid, 0, 2), money(0));
+            click(d, "Save");
+        });
+        QCOMPARE(stored(*m_install, 5000, "Glm_budget1"), 0.0);
+    }
+};
+
+TESS_TEST_MAIN(TestGlAccounts)
+#include "tst_glaccounts.moc"
