@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -47,6 +48,19 @@ double stored(const ModuleInstallation &install, int account, const QString &fie
     if (!glm.findKey({account}))
         return -1;
     return glm.fieldByName(field).asFloat();
+}
+
+// Writes a slot as only the ledger or a damaged file would: straight into glm.DB.
+void setSlot(const ModuleInstallation &install, int account, const QString &field, double value)
+{
+    platform::Table glm;
+    glm.setDatabaseName(install.companyFolder());
+    schemas::declare(glm, schemas::glm());
+    glm.open();
+    QVERIFY(glm.findKey({account}));
+    glm.edit();
+    glm.fieldByName(field).setValue(value);
+    glm.post();
 }
 
 } // namespace
@@ -140,6 +154,72 @@ private slots:
             shown = cell(d.findChild<QTableWidget *>("Periods"), 1, 2);
         });
         QCOMPARE(shown, money(125075));
+    }
+
+    void displayDrillsDownFromPeriodToLineToEntry()
+    {
+        setSlot(*m_install, 1000, "Glm_ly2", 150.25);
+        setSlot(*m_install, 1000, "Glm_budget2", 300);
+        const qint32 receipt = m_entries[3];
+        run("gl07", [&](QDialog &d) {
+            auto *pages = d.findChild<QStackedWidget *>("Pages");
+            QSignalSpy closed(&d, &QDialog::rejected);
+            type(d, "Account", "1000");
+            QTest::keyClick(d.findChild<QLineEdit *>("Account"), Qt::Key_Return);
+            auto *balances = d.findChild<QTableWidget *>("Balances");
+            QCOMPARE(balances->rowCount(), 13);
+            // Brought forward, then periods 1 and 2: this year, last year, budget.
+            QCOMPARE(cell(balances, 0, 1), money(500000));
+            QCOMPARE(cell(balances, 1, 1), money(0));
+            QCOMPARE(cell(balances, 2, 1), money(20000));
+            QCOMPARE(cell(balances, 2, 2), money(15025));
+            QCOMPARE(cell(balances, 2, 3), money(30000));
+
+            balances->setCurrentCell(2, 0);
+            QTest::keyClick(balances, Qt::Key_Return);
+            QCOMPARE(pages->currentIndex(), 1);
+            auto *lines = d.findChild<QTableWidget *>("Lines");
+            // The opening balance, the rent paid out, the receipt in.
+            QCOMPARE(lines->rowCount(), 3);
+            QCOMPARE(cell(lines, 0, 5), money(500000));
+            QCOMPARE(cell(lines, 1, 4), money(80000));
+            QCOMPARE(cell(lines, 1, 5), money(420000));
+            QCOMPARE(cell(lines, 2, 0), QString::number(receipt));
+            QCOMPARE(cell(lines, 2, 3), money(100000));
+            QCOMPARE(cell(lines, 2, 5), money(520000));
+
+            lines->setCurrentCell(2, 0);
+            QTest::keyClick(lines, Qt::Key_Return);
+            QCOMPARE(pages->currentIndex(), 2);
+            const QString title = d.findChild<QLabel *>("EntryTitle")->text();
+            QVERIFY2(title.contains(QString::number(receipt)) && title.contains("C1"),
+                     qPrintable(title));
+            auto *entry = d.findChild<QTableWidget *>("EntryLines");
+            QCOMPARE(entry->rowCount(), 2);
+            QCOMPARE((QStringList{cell(entry, 0, 0), cell(entry, 0, 1), cell(entry, 0, 3)}),
+                     (QStringList{"1000", "Cash", money(100000)}));
+            QCOMPARE((QStringList{cell(entry, 1, 0), cell(entry, 1, 1), cell(entry, 1, 4)}),
+                     (QStringList{"1200", "Receivables", money(100000)}));
+
+            QTest::keyClick(entry, Qt::Key_Escape);
+            QCOMPARE(pages->currentIndex(), 1);
+            QTest::keyClick(lines, Qt::Key_Escape);
+            QCOMPARE(pages->currentIndex(), 0);
+            QCOMPARE(closed.count(), 0);
+            QTest::keyClick(balances, Qt::Key_Escape);
+            QCOMPARE(closed.count(), 1);
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+    }
+
+    void displayRefusesAnAccountNotInTheChart()
+    {
+        run("gl07", [](QDialog &d) {
+            type(d, "Account", "1999");
+            QTest::keyClick(d.findChild<QLineEdit *>("Account"), Qt::Key_Return);
+        });
+        QCOMPARE(m_ui->messages.size(), 1);
+        QVERIFY2(m_ui->messages[0].contains("1999"), qPrintable(m_ui->messages[0]));
     }
 
     void budgetThatIsNotAnAmountRefused()
