@@ -63,6 +63,28 @@ void setSlot(const ModuleInstallation &install, int account, const QString &fiel
     glm.post();
 }
 
+QList<QStringList> gridRows(const QTableWidget *grid)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            row << cell(grid, r, c);
+        rows << row;
+    }
+    return rows;
+}
+
+// Types the period into the trial balance or the general ledger.
+void typePeriod(QDialog &d, const char *name, int period)
+{
+    auto *box = d.findChild<QSpinBox *>(QString::fromLatin1(name));
+    QVERIFY2(box, name);
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(period));
+    QCOMPARE(box->value(), period);
+}
+
 } // namespace
 
 class TestGlAccounts : public ModuleTestCase
@@ -70,6 +92,24 @@ class TestGlAccounts : public ModuleTestCase
     Q_OBJECT
 
     QList<qint32> m_entries; // opening, sale, rent, receipt, purchase
+
+    // The rows of the printed list the window's Print button shows.
+    QList<QStringList> printedRows(QDialog &window, const char *code)
+    {
+        QList<QStringList> rows;
+        m_ui->queueDialog({QString::fromLatin1(code), QDialog::Rejected, [&rows](QDialog &d) {
+                               auto *list = dynamic_cast<toolkit::PrintedList *>(&d);
+                               QVERIFY(list);
+                               for (const QStringList &row : list->rows()) {
+                                   QStringList copy;
+                                   for (const QString &text : row)
+                                       copy << QString(text.constData(), text.size());
+                                   rows << copy;
+                               }
+                           }});
+        click(window, "Print");
+        return rows;
+    }
 
 protected:
     void prepareCase() override
@@ -220,6 +260,84 @@ private slots:
         });
         QCOMPARE(m_ui->messages.size(), 1);
         QVERIFY2(m_ui->messages[0].contains("1999"), qPrintable(m_ui->messages[0]));
+    }
+
+    void trialBalanceAtAPeriod_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QList<QStringList>>("rows");
+        // Period 2: cash 5000 - 800 + 1000, receivables 1130 - 1000, rent 800; capital 5000,
+        // sales 1130.
+        QTest::newRow("period 2") << 2
+                                  << QList<QStringList>{
+                                         {"1000", "Cash", money(520000), ""},
+                                         {"1200", "Receivables", money(13000), ""},
+                                         {"3000", "Capital stock", "", money(500000)},
+                                         {"4000", "Sales", "", money(113000)},
+                                         {"5000", "Rent", money(80000), ""},
+                                         {"", "Total", money(613000), money(613000)}};
+        // Period 3 adds the repairs on credit: rent 800 + 250.50, payables 250.50.
+        QTest::newRow("period 3") << 3
+                                  << QList<QStringList>{
+                                         {"1000", "Cash", money(520000), ""},
+                                         {"1200", "Receivables", money(13000), ""},
+                                         {"2000", "Payables", "", money(25050)},
+                                         {"3000", "Capital stock", "", money(500000)},
+                                         {"4000", "Sales", "", money(113000)},
+                                         {"5000", "Rent", money(105050), ""},
+                                         {"", "Total", money(638050), money(638050)}};
+        // Before the first period: the opening balances alone.
+        QTest::newRow("period 1") << 1
+                                  << QList<QStringList>{
+                                         {"1000", "Cash", money(500000), ""},
+                                         {"1200", "Receivables", money(113000), ""},
+                                         {"3000", "Capital stock", "", money(500000)},
+                                         {"4000", "Sales", "", money(113000)},
+                                         {"", "Total", money(613000), money(613000)}};
+    }
+
+    void trialBalanceAtAPeriod()
+    {
+        QFETCH(int, period);
+        QFETCH(QList<QStringList>, rows);
+        QList<QStringList> shown, printed;
+        QString status;
+        run("gl08", [&](QDialog &d) {
+            typePeriod(d, "Period", period);
+            shown = gridRows(d.findChild<QTableWidget *>("Grid"));
+            status = d.findChild<QLabel *>("Status")->text();
+            printed = printedRows(d, "gl08");
+        });
+        QCOMPARE(shown, rows);
+        QCOMPARE(printed, rows);
+        QCOMPARE(status, QString());
+        QCOMPARE(m_ui->messages, QStringList());
+    }
+
+    void trialBalanceOutOfBalanceShownRed()
+    {
+        // February's cash slot says 250.00 where its lines sum to 200.00.
+        setSlot(*m_install, 1000, "Glm_current2", 250.0);
+        run("gl08", [&](QDialog &d) {
+            typePeriod(d, "Period", 2);
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            const QList<QStringList> rows = gridRows(grid);
+            QCOMPARE(rows.value(rows.size() - 2),
+                     (QStringList{"", "Total", money(618000), money(613000)}));
+            QCOMPARE(rows.last(), (QStringList{"", "Out of balance", "", money(5000)}));
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                QCOMPARE(grid->item(grid->rowCount() - 1, c)->foreground().color(),
+                         QColor(Qt::red));
+                QVERIFY(grid->item(grid->rowCount() - 2, c)->foreground().color() !=
+                        QColor(Qt::red));
+            }
+            QVERIFY(d.findChild<QLabel *>("Status")->text().contains("--check"));
+            // Back at a balanced period the red line goes.
+            typePeriod(d, "Period", 1);
+            QCOMPARE(gridRows(grid).last(),
+                     (QStringList{"", "Total", money(613000), money(613000)}));
+            QCOMPARE(d.findChild<QLabel *>("Status")->text(), QString());
+        });
     }
 
     void budgetThatIsNotAnAmountRefused()
