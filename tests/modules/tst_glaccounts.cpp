@@ -9,6 +9,7 @@
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "ledger/Ledger.h"
+#include "platform/Localisation.h"
 #include "shell/LogoMain.h"
 
 #include <QLabel>
@@ -26,6 +27,12 @@ namespace {
 QString money(qint64 cents)
 {
     return QLocale().toString(double(cents) / 100.0, 'f', 2);
+}
+
+// A date as the installation's format shows it.
+QString date(QDate d)
+{
+    return platform::Localisation::instance().formatDate(d);
 }
 
 // A copy of a cell's text: the module's literals leave with its library.
@@ -338,6 +345,77 @@ private slots:
                      (QStringList{"", "Total", money(613000), money(613000)}));
             QCOMPARE(d.findChild<QLabel *>("Status")->text(), QString());
         });
+    }
+
+    void generalLedgerLinesAndClosingBalancesAgreeWithTrialBalance()
+    {
+        m_ui->queueDialog({"gl09", QDialog::Accepted, [](QDialog &d) {
+                               typePeriod(d, "FromPeriod", 1);
+                               typePeriod(d, "ToPeriod", 3);
+                           }});
+        const QList<QStringList> rows = listRows(*m_ui, "gl09", "gl09");
+        QCOMPARE(m_ui->messages, QStringList());
+        // Cash: the opening balance, the rent paid out, the receipt in, the closing line with
+        // the periods' debits and credits.
+        const QList<QStringList> cash{
+            {"1000", "", "", "Cash: opening balance", "", "", money(500000)},
+            {"", date({2026, 2, 3}), QString::number(m_entries[2]), "Rent", "", money(80000),
+             money(420000)},
+            {"", date({2026, 2, 20}), QString::number(m_entries[3]), "Paid", money(100000), "",
+             money(520000)},
+            {"", "", "", "Closing balance", money(100000), money(80000), money(520000)}};
+        QCOMPARE(rows.mid(0, cash.size()), cash);
+
+        // Every account's closing balance is its balance in the trial balance at period 3.
+        QMap<QString, QString> closing, trial;
+        QString account;
+        for (const QStringList &row : rows) {
+            if (!row[0].isEmpty())
+                account = row[0];
+            if (row[3] == "Closing balance")
+                closing[account] = row[6];
+        }
+        QList<QStringList> trialRows;
+        run("gl08", [&](QDialog &d) {
+            typePeriod(d, "Period", 3);
+            trialRows = gridRows(d.findChild<QTableWidget *>("Grid"));
+        });
+        for (const QStringList &row : trialRows)
+            if (!row[0].isEmpty())
+                trial[row[0]] = row[2].isEmpty() ? "-" + row[3] : row[2];
+        QCOMPARE(closing, trial);
+    }
+
+    void generalLedgerOfARangeOfAccountsAndPeriods()
+    {
+        m_ui->queueDialog({"gl09", QDialog::Accepted, [](QDialog &d) {
+                               type(d, "FromAccount", "1200");
+                               type(d, "ToAccount", "2000");
+                               typePeriod(d, "FromPeriod", 2);
+                               typePeriod(d, "ToPeriod", 2);
+                           }});
+        const QList<QStringList> rows = listRows(*m_ui, "gl09", "gl09");
+        // Receivables: 1130 at the end of January, the receipt in February. Payables moved
+        // only in March: nothing to list.
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], (QStringList{"1200", "", "", "Receivables: opening balance", "", "",
+                                       money(113000)}));
+        QCOMPARE(rows[1], (QStringList{"", date({2026, 2, 20}), QString::number(m_entries[3]),
+                                       "Paid", "", money(100000), money(13000)}));
+        QCOMPARE(rows[2], (QStringList{"", "", "", "Closing balance", money(0), money(100000),
+                                       money(13000)}));
+    }
+
+    void generalLedgerRefusesARangeTheWrongWayRound()
+    {
+        m_ui->queueDialog({"gl09", QDialog::Accepted, [](QDialog &d) {
+                               type(d, "FromAccount", "5000");
+                               type(d, "ToAccount", "1000");
+                           }});
+        m_ui->queueDialog({"gl09", QDialog::Rejected, {}});
+        LogoAppForm->RunOption("gl09");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(m_ui->messages, QStringList{"The first account is after the last."});
     }
 
     void budgetThatIsNotAnAmountRefused()
