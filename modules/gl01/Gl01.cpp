@@ -106,6 +106,7 @@ public:
 
     void show(const ledger::AccountSlots &account)
     {
+        m_shownBudget = account.budget;
         m_filling = true;
         for (int r = 0; r < m_grid->rowCount(); ++r) {
             const ledger::Cents values[] = {account.current[r], account.lastYear[r],
@@ -118,6 +119,9 @@ public:
         }
         m_filling = false;
     }
+
+    // The budget as the row held it when it was shown.
+    const ledger::PeriodSlots &shownBudget() const { return m_shownBudget; }
 
     // The budget as typed over what the row holds (the slots past the year's periods kept).
     ledger::PeriodSlots budget(ledger::PeriodSlots stored) const
@@ -150,6 +154,7 @@ private:
     toolkit::MaintenanceWindow &m_window;
     QWidget *m_page = nullptr;
     QTableWidget *m_grid = nullptr;
+    ledger::PeriodSlots m_shownBudget{};
     bool m_filling = false;
 };
 
@@ -204,8 +209,15 @@ bool run(const toolkit::Session &session)
                 show();
             };
             window.writeExtra = [&](platform::Table &t, bool inserting) {
-                ledger::setBudget(t, periodGrid->budget(inserting ? ledger::PeriodSlots{}
-                                                                  : ledger::slotsOfRow(t).budget));
+                const ledger::PeriodSlots stored =
+                    inserting ? ledger::PeriodSlots{} : ledger::slotsOfRow(t).budget;
+                // The window compares only its form's fields with the row read under the
+                // lock; the budget is compared here, before it would overwrite another's.
+                if (!inserting && stored != periodGrid->shownBudget())
+                    throw platform::Error(
+                        tx(QStringLiteral("Another user has changed the budget of this account. "
+                                          "Cancel to see it as stored.")));
+                ledger::setBudget(t, periodGrid->budget(stored));
                 writeFrench(french, t.fieldByName(QStringLiteral("Glm_account")).asInteger(),
                             window.editorText(French));
             };

@@ -683,6 +683,10 @@
         <source>The budget is an amount, such as %1.</source>
         <translation>Le budget est un montant, par exemple %1.</translation>
     </message>
+    <message>
+        <source>Another user has changed the budget of this account. Cancel to see it as stored.</source>
+        <translation>Un autre utilisateur a modifié le budget de ce compte. Annulez pour le voir tel qu&apos;il est enregistré.</translation>
+    </message>
 </context>
 <context>
     <name>gl07</name>

@@ -418,6 +418,32 @@ private slots:
         QCOMPARE(m_ui->messages, QStringList{"The first account is after the last."});
     }
 
+    void budgetChangedByAnotherUserMeanwhileIsNotOverwritten()
+    {
+        run("gl01", [this](QDialog &d) {
+            selectRow(d, "4000");
+            // Another workstation writes a budget after the row was shown here.
+            setSlot(*m_install, 4000, "Glm_budget3", 75.0);
+            auto *grid = d.findChild<QTableWidget *>("Periods");
+            grid->setCurrentCell(0, 2);
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto *editor = grid->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, "10");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(cell(grid, 0, 2), money(1000));
+            click(d, "Save");
+            QCOMPARE(m_ui->messages.size(), 1);
+            click(d, "Cancel");
+            QCOMPARE(cell(grid, 2, 2), money(7500));
+        });
+        QVERIFY2(m_ui->messages.value(0).contains("Another user"),
+                 qPrintable(m_ui->messages.value(0)));
+        QCOMPARE(stored(*m_install, 4000, "Glm_budget3"), 75.0);
+        QCOMPARE(stored(*m_install, 4000, "Glm_budget1"), 0.0);
+    }
+
     void budgetThatIsNotAnAmountRefused()
     {
         run("gl01", [this](QDialog &d) {
