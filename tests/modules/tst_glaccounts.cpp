@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -259,6 +260,24 @@ private slots:
         QCOMPARE(m_ui->messages, QStringList());
     }
 
+    void displayFindsTheAccountInThePickList()
+    {
+        QString name, brought;
+        run("gl07", [&](QDialog &d) {
+            m_ui->queueDialog({"gl07Accounts", QDialog::Accepted, [](QDialog &pick) {
+                                   QTest::keyClicks(pick.findChild<QLineEdit *>("Search"),
+                                                    "capital");
+                               }});
+            click(d, "Find");
+            name = d.findChild<QLabel *>("AccountName")->text();
+            name = QString(name.constData(), name.size());
+            brought = cell(d.findChild<QTableWidget *>("Balances"), 0, 1);
+        });
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(name, QStringLiteral("Capital stock"));
+        QCOMPARE(brought, money(-500000));
+    }
+
     void displayRefusesAnAccountNotInTheChart()
     {
         run("gl07", [](QDialog &d) {
@@ -442,6 +461,28 @@ private slots:
                  qPrintable(m_ui->messages.value(0)));
         QCOMPARE(stored(*m_install, 4000, "Glm_budget3"), 75.0);
         QCOMPARE(stored(*m_install, 4000, "Glm_budget1"), 0.0);
+    }
+
+    void trialBalanceInFrench()
+    {
+        const auto language = LinkSection.LanguageId;
+        const auto restore = qScopeGuard([language] { LinkSection.LanguageId = language; });
+        LinkSection.LanguageId = 21062;
+        setSlot(*m_install, 1000, "Glm_current1", 1.0);
+        QString title;
+        QStringList headings, last;
+        run("gl08", [&](QDialog &d) {
+            title = QString(d.windowTitle().constData(), d.windowTitle().size());
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const QString text = grid->horizontalHeaderItem(c)->text();
+                headings << QString(text.constData(), text.size());
+            }
+            last = gridRows(grid).last();
+        });
+        QCOMPARE(title, QStringLiteral("Balance de vérification"));
+        QCOMPARE(headings, (QStringList{"# Compte", "Description", "Débit", "Crédit"}));
+        QCOMPARE(last, (QStringList{"", "Écart", "", money(100)}));
     }
 
     void budgetThatIsNotAnAmountRefused()
