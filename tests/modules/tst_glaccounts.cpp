@@ -485,6 +485,36 @@ private slots:
         QCOMPARE(last, (QStringList{"", "Écart", "", money(100)}));
     }
 
+    void budgetOfAThirteenthPeriod()
+    {
+        {
+            platform::Table ctrl;
+            ctrl.setDatabaseName(m_install->companyFolder());
+            schemas::declare(ctrl, schemas::ctrl());
+            ctrl.open();
+            ctrl.first();
+            ctrl.edit();
+            ctrl.fieldByName("Ctrl_periods").setValue(13);
+            ctrl.post();
+        }
+        run("gl01", [](QDialog &d) {
+            selectRow(d, "3100");
+            auto *grid = d.findChild<QTableWidget *>("Periods");
+            QCOMPARE(grid->rowCount(), 13);
+            grid->setCurrentCell(12, 2);
+            QTest::keyClicks(grid, "4");
+            auto *editor = grid->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            QTest::keyClicks(editor, "2.5");
+            QTest::keyClick(editor, Qt::Key_Enter);
+            QTRY_COMPARE(cell(grid, 12, 2), money(4250));
+            click(d, "Save");
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(stored(*m_install, 3100, "Glm_budget13"), 42.5);
+        QCOMPARE(stored(*m_install, 3100, "Glm_budget12"), 0.0);
+    }
+
     void budgetThatIsNotAnAmountRefused()
     {
         run("gl01", [this](QDialog &d) {
