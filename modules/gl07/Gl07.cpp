@@ -112,7 +112,8 @@ public:
         m_pages->setObjectName(QStringLiteral("Pages"));
         m_balances = makeGrid(m_pages, QStringLiteral("Balances"),
                               {tx(QStringLiteral("Period")), tx(QStringLiteral("This year")),
-                               tx(QStringLiteral("Last year")), tx(QStringLiteral("Budget"))});
+                               tx(QStringLiteral("Last year")), tx(QStringLiteral("Budget")),
+                               tx(QStringLiteral("Balance"))});
         auto *linesPage = new QWidget(m_pages);
         auto *linesLayout = new QVBoxLayout(linesPage);
         m_linesTitle = new QLabel(linesPage);
@@ -225,17 +226,22 @@ private:
         m_shown = ledger::slotsOfRow(m_glm);
         m_account->setText(QString::number(account));
         m_name->setText(m_shown.description);
-        // The balance brought forward first, then each period of the year.
+        // The balance brought forward first, then each period of the year: its slots and
+        // this year's balance at its end.
         m_balances->setRowCount(m_periods + 1);
+        ledger::Cents balance = m_shown.current[13];
         setRow(m_balances, 0,
                {tx(QStringLiteral("Brought forward")), amount(m_shown.current[13]),
-                amount(m_shown.lastYear[13]), QString()},
-               {1, 2, 3}, ledger::broughtForwardPeriod);
-        for (int p = 1; p <= m_periods; ++p)
+                amount(m_shown.lastYear[13]), QString(), amount(balance)},
+               {1, 2, 3, 4}, ledger::broughtForwardPeriod);
+        for (int p = 1; p <= m_periods; ++p) {
+            balance += m_shown.current[p - 1];
             setRow(m_balances, p,
                    {QString::number(p), amount(m_shown.current[p - 1]),
-                    amount(m_shown.lastYear[p - 1]), amount(m_shown.budget[p - 1])},
-                   {1, 2, 3}, p);
+                    amount(m_shown.lastYear[p - 1]), amount(m_shown.budget[p - 1]),
+                    amount(balance)},
+                   {1, 2, 3, 4}, p);
+        }
         m_balances->resizeColumnsToContents();
         m_balances->setCurrentCell(qMax(1, qMin(m_books.currentPeriod(), m_periods)), 0);
         showPage(Balances);

@@ -216,12 +216,16 @@ private slots:
             QTest::keyClick(d.findChild<QLineEdit *>("Account"), Qt::Key_Return);
             auto *balances = d.findChild<QTableWidget *>("Balances");
             QCOMPARE(balances->rowCount(), 13);
-            // Brought forward, then periods 1 and 2: this year, last year, budget.
+            // Brought forward, then periods 1 and 2: this year, last year, budget, balance.
             QCOMPARE(cell(balances, 0, 1), money(500000));
             QCOMPARE(cell(balances, 1, 1), money(0));
             QCOMPARE(cell(balances, 2, 1), money(20000));
             QCOMPARE(cell(balances, 2, 2), money(15025));
             QCOMPARE(cell(balances, 2, 3), money(30000));
+            // This year's balance at the end of each period.
+            QCOMPARE(cell(balances, 1, 4), money(500000));
+            QCOMPARE(cell(balances, 2, 4), money(520000));
+            QCOMPARE(cell(balances, 12, 4), money(520000));
 
             balances->setCurrentCell(2, 0);
             QTest::keyClick(balances, Qt::Key_Return);
