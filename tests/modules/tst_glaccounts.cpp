@@ -519,6 +519,40 @@ private slots:
         QCOMPARE(stored(*m_install, 3100, "Glm_budget12"), 0.0);
     }
 
+    // Each window shows whole on an 800 x 600 screen, in either language.
+    void windowsFitTheSmallestScreen_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("language");
+        for (const char *option : {"gl01", "gl07", "gl08", "gl09"}) {
+            QTest::addRow("%s English", option) << QString::fromLatin1(option) << 10;
+            QTest::addRow("%s French", option) << QString::fromLatin1(option) << 21062;
+        }
+    }
+
+    void windowsFitTheSmallestScreen()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, language);
+        const auto before = LinkSection.LanguageId;
+        const auto restore = qScopeGuard([before] { LinkSection.LanguageId = before; });
+        LinkSection.LanguageId = language;
+        QSize size, least;
+        m_ui->queueDialog({option, QDialog::Rejected, [&](QDialog &d) {
+                               d.show();
+                               QVERIFY(QTest::qWaitForWindowExposed(&d));
+                               size = d.frameGeometry().size();
+                               least = d.minimumSizeHint();
+                               d.hide();
+                           }});
+        LogoAppForm->RunOption(option);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QVERIFY2(size.width() <= 800 && size.height() <= 600,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        QVERIFY2(least.width() <= 800 && least.height() <= 600,
+                 qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    }
+
     void budgetThatIsNotAnAmountRefused()
     {
         run("gl01", [this](QDialog &d) {
