@@ -1,14 +1,22 @@
 // Maintenance of accounts: number, descriptions in both languages and the account type,
-// whose description in the session's language is shown beside it.
+// whose description in the session's language is shown beside it, and on a page of its own
+// the budget of each period beside what this year and last year hold.
 #include "toolkit/CompanyTables.h"
 #include "toolkit/Entry.h"
+#include "toolkit/FieldText.h"
 
 #include "data/DataModules.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
+#include "ledger/Accounts.h"
+#include "platform/Error.h"
+#include "platform/Ui.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -48,6 +56,108 @@ void writeFrench(platform::Table &t, int account, const QString &text)
     t.post();
 }
 
+enum SlotColumn { ThisYear, LastYear, Budget };
+
+QString amount(ledger::Cents cents)
+{
+    return toolkit::amountText(ledger::storedFromCents(cents));
+}
+
+// The period slots of the account shown: this year's and last year's only posting moves, so
+// they are shown; the budget is typed.
+class PeriodGrid
+{
+public:
+    PeriodGrid(toolkit::MaintenanceWindow &window, int periods) : m_window(window)
+    {
+        m_page = new QWidget(&window);
+        auto *layout = new QVBoxLayout(m_page);
+        m_grid = new QTableWidget(periods, 3, m_page);
+        m_grid->setObjectName(QStringLiteral("Periods"));
+        m_grid->setHorizontalHeaderLabels({tx(QStringLiteral("This year")),
+                                           tx(QStringLiteral("Last year")),
+                                           tx(QStringLiteral("Budget"))});
+        QStringList rows;
+        for (int p = 1; p <= periods; ++p)
+            rows << QString::number(p);
+        m_grid->setVerticalHeaderLabels(rows);
+        m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                                QAbstractItemView::DoubleClicked |
+                                QAbstractItemView::EditKeyPressed);
+        for (int r = 0; r < periods; ++r)
+            for (int c = ThisYear; c <= Budget; ++c) {
+                auto *item = new QTableWidgetItem;
+                // As a plain int: a QVariant of the flags type would register a metatype that
+                // points into this library after it is unloaded.
+                item->setData(Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter));
+                item->setFlags(c == Budget
+                                   ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable
+                                   : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+                m_grid->setItem(r, c, item);
+            }
+        m_grid->setCurrentCell(0, Budget);
+        layout->addWidget(m_grid);
+        QObject::connect(m_grid, &QTableWidget::itemChanged, m_grid,
+                         [this](QTableWidgetItem *item) { typed(item); });
+        window.addFormTab(m_page, QT_TRANSLATE_NOOP(Context, "&Periods"));
+    }
+
+    void show(const ledger::AccountSlots &account)
+    {
+        m_shownBudget = account.budget;
+        m_filling = true;
+        for (int r = 0; r < m_grid->rowCount(); ++r) {
+            const ledger::Cents values[] = {account.current[r], account.lastYear[r],
+                                            account.budget[r]};
+            for (int c = ThisYear; c <= Budget; ++c) {
+                QTableWidgetItem *item = m_grid->item(r, c);
+                item->setData(Qt::UserRole, values[c]);
+                item->setText(amount(values[c]));
+            }
+        }
+        m_filling = false;
+    }
+
+    // The budget as the row held it when it was shown.
+    const ledger::PeriodSlots &shownBudget() const { return m_shownBudget; }
+
+    // The budget as typed over what the row holds (the slots past the year's periods kept).
+    ledger::PeriodSlots budget(ledger::PeriodSlots stored) const
+    {
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            stored[r] = m_grid->item(r, Budget)->data(Qt::UserRole).toLongLong();
+        return stored;
+    }
+
+private:
+    void typed(QTableWidgetItem *item)
+    {
+        if (m_filling || item->column() != Budget)
+            return;
+        const std::optional<qint64> cents = toolkit::readCents(item->text());
+        const ledger::Cents before = item->data(Qt::UserRole).toLongLong();
+        m_filling = true;
+        item->setData(Qt::UserRole, cents.value_or(before));
+        item->setText(amount(cents.value_or(before)));
+        m_filling = false;
+        if (!cents) {
+            platform::ui().message(
+                tx(QStringLiteral("The budget is an amount, such as %1.")).arg(amount(123456)));
+            return;
+        }
+        if (*cents != before)
+            m_window.markEdited(); // takes the row's lock; a refusal shows the row as stored
+    }
+
+    toolkit::MaintenanceWindow &m_window;
+    QWidget *m_page = nullptr;
+    QTableWidget *m_grid = nullptr;
+    ledger::PeriodSlots m_shownBudget{};
+    bool m_filling = false;
+};
+
 bool run(const toolkit::Session &session)
 {
     using toolkit::FieldLayout;
@@ -69,9 +179,12 @@ bool run(const toolkit::Session &session)
     };
     platform::Table french;
     openFrench(french, session);
+    const int periods = ledger::periodCount(session.companyFolder());
+    std::unique_ptr<PeriodGrid> periodGrid;
     toolkit::runMaintenance(
         session, schemas::glm(), layout, {},
-        [&](toolkit::MaintenanceWindow &window, platform::Table &) {
+        [&](toolkit::MaintenanceWindow &window, platform::Table &glm) {
+            periodGrid = std::make_unique<PeriodGrid>(window, periods);
             auto *description = new QLabel(&window);
             description->setObjectName(QStringLiteral("TypeDescription"));
             window.addFormWidget(description);
@@ -88,10 +201,23 @@ bool run(const toolkit::Session &session)
                     French, french.locate(QStringLiteral("Glmfr_account"), window.currentKey())
                                 ? french.fieldByName(QStringLiteral("Glmfr_description")).asString()
                                 : QString());
+                periodGrid->show(ledger::slotsOfRow(glm));
                 show();
             };
-            window.clearExtra = [show] { show(); };
-            window.writeExtra = [&](platform::Table &t, bool) {
+            window.clearExtra = [&, show] {
+                periodGrid->show({});
+                show();
+            };
+            window.writeExtra = [&](platform::Table &t, bool inserting) {
+                const ledger::PeriodSlots stored =
+                    inserting ? ledger::PeriodSlots{} : ledger::slotsOfRow(t).budget;
+                // The window compares only its form's fields with the row read under the
+                // lock; the budget is compared here, before it would overwrite another's.
+                if (!inserting && stored != periodGrid->shownBudget())
+                    throw platform::Error(
+                        tx(QStringLiteral("Another user has changed the budget of this account. "
+                                          "Cancel to see it as stored.")));
+                ledger::setBudget(t, periodGrid->budget(stored));
                 writeFrench(french, t.fieldByName(QStringLiteral("Glm_account")).asInteger(),
                             window.editorText(French));
             };

@@ -802,6 +802,315 @@
         <source>account %1</source>
         <translation>du compte %1</translation>
     </message>
+    <message>
+        <source>This year</source>
+        <translation>Cette année</translation>
+    </message>
+    <message>
+        <source>Last year</source>
+        <translation>Année dernière</translation>
+    </message>
+    <message>
+        <source>Budget</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>&amp;Periods</source>
+        <translation>&amp;Périodes</translation>
+    </message>
+    <message>
+        <source>The budget is an amount, such as %1.</source>
+        <translation>Le budget est un montant, par exemple %1.</translation>
+    </message>
+    <message>
+        <source>Another user has changed the budget of this account. Cancel to see it as stored.</source>
+        <translation>Un autre utilisateur a modifié le budget de ce compte. Annulez pour le voir tel qu&apos;il est enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>gl07</name>
+    <message>
+        <source>Display of accounts</source>
+        <translation>Affichage des comptes</translation>
+    </message>
+    <message>
+        <source>&amp;Account</source>
+        <translation>&amp;Compte</translation>
+    </message>
+    <message>
+        <source>Type an account number and press Enter</source>
+        <translation>Tapez un numéro de compte et appuyez sur Entrée</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Trouver...</translation>
+    </message>
+    <message>
+        <source>Choose the account from the chart</source>
+        <translation>Choisir le compte dans la charte</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation>Cette année</translation>
+    </message>
+    <message>
+        <source>Last year</source>
+        <translation>Année dernière</translation>
+    </message>
+    <message>
+        <source>Budget</source>
+        <translation>Budget</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Écriture</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Crédit</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Solde</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Enter: the period&apos;s lines. Escape: close.</source>
+        <translation>Entrée : les lignes de la période. Échap : fermer.</translation>
+    </message>
+    <message>
+        <source>Enter: the line&apos;s entry. Escape: back to the periods.</source>
+        <translation>Entrée : l&apos;écriture de la ligne. Échap : retour aux périodes.</translation>
+    </message>
+    <message>
+        <source>Escape: back to the lines.</source>
+        <translation>Échap : retour aux lignes.</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Comptes</translation>
+    </message>
+    <message>
+        <source>Account #</source>
+        <translation># Compte</translation>
+    </message>
+    <message>
+        <source>Account %1 is not in the chart of accounts.</source>
+        <translation>Le compte %1 n&apos;est pas dans la charte des comptes.</translation>
+    </message>
+    <message>
+        <source>Brought forward</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>%1 %2, period %3</source>
+        <translation>%1 %2, période %3</translation>
+    </message>
+    <message>
+        <source>Opening balance</source>
+        <translation>Solde d&apos;ouverture</translation>
+    </message>
+    <message>
+        <source>Entry %1 was never posted.</source>
+        <translation>L&apos;écriture %1 n&apos;a jamais été reportée.</translation>
+    </message>
+    <message>
+        <source>Entry %1 of %2, journal %3, period %4: %5 %6</source>
+        <translation>Écriture %1 du %2, journal %3, période %4 : %5 %6</translation>
+    </message>
+    <message>
+        <source>Reverses entry %1.</source>
+        <translation>Contrepasse l&apos;écriture %1.</translation>
+    </message>
+    <message>
+        <source>Posted by %1 on %2 from %3.</source>
+        <translation>Reportée par %1 le %2 depuis %3.</translation>
+    </message>
+</context>
+<context>
+    <name>gl08</name>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Out of balance</source>
+        <translation>Écart</translation>
+    </message>
+    <message>
+        <source>Trial balance</source>
+        <translation>Balance de vérification</translation>
+    </message>
+    <message>
+        <source>&amp;Period</source>
+        <translation>&amp;Période</translation>
+    </message>
+    <message>
+        <source>The balances at the end of this period</source>
+        <translation>Les soldes à la fin de cette période</translation>
+    </message>
+    <message>
+        <source>Account #</source>
+        <translation># Compte</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Crédit</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Imprimer...</translation>
+    </message>
+    <message>
+        <source>Preview the trial balance to print it or save it</source>
+        <translation>Afficher la balance de vérification pour l&apos;imprimer ou l&apos;enregistrer</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>The debits and the credits are not equal: a period slot no longer matches its posted lines. tessellan-setup --check names the accounts and periods.</source>
+        <translation>Les débits et les crédits ne sont pas égaux : un solde de période ne correspond plus à ses lignes reportées. tessellan-setup --check nomme les comptes et les périodes.</translation>
+    </message>
+    <message>
+        <source>Trial balance at period %1</source>
+        <translation>Balance de vérification à la période %1</translation>
+    </message>
+</context>
+<context>
+    <name>gl09</name>
+    <message>
+        <source>General ledger</source>
+        <translation>Grand livre</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>The first account listed; empty for the first one</source>
+        <translation>Le premier compte de la liste; vide pour le premier</translation>
+    </message>
+    <message>
+        <source>The last account listed; empty for the last one</source>
+        <translation>Le dernier compte de la liste; vide pour le dernier</translation>
+    </message>
+    <message>
+        <source>The first period listed</source>
+        <translation>La première période de la liste</translation>
+    </message>
+    <message>
+        <source>The last period listed</source>
+        <translation>La dernière période de la liste</translation>
+    </message>
+    <message>
+        <source>From &amp;account</source>
+        <translation>Du &amp;compte</translation>
+    </message>
+    <message>
+        <source>&amp;To account</source>
+        <translation>&amp;Au compte</translation>
+    </message>
+    <message>
+        <source>From &amp;period</source>
+        <translation>De la &amp;période</translation>
+    </message>
+    <message>
+        <source>T&amp;o period</source>
+        <translation>À la péri&amp;ode</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The first account is after the last.</source>
+        <translation>Le premier compte est après le dernier.</translation>
+    </message>
+    <message>
+        <source>The first period is after the last.</source>
+        <translation>La première période est après la dernière.</translation>
+    </message>
+    <message>
+        <source>%1: opening balance</source>
+        <translation>%1 : solde d&apos;ouverture</translation>
+    </message>
+    <message>
+        <source>Closing balance</source>
+        <translation>Solde de clôture</translation>
+    </message>
+    <message>
+        <source>General ledger, period %1</source>
+        <translation>Grand livre, période %1</translation>
+    </message>
+    <message>
+        <source>General ledger, periods %1 to %2</source>
+        <translation>Grand livre, périodes %1 à %2</translation>
+    </message>
+    <message>
+        <source>Account #</source>
+        <translation># Compte</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Écriture</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Crédit</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Solde</translation>
+    </message>
 </context>
 <context>
     <name>gl15</name>
