@@ -310,8 +310,9 @@ void EntryGrid::lookUpAccount()
 {
     const int row = qMax(0, currentRow());
     const QString code = toolkit::pickFromTable(
-        Context, QStringLiteral("AccountLookup"), QStringLiteral("Accounts"),
-        {QStringLiteral("Account"), QStringLiteral("Description")}, m_session, schemas::glm(),
+        Context, QStringLiteral("AccountLookup"), QT_TRANSLATE_NOOP(Context, "Accounts"),
+        {QT_TRANSLATE_NOOP(Context, "Account"), QT_TRANSLATE_NOOP(Context, "Description")},
+        m_session, schemas::glm(),
         {QStringLiteral("Glm_account"), QStringLiteral("Glm_Description")});
     setFocus();
     if (code.isEmpty())

@@ -34,10 +34,11 @@ qint32 chooseBatch(const QList<ledger::BatchSummary> &batches)
     for (const ledger::BatchSummary &b : batches)
         rows << QStringList{QString::number(b.number), b.description, QString::number(b.entries),
                             b.user};
-    return toolkit::pickCode(Context, QStringLiteral("ChooseBatch"), QStringLiteral("Batches"),
-                             {QStringLiteral("Batch"), QStringLiteral("Description"),
-                              QStringLiteral("Entries"), QStringLiteral("Saved by")},
-                             rows)
+    return toolkit::pickCode(
+               Context, QStringLiteral("ChooseBatch"), QT_TRANSLATE_NOOP(Context, "Batches"),
+               {QT_TRANSLATE_NOOP(Context, "Batch"), QT_TRANSLATE_NOOP(Context, "Description"),
+                QT_TRANSLATE_NOOP(Context, "Entries"), QT_TRANSLATE_NOOP(Context, "Saved by")},
+               rows)
         .toInt();
 }
 
