@@ -105,10 +105,13 @@ private:
             return;
         const qint32 batch = m_grid->item(row, 0)->text().toInt();
         const int entries = m_grid->item(row, 2)->text().toInt();
-        if (!toolkit::confirm(this, tx(QStringLiteral("Post the %1 entries of batch %2 to the "
-                                                      "general ledger?"))
-                                        .arg(entries)
-                                        .arg(batch)))
+        const QString question =
+            entries == 1
+                ? tx(QStringLiteral("Post the entry of batch %1 to the general ledger?")).arg(batch)
+                : tx(QStringLiteral("Post the %1 entries of batch %2 to the general ledger?"))
+                      .arg(entries)
+                      .arg(batch);
+        if (!toolkit::confirm(this, question))
             return;
         QList<qint32> posted;
         try {

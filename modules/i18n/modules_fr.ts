@@ -1028,6 +1028,10 @@
         <source>No batch is waiting to be posted.</source>
         <translation>Aucun lot n&apos;attend d&apos;être comptabilisé.</translation>
     </message>
+    <message>
+        <source>Post the entry of batch %1 to the general ledger?</source>
+        <translation>Comptabiliser l&apos;écriture du lot %1 au grand livre?</translation>
+    </message>
 </context>
 <context>
     <name>gl06</name>

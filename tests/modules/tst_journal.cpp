@@ -15,6 +15,7 @@
 #include "platform/Localisation.h"
 #include "shell/LogoMain.h"
 #include "toolkit/Confirm.h"
+#include "toolkit/FieldText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -340,6 +341,99 @@ private slots:
         QCOMPARE(rows(schemas::glbat()), 1);
     }
 
+    // What cannot be saved is named, its cell made current, and nothing is written.
+    void saveRefusesWhatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QStringList>("secondLine"); // account, debit, credit
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("account not in the chart")
+            << "2026-03-10"
+            << "R1" << QStringList{"4444", "", "10"}
+            << "Line 2: account 4444 is not in the chart of accounts."
+            << "Lines";
+        QTest::newRow("no account") << "2026-03-10"
+                                    << "R1" << QStringList{"", "", "10"} << "Line 2 has no account."
+                                    << "Lines";
+        QTest::newRow("not an amount")
+            << "2026-03-10"
+            << "R1" << QStringList{"4000", "", "1O"} << "Line 2: 1O is not an amount."
+            << "Lines";
+        QTest::newRow("no date") << "2026-13-10"
+                                 << "R1" << QStringList{"4000", "", "10"}
+                                 << "2026-13-10 is not a date: type it as %1."
+                                 << "Date";
+        QTest::newRow("no reference")
+            << "2026-03-10"
+            << "" << QStringList{"4000", "", "10"} << "Entry 1 has no reference."
+            << "Reference";
+    }
+    void saveRefusesWhatCannotBeRead()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, reference);
+        QFETCH(QStringList, secondLine);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        QString focusAfter;
+        run("gl03", [&](QDialog &d) {
+            showActive(d);
+            auto *dateField = d.findChild<QLineEdit *>("Date");
+            dateField->setFocus();
+            dateField->selectAll();
+            typeKeys(date);
+            key(Qt::Key_Tab);
+            typeKeys(reference);
+            d.findChild<QTableWidget *>("Lines")->setFocus();
+            typeLine("1000", "10", "", "");
+            typeLine(secondLine[0], secondLine[1], secondLine[2], "");
+            alt('s');
+            focusAfter = copy(focused()->objectName());
+            m_ui->queueDialog({"YesNoCancel", toolkit::NoResult, {}});
+            key(Qt::Key_Escape);
+        });
+        QCOMPARE(
+            m_ui->messages,
+            QStringList{message.contains("%1") ? message.arg(toolkit::exampleDate()) : message});
+        QCOMPARE(focusAfter, focus);
+        QCOMPARE(rows(schemas::glbat()), 0);
+        QCOMPARE(rows(schemas::glbln()), 0);
+    }
+
+    // Leaving with changes asks whether to save them; Cancel stays in the window.
+    void leavingWithChangesAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stays");
+        QTest::addColumn<int>("batches");
+        QTest::newRow("yes") << int(QDialog::Accepted) << false << 1;
+        QTest::newRow("no") << toolkit::NoResult << false << 0;
+        QTest::newRow("cancel") << int(QDialog::Rejected) << true << 0;
+    }
+    void leavingWithChangesAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, stays);
+        QFETCH(int, batches);
+        bool open = false;
+        run("gl03", [&](QDialog &d) {
+            showActive(d);
+            auto *reference = d.findChild<QLineEdit *>("Reference");
+            reference->setFocus();
+            typeKeys("R1");
+            d.findChild<QTableWidget *>("Lines")->setFocus();
+            typeLine("1000", "10", "", "");
+            m_ui->queueDialog({"YesNoCancel", answer, {}});
+            key(Qt::Key_Escape);
+            open = d.isVisible();
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(open, stays);
+        QCOMPARE(rows(schemas::glbat()), batches);
+    }
+
     void deleteOfALineAsksFirst_data()
     {
         QTest::addColumn<int>("answer");
@@ -437,6 +531,39 @@ private slots:
         QCOMPARE(batchLines(batch), before);
     }
 
+    // Of several batches, the one chosen is posted and the others wait.
+    void updatePostsTheBatchChosen()
+    {
+        const qint32 first = saveMarchBatch();
+        ledger::Batch other;
+        other.description = QStringLiteral("April");
+        other.entries = {entry(QDate(2026, 4, 2), "A1",
+                               {ledger::debit(1200, 4400), ledger::credit(4000, 4400)})};
+        const qint32 second = books()->saveBatch(other);
+        QStringList listed;
+        run("gl05", [&](QDialog &d) {
+            showActive(d);
+            auto *grid = d.findChild<QTableWidget *>("Grid");
+            for (int r = 0; r < grid->rowCount(); ++r)
+                listed << copy(grid->item(r, 0)->text() + ' ' + grid->item(r, 1)->text() + ' ' +
+                               grid->item(r, 2)->text() + ' ' + grid->item(r, 3)->text());
+            key(Qt::Key_Down);
+            m_ui->queueDialog({"Confirm", QDialog::Accepted, [&](QDialog &c) {
+                                   listed << copy(c.findChild<QLabel *>("Question")->text());
+                               }});
+            key(Qt::Key_Return);
+        });
+        QCOMPARE(listed, (QStringList{QStringLiteral("%1 March 2 230.00").arg(first),
+                                      QStringLiteral("%1 April 1 44.00").arg(second),
+                                      QStringLiteral("Post the entry of batch %1 to the general "
+                                                     "ledger?")
+                                          .arg(second)}));
+        QCOMPARE(m_ui->messages, QStringList{"1 entry was posted (entry 1)."});
+        QCOMPARE(slotsTaken(), (QStringList{"1200 4 4400", "4000 4 -4400"}));
+        QCOMPARE(batchLines(second), QStringList());
+        QCOMPARE(batchLines(first).size(), 4);
+    }
+
     void noBatchNothingToUpdate()
     {
         LogoAppForm->RunOption("gl05");
@@ -491,6 +618,28 @@ private slots:
             {"", "", "", "", QStringLiteral("Total of batch %1").arg(batch), "", "230.10",
              "225.00"}};
         QCOMPARE(listed, datesShown(expected));
+    }
+
+    // Of several batches, the edit list lists the one picked, found by its number.
+    void editListOfTheBatchPicked()
+    {
+        saveMarchBatch();
+        ledger::Batch other;
+        other.description = QStringLiteral("April");
+        other.entries = {entry(QDate(2026, 4, 2), "A1",
+                               {ledger::debit(1200, 4400), ledger::credit(4000, 4400)})};
+        const qint32 second = books()->saveBatch(other);
+        m_ui->queueDialog({"ChooseBatch", QDialog::Accepted, [&](QDialog &pick) {
+                               QTest::keyClicks(pick.findChild<QLineEdit *>("Search"),
+                                                QString::number(second));
+                           }});
+        const QList<QStringList> listed = listRows(*m_ui, "gl04", "gl04");
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(listed.size(), 5);
+        QCOMPARE(listed.first().value(2), QStringLiteral("A1"));
+        QCOMPARE(listed.last(),
+                 (QStringList{"", "", "", "", QStringLiteral("Total of batch %1").arg(second), "",
+                              "44.00", "44.00"}));
     }
 
     void transactionJournalsByJournalAndDates_data()
