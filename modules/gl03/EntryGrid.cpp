@@ -187,6 +187,10 @@ void EntryGrid::commitTyping()
 QList<ledger::Line> EntryGrid::lines()
 {
     commitTyping();
+    QList<qint32> typed;
+    for (int r = 0; r < rowCount(); ++r)
+        typed << cellText(r, Account).toInt();
+    const QHash<qint32, QString> chart = ledger::accountNames(m_session.companyFolder(), typed);
     QList<ledger::Line> out;
     int place = 0;
     for (int r = 0; r < rowCount(); ++r) {
@@ -206,7 +210,7 @@ QList<ledger::Line> EntryGrid::lines()
         const qint32 number = account.toInt(&isNumber);
         if (!isNumber || number <= 0)
             refuse(Account, tx(QStringLiteral("Line %1 has no account.")).arg(place));
-        if (ledger::accountNames(m_session.companyFolder(), {number}).isEmpty())
+        if (!chart.contains(number))
             refuse(Account,
                    tx(QStringLiteral("Line %1: account %2 is not in the chart of accounts."))
                        .arg(place)

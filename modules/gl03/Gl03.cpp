@@ -421,10 +421,13 @@ private:
         ledger::Batch batch = m_batch;
         batch.description = m_batchDescription->text().trimmed();
         batch.entries.clear();
+        int kept = 0; // the place of the entry shown among those saved
         for (int i = 0; i < m_batch.entries.size(); ++i) {
             const ledger::Entry &e = m_batch.entries[i];
             if (isBlank(e))
                 continue;
+            if (i == m_current)
+                kept = int(batch.entries.size());
             if (e.reference.isEmpty()) {
                 m_entries->setCurrentCell(i, 0);
                 m_reference->setFocus();
@@ -435,10 +438,11 @@ private:
         if (batch.entries.isEmpty())
             throw platform::Error(tx(QStringLiteral("The batch holds no entry to save.")));
         const qint32 number = m_books.saveBatch(batch);
-        m_batch.number = number;
-        m_batch.description = batch.description;
-        m_dirty = false;
+        // Shown again as stored, on the entry the user was at, blank entries gone.
         fillBatchBox(number);
+        loadBatch(number);
+        if (kept > 0)
+            showEntry(kept, -1);
         m_status->setText(tx(QStringLiteral("Batch %1 saved.")).arg(number));
     }
 
