@@ -437,6 +437,16 @@ private:
         }
         if (batch.entries.isEmpty())
             throw platform::Error(tx(QStringLiteral("The batch holds no entry to save.")));
+        // Saved under its number once posted elsewhere, the batch would be posted twice.
+        if (batch.number != 0 && !m_books.unpostedBatches().contains(batch.number)) {
+            const qint32 gone = batch.number;
+            m_batch.number = 0;
+            fillBatchBox(0);
+            throw platform::Error(
+                tx(QStringLiteral("Batch %1 was posted or deleted meanwhile. Save again to keep "
+                                  "these entries as a new batch."))
+                    .arg(gone));
+        }
         const qint32 number = m_books.saveBatch(batch);
         // Shown again as stored, on the entry the user was at, blank entries gone.
         fillBatchBox(number);

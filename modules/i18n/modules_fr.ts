@@ -886,6 +886,10 @@
         <source>Accounts</source>
         <translation>Comptes</translation>
     </message>
+    <message>
+        <source>Batch %1 was posted or deleted meanwhile. Save again to keep these entries as a new batch.</source>
+        <translation>Le lot %1 a été comptabilisé ou supprimé entre-temps. Enregistrez de nouveau pour garder ces écritures dans un nouveau lot.</translation>
+    </message>
 </context>
 <context>
     <name>gl04</name>

@@ -328,12 +328,13 @@ private slots:
             key(Qt::Key_Return);
             seen << labelText(d, "Difference");
             alt('s');
-            seen << labelText(d, "Status");
+            seen << labelText(d, "Status")
+                 << copy(d.findChild<QLineEdit *>("Reference")->text()); // still on its entry
         });
         QCOMPARE(m_ui->messages, QStringList());
-        QCOMPARE(seen,
-                 (QStringList{"RENT3", "Debits 80.00   Credits 75.00   Difference 5.00",
-                              "Debits 80.00   Credits 80.00   Difference 0.00", "Batch 1 saved."}));
+        QCOMPARE(seen, (QStringList{"RENT3", "Debits 80.00   Credits 75.00   Difference 5.00",
+                                    "Debits 80.00   Credits 80.00   Difference 0.00",
+                                    "Batch 1 saved.", "RENT3"}));
         QCOMPARE(
             batchLines(1),
             (QStringList{"1 1 2026-03-10 R1 1000 15000 Cash sale", "1 2 2026-03-10 R1 4000 -15000 ",
@@ -564,10 +565,49 @@ private slots:
         QCOMPARE(batchLines(first).size(), 4);
     }
 
+    void noBatchNothingToUpdate_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("English") << 10 << "No batch is waiting to be posted.";
+        QTest::newRow("French") << 21062 << "Aucun lot n'attend d'être comptabilisé.";
+    }
     void noBatchNothingToUpdate()
     {
+        QFETCH(int, language);
+        QFETCH(QString, message);
+        LinkSection.LanguageId = language;
         LogoAppForm->RunOption("gl05");
-        QCOMPARE(m_ui->messages, QStringList{"No batch is waiting to be posted."});
+        QCOMPARE(m_ui->messages, QStringList{message});
+    }
+
+    // A batch posted from another workstation while it is open here is not saved again under
+    // its number, which would post it twice; saving again keeps the entries as a new batch.
+    void aBatchPostedMeanwhileIsNotSavedAgain()
+    {
+        const qint32 batch = saveMarchBatch();
+        QStringList status;
+        run("gl03", [&](QDialog &d) {
+            showActive(d);
+            auto *choice = d.findChild<QComboBox *>("Batch");
+            choice->setFocus();
+            key(Qt::Key_Down);
+            books()->postBatch(batch);
+            d.findChild<QLineEdit *>("Description")->setFocus();
+            typeKeys(" again");
+            alt('s');
+            status << labelText(d, "Status");
+            alt('s');
+            status << labelText(d, "Status");
+        });
+        QCOMPARE(m_ui->messages, QStringList{QStringLiteral("Batch %1 was posted or deleted "
+                                                            "meanwhile. Save again to keep these "
+                                                            "entries as a new batch.")
+                                                 .arg(batch)});
+        QCOMPARE(status, (QStringList{"", QStringLiteral("Batch %1 saved.").arg(batch + 1)}));
+        QCOMPARE(batchLines(batch), QStringList());
+        QCOMPARE(batchLines(batch + 1).size(), 4);
+        QCOMPARE(rows(schemas::gljrn()), 2);
     }
 
     void openingBalancesTypedByKeys()
