@@ -135,16 +135,12 @@ QList<QStringList> journalRows(const toolkit::Session &session, const Choice &ch
             closeJournal();
             current = e.journal;
         }
-        QString description = e.description;
-        if (e.reverses)
-            description =
-                tx(QStringLiteral("%1 (reverses entry %2)")).arg(description).arg(e.reverses);
         rows << QStringList{e.journal,
                             QString::number(e.number),
                             toolkit::dateText(e.date),
                             e.reference,
                             {},
-                            description,
+                            e.description,
                             {},
                             {},
                             {}};

@@ -1104,10 +1104,6 @@
         <translation>Total du journal %1</translation>
     </message>
     <message>
-        <source>%1 (reverses entry %2)</source>
-        <translation>%1 (renverse l&apos;écriture %2)</translation>
-    </message>
-    <message>
         <source>Total</source>
         <translation>Total</translation>
     </message>
