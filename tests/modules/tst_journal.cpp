@@ -639,6 +639,48 @@ private slots:
         QVERIFY(!offeredAfter);
     }
 
+    // Every window fits a screen of 800 by 600, and its Alt letters differ, in either language.
+    void windowsFitAndTheirAltLettersDiffer_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("language");
+        for (const char *option : {"gl03", "gl05", "gl06"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 English").arg(option))) << option << 10;
+            QTest::newRow(qPrintable(QStringLiteral("%1 French").arg(option))) << option << 21062;
+        }
+    }
+    void windowsFitAndTheirAltLettersDiffer()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, language);
+        LinkSection.LanguageId = language;
+        if (option == u"gl05")
+            saveMarchBatch();
+        QSize size, least;
+        QStringList letters;
+        run(option, [&](QDialog &d) {
+            size = d.size();
+            least = d.minimumSizeHint();
+            QStringList texts;
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                texts << b->text();
+            for (QLabel *l : d.findChildren<QLabel *>())
+                if (l->buddy())
+                    texts << l->text();
+            for (const QString &text : texts) {
+                const qsizetype at = text.indexOf(u'&');
+                if (at >= 0 && at + 1 < text.size())
+                    letters << copy(text.at(at + 1).toLower());
+            }
+        });
+        QVERIFY2(size.width() <= 800 && size.height() <= 600, qPrintable(option));
+        QVERIFY2(least.width() <= 800 && least.height() <= 600, qPrintable(option));
+        QVERIFY(!letters.isEmpty());
+        QStringList unique = letters;
+        unique.removeDuplicates();
+        QCOMPARE(letters.size(), unique.size());
+    }
+
     void editListOfTheBatch()
     {
         const qint32 batch = saveMarchBatch({ledger::debit(5100, 8000, "March"),
