@@ -1113,6 +1113,494 @@
     </message>
 </context>
 <context>
+    <name>gl03</name>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Crédit</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Tab or Enter: next cell; F4: look up the account; Delete: delete the line</source>
+        <translation>Tab ou Entrée : cellule suivante; F4 : chercher le compte; Suppr : supprimer la ligne</translation>
+    </message>
+    <message>
+        <source>Line %1 has no account.</source>
+        <translation>La ligne %1 n&apos;a pas de compte.</translation>
+    </message>
+    <message>
+        <source>Line %1: account %2 is not in the chart of accounts.</source>
+        <translation>Ligne %1 : le compte %2 n&apos;est pas dans la charte des comptes.</translation>
+    </message>
+    <message>
+        <source>Line %1: %2 is not an amount.</source>
+        <translation>Ligne %1 : %2 n&apos;est pas un montant.</translation>
+    </message>
+    <message>
+        <source>Line %1 has both a debit and a credit.</source>
+        <translation>La ligne %1 a à la fois un débit et un crédit.</translation>
+    </message>
+    <message>
+        <source>(not in the chart)</source>
+        <translation>(absent de la charte)</translation>
+    </message>
+    <message>
+        <source>Delete line %1?</source>
+        <translation>Supprimer la ligne %1?</translation>
+    </message>
+    <message>
+        <source>Debits %1   Credits %2   Difference %3</source>
+        <translation>Débits %1   Crédits %2   Différence %3</translation>
+    </message>
+    <message>
+        <source>Opening balances</source>
+        <translation>Soldes d&apos;ouverture</translation>
+    </message>
+    <message>
+        <source>The balance of each balance-sheet account on the day before the fiscal year begins (%1).</source>
+        <translation>Le solde de chaque compte du bilan la veille du début de l&apos;exercice (%1).</translation>
+    </message>
+    <message>
+        <source>&amp;Post</source>
+        <translation>&amp;Comptabiliser</translation>
+    </message>
+    <message>
+        <source>Post the opening balances</source>
+        <translation>Comptabiliser les soldes d&apos;ouverture</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Close without posting</source>
+        <translation>Fermer sans comptabiliser</translation>
+    </message>
+    <message>
+        <source>The debits and credits differ by %1: the opening balances must balance.</source>
+        <translation>Les débits et les crédits diffèrent de %1 : les soldes d&apos;ouverture doivent s&apos;équilibrer.</translation>
+    </message>
+    <message>
+        <source>Post the opening balances?</source>
+        <translation>Comptabiliser les soldes d&apos;ouverture?</translation>
+    </message>
+    <message>
+        <source>The opening balances were posted as entry %1.</source>
+        <translation>Les soldes d&apos;ouverture ont été comptabilisés comme écriture %1.</translation>
+    </message>
+    <message>
+        <source>General journal entries</source>
+        <translation>Écritures au journal général</translation>
+    </message>
+    <message>
+        <source>A new batch, or one saved to be edited again</source>
+        <translation>Un nouveau lot, ou un lot enregistré à modifier de nouveau</translation>
+    </message>
+    <message>
+        <source>&amp;Batch</source>
+        <translation>&amp;Lot</translation>
+    </message>
+    <message>
+        <source>Batch d&amp;escription</source>
+        <translation>D&amp;escription du lot</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Écriture</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Différence</translation>
+    </message>
+    <message>
+        <source>The entries of the batch</source>
+        <translation>Les écritures du lot</translation>
+    </message>
+    <message>
+        <source>The entry&apos;s date, e.g. %1</source>
+        <translation>La date de l&apos;écriture, par exemple %1</translation>
+    </message>
+    <message>
+        <source>&amp;Date</source>
+        <translation>&amp;Date</translation>
+    </message>
+    <message>
+        <source>&amp;Reference</source>
+        <translation>&amp;Référence</translation>
+    </message>
+    <message>
+        <source>Descr&amp;iption</source>
+        <translation>Descr&amp;iption</translation>
+    </message>
+    <message>
+        <source>&amp;New entry</source>
+        <translation>&amp;Nouvelle écriture</translation>
+    </message>
+    <message>
+        <source>Start a new entry in the batch</source>
+        <translation>Commencer une nouvelle écriture dans le lot</translation>
+    </message>
+    <message>
+        <source>Dele&amp;te entry</source>
+        <translation>Supprimer l&apos;écri&amp;ture</translation>
+    </message>
+    <message>
+        <source>Delete the entry shown from the batch</source>
+        <translation>Supprimer du lot l&apos;écriture affichée</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Sauvegarder</translation>
+    </message>
+    <message>
+        <source>Save the batch, unposted</source>
+        <translation>Enregistrer le lot, sans le comptabiliser</translation>
+    </message>
+    <message>
+        <source>&amp;Opening balances</source>
+        <translation>S&amp;oldes d&apos;ouverture</translation>
+    </message>
+    <message>
+        <source>The opening balances of a new company</source>
+        <translation>Les soldes d&apos;ouverture d&apos;une nouvelle compagnie</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Save the changes to the batch?</source>
+        <translation>Enregistrer les modifications du lot?</translation>
+    </message>
+    <message>
+        <source>New batch</source>
+        <translation>Nouveau lot</translation>
+    </message>
+    <message>
+        <source>Batch %1: %2</source>
+        <translation>Lot %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a date: type it as %2.</source>
+        <translation>%1 n&apos;est pas une date : tapez-la comme %2.</translation>
+    </message>
+    <message>
+        <source>Delete entry %1 from the batch?</source>
+        <translation>Supprimer l&apos;écriture %1 du lot?</translation>
+    </message>
+    <message>
+        <source>Entry %1 has no reference.</source>
+        <translation>L&apos;écriture %1 n&apos;a pas de référence.</translation>
+    </message>
+    <message>
+        <source>The batch holds no entry to save.</source>
+        <translation>Le lot ne contient aucune écriture à enregistrer.</translation>
+    </message>
+    <message>
+        <source>Batch %1 saved.</source>
+        <translation>Lot %1 enregistré.</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Comptes</translation>
+    </message>
+    <message>
+        <source>Batch %1 was posted or deleted meanwhile. Save again to keep these entries as a new batch.</source>
+        <translation>Le lot %1 a été comptabilisé ou supprimé entre-temps. Enregistrez de nouveau pour garder ces écritures dans un nouveau lot.</translation>
+    </message>
+</context>
+<context>
+    <name>gl04</name>
+    <message>
+        <source>(not in the chart)</source>
+        <translation>(absent de la charte)</translation>
+    </message>
+    <message>
+        <source>Fewer than two lines</source>
+        <translation>Moins de deux lignes</translation>
+    </message>
+    <message>
+        <source>Does not balance by %1</source>
+        <translation>Déséquilibre de %1</translation>
+    </message>
+    <message>
+        <source>Total of entry %1</source>
+        <translation>Total de l&apos;écriture %1</translation>
+    </message>
+    <message>
+        <source>Total of batch %1</source>
+        <translation>Total du lot %1</translation>
+    </message>
+    <message>
+        <source>No batch is waiting to be posted.</source>
+        <translation>Aucun lot n&apos;attend d&apos;être comptabilisé.</translation>
+    </message>
+    <message>
+        <source>General journal: batch %1</source>
+        <translation>Journal général : lot %1</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Écriture</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Crédit</translation>
+    </message>
+    <message>
+        <source>Batches</source>
+        <translation>Lots</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Entries</source>
+        <translation>Écritures</translation>
+    </message>
+    <message>
+        <source>Saved by</source>
+        <translation>Enregistré par</translation>
+    </message>
+</context>
+<context>
+    <name>gl05</name>
+    <message>
+        <source>Update general journal</source>
+        <translation>Mise à jour du journal général</translation>
+    </message>
+    <message>
+        <source>Batch</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Entries</source>
+        <translation>Écritures</translation>
+    </message>
+    <message>
+        <source>Debits</source>
+        <translation>Débits</translation>
+    </message>
+    <message>
+        <source>Credits</source>
+        <translation>Crédits</translation>
+    </message>
+    <message>
+        <source>The batches waiting to be posted; Enter posts the one chosen</source>
+        <translation>Les lots qui attendent d&apos;être comptabilisés; Entrée comptabilise celui choisi</translation>
+    </message>
+    <message>
+        <source>&amp;Post</source>
+        <translation>&amp;Comptabiliser</translation>
+    </message>
+    <message>
+        <source>Post every entry of the batch chosen</source>
+        <translation>Comptabiliser toutes les écritures du lot choisi</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Post the %1 entries of batch %2 to the general ledger?</source>
+        <translation>Comptabiliser les %1 écritures du lot %2 au grand livre?</translation>
+    </message>
+    <message>
+        <source>Batch %1 was not posted, nothing was written: %2</source>
+        <translation>Le lot %1 n&apos;a pas été comptabilisé, rien n&apos;a été écrit : %2</translation>
+    </message>
+    <message>
+        <source>1 entry was posted (entry %1).</source>
+        <translation>1 écriture a été comptabilisée (écriture %1).</translation>
+    </message>
+    <message>
+        <source>%1 entries were posted (entries %2 to %3).</source>
+        <translation>%1 écritures ont été comptabilisées (écritures %2 à %3).</translation>
+    </message>
+    <message>
+        <source>No batch is waiting to be posted.</source>
+        <translation>Aucun lot n&apos;attend d&apos;être comptabilisé.</translation>
+    </message>
+    <message>
+        <source>Post the entry of batch %1 to the general ledger?</source>
+        <translation>Comptabiliser l&apos;écriture du lot %1 au grand livre?</translation>
+    </message>
+</context>
+<context>
+    <name>gl06</name>
+    <message>
+        <source>General ledger</source>
+        <translation>Grand livre</translation>
+    </message>
+    <message>
+        <source>Accounts receivable</source>
+        <translation>Comptes clients</translation>
+    </message>
+    <message>
+        <source>Accounts payable</source>
+        <translation>Comptes fournisseurs</translation>
+    </message>
+    <message>
+        <source>Time and billing</source>
+        <translation>Travaux en cours</translation>
+    </message>
+    <message>
+        <source>Payroll</source>
+        <translation>Paie</translation>
+    </message>
+    <message>
+        <source>Transaction journals</source>
+        <translation>Journaux</translation>
+    </message>
+    <message>
+        <source>All journals</source>
+        <translation>Tous les journaux</translation>
+    </message>
+    <message>
+        <source>The journal whose entries are listed</source>
+        <translation>Le journal dont les écritures sont listées</translation>
+    </message>
+    <message>
+        <source>&amp;Journal</source>
+        <translation>&amp;Journal</translation>
+    </message>
+    <message>
+        <source>The first date of the entries listed</source>
+        <translation>La première date des écritures listées</translation>
+    </message>
+    <message>
+        <source>The last date of the entries listed</source>
+        <translation>La dernière date des écritures listées</translation>
+    </message>
+    <message>
+        <source>&amp;From</source>
+        <translation>&amp;Du</translation>
+    </message>
+    <message>
+        <source>&amp;To</source>
+        <translation>&amp;Au</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>The first date is after the last.</source>
+        <translation>La première date est après la dernière.</translation>
+    </message>
+    <message>
+        <source>Total of the journal %1</source>
+        <translation>Total du journal %1</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Transaction journals from %1 to %2</source>
+        <translation>Journaux du %1 au %2</translation>
+    </message>
+    <message>
+        <source>Journal %1 from %2 to %3</source>
+        <translation>Journal %1 du %2 au %3</translation>
+    </message>
+    <message>
+        <source>Journal</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Écriture</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Crédit</translation>
+    </message>
+</context>
+<context>
     <name>gl15</name>
     <message>
         <source>Chart of accounts</source>

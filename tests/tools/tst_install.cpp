@@ -186,12 +186,13 @@ private slots:
         QVERIFY(QFileInfo::exists(drive + QStringLiteral("/tsdesk/data2/cli.DB")));
         QVERIFY(!QFileInfo::exists(drive + QStringLiteral("/tsdesk/bin")));
 
-        // A module library in the installed folder, linked against the installed runtime.
+        // A module library in the installed folder, linked against the installed runtime, under a
+        // code no shipped module has.
         QVERIFY(QFile::copy(QStringLiteral(TEST_MODULE),
-                            QDir(moduleFolder()).filePath(QStringLiteral("gl03.dll"))));
+                            QDir(moduleFolder()).filePath(QStringLiteral("gl99.dll"))));
         const Run start =
             run(installed(QStringLiteral("bin/tessellan")), {QStringLiteral("--folders")}, env);
-        QFile::remove(QDir(moduleFolder()).filePath(QStringLiteral("gl03.dll")));
+        QFile::remove(QDir(moduleFolder()).filePath(QStringLiteral("gl99.dll")));
         QVERIFY2(start.exitCode == 0, qPrintable(start.out));
         const QStringList lines = start.out.split(u'\n');
         for (const QString &expected :
@@ -199,7 +200,7 @@ private slots:
               QStringLiteral("  Exec32.bmp: found"), QStringLiteral("  helpfr.hlp: found"),
               QStringLiteral("  user.db: found"),
               QStringLiteral("Module libraries: ") + moduleFolder(),
-              QStringLiteral("  gl03.dll: loads")})
+              QStringLiteral("  gl99.dll: loads")})
             QVERIFY2(lines.contains(expected), qPrintable(expected + u'\n' + start.out));
     }
 
