@@ -1096,3 +1096,14 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
 }
 
 } // namespace
+
+TableChecksum tableChecksum(const QString &folder, const platform::TableSchema &schema)
+{
+    const TableSum sum = sumOf(folder, schema);
+    return {sum.rows, sum.sum};
+}
+
+QList<platform::TableSchema> installationTables(bool companyFolder)
+{
+    return companyFolder ? companySchemas() : commonSchemas();
+}

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/TableSchema.h"
+
 // Builds an installation: the program folder's files, the common tables and one folder
 // per company, where the program looks for them (the registry's drive values).
 struct SetupOptions
@@ -62,3 +64,16 @@ QStringList writeProgramFiles(const QString &programFolder);
 // the target is left as it was. Returns a line per table.
 // Throws platform::Error on any failure or difference.
 QStringList copyInstallation(const QString &from, const QString &to);
+
+// The row count and checksum of a table as the copy compares them: the same on any storage
+// and in any row order.
+struct TableChecksum
+{
+    int rows = 0;
+    quint64 sum = 0;
+    bool operator==(const TableChecksum &) const = default;
+};
+TableChecksum tableChecksum(const QString &folder, const platform::TableSchema &schema);
+
+// The declared tables of the data folder (companyFolder false) or of a company folder.
+QList<platform::TableSchema> installationTables(bool companyFolder);
