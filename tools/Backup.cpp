@@ -191,8 +191,7 @@ private:
         Q_ASSERT(n.size() < 100);
         std::memcpy(h.data(), n.constData(), size_t(n.size()));
         auto octal = [&](int at, int width, qint64 value) {
-            const QByteArray text =
-                QByteArray::number(value, 8).rightJustified(width - 1, '0');
+            const QByteArray text = QByteArray::number(value, 8).rightJustified(width - 1, '0');
             std::memcpy(h.data() + at, text.constData(), size_t(text.size()));
         };
         octal(100, 8, 0600);
@@ -201,7 +200,10 @@ private:
         octal(124, 12, size);
         octal(136, 12, QDateTime::currentSecsSinceEpoch());
         h[156] = '0';
-        std::memcpy(h.data() + 257, "ustar\0" "00", 8);
+        std::memcpy(h.data() + 257,
+                    "ustar\0"
+                    "00",
+                    8);
         std::memset(h.data() + 148, ' ', 8);
         int sum = 0;
         for (const char c : std::as_const(h))
@@ -272,8 +274,8 @@ Manifest readArchive(const QString &archive, const QString &stage)
         const QString name = fullName.mid(Root.size());
         if (!fullName.startsWith(Root) || !validName.match(name).hasMatch() ||
             memberSums.contains(name) || (h[156] != '0' && h[156] != '\0'))
-            throw platform::Error(tr("it holds a member this program does not know: %1")
-                                      .arg(fullName));
+            throw platform::Error(
+                tr("it holds a member this program does not know: %1").arg(fullName));
         QFile out;
         const bool keep = name.contains(u'/');
         if (keep) {
@@ -294,7 +296,8 @@ Manifest readArchive(const QString &archive, const QString &stage)
             if (!isSum)
                 hash.addData(block);
             const qint64 at = padded - left;
-            const QByteArray data = block.left(int(qMax<qint64>(0, qMin<qint64>(block.size(), size - at))));
+            const QByteArray data =
+                block.left(int(qMax<qint64>(0, qMin<qint64>(block.size(), size - at))));
             member.addData(data);
             if (keep && out.write(data) != data.size())
                 throw platform::Error(tr("Cannot write %1").arg(out.fileName()));
@@ -366,7 +369,8 @@ QStringList installationFolders(const QString &dataFolder)
     comp.setReadOnly(true);
     comp.open();
     for (comp.first(); !comp.eof(); comp.next())
-        folders << QStringLiteral("data") + comp.fieldByName(QStringLiteral("Comp_Code")).asString();
+        folders << QStringLiteral("data") +
+                       comp.fieldByName(QStringLiteral("Comp_Code")).asString();
     return folders;
 }
 
@@ -375,7 +379,8 @@ QStringList installationFolders(const QString &dataFolder)
 std::unique_ptr<QTemporaryDir> workFolder(const QString &besidePath)
 {
     QDir().mkpath(besidePath);
-    auto dir = std::make_unique<QTemporaryDir>(besidePath + QStringLiteral("/.tessellan-work-XXXXXX"));
+    auto dir =
+        std::make_unique<QTemporaryDir>(besidePath + QStringLiteral("/.tessellan-work-XXXXXX"));
     if (!dir->isValid())
         throw platform::Error(tr("Cannot create a working folder in %1").arg(besidePath));
     ::chmod(QFile::encodeName(dir->path()).constData(), 0700);
@@ -397,8 +402,8 @@ QStringList backupInstallation(const QString &dataFolder, const QString &archive
     SetupOptions source;
     source.dataFolder = dataFolder;
     if (installationState(source) != InstallationState::Complete)
-        throw platform::Error(tr("There is no finished installation in %1 to back up.")
-                                  .arg(dataFolder));
+        throw platform::Error(
+            tr("There is no finished installation in %1 to back up.").arg(dataFolder));
     const QString archivePath = QFileInfo(archive).absoluteFilePath();
     const auto work = workFolder(QFileInfo(archivePath).path());
     const QString stage = work->path();
@@ -427,7 +432,8 @@ QStringList backupInstallation(const QString &dataFolder, const QString &archive
                                              "not know (%2); nothing was written.")
                                               .arg(from, file));
             platform::snapshotTables(from, files, to);
-            const QString settings = QDir(platform::nativePath(from)).filePath(InstallationSettings);
+            const QString settings =
+                QDir(platform::nativePath(from)).filePath(InstallationSettings);
             if (folder == QLatin1String("data") && QFileInfo::exists(settings) &&
                 !QFile::copy(settings, QDir(to).filePath(InstallationSettings)))
                 throw platform::Error(tr("Cannot read %1").arg(settings));
@@ -473,7 +479,8 @@ QStringList backupInstallation(const QString &dataFolder, const QString &archive
 
     QSaveFile out(archivePath);
     if (!out.open(QIODevice::WriteOnly))
-        throw platform::Error(tr("Cannot write the archive %1: %2").arg(archivePath, out.errorString()));
+        throw platform::Error(
+            tr("Cannot write the archive %1: %2").arg(archivePath, out.errorString()));
     ::fchmod(out.handle(), 0600);
     TarWriter tar(out);
     const QByteArray manifestText = manifest.text();
@@ -482,7 +489,8 @@ QStringList backupInstallation(const QString &dataFolder, const QString &archive
     auto sumLine = [&](const QString &name, const QByteArray &digest) {
         sums += digest + "  " + name.toUtf8() + '\n';
     };
-    sumLine(ManifestName, QCryptographicHash::hash(manifestText, QCryptographicHash::Sha256).toHex());
+    sumLine(ManifestName,
+            QCryptographicHash::hash(manifestText, QCryptographicHash::Sha256).toHex());
     if (withSettings) {
         tar.add(SettingsMember, registry);
         sumLine(SettingsMember, manifest.files.value(SettingsMember));
@@ -495,7 +503,8 @@ QStringList backupInstallation(const QString &dataFolder, const QString &archive
     tar.add(ArchiveSumName, tar.digest() + '\n');
     tar.finish();
     if (!out.commit())
-        throw platform::Error(tr("Cannot write the archive %1: %2").arg(archivePath, out.errorString()));
+        throw platform::Error(
+            tr("Cannot write the archive %1: %2").arg(archivePath, out.errorString()));
     step();
     return lines;
 }
@@ -508,7 +517,8 @@ class MovedAside
 public:
     void move(const QString &dataFolder)
     {
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString stamp =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         QStringList folders;
         try {
             folders = installationFolders(dataFolder);
@@ -606,7 +616,8 @@ QStringList restoreInstallation(const QString &archive, const QString &dataFolde
         for (const TableEntry &t : std::as_const(manifest.tables)) {
             const QString folder = t.member.section(u'/', 0, 0);
             const QString in = folderOfMember(dataFolder, folder);
-            const TableChecksum is = tableChecksum(in, *schemaOf(folder, t.member.section(u'/', 1)));
+            const TableChecksum is =
+                tableChecksum(in, *schemaOf(folder, t.member.section(u'/', 1)));
             if (!(is == t.sum))
                 throw platform::Error(tr("The restored %1 differs from the archive (%2 rows, %3 "
                                          "restored).")

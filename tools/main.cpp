@@ -241,13 +241,12 @@ int main(int argc, char *argv[])
             const QStringList lines =
                 parser.isSet(backup)
                     ? backupInstallation(options.dataFolder, parser.value(backup))
-                    : restoreInstallation(parser.value(restore), options.dataFolder,
-                                          options.force);
+                    : restoreInstallation(parser.value(restore), options.dataFolder, options.force);
             for (const QString &line : lines)
                 out << line << '\n';
-            out << (parser.isSet(backup) ? tr("The installation is backed up to %1.")
-                                               .arg(parser.value(backup))
-                                         : tr("The installation is restored and checked."))
+            out << (parser.isSet(backup)
+                        ? tr("The installation is backed up to %1.").arg(parser.value(backup))
+                        : tr("The installation is restored and checked."))
                 << '\n';
         } catch (const platform::Error &e) {
             err << e.message() << '\n';

@@ -25,9 +25,9 @@ void backupFile(Connection &source, const QString &schema, const QString &target
                           tableLine(target));
     sqlite3 *destination = nullptr;
     const QByteArray path = QFile::encodeName(target);
-    int rc = sqlite3_open_v2(path.constData(), &destination,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.constData(), &destination,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         const QByteArray name = schema.toUtf8();
         sqlite3_backup *backup =

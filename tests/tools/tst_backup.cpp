@@ -114,7 +114,10 @@ void writeMembers(const QString &archive, QList<Member> members)
         octal(124, 12, m.content.size());
         octal(136, 12, 0);
         h[156] = '0';
-        std::memcpy(h.data() + 257, "ustar\0" "00", 8);
+        std::memcpy(h.data() + 257,
+                    "ustar\0"
+                    "00",
+                    8);
         std::memset(h.data() + 148, ' ', 8);
         int sum = 0;
         for (const char c : std::as_const(h))
@@ -243,14 +246,14 @@ private slots:
         }
         const QStringList lines = restoreInstallation(archive, to, true);
         compareInstallations(data, to);
-        const QStringList aside = QDir(home.drive('e') + QStringLiteral("/tsdesk"))
-                                      .entryList({QStringLiteral("copy2.before-restore-*")},
-                                                 QDir::Dirs);
+        const QStringList aside =
+            QDir(home.drive('e') + QStringLiteral("/tsdesk"))
+                .entryList({QStringLiteral("copy2.before-restore-*")}, QDir::Dirs);
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(rowTexts(home.drive('e') + QStringLiteral("/tsdesk/") + aside.first(),
-                        schemas::cli())
-                     .size(),
-                 299);
+        QCOMPARE(
+            rowTexts(home.drive('e') + QStringLiteral("/tsdesk/") + aside.first(), schemas::cli())
+                .size(),
+            299);
         QVERIFY(!lines.filter(QStringLiteral("moved aside")).isEmpty());
     }
 
@@ -259,12 +262,18 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("truncated") << "truncate" << "cut short";
-        QTest::newRow("byte flipped") << "flip" << "checksum does not match its contents";
-        QTest::newRow("table missing") << "drop" << "the table data2/cli.DB is missing";
-        QTest::newRow("rows differ from the manifest") << "rows" << "do not match its manifest";
-        QTest::newRow("from a newer program") << "newer" << "newer program";
-        QTest::newRow("unknown member") << "foreign" << "does not know";
+        QTest::newRow("truncated") << "truncate"
+                                   << "cut short";
+        QTest::newRow("byte flipped") << "flip"
+                                      << "checksum does not match its contents";
+        QTest::newRow("table missing") << "drop"
+                                       << "the table data2/cli.DB is missing";
+        QTest::newRow("rows differ from the manifest") << "rows"
+                                                       << "do not match its manifest";
+        QTest::newRow("from a newer program") << "newer"
+                                              << "newer program";
+        QTest::newRow("unknown member") << "foreign"
+                                        << "does not know";
     }
     void damagedArchiveIsRefused()
     {
@@ -322,9 +331,8 @@ private slots:
         QProcess booker;
         booker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         booker.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + QStringLiteral("/timer_booker"),
-                     {data, QStringLiteral("2"), QStringLiteral("E0001"),
-                      QString::number(Entries), QStringLiteral("0.25"),
-                      QStringLiteral("80.00")});
+                     {data, QStringLiteral("2"), QStringLiteral("E0001"), QString::number(Entries),
+                      QStringLiteral("0.25"), QStringLiteral("80.00")});
         QVERIFY(booker.waitForReadyRead(10000));
         QCOMPARE(booker.readLine().trimmed(), QByteArray("ready"));
         booker.write("go\n");
@@ -402,9 +410,8 @@ private slots:
             // Killed once the installation was whole (writing the settings): nothing to redo.
             if (!whole) {
                 run.start(restore);
-                QVERIFY2(run.finish(), qPrintable(QStringLiteral("after write %1: %2")
-                                                      .arg(at)
-                                                      .arg(run.output)));
+                QVERIFY2(run.finish(),
+                         qPrintable(QStringLiteral("after write %1: %2").arg(at).arg(run.output)));
             }
             const HomeEnvironment env(run.home.path());
             // Compared with the source's tables in the test's own home.
