@@ -4,6 +4,7 @@
 
 #include "data/Installation.h"
 #include "data/Schemas.h"
+#include "data/UserPasswords.h"
 #include "engine/FolderSnapshot.h"
 #include "engine/Table.h"
 #include "platform/Error.h"
@@ -387,6 +388,78 @@ std::unique_ptr<QTemporaryDir> workFolder(const QString &besidePath)
     return dir;
 }
 
+// A folder on a server copied into SQLite files, every table read inside one transaction of
+// the folder: it holds the folder's write turn, so no workstation commits to the folder
+// meanwhile and its tables agree with each other.
+void copyServerFolder(const QString &folder, const QString &memberFolder, const QString &to)
+{
+    platform::Database database(QStringLiteral("BackupDatabase"));
+    static int serial = 0;
+    database.setDatabaseName(QStringLiteral("tessellan-backup-%1").arg(++serial));
+    database.params() = {QStringLiteral("path=") + folder};
+    database.open();
+    database.startTransaction();
+    try {
+        QStringList held;
+        for (const QString &file : platform::Table::tableFiles(folder)) {
+            held << QFileInfo(file).completeBaseName().toLower();
+            if (!schemaOf(memberFolder, file) &&
+                !(memberFolder == QLatin1String("data") &&
+                  held.last() ==
+                      QFileInfo(installationSettingsFile()).completeBaseName().toLower()))
+                throw platform::Error(tr("The folder %1 holds table files the backup does "
+                                         "not know (%2); nothing was written.")
+                                          .arg(folder, file));
+        }
+        for (const platform::TableSchema &schema :
+             installationTables(memberFolder != QLatin1String("data"))) {
+            // A table made at its option's first use may not exist yet.
+            if (!held.contains(QFileInfo(schema.fileName).completeBaseName().toLower()))
+                continue;
+            const bool users = schema.fileName == schemas::user().fileName;
+            platform::Table reader;
+            reader.setDatabaseName(database.databaseName());
+            schemas::declare(reader, schema);
+            if (users)
+                userpasswords::declareLocator(reader);
+            reader.setReadOnly(true);
+            reader.open();
+            platform::Table::createTable(to, schema);
+            platform::Table writer;
+            writer.setDatabaseName(to);
+            schemas::declare(writer, schema);
+            if (users)
+                userpasswords::declareLocator(writer);
+            writer.open();
+            QList<platform::Field *> read;
+            for (const platform::Field *field : writer.fields())
+                if (!field->isCalculated())
+                    read << reader.findField(field->name());
+            reader.first();
+            writer.appendRows([&](QVariantList &row) {
+                if (reader.eof())
+                    return false;
+                for (const platform::Field *field : std::as_const(read))
+                    row << (field ? field->value() : QVariant());
+                reader.next();
+                return true;
+            });
+            writer.close();
+        }
+        if (memberFolder == QLatin1String("data")) {
+            setFactoryPasswordHash(to, factoryPasswordHash(folder));
+            const QByteArray key = userpasswords::locatorKey(folder);
+            if (!key.isEmpty())
+                setInstallationSetting(to, QStringLiteral("PasswordLocatorKey"),
+                                       QString::fromLatin1(key.toHex()));
+        }
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+    database.rollback();
+}
+
 } // namespace
 
 int tableFileVersion(const QString &fileName)
@@ -416,10 +489,12 @@ QStringList backupInstallation(const QString &dataFolder, const QString &archive
     };
 
     if (onServer(dataFolder)) {
-        // A server's schemas come across as SQLite files through the copy.
-        copyInstallation(dataFolder, QDir(stage).filePath(QStringLiteral("data")));
-        done += int(folders.size());
-        step();
+        for (const QString &folder : folders) {
+            const QString to = QDir(stage).filePath(folder);
+            QDir().mkpath(to);
+            copyServerFolder(folderOfMember(dataFolder, folder), folder, to);
+            step();
+        }
     } else {
         for (const QString &folder : folders) {
             const QString from = folderOfMember(dataFolder, folder);
