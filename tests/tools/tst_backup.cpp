@@ -324,14 +324,33 @@ private slots:
 
     // Backups taken while another workstation books time: each holds every header with
     // totals equal to its details, and one at least is taken in the middle of the bookings.
+    void backupWhileAnotherProcessBooks_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<int>("entries"); // enough to last a few backups
+        QTest::newRow("files") << false << 300;
+        QTest::newRow("server") << true << 3000;
+    }
     void backupWhileAnotherProcessBooks()
     {
+        QFETCH(bool, server);
+        QFETCH(int, entries);
+        if (server && serverdb::connection().isEmpty())
+            QSKIP("TESS_TEST_PG is not set");
         TempInstallation home(true);
-        constexpr int Entries = 300;
+        QString data = ::data;
+        if (server) {
+            platform::Registry().write(QStringLiteral("Drives"), QStringLiteral("p:"),
+                                       serverdb::connection());
+            data = QStringLiteral("p:\\tsdesk\\booked");
+            const QString archive = home.path() + QStringLiteral("/disk.tar");
+            backupInstallation(::data, archive);
+            restoreInstallation(archive, data, false);
+        }
         QProcess booker;
         booker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         booker.start(qEnvironmentVariable("TESSELLAN_BIN_DIR") + QStringLiteral("/timer_booker"),
-                     {data, QStringLiteral("2"), QStringLiteral("E0001"), QString::number(Entries),
+                     {data, QStringLiteral("2"), QStringLiteral("E0001"), QString::number(entries),
                       QStringLiteral("0.25"), QStringLiteral("80.00")});
         QVERIFY(booker.waitForReadyRead(10000));
         QCOMPARE(booker.readLine().trimmed(), QByteArray("ready"));
@@ -347,10 +366,10 @@ private slots:
             int details = 0;
             const QString fault = headersAgainstDetails(to + QStringLiteral("2"), &details);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
-            midway = midway || (details > 0 && details < Entries);
+            midway = midway || (details > 0 && details < entries);
             ++backups;
-        } while (booker.state() != QProcess::NotRunning && backups < 40);
-        QVERIFY(booker.waitForFinished(60000));
+        } while (!booker.waitForFinished(0) && backups < 40);
+        QVERIFY(booker.state() == QProcess::NotRunning || booker.waitForFinished(60000));
         QVERIFY2(!booker.readAllStandardOutput().contains("refused"), "a booking was refused");
         QVERIFY2(midway, "no backup was taken while the bookings went on");
     }
