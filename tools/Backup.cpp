@@ -25,6 +25,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -572,7 +573,10 @@ QStringList backupInstallation(const QString &dataFolder, const QString &archive
     }
     for (const QString &member : std::as_const(members)) {
         tar.add(member, QDir(stage).filePath(member));
-        sumLine(member, sha256Of(QDir(stage).filePath(member)));
+        const auto table = std::find_if(manifest.tables.cbegin(), manifest.tables.cend(),
+                                        [&](const TableEntry &t) { return t.member == member; });
+        sumLine(member,
+                table != manifest.tables.cend() ? table->sha256 : manifest.files.value(member));
     }
     tar.add(SumsName, sums);
     tar.add(ArchiveSumName, tar.digest() + '\n');
