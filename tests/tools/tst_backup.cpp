@@ -328,7 +328,7 @@ private slots:
     {
         QTest::addColumn<bool>("server");
         QTest::addColumn<int>("entries"); // enough to last a few backups
-        QTest::newRow("files") << false << 300;
+        QTest::newRow("files") << false << 1000;
         QTest::newRow("server") << true << 3000;
     }
     void backupWhileAnotherProcessBooks()
