@@ -634,6 +634,59 @@ private:
     QList<QPair<QString, QString>> m_moves;
 };
 
+// Puts the checked files of the working folder in place on disk by renaming them (both lie
+// on the same disk), the installation marked unfinished until check() has compared every
+// table with the manifest; a failure takes away what was placed and made.
+void placeOnDisk(const QString &stage, const QString &dataFolder, const QStringList &folders,
+                 const std::function<void()> &check)
+{
+    QStringList madeFolders; // the deepest last
+    QStringList placed;
+    bool markMade = false;
+    try {
+        const QString data = platform::nativePath(dataFolder);
+        for (QString dir = QFileInfo(data).absolutePath(); !QFileInfo::exists(dir);
+             dir = QFileInfo(dir).path())
+            madeFolders.prepend(dir);
+        for (const QString &folder : folders) {
+            const QString to = platform::nativePath(folderOfMember(dataFolder, folder));
+            if (!QFileInfo::exists(to))
+                madeFolders << to;
+        }
+        for (const QString &dir : std::as_const(madeFolders))
+            if (!QDir().mkdir(dir) ||
+                !QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+                throw platform::Error(tr("Cannot create the folder %1").arg(dir));
+        markMade = !QFileInfo::exists(unfinishedMarkFile(dataFolder));
+        if (!markUnfinished(dataFolder))
+            throw platform::Error(tr("Cannot write in the folder %1").arg(data));
+        for (const QString &folder : folders) {
+            const QDir from(QDir(stage).filePath(folder));
+            const QDir to(platform::nativePath(folderOfMember(dataFolder, folder)));
+            for (const QString &file : from.entryList(QDir::Files)) {
+                // A journal left beside an older file would be played back into this one.
+                QFile::remove(to.filePath(file) + QStringLiteral("-journal"));
+                QFile::remove(to.filePath(file));
+                if (!QFile::rename(from.filePath(file), to.filePath(file)))
+                    throw platform::Error(tr("Cannot write %1").arg(to.filePath(file)));
+                placed << to.filePath(file);
+                QFile::setPermissions(to.filePath(file), QFile::ReadOwner | QFile::WriteOwner);
+            }
+        }
+        check();
+        if (!markFinished(dataFolder))
+            throw platform::Error(tr("Cannot finish the installation in %1").arg(data));
+    } catch (...) {
+        for (const QString &file : std::as_const(placed))
+            QFile::remove(file);
+        if (markMade)
+            markFinished(dataFolder);
+        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
+            QDir(*it).removeRecursively();
+        throw;
+    }
+}
+
 } // namespace
 
 QStringList restoreInstallation(const QString &archive, const QString &dataFolder, bool force,
@@ -689,9 +742,8 @@ QStringList restoreInstallation(const QString &archive, const QString &dataFolde
     }
     step();
     QStringList lines;
-    try {
-        copyInstallation(QDir(stage).filePath(QStringLiteral("data")), dataFolder);
-        step();
+    // Every table as the target reads it, against the manifest.
+    const auto verify = [&] {
         for (const TableEntry &t : std::as_const(manifest.tables)) {
             const QString folder = t.member.section(u'/', 0, 0);
             const QString in = folderOfMember(dataFolder, folder);
@@ -707,6 +759,19 @@ QStringList restoreInstallation(const QString &archive, const QString &dataFolde
                          .arg(platform::joinFolder(in, t.member.section(u'/', 1)))
                          .arg(is.rows)
                          .arg(is.sum, 16, 16, QLatin1Char('0'));
+        }
+    };
+    try {
+        if (server) {
+            copyInstallation(QDir(stage).filePath(QStringLiteral("data")), dataFolder);
+            step();
+            verify();
+        } else {
+            placeOnDisk(stage, dataFolder,
+                        QDir(stage).entryList({QStringLiteral("data*")}, QDir::Dirs), [&] {
+                            step();
+                            verify();
+                        });
         }
     } catch (...) {
         aside.putBack();
