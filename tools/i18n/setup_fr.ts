@@ -319,5 +319,9 @@
         <source>The installation is restored and checked.</source>
         <translation>L&apos;installation est restaurée et vérifiée.</translation>
     </message>
+    <message>
+        <source>Cannot create the folder %1</source>
+        <translation>Impossible de créer le dossier %1</translation>
+    </message>
 </context>
 </TS>
