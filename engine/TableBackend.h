@@ -203,6 +203,10 @@ public:
                            const QString &displayPath);
     // The table files of the folder (see Table::tableFiles).
     virtual QStringList tableFiles(const QString &folderText, const QString &displayPath);
+    // Copies the table files into SQLite files in the native folder targetDir, as one
+    // committed state of the folder (see snapshotTables); by default it cannot.
+    virtual void snapshot(const QString &folderText, const QStringList &fileNames,
+                          const QString &targetDir);
 };
 
 // Backends registered here are asked first, the latest first; then PostgreSQL for a folder

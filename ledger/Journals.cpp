@@ -51,10 +51,10 @@ Cents creditsOf(const QList<Line> &lines)
     return sum;
 }
 
-QList<PostedEntry> postedEntries(const QString &companyFolder, const QString &journal, QDate from,
-                                 QDate to)
+QList<JournalEntry> postedEntries(const QString &companyFolder, const QString &journal, QDate from,
+                                  QDate to)
 {
-    QList<PostedEntry> entries;
+    QList<JournalEntry> entries;
     auto jrn = openIfThere(companyFolder, schemas::gljrn());
     auto lin = openIfThere(companyFolder, schemas::gllin());
     if (!jrn || !lin)
@@ -67,7 +67,7 @@ QList<PostedEntry> postedEntries(const QString &companyFolder, const QString &jo
         const QString journalOf = field(*jrn, "Gljrn_journal").asString();
         if (date < from || date > to || (!journal.isEmpty() && journalOf != journal))
             continue;
-        PostedEntry e;
+        JournalEntry e;
         e.number = field(*jrn, "Gljrn_entry").asInteger();
         e.date = date;
         e.year = field(*jrn, "Gljrn_year").asInteger();
@@ -87,7 +87,7 @@ QList<PostedEntry> postedEntries(const QString &companyFolder, const QString &jo
         entries.append(e);
     }
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const PostedEntry &a, const PostedEntry &b) {
+                     [](const JournalEntry &a, const JournalEntry &b) {
                          const auto rank = [](const QString &j) { return journals().indexOf(j); };
                          return rank(a.journal) < rank(b.journal);
                      });

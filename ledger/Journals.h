@@ -11,7 +11,7 @@
 // batches waiting to be posted, the names of accounts. Reads only; posting stays in Ledger.
 namespace ledger {
 
-struct PostedEntry
+struct JournalEntry
 {
     qint32 number = 0;
     QDate date;
@@ -27,8 +27,8 @@ struct PostedEntry
 
 // The posted entries of `journal` (every journal when empty) dated from `from` to `to`,
 // with their lines, by journal and then by entry number.
-QList<PostedEntry> postedEntries(const QString &companyFolder, const QString &journal, QDate from,
-                                 QDate to);
+QList<JournalEntry> postedEntries(const QString &companyFolder, const QString &journal, QDate from,
+                                  QDate to);
 
 // Whether anything was ever posted in the company's ledger.
 bool hasPostedEntries(const QString &companyFolder);

@@ -1137,3 +1137,14 @@ QStringList upgradeInstallation(const QString &dataFolder)
     }
     return tableversions::upgradeInstallation(dataFolder);
 }
+
+TableChecksum tableChecksum(const QString &folder, const platform::TableSchema &schema)
+{
+    const TableSum sum = sumOf(folder, schema);
+    return {sum.rows, sum.sum};
+}
+
+QList<platform::TableSchema> installationTables(bool companyFolder)
+{
+    return companyFolder ? companySchemas() : commonSchemas();
+}

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/TableSchema.h"
+
 // Builds an installation: the program folder's files, the common tables and one folder
 // per company, where the program looks for them (the registry's drive values).
 struct SetupOptions
@@ -67,3 +69,16 @@ QStringList copyInstallation(const QString &from, const QString &to);
 // (tableversions::upgradeInstallation); returns a line per change. Refuses an unfinished
 // installation and one that is newer than the program (platform::Error).
 QStringList upgradeInstallation(const QString &dataFolder);
+
+// The row count and checksum of a table as the copy compares them: the same on any storage
+// and in any row order.
+struct TableChecksum
+{
+    int rows = 0;
+    quint64 sum = 0;
+    bool operator==(const TableChecksum &) const = default;
+};
+TableChecksum tableChecksum(const QString &folder, const platform::TableSchema &schema);
+
+// The declared tables of the data folder (companyFolder false) or of a company folder.
+QList<platform::TableSchema> installationTables(bool companyFolder);

@@ -1,3 +1,4 @@
+#include "Backup.h"
 #include "Setup.h"
 #include "import/Importer.h"
 
@@ -180,6 +181,19 @@ int main(int argc, char *argv[])
            "versions, each folder in one transaction (on disk after a copy of it to a dated "
            "folder beside it)."));
     parser.addOption(upgrade);
+    const QCommandLineOption backup(
+        {QStringLiteral("backup")},
+        tr("Write the installation of the data folder, with its company folders and the "
+           "settings, into one archive file (a tar of SQLite files and a manifest), while the "
+           "program may be running."),
+        QStringLiteral("file"));
+    const QCommandLineOption restore(
+        {QStringLiteral("restore")},
+        tr("Check an archive written by --backup, then restore it into the data folder, "
+           "which must be empty (with --force an installation there is moved aside to a "
+           "dated folder first), and check every table's rows and checksum."),
+        QStringLiteral("file"));
+    parser.addOptions({backup, restore});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -237,6 +251,24 @@ int main(int argc, char *argv[])
                 out << line << '\n';
             out << (lines.isEmpty() ? tr("The installation is up to date.")
                                     : tr("The installation is upgraded."))
+                << '\n';
+        } catch (const platform::Error &e) {
+            err << e.message() << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    if (parser.isSet(backup) || parser.isSet(restore)) {
+        try {
+            const QStringList lines =
+                parser.isSet(backup)
+                    ? backupInstallation(options.dataFolder, parser.value(backup))
+                    : restoreInstallation(parser.value(restore), options.dataFolder, options.force);
+            for (const QString &line : lines)
+                out << line << '\n';
+            out << (parser.isSet(backup)
+                        ? tr("The installation is backed up to %1.").arg(parser.value(backup))
+                        : tr("The installation is restored and checked."))
                 << '\n';
         } catch (const platform::Error &e) {
             err << e.message() << '\n';

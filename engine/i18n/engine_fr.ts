@@ -359,5 +359,9 @@
         <source>Another user locked the record while the connection to the database server was lost.</source>
         <translation>Un autre utilisateur a verrouillé l&apos;enregistrement pendant que la connexion au serveur de bases de données était perdue.</translation>
     </message>
+    <message>
+        <source>The storage of %1 cannot copy its tables into files.</source>
+        <translation>Le stockage de %1 ne peut pas copier ses tables dans des fichiers.</translation>
+    </message>
 </context>
 </TS>

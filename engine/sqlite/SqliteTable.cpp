@@ -1,4 +1,5 @@
 #include "SqliteTable.h"
+#include "SqliteSnapshot.h"
 
 #include "platform/Error.h"
 #include "platform/NativePath.h"
@@ -757,6 +758,12 @@ public:
     bool tableExists(const QString &, const QString &, const QString &displayPath) override
     {
         return QFileInfo(nativePath(displayPath)).isFile();
+    }
+
+    void snapshot(const QString &folderText, const QStringList &fileNames,
+                  const QString &targetDir) override
+    {
+        snapshotFolder(folderText, fileNames, targetDir);
     }
 
     void dropTable(const QString &, const QString &, const QString &displayPath) override

@@ -106,10 +106,10 @@ bool ask(ledger::Ledger &books, Choice &choice)
 
 QList<QStringList> journalRows(const toolkit::Session &session, const Choice &choice)
 {
-    const QList<ledger::PostedEntry> entries =
+    const QList<ledger::JournalEntry> entries =
         ledger::postedEntries(session.companyFolder(), choice.journal, choice.from, choice.to);
     QList<qint32> accounts;
-    for (const ledger::PostedEntry &e : entries)
+    for (const ledger::JournalEntry &e : entries)
         for (const ledger::Line &l : e.lines)
             accounts << l.account;
     const QHash<qint32, QString> names = ledger::accountNames(session.companyFolder(), accounts);
@@ -130,7 +130,7 @@ QList<QStringList> journalRows(const toolkit::Session &session, const Choice &ch
                             centsText(credits)};
         debits = credits = 0;
     };
-    for (const ledger::PostedEntry &e : entries) {
+    for (const ledger::JournalEntry &e : entries) {
         if (e.journal != current) {
             closeJournal();
             current = e.journal;

@@ -2591,6 +2591,21 @@
     </message>
 </context>
 <context>
+    <name>toolkit</name>
+    <message>
+        <source>Back up the installation</source>
+        <translation>Sauvegarder l&apos;installation</translation>
+    </message>
+    <message>
+        <source>Backups (*.tar)</source>
+        <translation>Sauvegardes (*.tar)</translation>
+    </message>
+    <message>
+        <source>The installation is backed up to %1.</source>
+        <translation>L&apos;installation est sauvegardée dans %1.</translation>
+    </message>
+</context>
+<context>
     <name>ut02</name>
     <message>
         <source>Maintenance of parameters</source>
@@ -2655,6 +2670,14 @@
     <message>
         <source>Whether the symbol comes before or after amounts</source>
         <translation>Si le symbole vient avant ou après les montants</translation>
+    </message>
+    <message>
+        <source>&amp;Back up the installation...</source>
+        <translation>&amp;Sauvegarder l&apos;installation...</translation>
+    </message>
+    <message>
+        <source>Writes every company&apos;s tables and the settings into one file, which tessellan-setup --restore puts back</source>
+        <translation>Écrit les tables de chaque compagnie et les réglages dans un seul fichier, que tessellan-setup --restore remet en place</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,11 @@ public:
     {
         return m_host.openFileName(parent, detached(caption), detached(folder), detached(filter));
     }
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override
+    {
+        return m_host.saveFileName(parent, detached(caption), detached(folder), detached(filter));
+    }
     void showHelp(const QString &nativeFile) override { m_host.showHelp(detached(nativeFile)); }
 
 private:

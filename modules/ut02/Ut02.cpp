@@ -2,6 +2,7 @@
 #include "Parameters.h"
 
 #include "toolkit/Entry.h"
+#include "toolkit/InstallationBackup.h"
 
 #include "platform/Registry.h"
 #include "platform/Ui.h"
@@ -11,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -33,7 +35,7 @@ QComboBox *choice(QDialog &dialog, const char *name, const QList<QPair<QString, 
     return box;
 }
 
-bool run(const toolkit::Session &)
+bool run(const toolkit::Session &session)
 {
     platform::Registry registry;
     const QString settings = QStringLiteral("Settings");
@@ -83,6 +85,18 @@ bool run(const toolkit::Session &)
         tx(QStringLiteral("Date and currency formats take effect at the next start.")), &dialog);
     note->setWordWrap(true);
     form->addRow(note);
+    // The whole installation into one archive, while other workstations go on working.
+    auto *backup = new QPushButton(tx(QStringLiteral("&Back up the installation...")), &dialog);
+    backup->setObjectName(QStringLiteral("Backup"));
+    backup->setToolTip(tx(QStringLiteral("Writes every company's tables and the settings into "
+                                         "one file, which tessellan-setup --restore puts back")));
+    auto *progress = new QProgressBar(&dialog);
+    progress->setObjectName(QStringLiteral("BackupProgress"));
+    progress->setValue(0);
+    form->addRow(backup, progress);
+    QObject::connect(backup, &QPushButton::clicked, &dialog, [&session, &dialog, progress] {
+        toolkit::backUpInstallation(session, &dialog, progress);
+    });
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OK"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -6,6 +6,7 @@
 #include "PrintedLists.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "ledger/Ledger.h"
@@ -436,7 +437,7 @@ private slots:
                                type(d, "ToAccount", "1000");
                            }});
         m_ui->queueDialog({"gl09", QDialog::Rejected, {}});
-        LogoAppForm->RunOption("gl09");
+        desktopApp.LogoAppForm->RunOption("gl09");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(m_ui->messages, QStringList{"The first account is after the last."});
     }
@@ -469,9 +470,10 @@ private slots:
 
     void trialBalanceInFrench()
     {
-        const auto language = LinkSection.LanguageId;
-        const auto restore = qScopeGuard([language] { LinkSection.LanguageId = language; });
-        LinkSection.LanguageId = 21062;
+        const auto language = desktopApp.LinkSection.LanguageId;
+        const auto restore =
+            qScopeGuard([language] { desktopApp.LinkSection.LanguageId = language; });
+        desktopApp.LinkSection.LanguageId = 21062;
         setSlot(*m_install, 1000, "Glm_current1", 1.0);
         QString title;
         QStringList headings, last;
@@ -534,9 +536,9 @@ private slots:
     {
         QFETCH(QString, option);
         QFETCH(int, language);
-        const auto before = LinkSection.LanguageId;
-        const auto restore = qScopeGuard([before] { LinkSection.LanguageId = before; });
-        LinkSection.LanguageId = language;
+        const auto before = desktopApp.LinkSection.LanguageId;
+        const auto restore = qScopeGuard([before] { desktopApp.LinkSection.LanguageId = before; });
+        desktopApp.LinkSection.LanguageId = language;
         QSize size, least;
         m_ui->queueDialog({option, QDialog::Rejected, [&](QDialog &d) {
                                d.show();
@@ -545,7 +547,7 @@ private slots:
                                least = d.minimumSizeHint();
                                d.hide();
                            }});
-        LogoAppForm->RunOption(option);
+        desktopApp.LogoAppForm->RunOption(option);
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QVERIFY2(size.width() <= 800 && size.height() <= 600,
                  qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));

@@ -7,6 +7,7 @@
 #include "PrintedLists.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/LedgerSchemas.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
@@ -576,8 +577,8 @@ private slots:
     {
         QFETCH(int, language);
         QFETCH(QString, message);
-        LinkSection.LanguageId = language;
-        LogoAppForm->RunOption("gl05");
+        desktopApp.LinkSection.LanguageId = language;
+        desktopApp.LogoAppForm->RunOption("gl05");
         QCOMPARE(m_ui->messages, QStringList{message});
     }
 
@@ -653,7 +654,7 @@ private slots:
     {
         QFETCH(QString, option);
         QFETCH(int, language);
-        LinkSection.LanguageId = language;
+        desktopApp.LinkSection.LanguageId = language;
         if (option == u"gl05")
             saveMarchBatch();
         QSize size, least;

@@ -6,9 +6,15 @@
 #include "DesktopApplication.h"
 #include "platform/Localisation.h"
 #include "shell/Menus.h"
+#include "tools/Backup.h"
+#include "tools/Setup.h"
 #include "ut02/Parameters.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -111,6 +117,38 @@ private slots:
         QVERIFY(m_ui->messages[1].startsWith("\"12\" is not a currency symbol"));
         for (const char *name : {"intl", "DateFmt", "CurrSmbl", "CurrAlign"})
             QCOMPARE(setting(name), QStringLiteral("<missing>"));
+    }
+
+    // The administrator backs up from the parameters: the archive is written with the bar
+    // filled, said once, and restores; a cancelled file choice writes nothing.
+    void backupFromTheParameters()
+    {
+        QTemporaryDir folder;
+        const QString archive = folder.filePath(QStringLiteral("backup.tar"));
+        int shownMaximum = -1;
+        int shownValue = -1;
+        m_ui->queueDialog({"ut02", QDialog::Rejected, [&](QDialog &d) {
+                               d.show(); // as the user sees it: clicks reach its buttons
+                               QVERIFY(QTest::qWaitForWindowExposed(&d));
+                               auto *button = d.findChild<QPushButton *>("Backup");
+                               m_ui->queueFile(archive);
+                               QTest::mouseClick(button, Qt::LeftButton);
+                               auto *bar = d.findChild<QProgressBar *>("BackupProgress");
+                               shownMaximum = bar->maximum();
+                               shownValue = bar->value();
+                               m_ui->queueFile(QString()); // cancelled
+                               QTest::mouseClick(button, Qt::LeftButton);
+                           }});
+        desktopApp.LogoAppForm->RunOption("ut02");
+        QCOMPARE(m_ui->messages,
+                 QStringList{QStringLiteral("The installation is backed up to %1.").arg(archive)});
+        QVERIFY(shownMaximum > 1);
+        QCOMPARE(shownValue, shownMaximum);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"backup.tar"});
+        restoreInstallation(archive, QStringLiteral("e:\\tsdesk\\restored"), false);
+        SetupOptions restored;
+        restored.dataFolder = QStringLiteral("e:\\tsdesk\\restored");
+        QCOMPARE(installationState(restored), InstallationState::Complete);
     }
 
     void boxesExplainedInTheSessionsLanguage_data()

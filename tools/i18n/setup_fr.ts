@@ -203,5 +203,145 @@
         <source>The import into %1 was left unfinished; importing again from %2.</source>
         <translation>L&apos;importation dans %1 est restée inachevée; nouvelle importation à partir de %2.</translation>
     </message>
+    <message>
+        <source>its manifest has a line this program cannot read: %1</source>
+        <translation>son manifeste a une ligne que ce programme ne sait pas lire : %1</translation>
+    </message>
+    <message>
+        <source>its manifest does not say which program wrote it</source>
+        <translation>son manifeste ne dit pas quel programme l&apos;a écrit</translation>
+    </message>
+    <message>
+        <source>Cannot read %1</source>
+        <translation>Impossible de lire %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the archive: %1</source>
+        <translation>Impossible d&apos;écrire l&apos;archive : %1</translation>
+    </message>
+    <message>
+        <source>Cannot read the archive %1: %2</source>
+        <translation>Impossible de lire l&apos;archive %1 : %2</translation>
+    </message>
+    <message>
+        <source>it ends before its end (it was cut short)</source>
+        <translation>elle s&apos;arrête avant sa fin (elle a été tronquée)</translation>
+    </message>
+    <message>
+        <source>it goes on after its checksum</source>
+        <translation>elle continue après sa somme de contrôle</translation>
+    </message>
+    <message>
+        <source>a member&apos;s header is damaged</source>
+        <translation>l&apos;en-tête d&apos;un de ses membres est endommagé</translation>
+    </message>
+    <message>
+        <source>it holds a member this program does not know: %1</source>
+        <translation>elle contient un membre que ce programme ne connaît pas : %1</translation>
+    </message>
+    <message>
+        <source>its checksum is missing</source>
+        <translation>sa somme de contrôle manque</translation>
+    </message>
+    <message>
+        <source>its checksum does not match its contents (it was changed or damaged)</source>
+        <translation>sa somme de contrôle ne correspond pas à son contenu (elle a été modifiée ou endommagée)</translation>
+    </message>
+    <message>
+        <source>its manifest is missing</source>
+        <translation>son manifeste manque</translation>
+    </message>
+    <message>
+        <source>the file %1 is missing from it</source>
+        <translation>le fichier %1 y manque</translation>
+    </message>
+    <message>
+        <source>the checksum of %1 does not match</source>
+        <translation>la somme de contrôle de %1 ne correspond pas</translation>
+    </message>
+    <message>
+        <source>the table %1 is missing from it</source>
+        <translation>la table %1 y manque</translation>
+    </message>
+    <message>
+        <source>the file %1 is missing from it or damaged</source>
+        <translation>le fichier %1 y manque ou est endommagé</translation>
+    </message>
+    <message>
+        <source>The table %1 of the archive was written by a newer program; nothing was restored.</source>
+        <translation>La table %1 de l&apos;archive a été écrite par un programme plus récent ; rien n&apos;a été restauré.</translation>
+    </message>
+    <message>
+        <source>Cannot create a working folder in %1</source>
+        <translation>Impossible de créer un dossier de travail dans %1</translation>
+    </message>
+    <message>
+        <source>There is no finished installation in %1 to back up.</source>
+        <translation>Il n&apos;y a pas d&apos;installation terminée dans %1 à sauvegarder.</translation>
+    </message>
+    <message>
+        <source>The folder %1 holds table files the backup does not know (%2); nothing was written.</source>
+        <translation>Le dossier %1 contient des fichiers de table que la sauvegarde ne connaît pas (%2) ; rien n&apos;a été écrit.</translation>
+    </message>
+    <message>
+        <source>Cannot write the archive %1: %2</source>
+        <translation>Impossible d&apos;écrire l&apos;archive %1 : %2</translation>
+    </message>
+    <message>
+        <source>Cannot move %1 aside to %2</source>
+        <translation>Impossible de mettre %1 de côté dans %2</translation>
+    </message>
+    <message>
+        <source>%1 was moved aside to %2</source>
+        <translation>%1 a été mis de côté dans %2</translation>
+    </message>
+    <message>
+        <source>The archive %1 is refused: %2; nothing was restored.</source>
+        <translation>L&apos;archive %1 est refusée : %2 ; rien n&apos;a été restauré.</translation>
+    </message>
+    <message>
+        <source>The archive %1 was written by a newer program (%2); nothing was restored.</source>
+        <translation>L&apos;archive %1 a été écrite par un programme plus récent (%2) ; rien n&apos;a été restauré.</translation>
+    </message>
+    <message>
+        <source>The archive %1 is refused: the rows of %2 do not match its manifest; nothing was restored.</source>
+        <translation>L&apos;archive %1 est refusée : les lignes de %2 ne correspondent pas à son manifeste ; rien n&apos;a été restauré.</translation>
+    </message>
+    <message>
+        <source>The data folder %1 already holds an installation; restore into an empty one, or use --force to move it aside.</source>
+        <translation>Le dossier de données %1 contient déjà une installation ; restaurez dans un dossier vide, ou utilisez --force pour la mettre de côté.</translation>
+    </message>
+    <message>
+        <source>The installation in %1 lies on a database server and cannot be moved aside; restore into an empty schema.</source>
+        <translation>L&apos;installation de %1 se trouve sur un serveur de bases de données et ne peut pas être mise de côté ; restaurez dans un schéma vide.</translation>
+    </message>
+    <message>
+        <source>The restored %1 differs from the archive (%2 rows, %3 restored).</source>
+        <translation>%1 restauré diffère de l&apos;archive (%2 lignes, %3 restaurées).</translation>
+    </message>
+    <message>
+        <source>The settings were restored to %1</source>
+        <translation>Les réglages ont été restaurés dans %1</translation>
+    </message>
+    <message>
+        <source>Write the installation of the data folder, with its company folders and the settings, into one archive file (a tar of SQLite files and a manifest), while the program may be running.</source>
+        <translation>Écrire l&apos;installation du dossier de données, avec ses dossiers de compagnie et les réglages, dans un seul fichier d&apos;archive (un tar de fichiers SQLite et un manifeste), même pendant que le programme tourne.</translation>
+    </message>
+    <message>
+        <source>Check an archive written by --backup, then restore it into the data folder, which must be empty (with --force an installation there is moved aside to a dated folder first), and check every table&apos;s rows and checksum.</source>
+        <translation>Vérifier une archive écrite par --backup, puis la restaurer dans le dossier de données, qui doit être vide (avec --force, une installation qui s&apos;y trouve est d&apos;abord mise de côté dans un dossier daté), et vérifier les lignes et la somme de contrôle de chaque table.</translation>
+    </message>
+    <message>
+        <source>The installation is backed up to %1.</source>
+        <translation>L&apos;installation est sauvegardée dans %1.</translation>
+    </message>
+    <message>
+        <source>The installation is restored and checked.</source>
+        <translation>L&apos;installation est restaurée et vérifiée.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1</source>
+        <translation>Impossible de créer le dossier %1</translation>
+    </message>
 </context>
 </TS>
