@@ -665,6 +665,57 @@
     </message>
 </context>
 <context>
+    <name>gl10</name>
+    <message>
+        <source>Financial statements</source>
+        <translation>États financiers</translation>
+    </message>
+    <message>
+        <source>Statement</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>The period the statement is printed for</source>
+        <translation>La période pour laquelle l&apos;état est imprimé</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source>Accounts %1 have amounts but lie outside every range of the statement, whose totals leave them out.</source>
+        <translation>Les comptes %1 ont des montants mais ne sont dans aucun intervalle de l&apos;état, dont les totaux les laissent de côté.</translation>
+    </message>
+    <message>
+        <source>%1 - %2, period %3</source>
+        <translation>%1 - %2, période %3</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Current period</source>
+        <translation>Période courante</translation>
+    </message>
+    <message>
+        <source>Year to date</source>
+        <translation>Cumul de l&apos;exercice</translation>
+    </message>
+    <message>
+        <source>Last year</source>
+        <translation>Exercice précédent</translation>
+    </message>
+    <message>
+        <source>Budget</source>
+        <translation>Budget</translation>
+    </message>
+</context>
+<context>
     <name>gl15</name>
     <message>
         <source>Chart of accounts</source>
@@ -685,6 +736,169 @@
     <message>
         <source>Summarize</source>
         <translation>Sommaire</translation>
+    </message>
+</context>
+<context>
+    <name>glfs</name>
+    <message>
+        <source>Heading</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation>Comptes</translation>
+    </message>
+    <message>
+        <source>Net income</source>
+        <translation>Bénéfice net</translation>
+    </message>
+    <message>
+        <source>Subtotal</source>
+        <translation>Sous-total</translation>
+    </message>
+    <message>
+        <source>Maintenance of financial statements</source>
+        <translation>Maintenance des états financiers</translation>
+    </message>
+    <message>
+        <source>Statement</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>French title</source>
+        <translation>Titre français</translation>
+    </message>
+    <message>
+        <source>Balance sheet</source>
+        <translation>Bilan</translation>
+    </message>
+    <message>
+        <source>Income statement</source>
+        <translation>État des résultats</translation>
+    </message>
+    <message>
+        <source>Kind of statement</source>
+        <translation>Genre d&apos;état</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Ligne</translation>
+    </message>
+    <message>
+        <source>Caption</source>
+        <translation>Libellé</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>De</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>À</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Niveau</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>Signe</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Lignes</translation>
+    </message>
+    <message>
+        <source>Kind of line</source>
+        <translation>Genre de ligne</translation>
+    </message>
+    <message>
+        <source>French caption</source>
+        <translation>Libellé français</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>à</translation>
+    </message>
+    <message>
+        <source>Range of accounts</source>
+        <translation>Intervalle de comptes</translation>
+    </message>
+    <message>
+        <source>A subtotal adds the lines since the last subtotal of its level or a higher one</source>
+        <translation>Un sous-total additionne les lignes depuis le dernier sous-total de son niveau ou d&apos;un niveau supérieur</translation>
+    </message>
+    <message>
+        <source>Subtotal level</source>
+        <translation>Niveau du sous-total</translation>
+    </message>
+    <message>
+        <source>Credit balances s&amp;hown positive</source>
+        <translation>Soldes créditeurs &amp;montrés positifs</translation>
+    </message>
+    <message>
+        <source>One row &amp;per account</source>
+        <translation>Une ligne &amp;par compte</translation>
+    </message>
+    <message>
+        <source>&amp;New statement</source>
+        <translation>&amp;Nouvel état</translation>
+    </message>
+    <message>
+        <source>Delete state&amp;ment</source>
+        <translation>Détr&amp;uire l&apos;état</translation>
+    </message>
+    <message>
+        <source>&amp;Add line</source>
+        <translation>&amp;Ajouter une ligne</translation>
+    </message>
+    <message>
+        <source>&amp;Delete line</source>
+        <translation>&amp;Détruire la ligne</translation>
+    </message>
+    <message>
+        <source>Move &amp;up</source>
+        <translation>Vers le &amp;haut</translation>
+    </message>
+    <message>
+        <source>Move do&amp;wn</source>
+        <translation>Vers le &amp;bas</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>(new statement)</source>
+        <translation>(nouvel état)</translation>
+    </message>
+    <message>
+        <source>The statement has no title.</source>
+        <translation>L&apos;état n&apos;a pas de titre.</translation>
+    </message>
+    <message>
+        <source>Line %1 has no caption.</source>
+        <translation>La ligne %1 n&apos;a pas de libellé.</translation>
+    </message>
+    <message>
+        <source>Line %1: the accounts run from a first account to a last one, the first not after the last.</source>
+        <translation>Ligne %1 : les comptes vont d&apos;un premier compte à un dernier, le premier ne venant pas après le dernier.</translation>
+    </message>
+    <message>
+        <source>Save the changes to the statement &quot;%1&quot;?</source>
+        <translation>Enregistrer les modifications de l&apos;état « %1 » ?</translation>
+    </message>
+    <message>
+        <source>Delete the statement &quot;%1&quot;?</source>
+        <translation>Détruire l&apos;état « %1 » ?</translation>
     </message>
 </context>
 <context>
