@@ -248,8 +248,11 @@ private slots:
     // saved, read back as stored and shown again at the next opening; gl10 then prints it.
     void linesTypedAndSaved()
     {
-        run("glfs", [](QDialog &d) {
+        QSize size, least;
+        run("glfs", [&](QDialog &d) {
             showActive(d);
+            size = d.size();
+            least = d.minimumSizeHint();
             d.findChild<QComboBox *>("Statement")->setFocus();
             press(Qt::Key_Down); // the income statement
             auto *grid = d.findChild<QTableWidget *>("Lines");
@@ -306,6 +309,14 @@ private slots:
             alt('s');
         });
         QCOMPARE(m_ui->messages, QStringList());
+        // The window fits a screen of 800 by 600.
+        QVERIFY2(size.width() <= 800 && size.height() <= 600 && least.width() <= 800 &&
+                     least.height() <= 600,
+                 qPrintable(QStringLiteral("%1x%2, at least %3x%4")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(least.width())
+                                .arg(least.height())));
 
         ledger::StatementDefinition income = stored().value(1);
         QCOMPARE(income.lines.size(), 10);
