@@ -267,7 +267,7 @@ private:
         m_shown = -1;
         if (!m_list.isEmpty())
             m_choice->setCurrentIndex(qBound(0, index, int(m_list.size()) - 1));
-        choose(m_choice->currentIndex());
+        showStatement(m_choice->currentIndex());
     }
 
     // Another statement chosen: the one shown is settled first, or the choice goes back.
@@ -329,6 +329,7 @@ private:
     {
         const bool valid = row >= 0 && row < m_def.lines.size();
         const StatementLine l = valid ? m_def.lines[row] : StatementLine{};
+        const bool wasLoading = m_loading;
         m_loading = true;
         m_kind->setCurrentIndex(qMax(0, m_kind->findData(int(l.kind))));
         m_caption->setText(l.caption);
@@ -338,7 +339,7 @@ private:
         m_level->setValue(qBound(1, l.level, 9));
         m_credit->setChecked(l.creditPositive);
         m_detail->setChecked(l.detail);
-        m_loading = false;
+        m_loading = wasLoading;
         for (QWidget *w : lineFields())
             w->setEnabled(valid);
         if (valid)
@@ -444,6 +445,15 @@ private:
     {
         check();
         m_def.number = m_statements.save(m_def);
+        if (m_shown < 0 || m_shown >= m_list.size()) {
+            // Typed with no statement left in the list: a new one.
+            m_list.append(m_def);
+            m_shown = int(m_list.size()) - 1;
+            m_loading = true;
+            m_choice->addItem(titleOf(m_def));
+            m_choice->setCurrentIndex(m_shown);
+            m_loading = false;
+        }
         m_list[m_shown] = m_def;
         m_changed = false;
         m_loading = true;

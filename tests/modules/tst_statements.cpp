@@ -348,6 +348,55 @@ private slots:
         QCOMPARE(rows.last(), row({}, "Net income", {-1264.50, -264.50}));
     }
 
+    // A statement made from nothing with the keys, saved as the third, then deleted after
+    // the question.
+    void newStatementThenDeleted()
+    {
+        run("glfs", [](QDialog &d) {
+            showActive(d);
+            d.findChild<QComboBox *>("Statement")->setFocus();
+            alt('n');
+            QCOMPARE(focused()->objectName(), QStringLiteral("Title"));
+            typeText("Cash only");
+            press(Qt::Key_Tab);
+            typeText("Encaisse seulement");
+            press(Qt::Key_Tab);
+            press(Qt::Key_Down); // an income statement
+            alt('a');
+            press(Qt::Key_Tab);
+            press(Qt::Key_Tab);
+            press(Qt::Key_Tab);
+            QCOMPARE(focused()->objectName(), QStringLiteral("From"));
+            typeText("1000");
+            press(Qt::Key_Tab);
+            typeText("1099");
+            alt('s');
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        const QList<ledger::StatementDefinition> three = stored();
+        QCOMPARE(three.size(), 3);
+        QCOMPARE(three[2].number, 3);
+        QCOMPARE(three[2].title, QStringLiteral("Cash only"));
+        QCOMPARE(three[2].titleFr, QStringLiteral("Encaisse seulement"));
+        QVERIFY(!three[2].balanceSheet);
+        QCOMPARE(three[2].lines,
+                 QList<StatementLine>{line(Kind::Accounts, {}, {}, 1000, 1099, 1, false, true)});
+
+        m_ui->queueDialog({"glfs", QDialog::Rejected, [](QDialog &d) {
+                               showActive(d);
+                               auto *choice = d.findChild<QComboBox *>("Statement");
+                               choice->setFocus();
+                               press(Qt::Key_End);
+                               QCOMPARE(choice->currentText(), QStringLiteral("Cash only"));
+                               alt('m');
+                               QCOMPARE(choice->count(), 2);
+                           }});
+        m_ui->queueDialog({"Confirm", QDialog::Accepted, {}});
+        LogoAppForm->RunOption("glfs");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(stored(), three.mid(0, 2));
+    }
+
     // Leaving with changes asks first: No keeps the statement as stored, Cancel stays in the
     // window, Yes saves; a statement that cannot be printed is refused with the reason.
     void leavingWithChanges_data()
