@@ -313,8 +313,8 @@ private:
                                 range ? QString::number(l.to) : QString(),
                                 l.kind == Kind::Subtotal ? QString::number(l.level) : QString(),
                                 l.kind == Kind::Heading ? QString()
-                                : l.creditPositive      ? QStringLiteral("Cr +")
-                                                        : QStringLiteral("Dr +")};
+                                : l.creditPositive      ? tx(QStringLiteral("Cr +"))
+                                                        : tx(QStringLiteral("Dr +"))};
         for (int c = 0; c < cells.size(); ++c) {
             QTableWidgetItem *item = m_grid->item(row, c);
             if (!item) {

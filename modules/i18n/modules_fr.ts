@@ -900,6 +900,14 @@
         <source>Delete the statement &quot;%1&quot;?</source>
         <translation>Détruire l&apos;état « %1 » ?</translation>
     </message>
+    <message>
+        <source>Cr +</source>
+        <translation>Ct +</translation>
+    </message>
+    <message>
+        <source>Dr +</source>
+        <translation>Dt +</translation>
+    </message>
 </context>
 <context>
     <name>mcomP</name>

@@ -200,6 +200,27 @@ private slots:
         QCOMPARE(rows, expected);
     }
 
+    // An account the chart gained outside every range of the balance sheet is named before
+    // the list, which leaves it out of its totals (which then do not agree).
+    void accountOutsideEveryRangeNamed()
+    {
+        addRow(schemas::glm(), {{"Glm_account", 12000},
+                                {"Glm_Description", "Deposits"},
+                                {"Glm_type", "Asset"},
+                                {"Glm_summarize", "N"}});
+        ledger::Ledger books(m_install->companyFolder(), {QStringLiteral("ADMIN"), {}});
+        ledger::Entry e;
+        e.date = QDate(2026, 2, 5);
+        e.lines = {debit(12000, 15000), credit(1010, 15000)};
+        books.post(e);
+        const QList<QStringList> rows = printed(0, 2);
+        QCOMPARE(m_ui->messages,
+                 QStringList{"Accounts 12000 have amounts but lie outside every range of the "
+                             "statement, whose totals leave them out."});
+        QCOMPARE(rows[4], row({}, "Total assets", {-1014.50, 10135.25}));
+        QCOMPARE(rows.last(), row({}, "Total liabilities and equity", {-864.50, 10285.25}));
+    }
+
     // The income statement's net income is revenue less expenses, the balance sheet's net
     // income line; in French with the accounts' French descriptions where glmfr.db has one.
     void incomeStatement_data()
