@@ -159,12 +159,15 @@ class TestStatements : public ModuleTestCase
                                press(Qt::Key_A, Qt::ControlModifier);
                                QTest::keyClicks(focused(), QString::number(period));
                            }});
-        QList<QStringList> rows = listRows(*m_ui, "gl10", "gl10", [title](QDialog &d) {
+        QList<QStringList> rows = listRows(*m_ui, "gl10", "gl10", [this, title](QDialog &d) {
             if (title)
                 *title = copy(d.windowTitle());
+            m_pdfName = copy(dynamic_cast<toolkit::PrintedList &>(d).suggestedFileName());
         });
         return rows;
     }
+
+    QString m_pdfName; // what the last list's PDF export suggests
 
     QList<ledger::StatementDefinition> stored()
     {
@@ -181,6 +184,7 @@ private slots:
         const QList<QStringList> rows = printed(0, 2, &title);
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(title, QStringLiteral("Balance sheet - My company, period 2"));
+        QVERIFY2(m_pdfName.startsWith("gl10_1_"), qPrintable(m_pdfName));
         const QList<QStringList> expected{
             heading("Assets"),
             row("1000", "Encaisse", {0, 10000}),
