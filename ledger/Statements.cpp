@@ -2,6 +2,7 @@
 
 #include "ledger/Ledger.h"
 
+#include "data/LedgerSchemas.h"
 #include "data/Schemas.h"
 #include "data/StatementSchemas.h"
 #include "engine/Table.h"
@@ -447,6 +448,22 @@ int Statements::currentPeriod()
 int Statements::periods()
 {
     return d->control("Ctrl_periods", 12) == 13 ? 13 : 12;
+}
+
+QDate Statements::periodEnd(int period)
+{
+    const platform::TableSchema schema = schemas::glpar();
+    if (!platform::Table::exists(d->folder, schema.fileName))
+        return {};
+    auto t = d->open(schema, true);
+    if (t->isEmpty())
+        return {};
+    t->first();
+    const QDate start = t->fieldByName(QStringLiteral("Glpar_year_start")).asDate();
+    if (!start.isValid())
+        return {};
+    const FiscalCalendar calendar(start, periods());
+    return calendar.periodEnd(calendar.yearOf(start), qBound(1, period, periods()));
 }
 
 } // namespace ledger

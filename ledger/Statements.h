@@ -2,6 +2,7 @@
 
 #include "ledger/Money.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -115,6 +116,9 @@ public:
     // Ctrl_gl_period and Ctrl_periods.
     int currentPeriod();
     int periods();
+    // The last day of a period of the fiscal year now open; invalid while the ledger has no
+    // fiscal year.
+    QDate periodEnd(int period);
 
 private:
     struct Impl;

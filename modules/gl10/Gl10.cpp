@@ -87,9 +87,15 @@ bool run(const toolkit::Session &session)
             row << (r.kind == ledger::StatementRow::Kind::Heading ? QString() : amount(c));
         rows << row;
     }
-    toolkit::PrintedList printed(tx(QStringLiteral("%1 - %2, period %3"))
-                                     .arg(titleOf(definition, french), session.companyName)
-                                     .arg(p),
+    const QDate end = statements.periodEnd(p);
+    const QString title = end.isValid() ? tx(QStringLiteral("%1 - %2, period %3 ending %4"))
+                                              .arg(titleOf(definition, french), session.companyName)
+                                              .arg(p)
+                                              .arg(toolkit::dateText(end))
+                                        : tx(QStringLiteral("%1 - %2, period %3"))
+                                              .arg(titleOf(definition, french), session.companyName)
+                                              .arg(p);
+    toolkit::PrintedList printed(title,
                                  {tx(QStringLiteral("Account")), tx(QStringLiteral("Description")),
                                   tx(QStringLiteral("Current period")),
                                   tx(QStringLiteral("Year to date")),

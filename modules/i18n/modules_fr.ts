@@ -714,6 +714,10 @@
         <source>Budget</source>
         <translation>Budget</translation>
     </message>
+    <message>
+        <source>%1 - %2, period %3 ending %4</source>
+        <translation>%1 - %2, période %3 se terminant le %4</translation>
+    </message>
 </context>
 <context>
     <name>gl15</name>

@@ -183,7 +183,7 @@ private slots:
         QString title;
         const QList<QStringList> rows = printed(0, 2, &title);
         QCOMPARE(m_ui->messages, QStringList());
-        QCOMPARE(title, QStringLiteral("Balance sheet - My company, period 2"));
+        QCOMPARE(title, QStringLiteral("Balance sheet - My company, period 2 ending 28/02/2026"));
         QVERIFY2(m_pdfName.startsWith("gl10_1_"), qPrintable(m_pdfName));
         const QList<QStringList> expected{
             heading("Assets"),
@@ -264,9 +264,11 @@ private slots:
         LinkSection.LanguageId = language;
         QString title;
         QCOMPARE(printed(1, 2, &title), expected);
-        QCOMPARE(title, language == platform::Localisation::French
-                            ? QStringLiteral("État des résultats - My company, période 2")
-                            : QStringLiteral("Income statement - My company, period 2"));
+        QCOMPARE(title,
+                 language == platform::Localisation::French
+                     ? QStringLiteral(
+                           "État des résultats - My company, période 2 se terminant le 28/02/2026")
+                     : QStringLiteral("Income statement - My company, period 2 ending 28/02/2026"));
     }
 
     // A line, a range and a subtotal added to the shipped income statement with the keys,
