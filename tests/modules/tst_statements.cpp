@@ -375,8 +375,8 @@ private slots:
         QCOMPARE(rows.last(), row({}, "Net income", {-1264.50, -264.50}));
     }
 
-    // A statement made from nothing with the keys, saved as the third, then deleted after
-    // the question.
+    // A statement made from nothing with the keys (a line moved up among them), saved as the
+    // third, then deleted after the question.
     void newStatementThenDeleted()
     {
         run("glfs", [](QDialog &d) {
@@ -397,6 +397,13 @@ private slots:
             typeText("1000");
             press(Qt::Key_Tab);
             typeText("1099");
+            // A heading added after the range, then moved above it.
+            alt('a');
+            press(Qt::Key_Up);
+            press(Qt::Key_Tab);
+            typeText("Cash");
+            alt('u');
+            QCOMPARE(d.findChild<QTableWidget *>("Lines")->currentRow(), 0);
             alt('s');
         });
         QCOMPARE(m_ui->messages, QStringList());
@@ -407,7 +414,8 @@ private slots:
         QCOMPARE(three[2].titleFr, QStringLiteral("Encaisse seulement"));
         QVERIFY(!three[2].balanceSheet);
         QCOMPARE(three[2].lines,
-                 QList<StatementLine>{line(Kind::Accounts, {}, {}, 1000, 1099, 1, false, true)});
+                 (QList<StatementLine>{line(Kind::Heading, "Cash", {}, 0, 0, 1, false, true),
+                                       line(Kind::Accounts, {}, {}, 1000, 1099, 1, false, true)}));
 
         m_ui->queueDialog({"glfs", QDialog::Rejected, [](QDialog &d) {
                                showActive(d);
