@@ -15,7 +15,7 @@ TableSchema glrec()
         {of("Glrec_account", FieldType::Int32, true), of("Glrec_number", FieldType::Int32, true),
          of("Glrec_statement_date", FieldType::Date, true),
          of("Glrec_statement_balance", FieldType::Money, true),
-         of("Glrec_lines", FieldType::Int32, true), text("Glrec_user", 10, true),
+         of("Glrec_lines", FieldType::Int32, true), text("Glrec_user", 30, true),
          text("Glrec_saved_at", 24, true), text("Glrec_workstation", 64, true)},
         {IndexDef{
             {}, {QStringLiteral("Glrec_account"), QStringLiteral("Glrec_number")}, true, true}}};

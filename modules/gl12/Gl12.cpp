@@ -43,6 +43,13 @@ QString centsText(ledger::Cents cents)
     return QLocale().toString(double(cents) / 100.0, 'f', 2);
 }
 
+// As an int: a QVariant of Qt::Alignment would register its type with Qt from this library,
+// which leaves the process after the call.
+void rightAligned(QTableWidgetItem &item)
+{
+    item.setData(Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
 enum Column { TickColumn, DateColumn, EntryColumn, ReferenceColumn, TextColumn, AmountColumn };
 
 class Window final : public QDialog
@@ -204,12 +211,12 @@ private:
             m_lines->setItem(r, TickColumn, tick);
             m_lines->setItem(r, DateColumn, new QTableWidgetItem(toolkit::dateText(l.date)));
             auto *entry = new QTableWidgetItem(QString::number(l.key.entry));
-            entry->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            rightAligned(*entry);
             m_lines->setItem(r, EntryColumn, entry);
             m_lines->setItem(r, ReferenceColumn, new QTableWidgetItem(l.reference));
             m_lines->setItem(r, TextColumn, new QTableWidgetItem(l.text));
             auto *amount = new QTableWidgetItem(centsText(l.amount));
-            amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            rightAligned(*amount);
             m_lines->setItem(r, AmountColumn, amount);
         }
         m_lines->resizeColumnsToContents();
