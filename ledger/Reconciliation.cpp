@@ -11,6 +11,9 @@
 #include <QSet>
 #include <QSysInfo>
 
+#include <algorithm>
+#include <tuple>
+
 namespace ledger {
 
 namespace {
@@ -105,6 +108,11 @@ struct Reconciliations::Impl
             l.ticked = l.reconciledBy != 0;
             out.append(l);
         }
+        // As a statement lists them; the index puts a year's brought-forward period last.
+        std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) {
+            return std::tie(a.date, a.key.entry, a.key.line) <
+                   std::tie(b.date, b.key.entry, b.key.line);
+        });
         return out;
     }
 

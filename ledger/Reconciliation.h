@@ -70,7 +70,7 @@ public:
     Reconciliations(const Reconciliations &) = delete;
     Reconciliations &operator=(const Reconciliations &) = delete;
 
-    // Every posted line of the account, by year, period and entry; those an earlier
+    // Every posted line of the account, by date and entry; those an earlier
     // reconciliation ticked come ticked. A year's balance brought forward is left out after the
     // first year of the account's lines: it only repeats the lines before it.
     QList<ReconciliationLine> lines(qint32 account);
