@@ -11,6 +11,7 @@
 #include "engine/Table.h"
 #include "ledger/Ledger.h"
 #include "platform/Clock.h"
+#include "platform/Localisation.h"
 #include "platform/Registry.h"
 #include "shell/LogoMain.h"
 
@@ -297,21 +298,35 @@ private slots:
         QCOMPARE(shown, rows);
     }
 
+    // The desktop's rule for the menu item: "intl" set ("y" or "Y") names the taxes Tax 1 and
+    // Tax 2, in either language.
     void taxReportCaptionFollowsTheInstallation_data()
     {
+        QTest::addColumn<int>("language");
         QTest::addColumn<QString>("intl");
         QTest::addColumn<QStringList>("expected"); // title, first tax, second tax
-        QTest::newRow("intl Y") << "Y" << QStringList{"Tax 1 and Tax 2 report", "Tax 1", "Tax 2"};
-        QTest::newRow("intl y") << "y" << QStringList{"Tax 1 and Tax 2 report", "Tax 1", "Tax 2"};
-        QTest::newRow("intl N") << "N" << QStringList{"GST/HST and QST report", "GST/HST", "QST"};
-        QTest::newRow("intl yes is not set")
-            << "yes" << QStringList{"GST/HST and QST report", "GST/HST", "QST"};
+        const int english = platform::Localisation::English;
+        const int french = platform::Localisation::French;
+        QTest::newRow("English, intl Y")
+            << english << "Y" << QStringList{"Tax 1 and Tax 2 report", "Tax 1", "Tax 2"};
+        QTest::newRow("English, intl y")
+            << english << "y" << QStringList{"Tax 1 and Tax 2 report", "Tax 1", "Tax 2"};
+        QTest::newRow("English, intl N")
+            << english << "N" << QStringList{"GST/HST and QST report", "GST/HST", "QST"};
+        QTest::newRow("English, intl yes is not set")
+            << english << "yes" << QStringList{"GST/HST and QST report", "GST/HST", "QST"};
+        QTest::newRow("French, intl Y")
+            << french << "Y" << QStringList{"Rapport Tax 1 et Tax 2", "Tax 1", "Tax 2"};
+        QTest::newRow("French, intl N")
+            << french << "N" << QStringList{"Rapport TPS/TVH et TVQ", "TPS/TVH", "TVQ"};
     }
 
     void taxReportCaptionFollowsTheInstallation()
     {
+        QFETCH(int, language);
         QFETCH(QString, intl);
         QFETCH(QStringList, expected);
+        LinkSection.LanguageId = language;
         platform::Registry().write("Settings", "intl", intl);
         QString title, listTitle;
         m_ui->queueDialog(
