@@ -112,8 +112,8 @@ public:
         auto *bottom = new QHBoxLayout;
         bottom->addLayout(figures);
         bottom->addStretch(1);
-        m_save = button(QStringLiteral("Save"), tx(QStringLiteral("Save")));
-        m_close = button(QStringLiteral("Close"), tx(QStringLiteral("Close")));
+        m_save = button(QStringLiteral("Save"), tx(QStringLiteral("&Save")));
+        m_close = button(QStringLiteral("Close"), tx(QStringLiteral("&Close")));
         bottom->addWidget(m_save);
         bottom->addWidget(m_close);
         layout->addLayout(bottom);

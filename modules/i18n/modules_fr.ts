@@ -735,14 +735,6 @@
         <translation>Solde aux livres</translation>
     </message>
     <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
-    </message>
-    <message>
         <source>Reconciled by reconciliation %1</source>
         <translation>Pointée par la conciliation %1</translation>
     </message>
@@ -761,6 +753,14 @@
     <message>
         <source>Reconciliation %1 saved.</source>
         <translation>Conciliation %1 enregistrée.</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
     </message>
 </context>
 <context>
