@@ -298,6 +298,18 @@ private slots:
         QCOMPARE(shown, rows);
     }
 
+    // Without a tax account in the parameters there is nothing to report: said, and no list.
+    void taxReportWithoutTaxAccounts()
+    {
+        ledger::Parameters p = books()->parameters();
+        p.tax1Collected = p.tax2Collected = p.tax1Input = p.tax2Input = 0;
+        books()->setParameters(p);
+        m_ui->queueDialog({"gl16", QDialog::Accepted, {}});
+        LogoAppForm->RunOption("gl16");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(m_ui->messages, QStringList{"The ledger's parameters name no tax account."});
+    }
+
     // The desktop's rule for the menu item: "intl" set ("y" or "Y") names the taxes Tax 1 and
     // Tax 2, in either language.
     void taxReportCaptionFollowsTheInstallation_data()
