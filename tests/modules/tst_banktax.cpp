@@ -15,9 +15,11 @@
 #include "platform/Registry.h"
 #include "shell/LogoMain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -213,6 +215,52 @@ private slots:
         QCOMPARE(
             tableRows(schemas::glrec(), {"Glrec_number", "Glrec_statement_balance", "Glrec_lines"}),
             (QStringList{"1 379.5 2", "2 434.75 2"}));
+    }
+
+    // The whole reconciliation from the keyboard: Tab from field to field, Enter from the
+    // balance to the lines, Space and the arrows there, Alt+S to save, Escape to close.
+    void keyboardOnly()
+    {
+        postBankLines();
+        QStringList focusPath, saved;
+        bool closed = false;
+        run("gl12", [&](QDialog &d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            auto focused = [&d] {
+                QWidget *w = QApplication::focusWidget();
+                return w ? copied(w->objectName()) : QStringLiteral("<none>");
+            };
+            d.findChild<QComboBox *>("Account")->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), "1020");
+            focusPath << focused();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focusPath << focused();
+            // Tab goes through the date's day, month and year before it leaves.
+            for (int i = 0; i < 4 && focused() == QLatin1String("StatementDate"); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focusPath << focused();
+            QTest::keyClicks(QApplication::focusWidget(), "379.50");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            focusPath << focused();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focusPath << focused();
+            auto *save = d.findChild<QPushButton *>("Save");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+            // A button's Alt letter presses it for a moment before it clicks.
+            QTRY_VERIFY(!save->isDown());
+            saved = tableRows(schemas::glrck(), {"Glrck_entry"});
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            closed = !d.isVisible() && d.result() == QDialog::Rejected;
+        });
+        QCOMPARE(focusPath,
+                 (QStringList{"Account", "StatementDate", "StatementBalance", "Lines", "Save"}));
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(saved, (QStringList{"1", "2"}));
+        QVERIFY(closed);
     }
 
     void untickingTakesALineOffTheStatement()
