@@ -192,7 +192,13 @@ qint32 Reconciliations::save(qint32 account, QDate statementDate, Cents statemen
             throw LedgerError(trText("The cleared balance differs from the statement's balance by "
                                      "%1: the reconciliation is not saved.")
                                   .arg(formatCents(figures.difference)));
-        const qint32 number = d->last(account).number + 1;
+        const SavedReconciliation previous = d->last(account);
+        if (previous.number != 0 && statementDate < previous.statementDate)
+            throw LedgerError(trText("The statement is dated before %1, the date of "
+                                     "reconciliation %2 of the account.")
+                                  .arg(previous.statementDate.toString(Qt::ISODate))
+                                  .arg(previous.number));
+        const qint32 number = previous.number + 1;
         {
             auto rec = d->open(schemas::glrec());
             rec->append();

@@ -79,8 +79,9 @@ public:
 
     // Saves the reconciliation of `account` that ticks `ticked` besides the lines already
     // reconciled, and returns its number. Raises LedgerError, with nothing written, when the
-    // statement's balance differs from the cleared balance, or a line is not a posted line of
-    // the account still open (another workstation may have reconciled it meanwhile).
+    // statement's balance differs from the cleared balance, when a line is not a posted line of
+    // the account still open (another workstation may have reconciled it meanwhile), or when
+    // the statement is dated before the account's last one.
     qint32 save(qint32 account, QDate statementDate, Cents statementBalance,
                 const QList<LineKey> &ticked);
 

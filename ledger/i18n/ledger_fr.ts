@@ -106,6 +106,10 @@
         <source>The cleared balance differs from the statement&apos;s balance by %1: the reconciliation is not saved.</source>
         <translation>Le solde pointé diffère du solde du relevé de %1 : la conciliation n&apos;est pas enregistrée.</translation>
     </message>
+    <message>
+        <source>The statement is dated before %1, the date of reconciliation %2 of the account.</source>
+        <translation>Le relevé est daté d&apos;avant le %1, date de la conciliation %2 du compte.</translation>
+    </message>
 </context>
 <context>
     <name>SalesTax</name>

@@ -105,9 +105,12 @@ public:
         m_cleared = figure(QStringLiteral("Cleared"));
         m_difference = figure(QStringLiteral("Difference"));
         m_book = figure(QStringLiteral("Book"));
+        m_last = figure(QStringLiteral("Last"));
+        m_last->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         figures->addRow(tx(QStringLiteral("Cleared balance")), m_cleared);
         figures->addRow(tx(QStringLiteral("Difference")), m_difference);
         figures->addRow(tx(QStringLiteral("Book balance")), m_book);
+        figures->addRow(tx(QStringLiteral("Last reconciliation")), m_last);
 
         auto *bottom = new QHBoxLayout;
         bottom->addLayout(figures);
@@ -197,6 +200,16 @@ private:
         m_rows.clear();
         if (m_account->currentIndex() >= 0)
             m_rows = m_reconciliations.lines(m_account->currentData().toInt());
+        m_last->clear();
+        if (m_account->currentIndex() >= 0) {
+            const ledger::SavedReconciliation last =
+                m_reconciliations.last(m_account->currentData().toInt());
+            m_last->setText(last.number == 0 ? tx(QStringLiteral("None"))
+                                             : tx(QStringLiteral("%1, statement of %2: %3"))
+                                                   .arg(last.number)
+                                                   .arg(toolkit::dateText(last.statementDate),
+                                                        centsText(last.statementBalance)));
+        }
         m_lines->setRowCount(int(m_rows.size()));
         for (int r = 0; r < m_rows.size(); ++r) {
             const ledger::ReconciliationLine &l = m_rows[r];
@@ -295,6 +308,7 @@ private:
     QLabel *m_cleared = nullptr;
     QLabel *m_difference = nullptr;
     QLabel *m_book = nullptr;
+    QLabel *m_last = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_close = nullptr;
 };

@@ -762,6 +762,18 @@
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
+    <message>
+        <source>Last reconciliation</source>
+        <translation>Dernière conciliation</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>%1, statement of %2: %3</source>
+        <translation>%1, relevé du %2 : %3</translation>
+    </message>
 </context>
 <context>
     <name>gl15</name>

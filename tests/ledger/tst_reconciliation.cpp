@@ -106,22 +106,30 @@ private slots:
     }
 
     // A save that cannot be made says why and writes nothing: not a difference, not a line of
-    // another account or none at all, not a line another workstation reconciled meanwhile.
+    // another account or none at all, not a line another workstation reconciled meanwhile, not
+    // a statement older than the account's last.
     void refusedWithNothingWritten_data()
     {
         QTest::addColumn<QList<int>>("entries"); // ticked, line 1 of each
         QTest::addColumn<qint64>("statement");
+        QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("a difference") << QList<int>{1, 2} << 37900LL << "differs";
-        QTest::newRow("a line of another account") << QList<int>{1, 2, 4} << 37950LL << "account";
-        QTest::newRow("no such line") << QList<int>{1, 2, 9} << 37950LL << "not a posted";
-        QTest::newRow("ticked twice") << QList<int>{1, 1} << 50000LL << "already";
-        QTest::newRow("reconciled meanwhile") << QList<int>{3} << 7525LL << "already";
+        const QDate monthEnd(2026, 1, 31);
+        QTest::newRow("a difference") << QList<int>{1, 2} << 45400LL << monthEnd << "differs";
+        QTest::newRow("a line of another account")
+            << QList<int>{1, 2, 4} << 45475LL << monthEnd << "account";
+        QTest::newRow("no such line")
+            << QList<int>{1, 2, 9} << 45475LL << monthEnd << "not a posted";
+        QTest::newRow("ticked twice") << QList<int>{1, 1} << 57525LL << monthEnd << "already";
+        QTest::newRow("reconciled meanwhile") << QList<int>{3} << 15050LL << monthEnd << "already";
+        QTest::newRow("dated before the last statement")
+            << QList<int>{1, 2} << 45475LL << QDate(2026, 1, 30) << "dated before 2026-01-31";
     }
     void refusedWithNothingWritten()
     {
         QFETCH(QList<int>, entries);
         QFETCH(qint64, statement);
+        QFETCH(QDate, date);
         QFETCH(QString, refusal);
         Company c;
         c.ledger->post(entry(QDate(2026, 1, 5), {debit(1000, 50000), credit(4000, 50000)}));
@@ -136,8 +144,7 @@ private slots:
         QList<ledger::LineKey> ticked;
         for (int e : entries)
             ticked << ledger::LineKey{e, 1};
-        const QString message =
-            ::refusal([&] { mine.save(1000, QDate(2026, 1, 31), statement, ticked); });
+        const QString message = ::refusal([&] { mine.save(1000, date, statement, ticked); });
         QVERIFY2(message.contains(refusal), qPrintable(message));
         QCOMPARE(c.count(QStringLiteral("glrec.db")), 1);
         QCOMPARE(c.count(QStringLiteral("glrck.db")), 1);

@@ -195,11 +195,12 @@ private slots:
         post(QDate(2026, 2, 3), {credit(1020, 2000), debit(5000, 2000)}, "CHQ102");
         m_ui->messages.clear();
         QStringList reopened, afterSpace, second;
-        QString cleared;
+        QString cleared, last;
         run("gl12", [&](QDialog &d) {
             chooseAccount(d, "1020");
             reopened = ticks(d);
             cleared = labelText(d, "Cleared");
+            last = labelText(d, "Last");
             tickRows(d, {0});
             afterSpace = ticks(d);
             tickRows(d, {2, 3});
@@ -210,6 +211,7 @@ private slots:
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(reopened, (QStringList{"1:500.00:x", "2:-120.50:x", "3:75.25:-", "5:-20.00:-"}));
         QCOMPARE(cleared, QStringLiteral("379.50"));
+        QCOMPARE(last, QStringLiteral("1, statement of 31/03/2026: 379.50"));
         QCOMPARE(afterSpace, reopened);
         QCOMPARE(second, (QStringList{"1:500.00:x", "2:-120.50:x", "3:75.25:x", "5:-20.00:x"}));
         QCOMPARE(
