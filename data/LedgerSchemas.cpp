@@ -1,5 +1,6 @@
 #include "LedgerSchemas.h"
 
+#include "ReconciliationSchemas.h"
 #include "Schemas.h"
 
 namespace schemas {
@@ -76,7 +77,8 @@ TableSchema glbln()
 
 QList<TableSchema> ledgerSchemas()
 {
-    return {glpar(), gljrn(), gllin(), glbat(), glbln()};
+    return QList<TableSchema>{glpar(), gljrn(), gllin(), glbat(), glbln()} +
+           reconciliationSchemas();
 }
 
 } // namespace schemas

@@ -88,4 +88,34 @@
         <translation>L&apos;écriture %1 est datée du %2, dans l&apos;exercice %3, qui est fermé.</translation>
     </message>
 </context>
+<context>
+    <name>Reconciliation</name>
+    <message>
+        <source>The statement has no date.</source>
+        <translation>Le relevé n&apos;a pas de date.</translation>
+    </message>
+    <message>
+        <source>Line %1 of entry %2 is not a posted line of account %3.</source>
+        <translation>La ligne %1 de l&apos;écriture %2 n&apos;est pas une ligne reportée du compte %3.</translation>
+    </message>
+    <message>
+        <source>Line %1 of entry %2 is already reconciled.</source>
+        <translation>La ligne %1 de l&apos;écriture %2 est déjà conciliée.</translation>
+    </message>
+    <message>
+        <source>The cleared balance differs from the statement&apos;s balance by %1: the reconciliation is not saved.</source>
+        <translation>Le solde pointé diffère du solde du relevé de %1 : la conciliation n&apos;est pas enregistrée.</translation>
+    </message>
+    <message>
+        <source>The statement is dated before %1, the date of reconciliation %2 of the account.</source>
+        <translation>Le relevé est daté d&apos;avant le %1, date de la conciliation %2 du compte.</translation>
+    </message>
+</context>
+<context>
+    <name>SalesTax</name>
+    <message>
+        <source>The ledger&apos;s parameters name no tax account.</source>
+        <translation>Les paramètres du grand livre ne nomment aucun compte de taxe.</translation>
+    </message>
+</context>
 </TS>

@@ -3083,4 +3083,198 @@
             <translation>Dt +</translation>
         </message>
     </context>
+    <context>
+        <name>gl12</name>
+        <message>
+            <source>Bank reconciliation</source>
+            <translation>Conciliation bancaire</translation>
+        </message>
+        <message>
+            <source>The bank account to reconcile</source>
+            <translation>Le compte bancaire à concilier</translation>
+        </message>
+        <message>
+            <source>Account</source>
+            <translation>Compte</translation>
+        </message>
+        <message>
+            <source>The date of the bank statement</source>
+            <translation>La date du relevé bancaire</translation>
+        </message>
+        <message>
+            <source>Statement date</source>
+            <translation>Date du relevé</translation>
+        </message>
+        <message>
+            <source>The closing balance of the bank statement</source>
+            <translation>Le solde de clôture du relevé bancaire</translation>
+        </message>
+        <message>
+            <source>Statement balance</source>
+            <translation>Solde du relevé</translation>
+        </message>
+        <message>
+            <source>Cleared</source>
+            <translation>Pointée</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Date</translation>
+        </message>
+        <message>
+            <source>Entry</source>
+            <translation>Écriture</translation>
+        </message>
+        <message>
+            <source>Reference</source>
+            <translation>Référence</translation>
+        </message>
+        <message>
+            <source>Text</source>
+            <translation>Texte</translation>
+        </message>
+        <message>
+            <source>Amount</source>
+            <translation>Montant</translation>
+        </message>
+        <message>
+            <source>Space ticks the lines the statement shows</source>
+            <translation>La barre d'espace pointe les lignes que montre le relevé</translation>
+        </message>
+        <message>
+            <source>Cleared balance</source>
+            <translation>Solde pointé</translation>
+        </message>
+        <message>
+            <source>Difference</source>
+            <translation>Écart</translation>
+        </message>
+        <message>
+            <source>Book balance</source>
+            <translation>Solde aux livres</translation>
+        </message>
+        <message>
+            <source>Reconciled by reconciliation %1</source>
+            <translation>Pointée par la conciliation %1</translation>
+        </message>
+        <message>
+            <source>Choose the bank account first.</source>
+            <translation>Choisissez d'abord le compte bancaire.</translation>
+        </message>
+        <message>
+            <source>Type the statement's closing balance as an amount.</source>
+            <translation>Tapez le solde de clôture du relevé sous forme de montant.</translation>
+        </message>
+        <message>
+            <source>The difference is %1: a reconciliation is saved only when it is zero.</source>
+            <translation>L'écart est de %1 : une conciliation n'est enregistrée que lorsqu'il est nul.</translation>
+        </message>
+        <message>
+            <source>Reconciliation %1 saved.</source>
+            <translation>Conciliation %1 enregistrée.</translation>
+        </message>
+        <message>
+            <source>&amp;Save</source>
+            <translation>&amp;Enregistrer</translation>
+        </message>
+        <message>
+            <source>&amp;Close</source>
+            <translation>&amp;Fermer</translation>
+        </message>
+        <message>
+            <source>Last reconciliation</source>
+            <translation>Dernière conciliation</translation>
+        </message>
+        <message>
+            <source>None</source>
+            <translation>Aucune</translation>
+        </message>
+        <message>
+            <source>%1, statement of %2: %3</source>
+            <translation>%1, relevé du %2 : %3</translation>
+        </message>
+    </context>
+    <context>
+        <name>gl16</name>
+        <message>
+            <source>Tax 1 and Tax 2 report</source>
+            <translation>Rapport Tax 1 et Tax 2</translation>
+        </message>
+        <message>
+            <source>Tax 1</source>
+            <translation>Tax 1</translation>
+        </message>
+        <message>
+            <source>Tax 2</source>
+            <translation>Tax 2</translation>
+        </message>
+        <message>
+            <source>GST/HST and QST report</source>
+            <translation>Rapport TPS/TVH et TVQ</translation>
+        </message>
+        <message>
+            <source>GST/HST</source>
+            <translation>TPS/TVH</translation>
+        </message>
+        <message>
+            <source>QST</source>
+            <translation>TVQ</translation>
+        </message>
+        <message>
+            <source>The first date of the entries counted</source>
+            <translation>La première date des écritures comptées</translation>
+        </message>
+        <message>
+            <source>The last date of the entries counted</source>
+            <translation>La dernière date des écritures comptées</translation>
+        </message>
+        <message>
+            <source>From</source>
+            <translation>Du</translation>
+        </message>
+        <message>
+            <source>To</source>
+            <translation>Au</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Annuler</translation>
+        </message>
+        <message>
+            <source>The first date is after the last.</source>
+            <translation>La première date est après la dernière.</translation>
+        </message>
+        <message>
+            <source>Total</source>
+            <translation>Total</translation>
+        </message>
+        <message>
+            <source>Net amount to claim</source>
+            <translation>Montant net à réclamer</translation>
+        </message>
+        <message>
+            <source>Net amount to remit</source>
+            <translation>Montant net à remettre</translation>
+        </message>
+        <message>
+            <source>%1 from %2 to %3</source>
+            <translation>%1 du %2 au %3</translation>
+        </message>
+        <message>
+            <source>Tax</source>
+            <translation>Taxe</translation>
+        </message>
+        <message>
+            <source>Tax collected</source>
+            <translation>Taxe perçue</translation>
+        </message>
+        <message>
+            <source>Input tax credits</source>
+            <translation>Crédits de taxe sur les intrants</translation>
+        </message>
+        <message>
+            <source>Net</source>
+            <translation>Net</translation>
+        </message>
+    </context>
 </TS>

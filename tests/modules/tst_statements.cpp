@@ -6,6 +6,7 @@
 #include "PrintedLists.h"
 #include "TestMain.h"
 
+#include "DesktopApplication.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "ledger/Ledger.h"
@@ -261,7 +262,7 @@ private slots:
         for (const auto &[account, french] : {std::pair{4010, "Ventes"}, {5010, "Achats"}})
             addRow(schemas::glmfr(),
                    {{"Glmfr_account", account}, {"Glmfr_description", QString::fromUtf8(french)}});
-        LinkSection.LanguageId = language;
+        desktopApp.LinkSection.LanguageId = language;
         QString title;
         QCOMPARE(printed(1, 2, &title), expected);
         QCOMPARE(title,
@@ -427,7 +428,7 @@ private slots:
                                QCOMPARE(choice->count(), 2);
                            }});
         m_ui->queueDialog({"Confirm", QDialog::Accepted, {}});
-        LogoAppForm->RunOption("glfs");
+        desktopApp.LogoAppForm->RunOption("glfs");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(stored(), three.mid(0, 2));
     }
@@ -456,7 +457,7 @@ private slots:
                            }});
         m_ui->queueDialog({"YesNoCancel", QDialog::Rejected, {}}); // Cancel: still open
         m_ui->queueDialog({"YesNoCancel", answer, {}});
-        LogoAppForm->RunOption("glfs");
+        desktopApp.LogoAppForm->RunOption("glfs");
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QVERIFY(openAfterCancel);
         QCOMPARE(stored().value(0).title, title);
