@@ -8,6 +8,7 @@
 #include "toolkit/PrintedList.h"
 #include "toolkit/ReportWriter.h"
 
+#include "DesktopApplication.h"
 #include "data/ReportSchemas.h"
 #include "data/Schemas.h"
 #include "engine/Table.h"
@@ -160,8 +161,8 @@ private slots:
     }
     void cleanup()
     {
-        if (LogoAppForm)
-            destroyApplicationObjects();
+        if (desktopApp.LogoAppForm)
+            destroyApplicationObjects(desktopApp);
         platform::setNow({});
         m_ui.reset();
         m_install.reset();
@@ -409,7 +410,7 @@ private slots:
                                QTest::keyClick(&d, 'v', Qt::AltModifier);
                                QTRY_COMPARE(d.findChild<QListWidget *>("Reports")->count(), 1);
                            }});
-        LogoAppForm->RunOption("ar091");
+        desktopApp.LogoAppForm->RunOption("ar091");
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(m_ui->pendingAnswers(), 0);
         const ReportDefinition expected{"ar",
@@ -436,7 +437,7 @@ private slots:
                                QTest::keyClick(value, Qt::Key_Backspace);
                                click(d, "Save");
                            }});
-        LogoAppForm->RunOption("ar091");
+        desktopApp.LogoAppForm->RunOption("ar091");
         QCOMPARE(shownTitle, expected.title);
         QCOMPARE(firstColumn, QStringLiteral("Solde (Cli_current_bal)"));
         QCOMPARE(m_ui->messages, QStringList{"The filter on City (Cli_city) needs a value."});
@@ -448,7 +449,7 @@ private slots:
                                m_ui->queueDialog({"Confirm", QDialog::Accepted, {}});
                                click(d, "Delete");
                            }});
-        LogoAppForm->RunOption("ar091");
+        desktopApp.LogoAppForm->RunOption("ar091");
         QCOMPARE(m_ui->messages, QStringList());
         QVERIFY(storedReports("ar").isEmpty());
     }
@@ -480,7 +481,7 @@ private slots:
                                QTest::keyClick(&d, Qt::Key_Escape);
                                stillOpen = d.isVisible();
                            }});
-        LogoAppForm->RunOption("ar091");
+        desktopApp.LogoAppForm->RunOption("ar091");
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(stillOpen, open);
@@ -513,7 +514,7 @@ private slots:
                                for (int i = 0; i < box->count(); ++i)
                                    tables << copied(box->itemData(i).toString());
                            }});
-        LogoAppForm->RunOption(option);
+        desktopApp.LogoAppForm->RunOption(option);
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(tables, QStringList{table});
     }
@@ -565,7 +566,7 @@ private slots:
                                list->setFocus();
                                QTest::keyClick(list, Qt::Key_Return);
                            }});
-        LogoAppForm->RunOption("ar09");
+        desktopApp.LogoAppForm->RunOption("ar09");
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(m_ui->pendingAnswers(), 0);
         QCOMPARE(offered, QStringList{"R1 - Clients"});
@@ -604,7 +605,7 @@ private slots:
         QVERIFY2(text.contains(",\"line one\nline two\"\r\n"), qPrintable(text));
         QVERIFY2(text.contains("\r\nC3,\"Gamma \"\"G\"\"\",MONTR\u00c9AL,"), qPrintable(text));
         QVERIFY2(text.endsWith("\r\nTotal,,,7.05,\r\n"), qPrintable(text));
-        QCOMPARE(LogoAppForm->StatusPanels[0]->text(), "Written to " + file);
+        QCOMPARE(desktopApp.LogoAppForm->StatusPanels[0]->text(), "Written to " + file);
     }
 
     // The windows and the operators in the session's language.
@@ -612,7 +613,7 @@ private slots:
     {
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
-        LinkSection.LanguageId = 21062;
+        desktopApp.LinkSection.LanguageId = 21062;
         QString title, save, table;
         QStringList operators;
         m_ui->queueDialog({"gl18", QDialog::Rejected, [&](QDialog &d) {
@@ -623,12 +624,12 @@ private slots:
                                for (int i = 0; i < op->count(); ++i)
                                    operators << copied(op->itemText(i));
                            }});
-        LogoAppForm->RunOption("gl18");
+        desktopApp.LogoAppForm->RunOption("gl18");
         QCOMPARE(title, QStringLiteral("Maintenance des rapports"));
         QCOMPARE(save, QStringLiteral("&Enregistrer"));
         QCOMPARE(table, QStringLiteral("Comptes (glm.DB)"));
         QCOMPARE(operators.value(6), QStringLiteral("commence par"));
-        LogoAppForm->RunOption("gl19");
+        desktopApp.LogoAppForm->RunOption("gl19");
         QCOMPARE(m_ui->messages,
                  QStringList{"Aucun rapport n'est encore d\u00e9fini : cr\u00e9ez-en un avec "
                              "l'option Maintenance des rapports."});
@@ -638,7 +639,7 @@ private slots:
     {
         setAdministratorPassword(*m_install);
         loginAs(*m_ui, "kivu");
-        LogoAppForm->RunOption("pa301");
+        desktopApp.LogoAppForm->RunOption("pa301");
         QCOMPARE(m_ui->messages,
                  QStringList{
                      "No report is defined yet: make one with the option Maintenance of reports."});
@@ -657,7 +658,7 @@ private slots:
                                     }});
                                click(d, "Csv");
                            }});
-        LogoAppForm->RunOption("ut07");
+        desktopApp.LogoAppForm->RunOption("ut07");
         QCOMPARE(m_ui->messages, QStringList());
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::ReadOnly));
