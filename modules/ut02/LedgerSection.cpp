@@ -9,14 +9,16 @@
 #include "ledger/Periods.h"
 #include "toolkit/CompanyTables.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <functional>
 
 namespace ut02 {
 
@@ -28,6 +30,24 @@ QString tx(const QString &english)
 {
     return toolkit::tr(Context, english);
 }
+
+// An account number whose F4 opens the chart, as the lookups of the entry windows do.
+class AccountEdit final : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> lookup;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier && lookup) {
+            lookup();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
 
 QString accountText(qint32 account)
 {
@@ -81,7 +101,7 @@ LedgerSection::LedgerSection(QDialog &dialog, QFormLayout &form, const toolkit::
 QLineEdit *LedgerSection::accountEditor(QDialog &dialog, QFormLayout &form, const char *name,
                                         const char *caption, qint32 account)
 {
-    auto *editor = new QLineEdit(&dialog);
+    auto *editor = new AccountEdit(&dialog);
     editor->setObjectName(QString::fromLatin1(name));
     editor->setValidator(new QIntValidator(0, 999999999, editor));
     editor->setText(accountText(account));
@@ -100,11 +120,7 @@ QLineEdit *LedgerSection::accountEditor(QDialog &dialog, QFormLayout &form, cons
             editor->setText(code.trimmed());
         editor->setFocus();
     };
-    auto *lookup = new QAction(editor);
-    lookup->setShortcut(Qt::Key_F4);
-    lookup->setShortcutContext(Qt::WidgetShortcut);
-    editor->addAction(lookup);
-    QObject::connect(lookup, &QAction::triggered, editor, pick);
+    editor->lookup = pick;
     QObject::connect(button, &QToolButton::clicked, editor, pick);
     auto *row = new QHBoxLayout;
     row->addWidget(editor);
