@@ -88,4 +88,15 @@
         <translation>L&apos;écriture %1 est datée du %2, dans l&apos;exercice %3, qui est fermé.</translation>
     </message>
 </context>
+<context>
+    <name>Periods</name>
+    <message>
+        <source>A fiscal year has 12 or 13 periods.</source>
+        <translation>Un exercice compte 12 ou 13 périodes.</translation>
+    </message>
+    <message>
+        <source>The number of periods changes only before the year begins: a period is closed or an entry posted.</source>
+        <translation>Le nombre de périodes ne change qu&apos;avant le début de l&apos;exercice : une période est fermée ou une écriture reportée.</translation>
+    </message>
+</context>
 </TS>

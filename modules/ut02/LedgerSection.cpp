@@ -114,7 +114,9 @@ QLineEdit *LedgerSection::accountEditor(QDialog &dialog, QFormLayout &form, cons
     auto pick = [this, editor] {
         const QString code = toolkit::pickFromTable(
             Context, QStringLiteral("AccountPick"), tx(QStringLiteral("Chart of accounts")),
-            {QStringLiteral("Account #"), QStringLiteral("Description")}, m_session, schemas::glm(),
+            {QStringLiteral(QT_TRANSLATE_NOOP("ut02", "Account #")),
+             QStringLiteral(QT_TRANSLATE_NOOP("ut02", "Description"))},
+            m_session, schemas::glm(),
             {QStringLiteral("Glm_account"), QStringLiteral("Glm_Description")});
         if (!code.isEmpty())
             editor->setText(code.trimmed());

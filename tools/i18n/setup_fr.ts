@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_CA" sourcelanguage="en_CA">
 <context>
+    <name>Check</name>
+    <message>
+        <source>Company %1 (%2)</source>
+        <translation>Compagnie %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: no general ledger, nothing to check.</source>
+        <translation>%1 : aucun grand livre, rien à vérifier.</translation>
+    </message>
+    <message>
+        <source>%1: the ledger&apos;s fiscal year start is not set, nothing to check.</source>
+        <translation>%1 : le début de l&apos;exercice du grand livre n&apos;est pas fixé, rien à vérifier.</translation>
+    </message>
+    <message>
+        <source>%1: every slot agrees with its posted lines.</source>
+        <translation>%1 : chaque solde de période concorde avec ses lignes reportées.</translation>
+    </message>
+    <message>
+        <source>%1: account %2, year %3, slot %4 holds %5; its posted lines add up to %6.</source>
+        <translation>%1 : compte %2, exercice %3, période %4 : le solde est %5 ; ses lignes reportées totalisent %6.</translation>
+    </message>
+</context>
+<context>
     <name>Setup</name>
     <message>
         <source>Create the first company (at the first login)</source>
@@ -182,6 +205,22 @@
     <message>
         <source>The import into %1 was left unfinished; importing again from %2.</source>
         <translation>L&apos;importation dans %1 est restée inachevée; nouvelle importation à partir de %2.</translation>
+    </message>
+    <message>
+        <source>Compare every account&apos;s period slots with the sum of its posted lines, in every company of the data folder, and print any difference. Exit status 4: a difference was found.</source>
+        <translation>Compare les soldes de période de chaque compte à la somme de ses lignes reportées, dans chaque compagnie du dossier de données, et affiche toute différence. Code de sortie 4 : une différence a été trouvée.</translation>
+    </message>
+    <message>
+        <source>The books agree with their posted lines.</source>
+        <translation>Les livres concordent avec leurs lignes reportées.</translation>
+    </message>
+    <message>
+        <source>One slot differs from its posted lines.</source>
+        <translation>Un solde de période diffère de ses lignes reportées.</translation>
+    </message>
+    <message>
+        <source>%1 slots differ from their posted lines.</source>
+        <translation>%1 soldes de période diffèrent de leurs lignes reportées.</translation>
     </message>
 </context>
 </TS>
