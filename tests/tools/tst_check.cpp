@@ -94,11 +94,24 @@ class TestCheck : public QObject
 
     std::unique_ptr<ModuleInstallation> m_install;
 
-    QString glmFile(int company) const
+    // Behind the ledger's back: one statement on a company's glm table, in SQL.
+    void changeSlots(int company, const QString &assignment, int account)
     {
-        const QString folder = m_install->companyFolder(company);
-        return modulesOnServer() ? folder + QStringLiteral("\\glm.DB")
-                                 : folder + QStringLiteral("/glm.DB");
+        if (!modulesOnServer()) {
+            fixture::query(
+                m_install->companyFolder(company) + QStringLiteral("/glm.DB"),
+                QStringLiteral("UPDATE glm SET %1 WHERE glm_account = ?1").arg(assignment),
+                {account});
+            return;
+        }
+        // The installation's own server database; each folder is a schema.
+        QVERIFY(serverdb::run(serverdb::connection(),
+                              QStringLiteral("UPDATE \"tsdesk/data%1\".glm SET %2 WHERE "
+                                             "glm_account = %3")
+                                  .arg(company)
+                                  .arg(assignment)
+                                  .arg(account)
+                                  .toUtf8()));
     }
 
 private slots:
@@ -153,10 +166,7 @@ private slots:
         QFETCH(int, slot);
         QFETCH(QString, held);
         QFETCH(QString, lines);
-        fixture::query(
-            glmFile(2),
-            QStringLiteral("UPDATE glm SET %1 = %1 + 0.01 WHERE glm_account = ?1").arg(column),
-            {4000});
+        changeSlots(2, QStringLiteral("%1 = %1 + 0.01").arg(column), 4000);
         const Result r = runCheck(m_install->dataFolder());
         QVERIFY2(r.exitCode == 4, qPrintable(r.output));
         const QString expected =
@@ -175,10 +185,7 @@ private slots:
 
     void inFrench()
     {
-        fixture::query(glmFile(1),
-                       QStringLiteral("UPDATE glm SET glm_current3 = 0 WHERE "
-                                      "glm_account = ?1"),
-                       {5000});
+        changeSlots(1, QStringLiteral("glm_current3 = 0"), 5000);
         const Result r = runCheck(m_install->dataFolder(), {QStringLiteral("LANG=fr_CA.UTF-8"),
                                                             QStringLiteral("LC_ALL=fr_CA.UTF-8")});
         QVERIFY2(r.exitCode == 4, qPrintable(r.output));
