@@ -193,6 +193,12 @@ void LedgerSection::write()
     p.tax2Collected = account(m_tax2Collected);
     p.tax1Input = account(m_tax1Input);
     p.tax2Input = account(m_tax2Input);
+    // Unchanged parameters are not written again: OK on the workstation's settings alone
+    // leaves the books alone.
+    if (p.yearStart == m_before.yearStart && p.retainedEarnings == m_before.retainedEarnings &&
+        p.tax1Collected == m_before.tax1Collected && p.tax2Collected == m_before.tax2Collected &&
+        p.tax1Input == m_before.tax1Input && p.tax2Input == m_before.tax2Input)
+        return;
     ledger::Ledger ledger(folder, {toolkit::session().userName, {}});
     ledger.setParameters(p);
 }

@@ -224,6 +224,9 @@ private slots:
                                      "Tax2Collected", "Tax1Input", "Tax2Input"})
                 shown << editorText(d, name);
             periods = d.findChild<QComboBox *>("Periods")->currentData().toInt();
+            const QSize size = d.sizeHint();
+            QVERIFY2(size.width() <= 800 && size.height() <= 600,
+                     qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
         });
         QCOMPARE(shown, (QStringList{"2026-07-01", "3100", "2200", "", "1000", ""}));
         QCOMPARE(periods, 13);
