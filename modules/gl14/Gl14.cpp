@@ -85,6 +85,12 @@ bool run(const toolkit::Session &session)
                         .arg(numbers(batches)));
                 return;
             }
+            if (retained <= 0) {
+                platform::ui().message(tx(QStringLiteral(
+                    "The retained earnings account is not set: set it in the maintenance of "
+                    "parameters before the year end.")));
+                return;
+            }
             const QString question =
                 tx(QStringLiteral("Close the fiscal year from %1 to %2 and begin the next on %3? "
                                   "Nothing can be posted into the year afterwards, and only "

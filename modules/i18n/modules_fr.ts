@@ -872,6 +872,10 @@
         <source>The fiscal year from %1 to %2 is closed; the year from %3 is open.</source>
         <translation>L&apos;exercice du %1 au %2 est fermé ; l&apos;exercice à partir du %3 est ouvert.</translation>
     </message>
+    <message>
+        <source>The retained earnings account is not set: set it in the maintenance of parameters before the year end.</source>
+        <translation>Le compte des bénéfices non répartis n&apos;est pas fixé : fixez-le dans la maintenance des paramètres avant la fin d&apos;année.</translation>
+    </message>
 </context>
 <context>
     <name>gl15</name>
@@ -2023,6 +2027,10 @@
     <message>
         <source>Description</source>
         <translation>Description</translation>
+    </message>
+    <message>
+        <source>YYYY-MM-DD</source>
+        <translation>AAAA-MM-JJ</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "LedgerSection.h"
 
+#include "toolkit/CompanyTables.h"
 #include "toolkit/Entry.h"
 #include "toolkit/PickList.h"
 #include "toolkit/Session.h"
@@ -7,7 +8,6 @@
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "ledger/Periods.h"
-#include "toolkit/CompanyTables.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -67,7 +67,7 @@ LedgerSection::LedgerSection(QDialog &dialog, QFormLayout &form, const toolkit::
 
     m_yearStart = new QLineEdit(&dialog);
     m_yearStart->setObjectName(QStringLiteral("YearStart"));
-    m_yearStart->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    m_yearStart->setPlaceholderText(tx(QStringLiteral("YYYY-MM-DD")));
     m_yearStart->setMaxLength(10);
     m_yearStart->setText(m_before.yearStart.toString(Qt::ISODate));
     m_yearStart->setToolTip(tx(QStringLiteral("The first day of the current fiscal year")));

@@ -347,22 +347,38 @@ private slots:
         QVERIFY(!closeEnabled);
     }
 
-    void yearEndRefusedWhileABatchIsUnposted()
+    void yearEndRefusedBeforeItAsks_data()
     {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("an unposted batch")
+            << true << "Batches 1 are not posted yet: post or delete them before the year end.";
+        QTest::newRow("no retained earnings account")
+            << false
+            << "The retained earnings account is not set: set it in the maintenance of "
+               "parameters before the year end.";
+    }
+    void yearEndRefusedBeforeItAsks()
+    {
+        QFETCH(bool, batch);
+        QFETCH(QString, refusal);
         setUpLedger();
-        ledger::Batch batch;
-        batch.description = QStringLiteral("Not yet");
-        batch.entries = {entry(QDate(2026, 6, 1), 1000, 4000, 500)};
-        const qint32 number = books()->saveBatch(batch);
+        if (batch) {
+            ledger::Batch saved;
+            saved.description = QStringLiteral("Not yet");
+            saved.entries = {entry(QDate(2026, 6, 1), 1000, 4000, 500)};
+            QCOMPARE(books()->saveBatch(saved), 1);
+        } else {
+            ledger::Parameters p = books()->parameters();
+            p.retainedEarnings = 0;
+            books()->setParameters(p);
+        }
         // No question is asked, only the refusal: the scripted seam fails on a dialog it was
         // given no answer for.
         m_ui->queueDialog(pressEnter("gl14"));
         desktopApp.LogoAppForm->RunOption("gl14");
         QCOMPARE(m_ui->pendingAnswers(), 0);
-        QCOMPARE(m_ui->messages,
-                 QStringList{QStringLiteral("Batches %1 are not posted yet: post or "
-                                            "delete them before the year end.")
-                                 .arg(number)});
+        QCOMPARE(m_ui->messages, QStringList{refusal});
         QCOMPARE(field(schemas::glpar(), "Glpar_year_start").toDate(), QDate(2026, 1, 1));
     }
 
