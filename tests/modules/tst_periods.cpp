@@ -290,6 +290,8 @@ private slots:
         QTest::addColumn<int>("periodAfter");
         QTest::newRow("No") << false << 0 << 1;
         QTest::newRow("Yes, then Cancel at the backup") << true << int(QDialog::Rejected) << 1;
+        // Yes to the backup, none written (no file chosen): the period stays open.
+        QTest::newRow("Yes, the backup not made") << true << int(QDialog::Accepted) << 1;
         QTest::newRow("Yes, without a backup") << true << toolkit::NoResult << 2;
     }
     void monthEndAsksThenCloses()
@@ -307,7 +309,8 @@ private slots:
         QVERIFY(question.contains("only restoring a backup undoes this"));
         QCOMPARE(glPeriod(), periodAfter);
         if (periodAfter == 1) {
-            QCOMPARE(m_ui->messages, QStringList());
+            for (const QString &message : m_ui->messages)
+                QVERIFY2(!message.contains("is closed"), qPrintable(message));
             QCOMPARE(postRefusal(QDate(2026, 1, 20)), QString());
             return;
         }
@@ -317,6 +320,18 @@ private slots:
         QList<ledger::Cents> sales = only(1, -12345);
         sales[1] = -100;
         QCOMPARE(slotsOf(4000, "Glm_current"), sales);
+    }
+
+    void monthEndRefusedWhileABatchHoldsThePeriod()
+    {
+        setUpLedger();
+        ledger::Batch saved;
+        saved.entries = {entry(QDate(2026, 1, 31), 1000, 4000, 500)};
+        QCOMPARE(books()->saveBatch(saved), 1);
+        runMonthEnd(true, toolkit::NoResult);
+        QCOMPARE(m_ui->messages,
+                 QStringList{"Batch 1 holds entries of period 1 that are not posted yet."});
+        QCOMPARE(glPeriod(), 1);
     }
 
     void monthEndOfTheLastPeriodLeavesTheYearEnd()
