@@ -1,4 +1,5 @@
 #include "Backup.h"
+#include "Check.h"
 #include "Setup.h"
 #include "import/Importer.h"
 
@@ -194,6 +195,12 @@ int main(int argc, char *argv[])
            "dated folder first), and check every table's rows and checksum."),
         QStringLiteral("file"));
     parser.addOptions({backup, restore});
+    const QCommandLineOption check(
+        {QStringLiteral("check")},
+        tr("Compare every account's period slots with the sum of its posted lines, in every "
+           "company of the data folder, and print any difference. Exit status 4: a difference "
+           "was found."));
+    parser.addOption(check);
     parser.process(app);
 
     QTextStream out(stdout);
@@ -207,6 +214,25 @@ int main(int argc, char *argv[])
             return 1;
         }
         return 0;
+    }
+    if (parser.isSet(check)) {
+        try {
+            const CheckReport report = checkInstallation(parser.value(data));
+            for (const QString &line : report.lines)
+                out << line << '\n';
+            if (report.differences == 0) {
+                out << tr("The books agree with their posted lines.") << '\n';
+                return 0;
+            }
+            out << (report.differences == 1
+                        ? tr("One slot differs from its posted lines.")
+                        : tr("%1 slots differ from their posted lines.").arg(report.differences))
+                << '\n';
+            return 4;
+        } catch (const platform::Error &e) {
+            err << e.message() << '\n';
+            return 1;
+        }
     }
     bool ok = false;
     options.programFolder = parser.value(program);

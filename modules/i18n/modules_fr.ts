@@ -2604,6 +2604,14 @@
             <source>The installation is backed up to %1.</source>
             <translation>L'installation est sauvegardée dans %1.</translation>
         </message>
+        <message>
+            <source>Back up the installation with tessellan-setup --backup FILE, then run this option again.</source>
+            <translation>Faites une copie de sécurité de l'installation avec tessellan-setup --backup FICHIER, puis relancez cette option.</translation>
+        </message>
+        <message>
+            <source>Back up the installation first?</source>
+            <translation>Faire d'abord une copie de sécurité de l'installation ?</translation>
+        </message>
     </context>
     <context>
         <name>ut02</name>
@@ -2678,6 +2686,94 @@
         <message>
             <source>Writes every company's tables and the settings into one file, which tessellan-setup --restore puts back</source>
             <translation>Écrit les tables de chaque compagnie et les réglages dans un seul fichier, que tessellan-setup --restore remet en place</translation>
+        </message>
+        <message>
+            <source>The first day of the current fiscal year</source>
+            <translation>Le premier jour de l'exercice en cours</translation>
+        </message>
+        <message>
+            <source>Fiscal year start</source>
+            <translation>Début de l'exercice</translation>
+        </message>
+        <message>
+            <source>12 periods of a month</source>
+            <translation>12 périodes d'un mois</translation>
+        </message>
+        <message>
+            <source>13 periods of four weeks</source>
+            <translation>13 périodes de quatre semaines</translation>
+        </message>
+        <message>
+            <source>How the fiscal year is divided into periods</source>
+            <translation>La façon dont l'exercice est divisé en périodes</translation>
+        </message>
+        <message>
+            <source>Periods</source>
+            <translation>Périodes</translation>
+        </message>
+        <message>
+            <source>Retained earnings account</source>
+            <translation>Compte des bénéfices non répartis</translation>
+        </message>
+        <message>
+            <source>Tax 1 collected account</source>
+            <translation>Compte de la taxe 1 perçue</translation>
+        </message>
+        <message>
+            <source>Tax 2 collected account</source>
+            <translation>Compte de la taxe 2 perçue</translation>
+        </message>
+        <message>
+            <source>Tax 1 paid account</source>
+            <translation>Compte de la taxe 1 payée</translation>
+        </message>
+        <message>
+            <source>Tax 2 paid account</source>
+            <translation>Compte de la taxe 2 payée</translation>
+        </message>
+        <message>
+            <source>An account of the chart; F4 lists them</source>
+            <translation>Un compte de la charte ; F4 les énumère</translation>
+        </message>
+        <message>
+            <source>Choose from the chart of accounts (F4)</source>
+            <translation>Choisir dans la charte des comptes (F4)</translation>
+        </message>
+        <message>
+            <source>Chart of accounts</source>
+            <translation>Charte des comptes</translation>
+        </message>
+        <message>
+            <source>Account %1 is not in the chart of accounts.</source>
+            <translation>Le compte %1 n'est pas dans la charte des comptes.</translation>
+        </message>
+        <message>
+            <source>Account %1 is a revenue or expense account: retained earnings go to a balance-sheet account.</source>
+            <translation>Le compte %1 est un compte de revenus ou de dépenses : les bénéfices non répartis vont dans un compte du bilan.</translation>
+        </message>
+        <message>
+            <source>"%1" is not a date: write the fiscal year start as YYYY-MM-DD, as in 2027-01-01.</source>
+            <translation>« %1 » n'est pas une date : écrivez le début de l'exercice sous la forme AAAA-MM-JJ, comme 2027-01-01.</translation>
+        </message>
+        <message>
+            <source>The fiscal year start and its periods change only before the year begins: a period is closed or an entry is posted.</source>
+            <translation>Le début de l'exercice et ses périodes ne changent qu'avant le début de l'exercice : une période est fermée ou une écriture est reportée.</translation>
+        </message>
+        <message>
+            <source>General ledger of %1</source>
+            <translation>Grand livre de %1</translation>
+        </message>
+        <message>
+            <source>Account #</source>
+            <translation># Compte</translation>
+        </message>
+        <message>
+            <source>Description</source>
+            <translation>Description</translation>
+        </message>
+        <message>
+            <source>YYYY-MM-DD</source>
+            <translation>AAAA-MM-JJ</translation>
         </message>
     </context>
     <context>
@@ -3275,6 +3371,80 @@
         <message>
             <source>Net</source>
             <translation>Net</translation>
+        </message>
+    </context>
+    <context>
+        <name>gl13</name>
+        <message>
+            <source>End of month procedure</source>
+            <translation>Procédure de fin de mois</translation>
+        </message>
+        <message>
+            <source>Fiscal year from %1 to %2, period %3 of %4: from %5 to %6.</source>
+            <translation>Exercice du %1 au %2, période %3 sur %4 : du %5 au %6.</translation>
+        </message>
+        <message>
+            <source>Every period of the year is closed: the year end comes next.</source>
+            <translation>Toutes les périodes de l'exercice sont fermées : la fin d'année vient ensuite.</translation>
+        </message>
+        <message>
+            <source>Closing the period stops any posting into it and opens the next. Only restoring a backup undoes it.</source>
+            <translation>Fermer la période empêche tout report dans celle-ci et ouvre la suivante. Seule la restauration d'une copie de sécurité l'annule.</translation>
+        </message>
+        <message>
+            <source>&amp;Close period %1</source>
+            <translation>&amp;Fermer la période %1</translation>
+        </message>
+        <message>
+            <source>Close period %1 (%2 to %3) and open period %4? Nothing can be posted into it afterwards, and only restoring a backup undoes this.</source>
+            <translation>Fermer la période %1 (du %2 au %3) et ouvrir la période %4 ? Rien ne pourra plus y être reporté, et seule la restauration d'une copie de sécurité l'annule.</translation>
+        </message>
+        <message>
+            <source>Close period %1 (%2 to %3), the last of the year? Nothing can be posted into the year afterwards until its year end, and only restoring a backup undoes this.</source>
+            <translation>Fermer la période %1 (du %2 au %3), la dernière de l'exercice ? Rien ne pourra plus être reporté dans l'exercice avant sa fin d'année, et seule la restauration d'une copie de sécurité l'annule.</translation>
+        </message>
+        <message>
+            <source>Period %1 is closed; period %2 is open.</source>
+            <translation>La période %1 est fermée ; la période %2 est ouverte.</translation>
+        </message>
+        <message>
+            <source>Period %1 is closed: every period of the year is closed and the year end comes next.</source>
+            <translation>La période %1 est fermée : toutes les périodes de l'exercice sont fermées et la fin d'année vient ensuite.</translation>
+        </message>
+    </context>
+    <context>
+        <name>gl14</name>
+        <message>
+            <source>End of year procedure</source>
+            <translation>Procédure de fin d'année</translation>
+        </message>
+        <message>
+            <source>Fiscal year from %1 to %2; the next begins on %3. Revenue and expense close into account %4.</source>
+            <translation>Exercice du %1 au %2 ; le suivant commence le %3. Les revenus et les dépenses sont fermés dans le compte %4.</translation>
+        </message>
+        <message>
+            <source>The year's balances become last year's, revenue and expense accounts start the new year at zero and the balance sheet is carried forward. Only restoring a backup undoes it.</source>
+            <translation>Les soldes de l'exercice deviennent ceux de l'exercice précédent, les comptes de revenus et de dépenses commencent le nouvel exercice à zéro et le bilan est reporté. Seule la restauration d'une copie de sécurité l'annule.</translation>
+        </message>
+        <message>
+            <source>&amp;Close the year</source>
+            <translation>&amp;Fermer l'exercice</translation>
+        </message>
+        <message>
+            <source>Batches %1 are not posted yet: post or delete them before the year end.</source>
+            <translation>Les lots %1 ne sont pas encore reportés : reportez-les ou supprimez-les avant la fin d'année.</translation>
+        </message>
+        <message>
+            <source>Close the fiscal year from %1 to %2 and begin the next on %3? Nothing can be posted into the year afterwards, and only restoring a backup undoes this.</source>
+            <translation>Fermer l'exercice du %1 au %2 et commencer le suivant le %3 ? Rien ne pourra plus être reporté dans l'exercice, et seule la restauration d'une copie de sécurité l'annule.</translation>
+        </message>
+        <message>
+            <source>The fiscal year from %1 to %2 is closed; the year from %3 is open.</source>
+            <translation>L'exercice du %1 au %2 est fermé ; l'exercice à partir du %3 est ouvert.</translation>
+        </message>
+        <message>
+            <source>The retained earnings account is not set: set it in the maintenance of parameters before the year end.</source>
+            <translation>Le compte des bénéfices non répartis n'est pas fixé : fixez-le dans la maintenance des paramètres avant la fin d'année.</translation>
         </message>
     </context>
 </TS>

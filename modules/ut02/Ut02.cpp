@@ -1,4 +1,6 @@
-// Maintenance of parameters: the "Settings" values of every workstation's registry key.
+// Maintenance of parameters: the "Settings" values of every workstation's registry key, and
+// the general-ledger parameters of the session's company.
+#include "LedgerSection.h"
 #include "Parameters.h"
 
 #include "toolkit/Entry.h"
@@ -97,6 +99,14 @@ bool run(const toolkit::Session &session)
     QObject::connect(backup, &QPushButton::clicked, &dialog, [&session, &dialog, progress] {
         toolkit::backUpInstallation(session, &dialog, progress);
     });
+    auto *ledgerHeading =
+        new QLabel(tx(QStringLiteral("General ledger of %1")).arg(session.companyName), &dialog);
+    ledgerHeading->setTextFormat(Qt::PlainText);
+    QFont bold = ledgerHeading->font();
+    bold.setBold(true);
+    ledgerHeading->setFont(bold);
+    form->addRow(ledgerHeading);
+    ut02::LedgerSection ledgerSection(dialog, *form, session);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OK"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -120,6 +130,16 @@ bool run(const toolkit::Session &session)
                 tx(QStringLiteral("\"%1\" is not a currency symbol: 1 to 7 characters, "
                                   "without digits or blanks."))
                     .arg(symbol));
+            continue;
+        }
+        if (const QString problem = ledgerSection.problem(); !problem.isEmpty()) {
+            platform::ui().message(problem);
+            continue;
+        }
+        try {
+            ledgerSection.write();
+        } catch (const ledger::LedgerError &e) {
+            platform::ui().message(e.message());
             continue;
         }
         // Qt keeps the settings it has written in a cache that outlives this library.

@@ -1,0 +1,206 @@
+#include "LedgerSection.h"
+
+#include "toolkit/CompanyTables.h"
+#include "toolkit/Entry.h"
+#include "toolkit/PickList.h"
+#include "toolkit/Session.h"
+
+#include "data/Schemas.h"
+#include "engine/Table.h"
+#include "ledger/Periods.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <functional>
+
+namespace ut02 {
+
+namespace {
+
+const char *const Context = "ut02";
+
+QString tx(const QString &english)
+{
+    return toolkit::tr(Context, english);
+}
+
+// An account number whose F4 opens the chart, as the lookups of the entry windows do.
+class AccountEdit final : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> lookup;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier && lookup) {
+            lookup();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+QString accountText(qint32 account)
+{
+    return account > 0 ? QString::number(account) : QString();
+}
+
+} // namespace
+
+LedgerSection::LedgerSection(QDialog &dialog, QFormLayout &form, const toolkit::Session &session)
+    : m_session(session)
+{
+    {
+        ledger::Ledger ledger(session.companyFolder(), {});
+        m_before = ledger.parameters();
+    }
+    m_periodsBefore = ledger::periodsPerYear(session.companyFolder());
+
+    m_yearStart = new QLineEdit(&dialog);
+    m_yearStart->setObjectName(QStringLiteral("YearStart"));
+    m_yearStart->setPlaceholderText(tx(QStringLiteral("YYYY-MM-DD")));
+    m_yearStart->setMaxLength(10);
+    m_yearStart->setText(m_before.yearStart.toString(Qt::ISODate));
+    m_yearStart->setToolTip(tx(QStringLiteral("The first day of the current fiscal year")));
+    form.addRow(tx(QStringLiteral("Fiscal year start")), m_yearStart);
+
+    m_periods = new QComboBox(&dialog);
+    m_periods->setObjectName(QStringLiteral("Periods"));
+    m_periods->addItem(tx(QStringLiteral("12 periods of a month")), 12);
+    m_periods->addItem(tx(QStringLiteral("13 periods of four weeks")), 13);
+    m_periods->setCurrentIndex(m_periodsBefore == 13 ? 1 : 0);
+    m_periods->setToolTip(tx(QStringLiteral("How the fiscal year is divided into periods")));
+    form.addRow(tx(QStringLiteral("Periods")), m_periods);
+
+    m_retained = accountEditor(dialog, form, "RetainedEarnings",
+                               QT_TRANSLATE_NOOP("ut02", "Retained earnings account"),
+                               m_before.retainedEarnings);
+    m_tax1Collected =
+        accountEditor(dialog, form, "Tax1Collected",
+                      QT_TRANSLATE_NOOP("ut02", "Tax 1 collected account"), m_before.tax1Collected);
+    m_tax2Collected =
+        accountEditor(dialog, form, "Tax2Collected",
+                      QT_TRANSLATE_NOOP("ut02", "Tax 2 collected account"), m_before.tax2Collected);
+    m_tax1Input =
+        accountEditor(dialog, form, "Tax1Input", QT_TRANSLATE_NOOP("ut02", "Tax 1 paid account"),
+                      m_before.tax1Input);
+    m_tax2Input =
+        accountEditor(dialog, form, "Tax2Input", QT_TRANSLATE_NOOP("ut02", "Tax 2 paid account"),
+                      m_before.tax2Input);
+}
+
+QLineEdit *LedgerSection::accountEditor(QDialog &dialog, QFormLayout &form, const char *name,
+                                        const char *caption, qint32 account)
+{
+    auto *editor = new AccountEdit(&dialog);
+    editor->setObjectName(QString::fromLatin1(name));
+    editor->setValidator(new QIntValidator(0, 999999999, editor));
+    editor->setText(accountText(account));
+    editor->setToolTip(tx(QStringLiteral("An account of the chart; F4 lists them")));
+    auto *button = new QToolButton(&dialog);
+    button->setObjectName(QString::fromLatin1(name) + QStringLiteral("Lookup"));
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(tx(QStringLiteral("Choose from the chart of accounts (F4)")));
+    button->setFocusPolicy(Qt::NoFocus);
+    auto pick = [this, editor] {
+        const QString code = toolkit::pickFromTable(
+            Context, QStringLiteral("AccountPick"), tx(QStringLiteral("Chart of accounts")),
+            {QStringLiteral(QT_TRANSLATE_NOOP("ut02", "Account #")),
+             QStringLiteral(QT_TRANSLATE_NOOP("ut02", "Description"))},
+            m_session, schemas::glm(),
+            {QStringLiteral("Glm_account"), QStringLiteral("Glm_Description")});
+        if (!code.isEmpty())
+            editor->setText(code.trimmed());
+        editor->setFocus();
+    };
+    editor->lookup = pick;
+    QObject::connect(button, &QToolButton::clicked, editor, pick);
+    auto *row = new QHBoxLayout;
+    row->addWidget(editor);
+    row->addWidget(button);
+    form.addRow(tx(QString::fromLatin1(caption)), row);
+    return editor;
+}
+
+qint32 LedgerSection::account(const QLineEdit *editor) const
+{
+    return editor->text().trimmed().toInt();
+}
+
+QString LedgerSection::accountProblem(QLineEdit *editor, bool balanceSheet)
+{
+    const qint32 number = account(editor);
+    if (number == 0)
+        return {};
+    platform::Table glm;
+    toolkit::openCompanyTable(glm, m_session, schemas::glm(), true);
+    QString problem;
+    if (!glm.locate(QStringLiteral("Glm_account"), number))
+        problem = tx(QStringLiteral("Account %1 is not in the chart of accounts.")).arg(number);
+    else if (balanceSheet &&
+             !ledger::isBalanceSheetType(glm.fieldByName(QStringLiteral("Glm_type")).asString()))
+        problem = tx(QStringLiteral("Account %1 is a revenue or expense account: retained "
+                                    "earnings go to a balance-sheet account."))
+                      .arg(number);
+    if (!problem.isEmpty())
+        editor->setFocus();
+    return problem;
+}
+
+QString LedgerSection::problem()
+{
+    const QString typed = m_yearStart->text().trimmed();
+    const QDate start = QDate::fromString(typed, Qt::ISODate);
+    if (!typed.isEmpty() && !start.isValid()) {
+        m_yearStart->setFocus();
+        return tx(QStringLiteral("\"%1\" is not a date: write the fiscal year start as "
+                                 "YYYY-MM-DD, as in 2027-01-01."))
+            .arg(typed);
+    }
+    const int periods = m_periods->currentData().toInt();
+    if ((start != m_before.yearStart || periods != m_periodsBefore) &&
+        ledger::yearBegun(m_session.companyFolder())) {
+        m_yearStart->setFocus();
+        return tx(QStringLiteral("The fiscal year start and its periods change only before the "
+                                 "year begins: a period is closed or an entry is posted."));
+    }
+    for (QLineEdit *editor :
+         {m_retained, m_tax1Collected, m_tax2Collected, m_tax1Input, m_tax2Input}) {
+        const QString p = accountProblem(editor, editor == m_retained);
+        if (!p.isEmpty())
+            return p;
+    }
+    return {};
+}
+
+void LedgerSection::write()
+{
+    const QString folder = m_session.companyFolder();
+    ledger::setPeriodsPerYear(folder, m_periods->currentData().toInt());
+    ledger::Parameters p;
+    p.yearStart = QDate::fromString(m_yearStart->text().trimmed(), Qt::ISODate);
+    p.retainedEarnings = account(m_retained);
+    p.tax1Collected = account(m_tax1Collected);
+    p.tax2Collected = account(m_tax2Collected);
+    p.tax1Input = account(m_tax1Input);
+    p.tax2Input = account(m_tax2Input);
+    // Unchanged parameters are not written again: OK on the workstation's settings alone
+    // leaves the books alone.
+    if (p.yearStart == m_before.yearStart && p.retainedEarnings == m_before.retainedEarnings &&
+        p.tax1Collected == m_before.tax1Collected && p.tax2Collected == m_before.tax2Collected &&
+        p.tax1Input == m_before.tax1Input && p.tax2Input == m_before.tax2Input)
+        return;
+    ledger::Ledger ledger(folder, {toolkit::session().userName, {}});
+    ledger.setParameters(p);
+}
+
+} // namespace ut02

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ledger/Ledger.h"
+
+#include <QString>
+
+class QComboBox;
+class QDialog;
+class QFormLayout;
+class QLineEdit;
+
+namespace toolkit {
+struct Session;
+}
+
+namespace ut02 {
+
+// The company's general-ledger parameters in the parameters window: the fiscal year's start
+// and division, the retained earnings account and the four tax accounts, each account typed
+// or picked from the chart (F4 or its button).
+class LedgerSection final
+{
+public:
+    LedgerSection(QDialog &dialog, QFormLayout &form, const toolkit::Session &session);
+
+    // Why what is typed cannot be written (its editor focused), or an empty text.
+    QString problem();
+    // Writes the parameters; raises ledger::LedgerError when the ledger refuses them.
+    void write();
+
+private:
+    QLineEdit *accountEditor(QDialog &dialog, QFormLayout &form, const char *name,
+                             const char *caption, qint32 account);
+    QString accountProblem(QLineEdit *editor, bool balanceSheet);
+    qint32 account(const QLineEdit *editor) const;
+
+    const toolkit::Session &m_session;
+    ledger::Parameters m_before;
+    int m_periodsBefore = 12;
+    QLineEdit *m_yearStart = nullptr;
+    QComboBox *m_periods = nullptr;
+    QLineEdit *m_retained = nullptr;
+    QLineEdit *m_tax1Collected = nullptr;
+    QLineEdit *m_tax2Collected = nullptr;
+    QLineEdit *m_tax1Input = nullptr;
+    QLineEdit *m_tax2Input = nullptr;
+};
+
+} // namespace ut02
