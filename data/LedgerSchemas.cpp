@@ -28,7 +28,7 @@ TableSchema gljrn()
         {of("Gljrn_entry", FieldType::Int32, true), of("Gljrn_date", FieldType::Date, true),
          of("Gljrn_year", FieldType::Int32, true), of("Gljrn_period", FieldType::Int32, true),
          text("Gljrn_journal", 2, true), text("Gljrn_reference", 20), text("Gljrn_description", 60),
-         of("Gljrn_reverses", FieldType::Int32), text("Gljrn_user", 10, true),
+         of("Gljrn_reverses", FieldType::Int32), text("Gljrn_user", 30, true),
          text("Gljrn_posted_at", 24, true), text("Gljrn_workstation", 64, true)},
         {IndexDef{{}, {QStringLiteral("Gljrn_entry")}, true, true},
          IndexDef{
@@ -56,7 +56,7 @@ TableSchema glbat()
 {
     return {QStringLiteral("glbat.db"),
             {of("Glbat_batch", FieldType::Int32, true), text("Glbat_journal", 2, true),
-             text("Glbat_description", 60), text("Glbat_user", 10), text("Glbat_saved_at", 24)},
+             text("Glbat_description", 60), text("Glbat_user", 30), text("Glbat_saved_at", 24)},
             {IndexDef{{}, {QStringLiteral("Glbat_batch")}, true, true}}};
 }
 

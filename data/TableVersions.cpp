@@ -1,7 +1,9 @@
 #include "TableVersions.h"
 
 #include "LedgerSchemas.h"
+#include "ReconciliationSchemas.h"
 #include "ReportSchemas.h"
+#include "StatementSchemas.h"
 #include "Schemas.h"
 #include "TimerSchemas.h"
 
@@ -48,6 +50,9 @@ QList<VersionedTable> companyTables()
             {gllin(), {}, false},
             {glbat(), {}, false},
             {glbln(), {}, false},
+            {glrec(), {}, false},
+            {glrck(), {}, false},
+            {glfs(), {}, false},
             {tessver(), {}, false}};
 }
 
