@@ -224,6 +224,10 @@ private slots:
         QCOMPARE(c.ledger->postBatch(b.number), (QList<qint32>{1, 2}));
         QCOMPARE(c.ledger->unpostedBatches(), QList<qint32>());
         QCOMPARE(c.count(QStringLiteral("glbln.db")) + c.count(QStringLiteral("glbat.db")), 0);
+        // A window still holding the batch it read before the posting cannot bring it back.
+        QCOMPARE(refusal([&] { c.ledger->saveBatch(read); }),
+                 QStringLiteral("Batch 1 was posted or deleted meanwhile; nothing was saved."));
+        QCOMPARE(c.count(QStringLiteral("glbln.db")) + c.count(QStringLiteral("glbat.db")), 0);
         QCOMPARE(c.slotsTaken(), QStringList({"1000 current 1 700", "1000 current 2 -301",
                                               "4000 current 1 -700", "5000 current 2 301"}));
         c.ledger->monthEnd();
