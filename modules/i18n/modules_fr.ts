@@ -3099,10 +3099,6 @@
         <translation>L&apos;installation est sauvegardée dans %1.</translation>
     </message>
     <message>
-        <source>Back up the installation with tessellan-setup --backup FILE, then run this option again.</source>
-        <translation type="vanished">Faites une copie de sécurité de l&apos;installation avec tessellan-setup --backup FICHIER, puis relancez cette option.</translation>
-    </message>
-    <message>
         <source>Back up the installation first?</source>
         <translation>Faire d&apos;abord une copie de sécurité de l&apos;installation ?</translation>
     </message>
