@@ -3,8 +3,8 @@
 #include "LedgerSchemas.h"
 #include "ReconciliationSchemas.h"
 #include "ReportSchemas.h"
-#include "StatementSchemas.h"
 #include "Schemas.h"
+#include "StatementSchemas.h"
 #include "TimerSchemas.h"
 
 namespace schemas {

@@ -518,9 +518,8 @@ qint32 Ledger::saveBatch(const Batch &batch)
         // Read again inside the transaction: a batch another workstation posted or deleted
         // meanwhile must not come back to be posted a second time.
         if (batch.number && !d->open(schemas::glbat())->findKey({batch.number}))
-            throw LedgerError(
-                trText("Batch %1 was posted or deleted meanwhile; nothing was saved.")
-                    .arg(batch.number));
+            throw LedgerError(trText("Batch %1 was posted or deleted meanwhile; nothing was saved.")
+                                  .arg(batch.number));
         const qint32 number = batch.number ? batch.number : d->takeNumbers("Glpar_next_batch", 1);
         d->removeBatch(number);
         auto bat = d->open(schemas::glbat());
