@@ -17,7 +17,8 @@ TableSchema glpar()
              of("Glpar_tax1_collected", FieldType::Int32),
              of("Glpar_tax2_collected", FieldType::Int32), of("Glpar_tax1_input", FieldType::Int32),
              of("Glpar_tax2_input", FieldType::Int32), of("Glpar_next_entry", FieldType::Int32),
-             of("Glpar_next_batch", FieldType::Int32)},
+             of("Glpar_next_batch", FieldType::Int32), of("Glpar_tax1_rate", FieldType::Int32),
+             of("Glpar_tax2_rate", FieldType::Int32)},
             {IndexDef{{}, {QStringLiteral("Glpar_id")}, true, true}}};
 }
 

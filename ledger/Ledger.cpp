@@ -135,6 +135,8 @@ struct Ledger::Impl
             p.tax2Collected = t->fieldByName(QStringLiteral("Glpar_tax2_collected")).asInteger();
             p.tax1Input = t->fieldByName(QStringLiteral("Glpar_tax1_input")).asInteger();
             p.tax2Input = t->fieldByName(QStringLiteral("Glpar_tax2_input")).asInteger();
+            p.tax1Rate = t->fieldByName(QStringLiteral("Glpar_tax1_rate")).asInteger();
+            p.tax2Rate = t->fieldByName(QStringLiteral("Glpar_tax2_rate")).asInteger();
         }
         return p;
     }
@@ -440,6 +442,8 @@ void Ledger::setParameters(const Parameters &p)
         t->fieldByName(QStringLiteral("Glpar_tax2_collected")).setValue(p.tax2Collected);
         t->fieldByName(QStringLiteral("Glpar_tax1_input")).setValue(p.tax1Input);
         t->fieldByName(QStringLiteral("Glpar_tax2_input")).setValue(p.tax2Input);
+        t->fieldByName(QStringLiteral("Glpar_tax1_rate")).setValue(p.tax1Rate);
+        t->fieldByName(QStringLiteral("Glpar_tax2_rate")).setValue(p.tax2Rate);
         t->post();
     });
 }

@@ -75,6 +75,10 @@ struct Parameters
     qint32 tax2Collected = 0;
     qint32 tax1Input = 0;
     qint32 tax2Input = 0;
+    // The sales taxes' rates in thousandths of a percent (5 % is 5000, 9.975 % is 9975): data
+    // the office keeps, never constants.
+    qint32 tax1Rate = 0;
+    qint32 tax2Rate = 0;
 };
 
 // Entries saved to be edited again and posted later, together.

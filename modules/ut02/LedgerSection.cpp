@@ -186,7 +186,8 @@ void LedgerSection::write()
 {
     const QString folder = m_session.companyFolder();
     ledger::setPeriodsPerYear(folder, m_periods->currentData().toInt());
-    ledger::Parameters p;
+    // What the section does not show (the tax rates) is kept as it was.
+    ledger::Parameters p = m_before;
     p.yearStart = QDate::fromString(m_yearStart->text().trimmed(), Qt::ISODate);
     p.retainedEarnings = account(m_retained);
     p.tax1Collected = account(m_tax1Collected);
