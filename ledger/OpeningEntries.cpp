@@ -230,14 +230,13 @@ OpeningReport explainInstallationBalances(const QString &dataFolder, const Poste
     OpeningReport report;
     for (const auto &[code, name] : companies) {
         const QString folder = dataFolder + QString::number(code);
-        // A listed company whose folder was never made has no books.
-        if (platform::Table::tableFiles(folder).isEmpty())
+        // A company whose folder was never made, or that has no ledger, has no books to
+        // explain; --check says so.
+        if (platform::Table::tableFiles(folder).isEmpty() ||
+            !platform::Table::exists(folder, schemas::glpar().fileName))
             continue;
         const OpeningReport one =
             explainBalances(folder, trText("Company %1 (%2)").arg(code).arg(name), poster);
-        // A company without a ledger has nothing an upgrade could explain: said by --check.
-        if (!platform::Table::exists(folder, schemas::glpar().fileName))
-            continue;
         report.lines << one.lines;
         report.refusals << one.refusals;
         report.entries += one.entries;

@@ -237,6 +237,24 @@ private slots:
         QCOMPARE(c.ledger->check().size(), 4);
     }
 
+    // Lines on an account the chart no longer holds cannot be explained by an entry into it.
+    void linesOfAnAccountOutsideTheChartAreRefused()
+    {
+        Company c;
+        c.ledger->post(entry(QDate(2026, 2, 3), {debit(1000, 5000), credit(4100, 5000)}));
+        c.sql(QStringLiteral("glm.DB"), QStringLiteral("DELETE FROM glm WHERE glm_account = 4100"));
+        addToSlot(c, "glm_current14", 1000, 10.00);
+        addToSlot(c, "glm_current14", 3000, -10.00);
+        const QStringList before = stored(c);
+        const ledger::OpeningReport report = ledger::explainBalances(c.path(), "Books", poster);
+        QCOMPARE(report.refusals,
+                 QStringList{"Books: posted lines of year 2026, period 2 name account 4100, which "
+                             "is not in the chart of accounts; nothing was posted for this "
+                             "company."});
+        QCOMPARE(report.entries, 0);
+        QCOMPARE(stored(c), before);
+    }
+
     // Without a fiscal year start there is no year to post into: said, and nothing written.
     void ledgerWithoutYearStartIsLeftAlone()
     {
