@@ -6,6 +6,7 @@
 #include "data/Installation.h"
 #include "data/Upgrade.h"
 #include "data/UserPasswords.h"
+#include "ledger/OpeningEntries.h"
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/Localisation.h"
@@ -103,11 +104,22 @@ bool Login::upgradeIfOlder()
         if (tableversions::installationAge(dataFolder) == tableversions::Age::Current)
             return true;
         tableversions::upgradeInstallation(dataFolder);
-        return true;
     } catch (const platform::Error &e) {
         platform::ui().message(e.message());
         return false;
     }
+    // Balances the older books hold without lines get their opening entries. Books that do
+    // not balance, or cannot be read, are only named: the login goes on, and --check and
+    // --upgrade take them up again.
+    try {
+        const ledger::OpeningReport books =
+            ledger::explainInstallationBalances(dataFolder, ledger::upgradePoster());
+        if (!books.refusals.isEmpty())
+            platform::ui().message(books.refusals.join(u'\n'));
+    } catch (const platform::Error &e) {
+        platform::ui().message(e.message());
+    }
+    return true;
 }
 
 bool Login::takeSession()

@@ -11,6 +11,7 @@
 #include "data/Upgrade.h"
 #include "data/UserPasswords.h"
 #include "engine/Table.h"
+#include "ledger/OpeningEntries.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
@@ -1121,7 +1122,7 @@ QStringList copyFolders(const QString &from, const QString &to, const FolderList
 
 } // namespace
 
-QStringList upgradeInstallation(const QString &dataFolder)
+UpgradeReport upgradeInstallation(const QString &dataFolder)
 {
     SetupOptions options;
     options.dataFolder = dataFolder;
@@ -1135,7 +1136,14 @@ QStringList upgradeInstallation(const QString &dataFolder)
     case InstallationState::Complete:
         break;
     }
-    return tableversions::upgradeInstallation(dataFolder);
+    UpgradeReport report;
+    report.tables = tableversions::upgradeInstallation(dataFolder);
+    const ledger::OpeningReport books =
+        ledger::explainInstallationBalances(dataFolder, ledger::upgradePoster());
+    report.books = books.lines;
+    report.booksRefused = books.refusals;
+    report.entries = books.entries;
+    return report;
 }
 
 TableChecksum tableChecksum(const QString &folder, const platform::TableSchema &schema)

@@ -65,10 +65,20 @@ QStringList writeProgramFiles(const QString &programFolder);
 // Throws platform::Error on any failure or difference.
 QStringList copyInstallation(const QString &from, const QString &to);
 
+struct UpgradeReport
+{
+    QStringList tables; // a line per table change and folder backup
+    // A line per company whose balances were explained by opening entries, or could not be.
+    QStringList books;
+    QStringList booksRefused; // those of companies whose old books do not balance
+    int entries = 0;          // opening entries posted
+};
+
 // Brings the installation of the data folder to the table versions of this program
-// (tableversions::upgradeInstallation); returns a line per change. Refuses an unfinished
-// installation and one that is newer than the program (platform::Error).
-QStringList upgradeInstallation(const QString &dataFolder);
+// (tableversions::upgradeInstallation), then explains the balances its companies' glm.DB
+// holds without posted lines by opening entries (ledger::explainInstallationBalances).
+// Refuses an unfinished installation and one that is newer than the program (platform::Error).
+UpgradeReport upgradeInstallation(const QString &dataFolder);
 
 // The row count and checksum of a table as the copy compares them: the same on any storage
 // and in any row order.

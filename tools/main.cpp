@@ -180,7 +180,9 @@ int main(int argc, char *argv[])
         {QStringLiteral("upgrade")},
         tr("Bring the tables of the data folder and its company folders to this program's "
            "versions, each folder in one transaction (on disk after a copy of it to a dated "
-           "folder beside it)."));
+           "folder beside it), then post opening entries that explain the balances each "
+           "company's books hold without posted lines. Exit status 4: a company's balances "
+           "do not balance, so nothing was posted for it (the report names where)."));
     parser.addOption(upgrade);
     const QCommandLineOption backup(
         {QStringLiteral("backup")},
@@ -272,12 +274,18 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(upgrade)) {
         try {
-            const QStringList lines = upgradeInstallation(options.dataFolder);
-            for (const QString &line : lines)
+            const UpgradeReport report = upgradeInstallation(options.dataFolder);
+            for (const QString &line : report.tables + report.books)
                 out << line << '\n';
-            out << (lines.isEmpty() ? tr("The installation is up to date.")
-                                    : tr("The installation is upgraded."))
+            out << (report.tables.isEmpty() && report.entries == 0
+                        ? tr("The installation is up to date.")
+                        : tr("The installation is upgraded."))
                 << '\n';
+            // Upgraded, but books that do not balance stay unexplained, as --check reports.
+            if (!report.booksRefused.isEmpty()) {
+                out.flush();
+                return 4;
+            }
         } catch (const platform::Error &e) {
             err << e.message() << '\n';
             return 1;

@@ -93,6 +93,49 @@
     </message>
 </context>
 <context>
+    <name>OpeningEntries</name>
+    <message>
+        <source>Balances carried over from the earlier books</source>
+        <translation>Soldes repris des livres antérieurs</translation>
+    </message>
+    <message>
+        <source>year %1, the balance brought forward (period 14)</source>
+        <translation>l&apos;exercice %1, solde reporté (période 14)</translation>
+    </message>
+    <message>
+        <source>year %1, period %2</source>
+        <translation>l&apos;exercice %1, période %2</translation>
+    </message>
+    <message>
+        <source>%1: no general ledger, nothing to explain.</source>
+        <translation>%1 : aucun grand livre, rien à expliquer.</translation>
+    </message>
+    <message>
+        <source>%1: the ledger&apos;s fiscal year start is not set, so its balances are not explained yet; run tessellan-setup --upgrade once it is.</source>
+        <translation>%1 : le début de l&apos;exercice du grand livre n&apos;est pas fixé, ses soldes ne sont donc pas encore expliqués; lancez tessellan-setup --upgrade une fois qu&apos;il l&apos;est.</translation>
+    </message>
+    <message>
+        <source>%1: posted lines of %2 name account %3, which is not in the chart of accounts; nothing was posted for this company.</source>
+        <translation>%1 : des lignes reportées de %2 nomment le compte %3, qui n&apos;est pas dans le plan comptable; rien n&apos;a été reporté pour cette compagnie.</translation>
+    </message>
+    <message>
+        <source>%1: the balances of %2 do not balance: their debits and credits differ by %3; nothing was posted for this company.</source>
+        <translation>%1 : les soldes de %2 ne s&apos;équilibrent pas : leurs débits et leurs crédits diffèrent de %3; rien n&apos;a été reporté pour cette compagnie.</translation>
+    </message>
+    <message>
+        <source>%1: one opening entry explains the balances of its earlier books.</source>
+        <translation>%1 : une écriture d&apos;ouverture explique les soldes de ses livres antérieurs.</translation>
+    </message>
+    <message>
+        <source>%1: %2 opening entries explain the balances of its earlier books.</source>
+        <translation>%1 : %2 écritures d&apos;ouverture expliquent les soldes de ses livres antérieurs.</translation>
+    </message>
+    <message>
+        <source>Company %1 (%2)</source>
+        <translation>Compagnie %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>Periods</name>
     <message>
         <source>A fiscal year has 12 or 13 periods.</source>

@@ -10,11 +10,13 @@
 #include "DesktopApplication.h"
 #include "data/DataModules.h"
 #include "data/Installation.h"
+#include "data/LedgerSchemas.h"
 #include "data/Schemas.h"
 #include "data/TableVersions.h"
 #include "data/Upgrade.h"
 #include "data/UserPasswords.h"
 #include "engine/Table.h"
+#include "ledger/Ledger.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
 #include "platform/Printers.h"
@@ -1102,6 +1104,71 @@ private slots:
                 {QFileInfo(native).fileName() + ".before-upgrade-*"}, QDir::Dirs);
             QCOMPARE(kept.size(), 1);
         }
+    }
+
+    // An older company's chart holding balances without lines, as the old program left it:
+    // the login's upgrade explains them by opening entries, or names books that do not balance
+    // and logs in all the same.
+    void olderBooksAreExplainedAtLogin_data()
+    {
+        QTest::addColumn<double>("sales");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("balanced") << -250.0 << 2 << QString();
+        QTest::newRow("unbalanced")
+            << -249.99 << 0
+            << "the balances of year 2026, period 3 do not balance: their debits and credits "
+               "differ by 0.01; nothing was posted for this company.";
+    }
+    void olderBooksAreExplainedAtLogin()
+    {
+        QFETCH(double, sales);
+        QFETCH(int, entries);
+        QFETCH(QString, message);
+        returningUser();
+        const QString company = m_install->dataFolder() + u'1';
+        {
+            ledger::Ledger books(company, {QStringLiteral("TESTER"), {}});
+            ledger::Parameters p;
+            p.yearStart = QDate(2026, 1, 1);
+            books.setParameters(p);
+        }
+        const QList<std::tuple<int, const char *, const char *, double, double>> chart{
+            {1000, "Cash", "Asset", 1000.0, 250.0},
+            {3000, "Capital stock", "Capital", -1000.0, 0.0},
+            {4000, "Sales", "Revenue", 0.0, sales}};
+        setRows(company, schemas::glm(), [&](platform::Table &t) {
+            for (const auto &[account, description, type, forward, march] : chart) {
+                t.append();
+                t.fieldByName("Glm_account").setValue(account);
+                t.fieldByName("Glm_Description").setValue(QString::fromLatin1(description));
+                t.fieldByName("Glm_type").setValue(QString::fromLatin1(type));
+                t.fieldByName("Glm_summarize").setValue(QStringLiteral("N"));
+                t.fieldByName("Glm_current14").setValue(forward);
+                t.fieldByName("Glm_current3").setValue(march);
+                t.post();
+            }
+        });
+        recreateWithoutLocators(m_install->dataFolder());
+        setUserTableVersion(1);
+        addUser("SECRET", "MARIE", 0, 1);
+        start();
+        m_ui->queueDialog(typing("PasswordDlg", "secret"));
+        desktopApp.LogoAppForm->FormActivate();
+        QVERIFY2(desktopApp.LogoAppForm->loggedIn(), qPrintable(m_ui->messages.join('\n')));
+        if (message.isEmpty()) {
+            QVERIFY2(m_ui->messages.isEmpty(), qPrintable(m_ui->messages.join('\n')));
+        } else {
+            QCOMPARE(m_ui->messages.size(), 1);
+            QVERIFY2(m_ui->messages[0].contains(message), qPrintable(m_ui->messages[0]));
+        }
+        platform::Table jrn;
+        jrn.setDatabaseName(company);
+        schemas::declare(jrn, schemas::gljrn());
+        jrn.open();
+        QCOMPARE(jrn.recordCount(), entries);
+        ledger::Ledger books(company, {QStringLiteral("TESTER"), {}});
+        QCOMPARE(books.check().size(), entries ? 0 : 4);
     }
 
     void newerInstallationIsRefusedAtLogin()

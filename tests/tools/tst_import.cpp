@@ -12,6 +12,7 @@
 #include "desktop/DesktopStore.h"
 #include "desktop/TransBtn.h"
 #include "engine/Table.h"
+#include "ledger/Ledger.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/Passwords.h"
@@ -776,6 +777,49 @@ private slots:
         QCOMPARE(setup.exitCode(), 0);
         QVERIFY(!QFileInfo::exists(stale));
         QVERIFY(QFileInfo::exists(running + "/data/user.db"));
+    }
+
+    // The old chart's slots hold balances with no line behind them. The import posts nothing
+    // while the ledger has no fiscal year start and says so; once one is set, the set-up's
+    // upgrade explains them by opening entries, so that every slot equals its lines.
+    void importedBalancesAreExplainedOnceTheYearStartIsSet()
+    {
+        TempHome home;
+        const QString old = home.path() + "/old/data";
+        writeUsersAndCompanies(old);
+        const QString oldCompany = home.path() + "/old/data1";
+        QDir().mkpath(oldCompany);
+        writeTable(oldCompany + "/glm.DB",
+                   {{"Glm_account", pxfLong, 4},
+                    {"Glm_Description", pxfAlpha, 60},
+                    {"Glm_type", pxfAlpha, 10},
+                    {"Glm_summarize", pxfAlpha, 1},
+                    {"Glm_current14", pxfCurrency, 8},
+                    {"Glm_current2", pxfCurrency, 8},
+                    {"Glm_ly5", pxfCurrency, 8}},
+                   {{1000, "Encaisse", "Actif", "N", 1500.0, 80.25, 40.0},
+                    {3000, "Capital", "Capital", "N", -1500.0, 0.0, 0.0},
+                    {4000, "Ventes", "Revenu", "N", 0.0, -80.25, -40.0}});
+        ImportOptions options;
+        options.sourceFolder = old;
+        const ImportReport report = importInstallation(options);
+        QCOMPARE(report.books.size(), 1);
+        QVERIFY2(report.books[0].contains("fiscal year start is not set"),
+                 qPrintable(report.books[0]));
+        QVERIFY(report.text().contains(report.books[0]));
+
+        const QString company = QStringLiteral("e:\\tsdesk\\data1");
+        ledger::Ledger books(company, {QStringLiteral("ADMIN"), {}});
+        ledger::Parameters p;
+        p.yearStart = QDate(2026, 1, 1);
+        books.setParameters(p);
+        QCOMPARE(books.check().size(), 6);
+        const UpgradeReport upgraded = upgradeInstallation(options.dataFolder);
+        QCOMPARE(upgraded.entries, 3);
+        QVERIFY(upgraded.booksRefused.isEmpty());
+        QVERIFY(books.check().isEmpty());
+        QCOMPARE(books.trialBalance(2).rows.size(), 3);
+        QCOMPARE(books.trialBalance(2).debits, 158025);
     }
 
     void refusesAnExistingInstallation()

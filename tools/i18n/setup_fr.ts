@@ -35,10 +35,6 @@
         <translation>L&apos;installation dans %1 est restée inachevée ; relancez le programme d&apos;installation avant de la mettre à niveau.</translation>
     </message>
     <message>
-        <source>Bring the tables of the data folder and its company folders to this program&apos;s versions, each folder in one transaction (on disk after a copy of it to a dated folder beside it).</source>
-        <translation>Amener les tables du dossier de données et de ses dossiers de compagnie aux versions de ce programme, chaque dossier en une transaction (sur disque après une copie de celui-ci dans un dossier daté à côté).</translation>
-    </message>
-    <message>
         <source>The installation is up to date.</source>
         <translation>L&apos;installation est à jour.</translation>
     </message>
@@ -381,6 +377,10 @@
     <message>
         <source>%1 slots differ from their posted lines.</source>
         <translation>%1 soldes de période diffèrent de leurs lignes reportées.</translation>
+    </message>
+    <message>
+        <source>Bring the tables of the data folder and its company folders to this program&apos;s versions, each folder in one transaction (on disk after a copy of it to a dated folder beside it), then post opening entries that explain the balances each company&apos;s books hold without posted lines. Exit status 4: a company&apos;s balances do not balance, so nothing was posted for it (the report names where).</source>
+        <translation>Amener les tables du dossier de données et de ses dossiers de compagnie aux versions de ce programme, chaque dossier en une transaction (sur disque après une copie de celui-ci dans un dossier daté à côté), puis reporter les écritures d&apos;ouverture qui expliquent les soldes que les livres de chaque compagnie tiennent sans lignes reportées. Code de sortie 4 : les soldes d&apos;une compagnie ne s&apos;équilibrent pas, et rien n&apos;a été reporté pour elle (le rapport dit où).</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include "data/Upgrade.h"
 #include "data/UserPasswords.h"
 #include "engine/Table.h"
+#include "ledger/OpeningEntries.h"
 #include "platform/Error.h"
 #include "platform/Localisation.h"
 #include "platform/NativePath.h"
@@ -495,6 +496,8 @@ QString ImportReport::text() const
         out += t("Folders left out:") + u'\n' + QStringLiteral("  ") +
                foldersLeftOut.join(QStringLiteral("\n  ")) + u'\n';
     out += t("Passwords converted: %1").arg(passwordsConverted) + u'\n';
+    for (const QString &line : books)
+        out += line + u'\n';
     if (!complete())
         out += t("The import is not complete: the lines above say what was left out.") + u'\n';
     return out;
@@ -502,7 +505,16 @@ QString ImportReport::text() const
 
 ImportReport importInstallation(const ImportOptions &options)
 {
-    return Import(options).run();
+    ImportReport report = Import(options).run();
+    // The old books hold balances in glm.DB's slots without a posted line behind them. The
+    // import is finished whatever this finds: --upgrade tries again.
+    try {
+        report.books =
+            ledger::explainInstallationBalances(options.dataFolder, ledger::upgradePoster()).lines;
+    } catch (const platform::Error &e) {
+        report.books << tr("The balances of the books could not be explained: %1").arg(e.message());
+    }
+    return report;
 }
 
 QString unfinishedImportSource(const QString &dataFolder)

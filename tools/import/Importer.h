@@ -43,6 +43,9 @@ struct ImportReport
     QStringList foldersLeftOut;        // old company folders comp.db does not list
     QList<int> companiesWithoutFolder; // listed companies with no folder: left empty
     int passwordsConverted = 0;
+    // Per company, the opening entries that explain the balances its old glm.DB holds
+    // without lines, or why they were not posted (ledger::explainInstallationBalances).
+    QStringList books;
     QStringList created;  // native folders, in creation order
     bool rebuilt = false; // an unfinished import was cleared away first
 

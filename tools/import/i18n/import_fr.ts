@@ -295,5 +295,9 @@
         <source>it gave %1 of the %2 rows its header counts</source>
         <translation>il a donné %1 des %2 lignes que compte son en-tête</translation>
     </message>
+    <message>
+        <source>The balances of the books could not be explained: %1</source>
+        <translation>Les soldes des livres n&apos;ont pas pu être expliqués : %1</translation>
+    </message>
 </context>
 </TS>
