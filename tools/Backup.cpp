@@ -784,8 +784,11 @@ QStringList restoreInstallation(const QString &archive, const QString &dataFolde
     }
     lines << aside.lines();
     // An archive of an older program: its tables are brought to this program's versions.
-    if (tableversions::installationAge(dataFolder) == tableversions::Age::Older)
-        lines << tableversions::upgradeInstallation(dataFolder);
+    // As --upgrade does it: the tables, then opening entries for balances without lines.
+    if (tableversions::installationAge(dataFolder) == tableversions::Age::Older) {
+        const UpgradeReport upgraded = upgradeInstallation(dataFolder);
+        lines << upgraded.tables << upgraded.books;
+    }
     // The settings of the installation's workstation, where this home has none yet.
     const QString registry = platform::Registry::defaultFile();
     const QString saved = QDir(stage).filePath(SettingsMember);
