@@ -49,13 +49,13 @@ QString englishUnits(qint64 n)
     return parts.join(u' ');
 }
 
-const char *const frenchOnes[] = {"z\xC3\xA9ro",     "un",       "deux",     "trois",    "quatre",
-                                  "cinq",     "six",      "sept",     "huit",     "neuf",
-                                  "dix",      "onze",     "douze",    "treize",   "quatorze",
-                                  "quinze",   "seize",    "dix-sept", "dix-huit", "dix-neuf"};
-const char *const frenchTens[] = {"",          "",         "vingt",         "trente",
-                                  "quarante",  "cinquante", "soixante",     "soixante",
-                                  "quatre-vingt", "quatre-vingt"};
+const char *const frenchOnes[] = {"z\xC3\xA9ro", "un",    "deux",     "trois",    "quatre",
+                                  "cinq",        "six",   "sept",     "huit",     "neuf",
+                                  "dix",         "onze",  "douze",    "treize",   "quatorze",
+                                  "quinze",      "seize", "dix-sept", "dix-huit", "dix-neuf"};
+const char *const frenchTens[] = {
+    "",          "",         "vingt",    "trente",       "quarante",
+    "cinquante", "soixante", "soixante", "quatre-vingt", "quatre-vingt"};
 
 QString fr(const char *utf8)
 {
@@ -74,7 +74,7 @@ QString frenchTensAndOnes(int n, bool final)
     QString words = fr(frenchTens[t]);
     if (u == 0)
         return t == 8 && final ? words + u's' : words;
-    if ((u == 1 || u == 11) && t != 8)
+    if ((u == 1 || u == 11) && t < 8)
         return words + QStringLiteral(" et ") + fr(frenchOnes[u]);
     return words + u'-' + fr(frenchOnes[u]);
 }

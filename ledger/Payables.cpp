@@ -67,8 +67,8 @@ void makeTables(const QString &companyFolder)
 
 } // namespace
 
-PurchaseTotals purchaseTotals(const QList<PurchaseLine> &lines, qint32 tax1Rate,
-                              qint32 tax2Rate, QDate date, int dueDays, double discountPercent)
+PurchaseTotals purchaseTotals(const QList<PurchaseLine> &lines, qint32 tax1Rate, qint32 tax2Rate,
+                              QDate date, int dueDays, double discountPercent)
 {
     PurchaseTotals t;
     Cents taxable1 = 0;
@@ -105,7 +105,8 @@ QList<Application> applyOldestFirst(const QList<OpenItem> &items, Cents amount, 
     for (const OpenItem &i : sorted) {
         if (i.open <= 0 || left <= 0)
             continue;
-        const Cents discount = date.isValid() && i.due.isValid() && date <= i.due ? i.discountOpen : 0;
+        const Cents discount =
+            date.isValid() && i.due.isValid() && date <= i.due ? i.discountOpen : 0;
         if (left + discount >= i.open) {
             out.append({i.document, i.open - discount, discount});
             left -= i.open - discount;
@@ -114,14 +115,15 @@ QList<Application> applyOldestFirst(const QList<OpenItem> &items, Cents amount, 
             left = 0;
         }
     }
-    // Credit notes larger than what they settle stay open for what remains.
+    // What the items did not need comes back off the credits first: a payment larger than
+    // what is owed stays open in cash, not in credit notes.
     for (Application &a : out) {
-        if (left >= 0)
+        if (left <= 0)
             break;
         if (a.amount < 0) {
-            const Cents back = qMin(-a.amount, -left);
+            const Cents back = qMin(-a.amount, left);
             a.amount += back;
-            left += back;
+            left -= back;
         }
     }
     out.removeIf([](const Application &a) { return a.amount == 0 && a.discount == 0; });
@@ -290,10 +292,11 @@ struct Payables::Impl
         set("Apdoc_open", storedFromCents(doc.open));
         set("Apdoc_discount_open", storedFromCents(doc.discountOpen));
         set("Apdoc_bank", doc.bank ? QVariant(doc.bank) : QVariant());
-        set("Apdoc_method", doc.kind == DocumentKind::Payment
-                                ? QVariant(doc.method == PaymentMethod::Cheque ? QStringLiteral("C")
-                                                                               : QStringLiteral("T"))
-                                : QVariant());
+        set("Apdoc_method",
+            doc.kind == DocumentKind::Payment
+                ? QVariant(doc.method == PaymentMethod::Cheque ? QStringLiteral("C")
+                                                               : QStringLiteral("T"))
+                : QVariant());
         set("Apdoc_entry", doc.entry);
         set("Apdoc_user", poster.user);
         set("Apdoc_posted_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
@@ -373,9 +376,9 @@ struct Payables::Impl
             const qint32 number = takeDocumentNumber(&accounts);
             const SupplierTerms supplier = terms(p.supplier);
             const Parameters params = ledger->parameters();
-            const PurchaseTotals t = purchaseTotals(p.lines, params.tax1Rate, params.tax2Rate,
-                                                    p.date, supplier.dueDays,
-                                                    supplier.discountPercent);
+            const PurchaseTotals t =
+                purchaseTotals(p.lines, params.tax1Rate, params.tax2Rate, p.date, supplier.dueDays,
+                               supplier.discountPercent);
             if ((t.tax1 != 0 && params.tax1Input == 0) || (t.tax2 != 0 && params.tax2Input == 0))
                 throw LedgerError(trText("The input tax account of the ledger is not set."));
             const bool invoice = p.kind == DocumentKind::Invoice;
@@ -384,8 +387,7 @@ struct Payables::Impl
             e.date = p.date;
             e.journal = QStringLiteral("AP");
             e.reference = p.reference.isEmpty() ? QString::number(number) : p.reference.left(20);
-            e.description =
-                (p.description.isEmpty() ? supplier.name : p.description).left(60);
+            e.description = (p.description.isEmpty() ? supplier.name : p.description).left(60);
             for (const PurchaseLine &l : p.lines)
                 e.lines.append({l.account, sign * l.amount, l.text});
             if (t.tax1)
@@ -417,8 +419,8 @@ struct Payables::Impl
                     if (i == p.lines.size())
                         return false;
                     const PurchaseLine &l = p.lines[i];
-                    row = {number,           int(i + 1), l.account, storedFromCents(l.amount),
-                           l.tax1,           l.tax2,     l.text.left(60)};
+                    row = {number, int(i + 1), l.account,      storedFromCents(l.amount),
+                           l.tax1, l.tax2,     l.text.left(60)};
                     ++i;
                     return true;
                 });
@@ -442,9 +444,9 @@ struct Payables::Impl
             const SupplierTerms supplier = terms(p.supplier);
             // Read again under the locks: another workstation may have paid meanwhile.
             const QList<OpenItem> items = openItems(p.supplier);
-            const QList<Application> applications =
-                p.applications.isEmpty() ? applyOldestFirst(items, p.amount, p.date)
-                                         : p.applications;
+            const QList<Application> applications = p.applications.isEmpty()
+                                                        ? applyOldestFirst(items, p.amount, p.date)
+                                                        : p.applications;
             QHash<qint32, OpenItem> byNumber;
             for (const OpenItem &i : items)
                 byNumber.insert(i.document, i);
@@ -453,10 +455,9 @@ struct Payables::Impl
             for (const Application &a : applications) {
                 const auto it = byNumber.find(a.item);
                 if (it == byNumber.end())
-                    throw LedgerError(
-                        trText("Item %1 is not an open item of supplier %2.")
-                            .arg(a.item)
-                            .arg(p.supplier));
+                    throw LedgerError(trText("Item %1 is not an open item of supplier %2.")
+                                          .arg(a.item)
+                                          .arg(p.supplier));
                 OpenItem &i = *it;
                 const Cents settles = a.amount + a.discount;
                 const bool sameSign = i.open > 0 ? settles > 0 && settles <= i.open
@@ -653,8 +654,7 @@ Document Payables::document(qint32 number)
     auto doc2 = d->open(schemas::apdoc());
     for (DocumentApplication &a : apps)
         if (doc2->findKey({payment ? a.item : a.payment}))
-            a.date = payment ? doc.date
-                             : doc2->fieldByName(QStringLiteral("Apdoc_date")).asDate();
+            a.date = payment ? doc.date : doc2->fieldByName(QStringLiteral("Apdoc_date")).asDate();
     doc.applications = apps;
     return doc;
 }

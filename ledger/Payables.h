@@ -54,8 +54,8 @@ struct PurchaseTotals
 };
 
 // rates in thousandths of a percent, discountPercent as sup.db holds it (2.5 for 2.5 %).
-PurchaseTotals purchaseTotals(const QList<PurchaseLine> &lines, qint32 tax1Rate,
-                              qint32 tax2Rate, QDate date, int dueDays, double discountPercent);
+PurchaseTotals purchaseTotals(const QList<PurchaseLine> &lines, qint32 tax1Rate, qint32 tax2Rate,
+                              QDate date, int dueDays, double discountPercent);
 
 struct OpenItem
 {
@@ -88,7 +88,7 @@ struct Payment
     PaymentMethod method = PaymentMethod::Cheque;
     QString reference; // the cheque's or the transfer's number
     qint32 bank = 0;
-    Cents amount = 0;                 // paid out, positive
+    Cents amount = 0;                // paid out, positive
     QList<Application> applications; // empty: oldest first
 };
 
