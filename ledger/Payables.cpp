@@ -688,8 +688,13 @@ Aging Payables::aging(QDate at)
         const int period = at.isValid() && cal.yearOf(at) == d->ledger->currentYear()
                                ? cal.periodOf(at)
                                : cal.periods();
-        // A liability: what is owed is the credit balance.
-        aging.control = -d->ledger->accountLedger(control, 1, period).closing;
+        // Up to the date itself, not the end of its period; what is owed is the credit balance.
+        const AccountLedger lines = d->ledger->accountLedger(control, 1, period);
+        Cents balance = lines.opening;
+        for (const LedgerLine &l : lines.lines)
+            if (!at.isValid() || l.date <= at)
+                balance += l.amount;
+        aging.control = -balance;
     }
     aging.difference = aging.total.total - aging.control;
     return aging;

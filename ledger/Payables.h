@@ -149,7 +149,7 @@ struct Aging
     QDate at;
     QList<AgingRow> rows; // suppliers with open items, by code
     AgingRow total;
-    Cents control = 0;    // the payable control account's balance, as owed
+    Cents control = 0;    // the payable control account's balance at the date, as owed
     Cents difference = 0; // total less control
 };
 

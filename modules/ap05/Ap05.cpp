@@ -243,7 +243,9 @@ private:
             m_items->setItem(r, TickColumn, tick);
             m_items->setItem(r, DocumentColumn, new QTableWidgetItem(QString::number(i.document)));
             m_items->setItem(r, DateColumn, new QTableWidgetItem(toolkit::dateText(i.date)));
-            m_items->setItem(r, DueColumn, new QTableWidgetItem(toolkit::dateText(i.due)));
+            m_items->setItem(
+                r, DueColumn,
+                new QTableWidgetItem((i.due.isValid() ? toolkit::dateText(i.due) : QString())));
             m_items->setItem(r, ReferenceColumn, new QTableWidgetItem(i.reference));
             m_items->setItem(r, OpenColumn, amountItem(i.open));
             m_items->setItem(r, DiscountColumn, amountItem(i.discountOpen));

@@ -438,9 +438,9 @@ private slots:
         QCOMPARE(a.rows[0].days31to60, 2000);
         QCOMPARE(a.rows[1].current, 300);
         QCOMPARE(a.total.total, 12300);
-        // The control account runs to the end of April: BETA's 0.40 of April 30 is in it.
-        QCOMPARE(a.control, 12340);
-        QCOMPARE(a.difference, -40);
+        // BETA's 0.40 of April 30 is in neither the aging nor the control account at April 15.
+        QCOMPARE(a.control, 12300);
+        QCOMPARE(a.difference, 0);
         b.c.ledger->post(ledgerfixture::entry(
             QDate(2026, 4, 1), {ledger::debit(2000, 500), ledger::credit(1000, 500)}));
         a = b.payables->aging(QDate(2026, 5, 31));

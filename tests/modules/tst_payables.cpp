@@ -2,6 +2,7 @@
 // the keyboard on a small chart; what they posted is read back from the tables.
 #include "Fixtures.h"
 #include "ModuleTestCase.h"
+#include "PrintedLists.h"
 #include "TestMain.h"
 
 #include "DesktopApplication.h"
@@ -14,10 +15,12 @@
 #include "platform/Clock.h"
 #include "platform/Localisation.h"
 #include "shell/LogoMain.h"
+#include "toolkit/PrintedList.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -126,6 +129,33 @@ class TestPayablesOptions : public ModuleTestCase
     QStringList lines()
     {
         return tableRows(schemas::gllin(), {"Gllin_entry", "Gllin_account", "Gllin_amount"});
+    }
+
+    // ACME: an invoice of Jan 2, a credit note of Feb 20 and a part payment of Mar 1; BETA:
+    // an invoice of Apr 10. No taxes.
+    void postHistory()
+    {
+        auto p = payables();
+        auto buy = [&](const char *supplier, QDate date, ledger::Cents cents,
+                       ledger::DocumentKind kind = ledger::DocumentKind::Invoice) {
+            ledger::Purchase purchase;
+            purchase.supplier = QString::fromLatin1(supplier);
+            purchase.date = date;
+            purchase.kind = kind;
+            purchase.reference = QStringLiteral("R%1").arg(date.month());
+            purchase.lines = {{5000, cents, QStringLiteral("Goods"), false, false}};
+            p->post(purchase);
+        };
+        buy("ACME", QDate(2026, 1, 2), 50000);
+        buy("ACME", QDate(2026, 2, 20), 5000, ledger::DocumentKind::CreditNote);
+        ledger::Payment pay;
+        pay.supplier = QStringLiteral("ACME");
+        pay.date = QDate(2026, 3, 1);
+        pay.bank = 1020;
+        pay.amount = 20000;
+        pay.applications = {{1, 20000, 0}};
+        p->pay(pay);
+        buy("BETA", QDate(2026, 4, 10), 7525);
     }
 
 private slots:
@@ -286,6 +316,104 @@ private slots:
         QCOMPARE(lines().mid(4), (QStringList{"3 2000 100", "3 1020 -98", "3 4200 -2"}));
         QCOMPARE(tableRows(schemas::sup(), {"Sup_code", "Sup_current_bal"}),
                  (QStringList{"ACME 100", "BETA "}));
+    }
+
+    // The aging at a date the user types: by days since each document's date, the total agreeing
+    // with the control account; an entry posted to the control account by hand shows as the
+    // difference.
+    void agingAtADate()
+    {
+        postHistory();
+        auto aged = [&](const QString &at) {
+            m_ui->queueDialog({"ap06", QDialog::Accepted, [at](QDialog &d) {
+                                   auto *edit = d.findChild<QDateEdit *>("At");
+                                   edit->setFocus();
+                                   edit->setSelectedSection(QDateTimeEdit::DaySection);
+                                   // Each full section moves on to the next.
+                                   QTest::keyClicks(edit, QString(at).remove(u'/'));
+                               }});
+            return listRows(*m_ui, "ap06", "ap06");
+        };
+        // At April 30: 118, 69 and 60 days for ACME; 20 days for BETA.
+        QCOMPARE(aged("30/04/2026"),
+                 (QList<QStringList>{
+                     {"ACME", "Acme Paper", "0.00", "0.00", "-50.00", "300.00", "250.00"},
+                     {"BETA", "Beta Rentals", "75.25", "0.00", "0.00", "0.00", "75.25"},
+                     {"", "Total", "75.25", "0.00", "-50.00", "300.00", "325.25"},
+                     {"", "Payable control account", "", "", "", "", "325.25"},
+                     {"", "Difference", "", "", "", "", "0.00"}}));
+        // At March 31 BETA's invoice is not yet there.
+        const QList<QStringList> march = aged("31/03/2026");
+        QCOMPARE(march.size(), 4);
+        QCOMPARE(march[1],
+                 (QStringList{"", "Total", "0.00", "-50.00", "300.00", "0.00", "250.00"}));
+        QCOMPARE(march[3].last(), QStringLiteral("0.00"));
+        ledger::Entry e;
+        e.date = QDate(2026, 4, 2);
+        e.reference = QStringLiteral("ADJ");
+        e.lines = {ledger::debit(2000, 1000), ledger::credit(1020, 1000)};
+        ledger::Ledger(m_install->companyFolder(), {"TESTER", "ws-1"}).post(e);
+        const QList<QStringList> after = aged("30/04/2026");
+        QCOMPARE(after[3].last(), QStringLiteral("315.25"));
+        QCOMPARE(after[4].last(), QStringLiteral("10.00"));
+        QCOMPARE(m_ui->messages, QStringList());
+    }
+
+    // A supplier's open items; an item's lines and the payments applied to it as the arrow keys
+    // move to it, and the open items printed.
+    void displayOfSuppliers()
+    {
+        postHistory();
+        QStringList items, invoiceDetails, creditDetails;
+        QString balance;
+        QList<QStringList> printed;
+        QStringList totals;
+        auto cells = [](QTableWidget *t) {
+            QStringList out;
+            for (int r = 0; r < t->rowCount(); ++r) {
+                QStringList row;
+                for (int c = 0; c < t->columnCount(); ++c)
+                    row << (t->item(r, c) ? copied(t->item(r, c)->text()) : QString());
+                out << row.join(u'|');
+            }
+            return out;
+        };
+        run("ap03", [&](QDialog &d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            choose(d, "Supplier", "ACME");
+            balance = labelText(d, "Balance");
+            auto *grid = d.findChild<QTableWidget *>("Items");
+            items = cells(grid);
+            grid->setFocus();
+            invoiceDetails = cells(d.findChild<QTableWidget *>("Details"));
+            QTest::keyClick(grid, Qt::Key_Down);
+            creditDetails = cells(d.findChild<QTableWidget *>("Details"));
+            m_ui->queueDialog({"ap03", QDialog::Rejected, [&](QDialog &l) {
+                                   auto *list = dynamic_cast<toolkit::PrintedList *>(&l);
+                                   QVERIFY(list);
+                                   for (const QStringList &row : list->rows()) {
+                                       QStringList copy;
+                                       for (const QString &c : row)
+                                           copy << copied(c);
+                                       printed << copy;
+                                   }
+                                   for (const QString &c : list->totalsLine())
+                                       totals << copied(c);
+                               }});
+            altKey(d, Qt::Key_P, "Print");
+            QTest::keyClick(focused(), Qt::Key_Escape);
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(balance, QStringLiteral("250.00"));
+        QCOMPARE(items, (QStringList{"1|Invoice|02/01/2026|01/02/2026|R1|500.00|300.00",
+                                     "2|Credit note|20/02/2026||R2|-50.00|-50.00"}));
+        QCOMPARE(invoiceDetails,
+                 (QStringList{"Line 1|5000||500.00||Goods", "Payment 3||01/03/2026|200.00|0.00|"}));
+        QCOMPARE(creditDetails, QStringList{"Line 1|5000||50.00||Goods"});
+        QCOMPARE(printed.size(), 2);
+        QCOMPARE(printed[1][0], QStringLiteral("2"));
+        QCOMPARE(totals.last(), QStringLiteral("250.00"));
     }
 };
 
