@@ -93,6 +93,65 @@
     </message>
 </context>
 <context>
+    <name>Payables</name>
+    <message>
+        <source>The payable control account is not set.</source>
+        <translation>Le compte de contrôle des fournisseurs n&apos;est pas défini.</translation>
+    </message>
+    <message>
+        <source>Supplier %1 does not exist.</source>
+        <translation>Le fournisseur %1 n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>A payment is not a purchase.</source>
+        <translation>Un paiement n&apos;est pas un achat.</translation>
+    </message>
+    <message>
+        <source>The purchase has no date.</source>
+        <translation>L&apos;achat n&apos;a pas de date.</translation>
+    </message>
+    <message>
+        <source>The purchase has no lines.</source>
+        <translation>L&apos;achat n&apos;a pas de lignes.</translation>
+    </message>
+    <message>
+        <source>Every line of a purchase has an amount above zero: a credit note is entered as one.</source>
+        <translation>Chaque ligne d&apos;un achat a un montant plus grand que zéro : une note de crédit est saisie comme telle.</translation>
+    </message>
+    <message>
+        <source>The input tax account of the ledger is not set.</source>
+        <translation>Le compte de crédit de taxe sur les intrants du grand livre n&apos;est pas défini.</translation>
+    </message>
+    <message>
+        <source>The payment has no date.</source>
+        <translation>Le paiement n&apos;a pas de date.</translation>
+    </message>
+    <message>
+        <source>The payment&apos;s amount is not above zero.</source>
+        <translation>Le montant du paiement n&apos;est pas plus grand que zéro.</translation>
+    </message>
+    <message>
+        <source>The payment names no bank account.</source>
+        <translation>Le paiement ne nomme aucun compte bancaire.</translation>
+    </message>
+    <message>
+        <source>Item %1 is not an open item of supplier %2.</source>
+        <translation>Le poste %1 n&apos;est pas un poste ouvert du fournisseur %2.</translation>
+    </message>
+    <message>
+        <source>The amount applied to item %1 is more than is open on it, or its discount is no longer open.</source>
+        <translation>Le montant appliqué au poste %1 dépasse ce qui y est ouvert, ou son escompte n&apos;est plus ouvert.</translation>
+    </message>
+    <message>
+        <source>The amounts applied come to more than the payment.</source>
+        <translation>Les montants appliqués dépassent le paiement.</translation>
+    </message>
+    <message>
+        <source>The account of discounts earned is not set.</source>
+        <translation>Le compte des escomptes obtenus n&apos;est pas défini.</translation>
+    </message>
+</context>
+<context>
     <name>Periods</name>
     <message>
         <source>A fiscal year has 12 or 13 periods.</source>
