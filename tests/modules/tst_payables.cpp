@@ -55,11 +55,15 @@ QWidget *focused()
     return QApplication::focusWidget();
 }
 
-// Presses a button by its Alt letter in the shown window.
-void altKey(QDialog &d, Qt::Key key, const char *button)
+// Presses a button by its Alt letter in the shown window, whichever the language gives it.
+void altKey(QDialog &d, const char *button)
 {
     auto *b = d.findChild<QPushButton *>(QString::fromLatin1(button));
     QVERIFY2(b, button);
+    const QString caption = b->text();
+    const qsizetype amp = caption.indexOf(u'&');
+    QVERIFY2(amp >= 0 && amp + 1 < caption.size(), qPrintable(caption));
+    const auto key = Qt::Key(Qt::Key_A + (caption.at(amp + 1).toUpper().unicode() - u'A'));
     QTest::keyClick(focused(), key, Qt::AltModifier);
     QTRY_VERIFY(!b->isDown());
 }
@@ -194,7 +198,7 @@ private slots:
             QTest::keyClick(focused(), Qt::Key_Return);
             for (const char *name : {"Net", "Tax1", "Tax2", "Total", "Due", "Discount"})
                 shown << labelText(d, name);
-            altKey(d, Qt::Key_P, "Post");
+            altKey(d, "Post");
             messages = m_ui->messages;
             QCOMPARE(d.findChild<QTableWidget *>("Lines")->rowCount(), 0);
             QTest::keyClick(focused(), Qt::Key_Escape);
@@ -227,7 +231,7 @@ private slots:
             d.show();
             QVERIFY(QTest::qWaitForWindowActive(&d));
             choose(d, "Supplier", "BETA");
-            altKey(d, Qt::Key_P, "Post");
+            altKey(d, "Post");
             type(d, "LineAmount", "-5");
             QTest::keyClick(focused(), Qt::Key_Return);
             messages = m_ui->messages;
@@ -238,7 +242,7 @@ private slots:
             type(d, "LineAmount", "10.00");
             QTest::keyClick(focused(), Qt::Key_Return);
             total = labelText(d, "Total");
-            altKey(d, Qt::Key_P, "Post");
+            altKey(d, "Post");
             QTest::keyClick(focused(), Qt::Key_Escape);
         });
         QCOMPARE(messages.size(), 2);
@@ -300,7 +304,7 @@ private slots:
             for (int r = 0; r < items->rowCount(); ++r)
                 applied << copied(items->item(r, 7)->text());
             unapplied = labelText(d, "Unapplied");
-            altKey(d, Qt::Key_P, "Post");
+            altKey(d, "Post");
             QTest::keyClick(focused(), Qt::Key_Escape);
         });
         QCOMPARE(m_ui->messages, QStringList());
@@ -401,7 +405,7 @@ private slots:
                                    for (const QString &c : list->totalsLine())
                                        totals << copied(c);
                                }});
-            altKey(d, Qt::Key_P, "Print");
+            altKey(d, "Print");
             QTest::keyClick(focused(), Qt::Key_Escape);
         });
         QCOMPARE(m_ui->messages, QStringList());
