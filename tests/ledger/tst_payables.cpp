@@ -369,6 +369,10 @@ private slots:
         QCOMPARE(b.c.count(QStringLiteral("gllin.db")), lines);
         QCOMPARE(b.c.count(QStringLiteral("apdoc.db")), docs);
         QCOMPARE(b.balance(QStringLiteral("ACME")), before);
+        // The document number taken before the refusal went back with it.
+        QCOMPARE(
+            b.payables->post(purchase("ACME", QDate(2026, 1, 16), {{5000, 100, {}, false, false}})),
+            invoice + 1);
     }
 
     // Random purchases, credit notes and payments: the subledger and the ledger agree.
