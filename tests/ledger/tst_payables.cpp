@@ -461,24 +461,24 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             auto *child = new QProcess(this);
             child->setProcessChannelMode(QProcess::ForwardedChannels);
-            child->start(
-                QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--pay"), b.c.path(), QStringLiteral("BETA"), QStringLiteral("6")});
+            child->start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--pay"), b.c.path(), QStringLiteral("BETA"),
+                          QStringLiteral("40")});
             children << child;
         }
         for (QProcess *child : children) {
             QVERIFY(child->waitForFinished(120000));
             QCOMPARE(child->exitCode(), 0);
         }
-        QCOMPARE(b.balance(QStringLiteral("BETA")), 50000 - 1200);
-        QCOMPARE(b.openSum(QStringLiteral("BETA")), 50000 - 1200);
-        QCOMPARE(b.c.count(QStringLiteral("apdoc.db")), 13);
+        QCOMPARE(b.balance(QStringLiteral("BETA")), 50000 - 8000);
+        QCOMPARE(b.openSum(QStringLiteral("BETA")), 50000 - 8000);
+        QCOMPARE(b.c.count(QStringLiteral("apdoc.db")), 81);
         QCOMPARE(b.c.sql(QStringLiteral("apdoc.db"),
                          QStringLiteral("SELECT count(DISTINCT apdoc_entry) FROM apdoc"))
                      .value(0)
                      .value(0)
                      .toInt(),
-                 13);
+                 81);
         QVERIFY(b.c.ledger->check().isEmpty());
     }
 };
