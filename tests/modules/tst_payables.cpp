@@ -419,6 +419,47 @@ private slots:
         QCOMPARE(printed[1][0], QStringLiteral("2"));
         QCOMPARE(totals.last(), QStringLiteral("250.00"));
     }
+
+    // Tab walks every field in reading order, once, to the last button; Escape closes.
+    void tabOrder_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("path");
+        QTest::newRow("ap04") << "ap04"
+                              << QStringList{"Supplier",    "Kind",        "Date",     "Reference",
+                                             "Description", "LineAccount", "LineText", "LineAmount",
+                                             "LineTax1",    "LineTax2",    "AddLine",  "Lines",
+                                             "Post",        "Close"};
+        QTest::newRow("ap05") << "ap05"
+                              << QStringList{"Supplier", "Method", "Bank", "Date", "Reference",
+                                             "Amount",   "Items",  "Post", "Close"};
+        QTest::newRow("ap03") << "ap03"
+                              << QStringList{"Supplier", "Items", "Details", "Print", "Close"};
+    }
+    void tabOrder()
+    {
+        QFETCH(QString, option);
+        QStringList walked;
+        bool closed = false;
+        run(option, [&](QDialog &d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.findChild<QComboBox *>("Supplier")->setFocus();
+            // A date's day, month and year are one field.
+            for (int i = 0; i < 40 && walked.size() < 20; ++i) {
+                const QString name = copied(focused()->objectName());
+                if (walked.isEmpty() || walked.last() != name)
+                    walked << name;
+                if (name == QLatin1String("Close"))
+                    break;
+                QTest::keyClick(focused(), Qt::Key_Tab);
+            }
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            closed = !d.isVisible() && d.result() == QDialog::Rejected;
+        });
+        QTEST(walked, "path");
+        QVERIFY(closed);
+    }
 };
 
 TESS_TEST_MAIN(TestPayablesOptions)
