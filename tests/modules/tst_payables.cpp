@@ -420,7 +420,8 @@ private slots:
         QCOMPARE(totals.last(), QStringLiteral("250.00"));
     }
 
-    // Tab walks every field in reading order, once, to the last button; Escape closes.
+    // Tab walks every field in reading order, once, to the last button;
+    // Escape closes; the window fits a screen of 800 by 600.
     void tabOrder_data()
     {
         QTest::addColumn<QString>("option");
@@ -441,6 +442,7 @@ private slots:
         QFETCH(QString, option);
         QStringList walked;
         bool closed = false;
+        bool fits = false;
         run(option, [&](QDialog &d) {
             d.show();
             QVERIFY(QTest::qWaitForWindowActive(&d));
@@ -454,11 +456,14 @@ private slots:
                     break;
                 QTest::keyClick(focused(), Qt::Key_Tab);
             }
+            fits = d.width() <= 800 && d.height() <= 600 && d.minimumSizeHint().width() <= 800 &&
+                   d.minimumSizeHint().height() <= 600;
             QTest::keyClick(focused(), Qt::Key_Escape);
             closed = !d.isVisible() && d.result() == QDialog::Rejected;
         });
         QTEST(walked, "path");
         QVERIFY(closed);
+        QVERIFY(fits);
     }
 };
 
