@@ -1,6 +1,7 @@
 #include "TableVersions.h"
 
 #include "LedgerSchemas.h"
+#include "PayableSchemas.h"
 #include "ReconciliationSchemas.h"
 #include "ReportSchemas.h"
 #include "Schemas.h"
@@ -53,6 +54,10 @@ QList<VersionedTable> companyTables()
             {glrec(), {}, false},
             {glrck(), {}, false},
             {glfs(), {}, false},
+            {appar(), {}, false},
+            {apdoc(), {}, false},
+            {aplin(), {}, false},
+            {apapp(), {}, false},
             {tessver(), {}, false}};
 }
 

@@ -565,6 +565,418 @@
     </message>
 </context>
 <context>
+    <name>ap03</name>
+    <message>
+        <source>Invoice</source>
+        <translation>Facture</translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation>Note de crédit</translation>
+    </message>
+    <message>
+        <source>Payment</source>
+        <translation>Paiement</translation>
+    </message>
+    <message>
+        <source>Display of suppliers</source>
+        <translation>Affichage des fournisseurs</translation>
+    </message>
+    <message>
+        <source>Type the supplier&apos;s code</source>
+        <translation>Tapez le code du fournisseur</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Fournisseur</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Solde</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvert</translation>
+    </message>
+    <message>
+        <source>Line or payment</source>
+        <translation>Ligne ou paiement</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Escompte</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Line %1</source>
+        <translation>Ligne %1</translation>
+    </message>
+    <message>
+        <source>Settled %1</source>
+        <translation>A réglé %1</translation>
+    </message>
+    <message>
+        <source>Payment %1</source>
+        <translation>Paiement %1</translation>
+    </message>
+    <message>
+        <source>Choose the supplier first.</source>
+        <translation>Choisissez d&apos;abord le fournisseur.</translation>
+    </message>
+    <message>
+        <source>Open items of %1</source>
+        <translation>Postes ouverts de %1</translation>
+    </message>
+</context>
+<context>
+    <name>ap04</name>
+    <message>
+        <source>Purchases</source>
+        <translation>Achats</translation>
+    </message>
+    <message>
+        <source>Type the supplier&apos;s code</source>
+        <translation>Tapez le code du fournisseur</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Fournisseur</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation>Facture</translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation>Note de crédit</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>The supplier&apos;s number of the document</source>
+        <translation>Le numéro du document chez le fournisseur</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>The expense or asset account</source>
+        <translation>Le compte de dépense ou d&apos;actif</translation>
+    </message>
+    <message>
+        <source>Before taxes; Enter adds the line</source>
+        <translation>Avant taxes; Entrée ajoute la ligne</translation>
+    </message>
+    <message>
+        <source>Tax 1</source>
+        <translation>Tax 1</translation>
+    </message>
+    <message>
+        <source>Tax 2</source>
+        <translation>Tax 2</translation>
+    </message>
+    <message>
+        <source>&amp;Add line</source>
+        <translation>&amp;Ajouter une ligne</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Delete removes the line</source>
+        <translation>Suppr enlève la ligne</translation>
+    </message>
+    <message>
+        <source>Before taxes</source>
+        <translation>Avant taxes</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Escompte</translation>
+    </message>
+    <message>
+        <source>&amp;Post</source>
+        <translation>&amp;Comptabiliser</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Choose the line&apos;s account first.</source>
+        <translation>Choisissez d&apos;abord le compte de la ligne.</translation>
+    </message>
+    <message>
+        <source>Type the line&apos;s amount before taxes, above zero.</source>
+        <translation>Tapez le montant de la ligne avant taxes, plus grand que zéro.</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Choose the supplier first.</source>
+        <translation>Choisissez d&apos;abord le fournisseur.</translation>
+    </message>
+    <message>
+        <source>Add the document&apos;s lines first.</source>
+        <translation>Ajoutez d&apos;abord les lignes du document.</translation>
+    </message>
+    <message>
+        <source>Document %1 posted.</source>
+        <translation>Document %1 comptabilisé.</translation>
+    </message>
+</context>
+<context>
+    <name>ap05</name>
+    <message>
+        <source>Cash disbursements</source>
+        <translation>Déboursés</translation>
+    </message>
+    <message>
+        <source>Type the supplier&apos;s code</source>
+        <translation>Tapez le code du fournisseur</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Fournisseur</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Solde</translation>
+    </message>
+    <message>
+        <source>Hand-written cheque</source>
+        <translation>Chèque manuel</translation>
+    </message>
+    <message>
+        <source>Transfer</source>
+        <translation>Virement</translation>
+    </message>
+    <message>
+        <source>Paid by</source>
+        <translation>Payé par</translation>
+    </message>
+    <message>
+        <source>The bank account paid from</source>
+        <translation>Le compte bancaire débité</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Compte bancaire</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>The cheque&apos;s or the transfer&apos;s number</source>
+        <translation>Le numéro du chèque ou du virement</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Numéro</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>In words</source>
+        <translation>En lettres</translation>
+    </message>
+    <message>
+        <source>Pay</source>
+        <translation>Payer</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvert</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Escompte</translation>
+    </message>
+    <message>
+        <source>Applied</source>
+        <translation>Appliqué</translation>
+    </message>
+    <message>
+        <source>Space chooses the items to pay; none chosen pays the oldest first</source>
+        <translation>Espace choisit les postes à payer; sans choix, les plus anciens d&apos;abord</translation>
+    </message>
+    <message>
+        <source>Not applied</source>
+        <translation>Non appliqué</translation>
+    </message>
+    <message>
+        <source>&amp;Post</source>
+        <translation>&amp;Comptabiliser</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Choose the supplier first.</source>
+        <translation>Choisissez d&apos;abord le fournisseur.</translation>
+    </message>
+    <message>
+        <source>Choose the bank account first.</source>
+        <translation>Choisissez d&apos;abord le compte bancaire.</translation>
+    </message>
+    <message>
+        <source>Type the amount paid, above zero.</source>
+        <translation>Tapez le montant payé, plus grand que zéro.</translation>
+    </message>
+    <message>
+        <source>Payment %1 posted.</source>
+        <translation>Paiement %1 comptabilisé.</translation>
+    </message>
+</context>
+<context>
+    <name>ap06</name>
+    <message>
+        <source>Aging of accounts</source>
+        <translation>Âge des comptes</translation>
+    </message>
+    <message>
+        <source>The date the items are aged at</source>
+        <translation>La date à laquelle les postes sont classés par âge</translation>
+    </message>
+    <message>
+        <source>Aged at</source>
+        <translation>Âge au</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Payable control account</source>
+        <translation>Compte de contrôle des fournisseurs</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Différence</translation>
+    </message>
+    <message>
+        <source>Aging of accounts at %1</source>
+        <translation>Âge des comptes au %1</translation>
+    </message>
+    <message>
+        <source>Supplier</source>
+        <translation>Fournisseur</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Courant</translation>
+    </message>
+    <message>
+        <source>31 to 60 days</source>
+        <translation>31 à 60 jours</translation>
+    </message>
+    <message>
+        <source>61 to 90 days</source>
+        <translation>61 à 90 jours</translation>
+    </message>
+    <message>
+        <source>Over 90 days</source>
+        <translation>Plus de 90 jours</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Solde</translation>
+    </message>
+</context>
+<context>
     <name>ar01</name>
     <message>
         <source>Maintenance of clients</source>
