@@ -303,7 +303,7 @@ private slots:
         books()->post(entry(QDate(2026, 1, 10), 1000, 4000, 12345));
         QString question;
         runMonthEnd(yes, backup, &question);
-        QVERIFY2(question.startsWith("Close period 1 (2026-01-01 to 2026-01-31) and open period "
+        QVERIFY2(question.startsWith("Close period 1 (01/01/2026 to 31/01/2026) and open period "
                                      "2?"),
                  qPrintable(question));
         QVERIFY(question.contains("only restoring a backup undoes this"));
@@ -341,7 +341,7 @@ private slots:
             books()->monthEnd();
         QString question;
         runMonthEnd(true, toolkit::NoResult, &question);
-        QVERIFY2(question.startsWith("Close period 12 (2026-12-01 to 2026-12-31), the last of the "
+        QVERIFY2(question.startsWith("Close period 12 (01/12/2026 to 31/12/2026), the last of the "
                                      "year?"),
                  qPrintable(question));
         QVERIFY(postRefusal(QDate(2026, 12, 31)).contains("closed"));
@@ -414,8 +414,8 @@ private slots:
         m_ui->queueDialog(confirmAnswer(false, &question));
         desktopApp.LogoAppForm->RunOption("gl14");
         QCOMPARE(m_ui->pendingAnswers(), 0);
-        QCOMPARE(question, QStringLiteral("Close the fiscal year from 2026-01-01 to 2026-12-31 and "
-                                          "begin the next on 2027-01-01? Nothing can be posted "
+        QCOMPARE(question, QStringLiteral("Close the fiscal year from 01/01/2026 to 31/12/2026 and "
+                                          "begin the next on 01/01/2027? Nothing can be posted "
                                           "into the year afterwards, and only restoring a backup "
                                           "undoes this."));
         QCOMPARE(slotsOf(4000, "Glm_current"), before);
@@ -426,8 +426,8 @@ private slots:
         m_ui->queueDialog(backupAnswer(toolkit::NoResult));
         desktopApp.LogoAppForm->RunOption("gl14");
         QCOMPARE(m_ui->pendingAnswers(), 0);
-        QCOMPARE(m_ui->messages, QStringList{"The fiscal year from 2026-01-01 to 2026-12-31 is "
-                                             "closed; the year from 2027-01-01 is open."});
+        QCOMPARE(m_ui->messages, QStringList{"The fiscal year from 01/01/2026 to 31/12/2026 is "
+                                             "closed; the year from 01/01/2027 is open."});
         const QList<ledger::Cents> zero(14, 0);
         QCOMPARE(slotsOf(4000, "Glm_current"), zero);
         QCOMPARE(slotsOf(5000, "Glm_current"), zero);
