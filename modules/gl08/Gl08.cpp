@@ -71,7 +71,7 @@ public:
         const int periods = ledger::periodCount(session.companyFolder());
         auto *layout = new QVBoxLayout(this);
         auto *top = new QHBoxLayout;
-        auto *label = new QLabel(tx(QStringLiteral("&Period")), this);
+        auto *label = new QLabel(tx(QStringLiteral("P&eriod")), this);
         m_period = new QSpinBox(this);
         m_period->setObjectName(QStringLiteral("Period"));
         m_period->setRange(1, periods);

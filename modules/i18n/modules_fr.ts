@@ -1457,7 +1457,7 @@
         <translation>Balance de vérification</translation>
     </message>
     <message>
-        <source>&amp;Period</source>
+        <source>P&amp;eriod</source>
         <translation>&amp;Période</translation>
     </message>
     <message>

@@ -13,6 +13,7 @@
 #include "platform/Localisation.h"
 #include "shell/LogoMain.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -37,7 +38,13 @@ QString date(QDate d)
     return platform::Localisation::instance().formatDate(d);
 }
 
-// A copy of a cell's text: the module's literals leave with its library.
+// A copy of a text: the module's literals leave with its library.
+QString copy(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
+
+// A copy of a cell's text.
 QString cell(const QTableWidget *grid, int row, int column)
 {
     const QTableWidgetItem *item = grid->item(row, column);
@@ -343,6 +350,66 @@ private slots:
         QCOMPARE(printed, rows);
         QCOMPARE(status, QString());
         QCOMPARE(m_ui->messages, QStringList());
+    }
+
+    // The keyboard alone: the period typed, then Alt+P prints; the period's own Alt letter
+    // differs, else Alt+P would only move between the two.
+    void trialBalancePrintedByItsAltLetter()
+    {
+        QList<QStringList> printed;
+        m_ui->queueDialog({"gl08", QDialog::Rejected, [&](QDialog &d) {
+                               d.show();
+                               QVERIFY(QTest::qWaitForWindowActive(&d));
+                               typePeriod(d, "Period", 2);
+                               QTest::keyClick(&d, Qt::Key_P, Qt::AltModifier);
+                               QTRY_COMPARE(m_ui->pendingAnswers(), 0);
+                           }});
+        m_ui->queueDialog({"gl08", QDialog::Rejected, [&printed](QDialog &d) {
+                               auto *list = dynamic_cast<toolkit::PrintedList *>(&d);
+                               QVERIFY(list);
+                               printed << QStringList{copy(list->windowTitle())};
+                           }});
+        desktopApp.LogoAppForm->RunOption("gl08");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(printed, QList<QStringList>{{"Trial balance at period 2"}});
+    }
+
+    // A window's Alt letters differ from one another, in either language.
+    void altLettersDiffer_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("language");
+        for (const char *option : {"gl01", "gl07", "gl08", "gl09"}) {
+            QTest::addRow("%s English", option) << QString::fromLatin1(option) << 10;
+            QTest::addRow("%s French", option) << QString::fromLatin1(option) << 21062;
+        }
+    }
+    void altLettersDiffer()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, language);
+        const auto before = desktopApp.LinkSection.LanguageId;
+        const auto restore = qScopeGuard([before] { desktopApp.LinkSection.LanguageId = before; });
+        desktopApp.LinkSection.LanguageId = language;
+        QStringList letters;
+        run(option, [&](QDialog &d) {
+            QStringList texts;
+            for (QAbstractButton *b : d.findChildren<QAbstractButton *>())
+                if (!b->isHidden())
+                    texts << b->text();
+            for (QLabel *l : d.findChildren<QLabel *>())
+                if (l->buddy())
+                    texts << l->text();
+            for (const QString &text : texts) {
+                const qsizetype at = text.indexOf(u'&');
+                if (at >= 0 && at + 1 < text.size() && text.at(at + 1) != u'&')
+                    letters << copy(text.at(at + 1).toLower());
+            }
+        });
+        QVERIFY(!letters.isEmpty());
+        QStringList unique = letters;
+        unique.removeDuplicates();
+        QCOMPARE(letters.size(), unique.size());
     }
 
     void trialBalanceOutOfBalanceShownRed()
