@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -320,6 +321,75 @@ private slots:
         QList<ledger::Cents> sales = only(1, -12345);
         sales[1] = -100;
         QCOMPARE(slotsOf(4000, "Glm_current"), sales);
+    }
+
+    // The small windows of the ledger's options are wide enough for their whole title beside
+    // the frame's buttons, in either language, and their questions wrap rather than run
+    // across the screen.
+    void titlesShownWholeAndQuestionsWrapped_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("language");
+        const struct
+        {
+            const char *option;
+            const char *window;
+        } windows[] = {{"gl13", "gl13"},
+                       {"gl14", "gl14"},
+                       {"gl10", "StatementChoice"},
+                       {"gl16", "gl16"},
+                       {"gl09", "gl09"}};
+        for (const auto &w : windows) {
+            QTest::addRow("%s English", w.option) << w.option << w.window << 10;
+            QTest::addRow("%s French", w.option) << w.option << w.window << 21062;
+        }
+    }
+    void titlesShownWholeAndQuestionsWrapped()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, window);
+        QFETCH(int, language);
+        const auto before = desktopApp.LinkSection.LanguageId;
+        const auto restore = qScopeGuard([before] { desktopApp.LinkSection.LanguageId = before; });
+        desktopApp.LinkSection.LanguageId = language;
+        setUpLedger();
+        int width = 0, titleWidth = 0;
+        m_ui->queueDialog({window, QDialog::Rejected, [&](QDialog &d) {
+                               d.show();
+                               QVERIFY(QTest::qWaitForWindowExposed(&d));
+                               QFont bold = d.font();
+                               bold.setBold(true);
+                               titleWidth = QFontMetrics(bold).horizontalAdvance(d.windowTitle());
+                               width = d.width();
+                               d.hide();
+                           }});
+        desktopApp.LogoAppForm->RunOption(option);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QVERIFY(titleWidth > 0);
+        // The title, the frame's icon and its three buttons.
+        QVERIFY2(width >= titleWidth + 100,
+                 qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
+        QVERIFY2(width <= 800, qPrintable(QString::number(width)));
+
+        if (option != u"gl13")
+            return;
+        QSize question;
+        m_ui->queueDialog({"gl13", QDialog::Rejected, [](QDialog &d) {
+                               d.show();
+                               QTest::keyClick(&d, Qt::Key_Return);
+                           }});
+        m_ui->queueDialog({"Confirm", QDialog::Rejected, [&question](QDialog &d) {
+                               d.show();
+                               QVERIFY(QTest::qWaitForWindowExposed(&d));
+                               question = d.size();
+                               d.hide();
+                           }});
+        desktopApp.LogoAppForm->RunOption(option);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QVERIFY2(
+            question.width() <= 640,
+            qPrintable(QStringLiteral("%1 x %2").arg(question.width()).arg(question.height())));
     }
 
     void monthEndRefusedWhileABatchHoldsThePeriod()
