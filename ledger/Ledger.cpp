@@ -518,9 +518,8 @@ qint32 Ledger::saveBatch(const Batch &batch)
         // Read again inside the transaction: a batch another workstation posted or deleted
         // meanwhile must not come back to be posted a second time.
         if (batch.number && !d->open(schemas::glbat())->findKey({batch.number}))
-            throw LedgerError(
-                trText("Batch %1 was posted or deleted meanwhile; nothing was saved.")
-                    .arg(batch.number));
+            throw LedgerError(trText("Batch %1 was posted or deleted meanwhile; nothing was saved.")
+                                  .arg(batch.number));
         const qint32 number = batch.number ? batch.number : d->takeNumbers("Glpar_next_batch", 1);
         d->removeBatch(number);
         auto bat = d->open(schemas::glbat());
@@ -650,6 +649,8 @@ AccountLedger Ledger::accountLedger(qint32 account, int fromPeriod, int toPeriod
     auto lin = d->open(schemas::gllin());
     lin->setIndexName(QStringLiteral("Gllin_by_account"));
     Fields f(*lin);
+    auto jrn = d->open(schemas::gljrn());
+    QHash<qint32, QString> descriptions;
     Cents running = result.opening;
     for (bool on = lin->findNearest({account, year, fromPeriod}); on && !lin->eof(); lin->next()) {
         if (f["Gllin_account"].asInteger() != account || f["Gllin_year"].asInteger() != year)
@@ -664,6 +665,13 @@ AccountLedger Ledger::accountLedger(qint32 account, int fromPeriod, int toPeriod
         l.period = period;
         l.amount = centsFromStored(f["Gllin_amount"].asFloat());
         l.text = f["Gllin_text"].asString();
+        auto description = descriptions.find(l.entry);
+        if (description == descriptions.end())
+            description = descriptions.insert(
+                l.entry, jrn->findKey({l.entry})
+                             ? jrn->fieldByName(QStringLiteral("Gljrn_description")).asString()
+                             : QString());
+        l.entryDescription = *description;
         running += l.amount;
         l.running = running;
         result.lines.append(l);

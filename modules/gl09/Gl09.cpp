@@ -157,7 +157,7 @@ bool run(const toolkit::Session &session)
             rows << QStringList{QString(),
                                 toolkit::dateText(line.date),
                                 QString::number(line.entry),
-                                line.text,
+                                line.text.isEmpty() ? line.entryDescription : line.text,
                                 line.amount > 0 ? amount(line.amount) : QString(),
                                 line.amount < 0 ? amount(-line.amount) : QString(),
                                 amount(line.running)};

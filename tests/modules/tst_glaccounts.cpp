@@ -497,6 +497,34 @@ private slots:
                                        money(13000)}));
     }
 
+    // A line typed without a text of its own is listed by its entry's description, as the
+    // bank reconciliation lists it; a line's own text comes first.
+    void generalLedgerNamesALineWithoutTextByItsEntry()
+    {
+        qint32 number = 0;
+        {
+            ledger::Ledger books(m_install->companyFolder(), {QStringLiteral("ADMIN"), {}});
+            ledger::Entry e;
+            e.date = QDate(2026, 3, 20);
+            e.reference = QStringLiteral("RENT4");
+            e.description = QStringLiteral("April rent paid ahead");
+            e.lines = {ledger::debit(5000, 80000), ledger::credit(1000, 80000, "Cheque 12")};
+            number = books.post(e);
+        }
+        m_ui->queueDialog({"gl09", QDialog::Accepted, [](QDialog &d) {
+                               type(d, "FromAccount", "1000");
+                               type(d, "ToAccount", "5000");
+                               typePeriod(d, "FromPeriod", 3);
+                               typePeriod(d, "ToPeriod", 3);
+                           }});
+        const QList<QStringList> rows = listRows(*m_ui, "gl09", "gl09");
+        QStringList texts;
+        for (const QStringList &row : rows)
+            if (row[2] == QString::number(number))
+                texts << row[3];
+        QCOMPARE(texts, (QStringList{"Cheque 12", "April rent paid ahead"}));
+    }
+
     void generalLedgerRefusesARangeTheWrongWayRound()
     {
         m_ui->queueDialog({"gl09", QDialog::Accepted, [](QDialog &d) {
