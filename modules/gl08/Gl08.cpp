@@ -64,7 +64,7 @@ class TrialBalanceWindow : public QDialog
 {
 public:
     explicit TrialBalanceWindow(const toolkit::Session &session)
-        : m_books(session.companyFolder(), {session.userName, {}})
+        : m_books(session.companyFolder(), {session.userName, {}}), m_company(session.companyName)
     {
         setObjectName(QStringLiteral("gl08"));
         setWindowTitle(tx(QStringLiteral("Trial balance")));
@@ -168,15 +168,22 @@ private:
 
     void printList()
     {
-        toolkit::PrintedList list(
-            tx(QStringLiteral("Trial balance at period %1")).arg(m_period->value()), m_headings,
-            m_shown.rows, this);
+        // The company and the period's last day: a printed page names whose books and which
+        // fiscal year it is of.
+        const int period = m_period->value();
+        const QDate end = m_books.calendar().periodEnd(m_books.currentYear(), period);
+        toolkit::PrintedList list(tx(QStringLiteral("Trial balance - %1, period %2 ending %3"))
+                                      .arg(m_company)
+                                      .arg(period)
+                                      .arg(toolkit::dateText(end)),
+                                  m_headings, m_shown.rows, this);
         list.setNumericColumns({0, 2, 3});
         list.setObjectName(QStringLiteral("gl08"));
         platform::ui().execDialog(list);
     }
 
     ledger::Ledger m_books;
+    QString m_company;
     QSpinBox *m_period = nullptr;
     QTableWidget *m_grid = nullptr;
     QLabel *m_status = nullptr;

@@ -167,12 +167,14 @@ bool run(const toolkit::Session &session)
                             amount(debits),   amount(credits),
                             amount(l.closing)};
     }
-    const QString title =
-        choice.fromPeriod == choice.toPeriod
-            ? tx(QStringLiteral("General ledger, period %1")).arg(choice.fromPeriod)
-            : tx(QStringLiteral("General ledger, periods %1 to %2"))
-                  .arg(choice.fromPeriod)
-                  .arg(choice.toPeriod);
+    const QString title = choice.fromPeriod == choice.toPeriod
+                              ? tx(QStringLiteral("General ledger - %1, period %2"))
+                                    .arg(session.companyName)
+                                    .arg(choice.fromPeriod)
+                              : tx(QStringLiteral("General ledger - %1, periods %2 to %3"))
+                                    .arg(session.companyName)
+                                    .arg(choice.fromPeriod)
+                                    .arg(choice.toPeriod);
     toolkit::PrintedList list(title,
                               {tx(QStringLiteral("Account #")), tx(QStringLiteral("Date")),
                                tx(QStringLiteral("Entry")), tx(QStringLiteral("Text")),

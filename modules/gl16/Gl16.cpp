@@ -124,8 +124,9 @@ bool run(const toolkit::Session &session)
                         {},
                         {},
                         centsText(net < 0 ? -net : net)};
-    const QString title = tx(QStringLiteral("%1 from %2 to %3"))
-                              .arg(words.title, toolkit::dateText(from), toolkit::dateText(to));
+    const QString title =
+        tx(QStringLiteral("%1 - %2, from %3 to %4"))
+            .arg(words.title, session.companyName, toolkit::dateText(from), toolkit::dateText(to));
     toolkit::PrintedList list(title,
                               {tx(QStringLiteral("Tax")), tx(QStringLiteral("Tax collected")),
                                tx(QStringLiteral("Input tax credits")), tx(QStringLiteral("Net"))},

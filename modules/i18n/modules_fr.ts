@@ -1497,8 +1497,8 @@
         <translation>Les débits et les crédits ne sont pas égaux : un solde de période ne correspond plus à ses lignes reportées. tessellan-setup --check nomme les comptes et les périodes.</translation>
     </message>
     <message>
-        <source>Trial balance at period %1</source>
-        <translation>Balance de vérification à la période %1</translation>
+        <source>Trial balance - %1, period %2 ending %3</source>
+        <translation>Balance de vérification - %1, période %2 se terminant le %3</translation>
     </message>
 </context>
 <context>
@@ -1564,12 +1564,12 @@
         <translation>Solde de clôture</translation>
     </message>
     <message>
-        <source>General ledger, period %1</source>
-        <translation>Grand livre, période %1</translation>
+        <source>General ledger - %1, period %2</source>
+        <translation>Grand livre - %1, période %2</translation>
     </message>
     <message>
-        <source>General ledger, periods %1 to %2</source>
-        <translation>Grand livre, périodes %1 à %2</translation>
+        <source>General ledger - %1, periods %2 to %3</source>
+        <translation>Grand livre - %1, périodes %2 à %3</translation>
     </message>
     <message>
         <source>Account #</source>
@@ -1926,8 +1926,8 @@
         <translation>Montant net à remettre</translation>
     </message>
     <message>
-        <source>%1 from %2 to %3</source>
-        <translation>%1 du %2 au %3</translation>
+        <source>%1 - %2, from %3 to %4</source>
+        <translation>%1 - %2, du %3 au %4</translation>
     </message>
     <message>
         <source>Tax</source>

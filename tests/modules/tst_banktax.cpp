@@ -340,13 +340,20 @@ private slots:
                                d.findChild<QDateEdit *>("From")->setDate(from);
                                d.findChild<QDateEdit *>("To")->setDate(to);
                            }});
-        QString listTitle;
-        const QList<QStringList> shown = listRows(
-            *m_ui, "gl16", "gl16", [&](QDialog &d) { listTitle = copied(d.windowTitle()); });
+        QString listTitle, page;
+        const QList<QStringList> shown = listRows(*m_ui, "gl16", "gl16", [&](QDialog &d) {
+            listTitle = copied(d.windowTitle());
+            page = dynamic_cast<toolkit::PrintedList &>(d).html();
+        });
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(title, QStringLiteral("GST/HST and QST report"));
         QCOMPARE(listTitle, title);
         QCOMPARE(shown, rows);
+        // The printed page names whose books it is of.
+        const auto &l = platform::Localisation::instance();
+        const QString heading = QStringLiteral("GST/HST and QST report - My company, from %1 to %2")
+                                    .arg(l.formatDate(from), l.formatDate(to));
+        QVERIFY2(page.contains(heading.toHtmlEscaped()), qPrintable(page.left(300)));
     }
 
     // Without a tax account in the parameters there is nothing to report: said, and no list.

@@ -368,10 +368,16 @@ private slots:
                                auto *list = dynamic_cast<toolkit::PrintedList *>(&d);
                                QVERIFY(list);
                                printed << QStringList{copy(list->windowTitle())};
+                               printed.last() << copy(list->html());
                            }});
         desktopApp.LogoAppForm->RunOption("gl08");
         QCOMPARE(m_ui->pendingAnswers(), 0);
-        QCOMPARE(printed, QList<QStringList>{{"Trial balance at period 2"}});
+        // The page names the company and the period's last day, which says its fiscal year.
+        QCOMPARE(printed.size(), 1);
+        const QString title = QStringLiteral("Trial balance - My company, period 2 ending %1")
+                                  .arg(date({2026, 2, 28}));
+        QCOMPARE(printed[0].value(0), title);
+        QVERIFY(printed[0].value(1).contains(title.toHtmlEscaped()));
     }
 
     // A window's Alt letters differ from one another, in either language.
@@ -517,7 +523,10 @@ private slots:
                                typePeriod(d, "FromPeriod", 3);
                                typePeriod(d, "ToPeriod", 3);
                            }});
-        const QList<QStringList> rows = listRows(*m_ui, "gl09", "gl09");
+        QString title;
+        const QList<QStringList> rows = listRows(
+            *m_ui, "gl09", "gl09", [&title](QDialog &d) { title = copy(d.windowTitle()); });
+        QCOMPARE(title, QStringLiteral("General ledger - My company, period 3"));
         QStringList texts;
         for (const QStringList &row : rows)
             if (row[2] == QString::number(number))
