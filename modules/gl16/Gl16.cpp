@@ -83,7 +83,9 @@ bool ask(const Wording &words, QDate &from, QDate &to)
             return true;
         platform::ui().message(tx(QStringLiteral("The first date is after the last.")));
         fromEdit->setFocus();
-        fromEdit->selectAll();
+        // Its first part only: typing over the whole text of a date editor keeps whatever
+        // parts the keys do not reach.
+        fromEdit->setSelectedSection(fromEdit->sectionAt(0));
         return false;
     };
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, datesInOrder] {

@@ -410,6 +410,27 @@ private slots:
         QCOMPARE(shown[0][0], expected[1]);
         QCOMPARE(shown[1][0], expected[2]);
     }
+
+    // Dates the wrong way round are refused and the first date is offered again: what the
+    // user then types is the date, not a mix of it and the one refused.
+    void taxReportDatesRetypedAfterARefusal()
+    {
+        QDate retyped;
+        m_ui->queueDialog({"gl16", QDialog::Accepted, [](QDialog &d) {
+                               d.findChild<QDateEdit *>("From")->setDate(QDate(2026, 3, 31));
+                               d.findChild<QDateEdit *>("To")->setDate(QDate(2026, 1, 31));
+                           }});
+        m_ui->queueDialog({"gl16", QDialog::Accepted, [&retyped](QDialog &d) {
+                               auto *from = d.findChild<QDateEdit *>("From");
+                               QTest::keyClicks(from, "01012026");
+                               retyped = from->date();
+                           }});
+        m_ui->queueDialog({"gl16", QDialog::Rejected, {}});
+        desktopApp.LogoAppForm->RunOption("gl16");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(m_ui->messages, QStringList{"The first date is after the last."});
+        QCOMPARE(retyped, QDate(2026, 1, 1));
+    }
 };
 
 TESS_TEST_MAIN(TestBankTax)
