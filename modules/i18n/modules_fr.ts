@@ -3242,8 +3242,8 @@
         <translation>Le compte %1 est un compte de revenus ou de dépenses : les bénéfices non répartis vont dans un compte du bilan.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a date: write the fiscal year start as YYYY-MM-DD, as in 2027-01-01.</source>
-        <translation>« %1 » n&apos;est pas une date : écrivez le début de l&apos;exercice sous la forme AAAA-MM-JJ, comme 2027-01-01.</translation>
+        <source>&quot;%1&quot; is not a date: write the fiscal year start as %2.</source>
+        <translation>« %1 » n&apos;est pas une date : écrivez le début de l&apos;exercice comme %2.</translation>
     </message>
     <message>
         <source>The fiscal year start and its periods change only before the year begins: a period is closed or an entry is posted.</source>
@@ -3260,10 +3260,6 @@
     <message>
         <source>Description</source>
         <translation>Description</translation>
-    </message>
-    <message>
-        <source>YYYY-MM-DD</source>
-        <translation>AAAA-MM-JJ</translation>
     </message>
 </context>
 <context>

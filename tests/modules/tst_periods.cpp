@@ -194,7 +194,7 @@ private slots:
         // Tax 1 collected picked from the chart: F4, the number typed into the list's search.
         m_ui->queueDialog({"ut02", QDialog::Accepted, [this](QDialog &d) {
                                d.show();
-                               type(d, "YearStart", "2026-07-01");
+                               type(d, "YearStart", "01/07/2026");
                                type(d, "RetainedEarnings", "3100");
                                type(d, "Tax1Input", "1000");
                                auto *periods = d.findChild<QComboBox *>("Periods");
@@ -229,7 +229,8 @@ private slots:
             QVERIFY2(size.width() <= 800 && size.height() <= 600,
                      qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
         });
-        QCOMPARE(shown, (QStringList{"2026-07-01", "3100", "2200", "", "1000", ""}));
+        // The year's start in the installation's date format, as typed.
+        QCOMPARE(shown, (QStringList{"01/07/2026", "3100", "2200", "", "1000", ""}));
         QCOMPARE(periods, 13);
     }
 
