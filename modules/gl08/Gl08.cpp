@@ -42,11 +42,11 @@ struct Rows
 
 // The rows shown and printed: the accounts, the totals and, when they differ, the difference
 // on the side that is short.
-Rows trialRows(const ledger::TrialBalance &tb)
+Rows trialRows(const ledger::TrialBalance &tb, const QHash<qint32, QString> &french)
 {
     Rows out;
     for (const ledger::Balance &b : tb.rows)
-        out.rows << QStringList{QString::number(b.account), b.description,
+        out.rows << QStringList{QString::number(b.account), french.value(b.account, b.description),
                                 b.balance > 0 ? amount(b.balance) : QString(),
                                 b.balance < 0 ? amount(-b.balance) : QString()};
     out.rows << QStringList{QString(), tx(QStringLiteral("Total")), amount(tb.debits),
@@ -66,6 +66,9 @@ public:
     explicit TrialBalanceWindow(const toolkit::Session &session)
         : m_books(session.companyFolder(), {session.userName, {}}), m_company(session.companyName)
     {
+        // In French, the accounts' French descriptions where the company keeps them.
+        if (session.french())
+            m_french = ledger::frenchDescriptions(session.companyFolder());
         setObjectName(QStringLiteral("gl08"));
         setWindowTitle(tx(QStringLiteral("Trial balance")));
         const int periods = ledger::periodCount(session.companyFolder());
@@ -136,7 +139,7 @@ private:
 
     void fill()
     {
-        m_shown = trialRows(m_books.trialBalance(m_period->value()));
+        m_shown = trialRows(m_books.trialBalance(m_period->value()), m_french);
         m_grid->setRowCount(int(m_shown.rows.size()));
         const int totals = int(m_shown.rows.size()) - (m_shown.balanced ? 1 : 2);
         for (int r = 0; r < m_shown.rows.size(); ++r)
@@ -184,6 +187,7 @@ private:
 
     ledger::Ledger m_books;
     QString m_company;
+    QHash<qint32, QString> m_french;
     QSpinBox *m_period = nullptr;
     QTableWidget *m_grid = nullptr;
     QLabel *m_status = nullptr;

@@ -130,6 +130,10 @@ bool run(const toolkit::Session &session)
                               {QStringLiteral("Glm_account"), QStringLiteral("Glm_Description")});
     const platform::Field &number = glm.fieldByName(QStringLiteral("Glm_account"));
     const platform::Field &description = glm.fieldByName(QStringLiteral("Glm_Description"));
+    // In French, the accounts' French descriptions where the company keeps them.
+    const QHash<qint32, QString> french = session.french()
+                                              ? ledger::frenchDescriptions(session.companyFolder())
+                                              : QHash<qint32, QString>();
     QList<QStringList> rows;
     bool on = true;
     if (choice.fromAccount)
@@ -147,7 +151,8 @@ bool run(const toolkit::Session &session)
         rows << QStringList{QString::number(account),
                             QString(),
                             QString(),
-                            tx(QStringLiteral("%1: opening balance")).arg(description.asString()),
+                            tx(QStringLiteral("%1: opening balance"))
+                                .arg(french.value(account, description.asString())),
                             QString(),
                             QString(),
                             amount(l.opening)};

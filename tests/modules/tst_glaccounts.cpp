@@ -380,6 +380,33 @@ private slots:
         QVERIFY(printed[0].value(1).contains(title.toHtmlEscaped()));
     }
 
+    // In French the trial balance and the general ledger name the accounts by the French
+    // descriptions the company keeps, and by their own where it keeps none.
+    void frenchDescriptionsInFrench()
+    {
+        addRow(schemas::glmfr(), {{"Glmfr_account", 1000}, {"Glmfr_description", "Encaisse"}});
+        const auto before = desktopApp.LinkSection.LanguageId;
+        const auto restore = qScopeGuard([before] { desktopApp.LinkSection.LanguageId = before; });
+        QStringList trial;
+        for (int language : {10, 21062}) {
+            desktopApp.LinkSection.LanguageId = language;
+            run("gl08", [&](QDialog &d) {
+                typePeriod(d, "Period", 1);
+                const QList<QStringList> rows = gridRows(d.findChild<QTableWidget *>("Grid"));
+                trial << rows.value(0).value(1) << rows.value(1).value(1);
+            });
+        }
+        QCOMPARE(trial, (QStringList{"Cash", "Receivables", "Encaisse", "Receivables"}));
+
+        m_ui->queueDialog({"gl09", QDialog::Accepted, [](QDialog &d) {
+                               type(d, "FromAccount", "1000");
+                               type(d, "ToAccount", "1000");
+                           }});
+        const QList<QStringList> ledgerRows = listRows(*m_ui, "gl09", "gl09");
+        QVERIFY2(ledgerRows.value(0).value(3).startsWith("Encaisse"),
+                 qPrintable(ledgerRows.value(0).value(3)));
+    }
+
     // A window's Alt letters differ from one another, in either language.
     void altLettersDiffer_data()
     {
