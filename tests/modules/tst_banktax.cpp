@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -158,6 +159,28 @@ class TestBankTax : public ModuleTestCase
     }
 
 private slots:
+    // The lines fill the table's width, their text taking what the other columns leave, as
+    // soon as an account's lines are shown.
+    void reconciliationLinesFillTheWidth()
+    {
+        postBankLines();
+        int used = 0, width = 0;
+        m_ui->queueDialog({"gl12", QDialog::Rejected, [&](QDialog &d) {
+                               d.show();
+                               QVERIFY(QTest::qWaitForWindowExposed(&d));
+                               chooseAccount(d, "1020");
+                               auto *lines = d.findChild<QTableWidget *>("Lines");
+                               QHeaderView *header = lines->horizontalHeader();
+                               for (int c = 0; c < header->count(); ++c)
+                                   used += header->sectionSize(c);
+                               width = lines->viewport()->width();
+                           }});
+        desktopApp.LogoAppForm->RunOption("gl12");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QVERIFY(width > 0);
+        QCOMPARE(used, width);
+    }
+
     void reconciliationSavedOnlyAtZeroAndKept()
     {
         postBankLines();
