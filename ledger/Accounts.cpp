@@ -69,6 +69,22 @@ int periodCount(const QString &companyFolder)
     return ctrl.fieldByName(QStringLiteral("Ctrl_periods")).asInteger() == 13 ? 13 : 12;
 }
 
+QHash<qint32, QString> frenchDescriptions(const QString &companyFolder)
+{
+    QHash<qint32, QString> out;
+    const platform::TableSchema schema = schemas::glmfr();
+    if (!platform::Table::exists(companyFolder, schema.fileName))
+        return out;
+    platform::Table fr;
+    openRead(fr, companyFolder, schema);
+    const platform::Field &account = fr.fieldByName(QStringLiteral("Glmfr_account"));
+    const platform::Field &text = fr.fieldByName(QStringLiteral("Glmfr_description"));
+    for (fr.first(); !fr.eof(); fr.next())
+        if (!text.asString().trimmed().isEmpty())
+            out.insert(account.asInteger(), text.asString());
+    return out;
+}
+
 std::optional<PostedEntry> postedEntry(const QString &companyFolder, qint32 entry)
 {
     if (!platform::Table::exists(companyFolder, schemas::gljrn().fileName))

@@ -4,6 +4,7 @@
 #include "ledger/Money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -42,6 +43,9 @@ std::optional<AccountSlots> accountSlots(const QString &companyFolder, qint32 ac
 
 // Ctrl_periods of the company: 12 or 13.
 int periodCount(const QString &companyFolder);
+
+// The accounts' French descriptions (glmfr.db), by account; none where the company keeps none.
+QHash<qint32, QString> frenchDescriptions(const QString &companyFolder);
 
 struct PostedLine
 {

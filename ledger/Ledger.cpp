@@ -653,6 +653,8 @@ AccountLedger Ledger::accountLedger(qint32 account, int fromPeriod, int toPeriod
     auto lin = d->open(schemas::gllin());
     lin->setIndexName(QStringLiteral("Gllin_by_account"));
     Fields f(*lin);
+    auto jrn = d->open(schemas::gljrn());
+    QHash<qint32, QString> descriptions;
     Cents running = result.opening;
     for (bool on = lin->findNearest({account, year, fromPeriod}); on && !lin->eof(); lin->next()) {
         if (f["Gllin_account"].asInteger() != account || f["Gllin_year"].asInteger() != year)
@@ -667,6 +669,13 @@ AccountLedger Ledger::accountLedger(qint32 account, int fromPeriod, int toPeriod
         l.period = period;
         l.amount = centsFromStored(f["Gllin_amount"].asFloat());
         l.text = f["Gllin_text"].asString();
+        auto description = descriptions.find(l.entry);
+        if (description == descriptions.end())
+            description = descriptions.insert(
+                l.entry, jrn->findKey({l.entry})
+                             ? jrn->fieldByName(QStringLiteral("Gljrn_description")).asString()
+                             : QString());
+        l.entryDescription = *description;
         running += l.amount;
         l.running = running;
         result.lines.append(l);

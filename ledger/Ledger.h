@@ -113,7 +113,8 @@ struct LedgerLine
     int period = 0;
     Cents amount = 0;
     QString text;
-    Cents running = 0; // the balance after this line
+    QString entryDescription; // the entry's, for a line without a text of its own
+    Cents running = 0;        // the balance after this line
 };
 
 struct AccountLedger

@@ -228,11 +228,13 @@ public:
         m_grid->changed = [this] {
             m_dirty = true;
             showDifference();
+            showTypedInList();
         };
         for (QLineEdit *edit : {m_batchDescription, m_date, m_reference, m_description})
             connect(edit, &QLineEdit::textEdited, this, [this] {
                 m_dirty = true;
                 m_status->clear();
+                showTypedInList();
             });
 
         setTabOrder(m_batchBox, m_batchDescription);
@@ -386,6 +388,22 @@ private:
     }
 
     void showDifference() { m_difference->setText(differenceText(*m_grid)); }
+
+    // The current entry's row of the list as the form holds it, typed but not yet stored.
+    void showTypedInList()
+    {
+        if (m_showing || m_current < 0 || m_current >= m_entries->rowCount())
+            return;
+        const QString dateTyped = m_date->text().trimmed();
+        const QDate date = toolkit::readDate(dateTyped);
+        const QStringList cells{QString::number(m_current + 1),
+                                date.isValid() ? toolkit::dateText(date) : dateTyped,
+                                m_reference->text().trimmed(), m_description->text().trimmed(),
+                                centsText(m_grid->debits() - m_grid->credits())};
+        for (int c = 0; c < cells.size(); ++c)
+            if (QTableWidgetItem *item = m_entries->item(m_current, c))
+                item->setText(cells[c]);
+    }
 
     void newEntryClick()
     {

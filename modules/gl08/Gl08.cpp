@@ -42,11 +42,11 @@ struct Rows
 
 // The rows shown and printed: the accounts, the totals and, when they differ, the difference
 // on the side that is short.
-Rows trialRows(const ledger::TrialBalance &tb)
+Rows trialRows(const ledger::TrialBalance &tb, const QHash<qint32, QString> &french)
 {
     Rows out;
     for (const ledger::Balance &b : tb.rows)
-        out.rows << QStringList{QString::number(b.account), b.description,
+        out.rows << QStringList{QString::number(b.account), french.value(b.account, b.description),
                                 b.balance > 0 ? amount(b.balance) : QString(),
                                 b.balance < 0 ? amount(-b.balance) : QString()};
     out.rows << QStringList{QString(), tx(QStringLiteral("Total")), amount(tb.debits),
@@ -64,14 +64,17 @@ class TrialBalanceWindow : public QDialog
 {
 public:
     explicit TrialBalanceWindow(const toolkit::Session &session)
-        : m_books(session.companyFolder(), {session.userName, {}})
+        : m_books(session.companyFolder(), {session.userName, {}}), m_company(session.companyName)
     {
+        // In French, the accounts' French descriptions where the company keeps them.
+        if (session.french())
+            m_french = ledger::frenchDescriptions(session.companyFolder());
         setObjectName(QStringLiteral("gl08"));
         setWindowTitle(tx(QStringLiteral("Trial balance")));
         const int periods = ledger::periodCount(session.companyFolder());
         auto *layout = new QVBoxLayout(this);
         auto *top = new QHBoxLayout;
-        auto *label = new QLabel(tx(QStringLiteral("&Period")), this);
+        auto *label = new QLabel(tx(QStringLiteral("P&eriod")), this);
         m_period = new QSpinBox(this);
         m_period->setObjectName(QStringLiteral("Period"));
         m_period->setRange(1, periods);
@@ -136,7 +139,7 @@ private:
 
     void fill()
     {
-        m_shown = trialRows(m_books.trialBalance(m_period->value()));
+        m_shown = trialRows(m_books.trialBalance(m_period->value()), m_french);
         m_grid->setRowCount(int(m_shown.rows.size()));
         const int totals = int(m_shown.rows.size()) - (m_shown.balanced ? 1 : 2);
         for (int r = 0; r < m_shown.rows.size(); ++r)
@@ -168,15 +171,23 @@ private:
 
     void printList()
     {
-        toolkit::PrintedList list(
-            tx(QStringLiteral("Trial balance at period %1")).arg(m_period->value()), m_headings,
-            m_shown.rows, this);
+        // The company and the period's last day: a printed page names whose books and which
+        // fiscal year it is of.
+        const int period = m_period->value();
+        const QDate end = m_books.calendar().periodEnd(m_books.currentYear(), period);
+        toolkit::PrintedList list(tx(QStringLiteral("Trial balance - %1, period %2 ending %3"))
+                                      .arg(m_company)
+                                      .arg(period)
+                                      .arg(toolkit::dateText(end)),
+                                  m_headings, m_shown.rows, this);
         list.setNumericColumns({0, 2, 3});
         list.setObjectName(QStringLiteral("gl08"));
         platform::ui().execDialog(list);
     }
 
     ledger::Ledger m_books;
+    QString m_company;
+    QHash<qint32, QString> m_french;
     QSpinBox *m_period = nullptr;
     QTableWidget *m_grid = nullptr;
     QLabel *m_status = nullptr;

@@ -130,6 +130,10 @@ bool run(const toolkit::Session &session)
                               {QStringLiteral("Glm_account"), QStringLiteral("Glm_Description")});
     const platform::Field &number = glm.fieldByName(QStringLiteral("Glm_account"));
     const platform::Field &description = glm.fieldByName(QStringLiteral("Glm_Description"));
+    // In French, the accounts' French descriptions where the company keeps them.
+    const QHash<qint32, QString> french = session.french()
+                                              ? ledger::frenchDescriptions(session.companyFolder())
+                                              : QHash<qint32, QString>();
     QList<QStringList> rows;
     bool on = true;
     if (choice.fromAccount)
@@ -147,7 +151,8 @@ bool run(const toolkit::Session &session)
         rows << QStringList{QString::number(account),
                             QString(),
                             QString(),
-                            tx(QStringLiteral("%1: opening balance")).arg(description.asString()),
+                            tx(QStringLiteral("%1: opening balance"))
+                                .arg(french.value(account, description.asString())),
                             QString(),
                             QString(),
                             amount(l.opening)};
@@ -157,7 +162,7 @@ bool run(const toolkit::Session &session)
             rows << QStringList{QString(),
                                 toolkit::dateText(line.date),
                                 QString::number(line.entry),
-                                line.text,
+                                line.text.isEmpty() ? line.entryDescription : line.text,
                                 line.amount > 0 ? amount(line.amount) : QString(),
                                 line.amount < 0 ? amount(-line.amount) : QString(),
                                 amount(line.running)};
@@ -167,12 +172,14 @@ bool run(const toolkit::Session &session)
                             amount(debits),   amount(credits),
                             amount(l.closing)};
     }
-    const QString title =
-        choice.fromPeriod == choice.toPeriod
-            ? tx(QStringLiteral("General ledger, period %1")).arg(choice.fromPeriod)
-            : tx(QStringLiteral("General ledger, periods %1 to %2"))
-                  .arg(choice.fromPeriod)
-                  .arg(choice.toPeriod);
+    const QString title = choice.fromPeriod == choice.toPeriod
+                              ? tx(QStringLiteral("General ledger - %1, period %2"))
+                                    .arg(session.companyName)
+                                    .arg(choice.fromPeriod)
+                              : tx(QStringLiteral("General ledger - %1, periods %2 to %3"))
+                                    .arg(session.companyName)
+                                    .arg(choice.fromPeriod)
+                                    .arg(choice.toPeriod);
     toolkit::PrintedList list(title,
                               {tx(QStringLiteral("Account #")), tx(QStringLiteral("Date")),
                                tx(QStringLiteral("Entry")), tx(QStringLiteral("Text")),

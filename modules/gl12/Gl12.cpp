@@ -232,7 +232,10 @@ private:
             rightAligned(*amount);
             m_lines->setItem(r, AmountColumn, amount);
         }
-        m_lines->resizeColumnsToContents();
+        // Each column but the text as wide as its contents; the text stretches over the rest.
+        for (int c = 0; c < m_lines->columnCount(); ++c)
+            if (c != TextColumn)
+                m_lines->resizeColumnToContents(c);
         if (!m_rows.isEmpty())
             m_lines->setCurrentCell(0, TickColumn);
         m_filling = false;

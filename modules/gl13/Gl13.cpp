@@ -1,6 +1,7 @@
 // End of month procedure: closes the ledger's current period, after the user has said yes
 // and been offered a backup, since only restoring one undoes it.
 #include "toolkit/BackupOffer.h"
+#include "toolkit/CompanyTables.h"
 #include "toolkit/Confirm.h"
 #include "toolkit/Entry.h"
 
@@ -23,9 +24,10 @@ QString tx(const QString &english)
     return toolkit::tr(Context, english);
 }
 
+// In the installation's date format, as every other window writes dates.
 QString day(QDate date)
 {
-    return date.toString(Qt::ISODate);
+    return toolkit::dateText(date);
 }
 
 bool run(const toolkit::Session &session)

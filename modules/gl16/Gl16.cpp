@@ -83,7 +83,9 @@ bool ask(const Wording &words, QDate &from, QDate &to)
             return true;
         platform::ui().message(tx(QStringLiteral("The first date is after the last.")));
         fromEdit->setFocus();
-        fromEdit->selectAll();
+        // Its first part only: typing over the whole text of a date editor keeps whatever
+        // parts the keys do not reach.
+        fromEdit->setSelectedSection(fromEdit->sectionAt(0));
         return false;
     };
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, datesInOrder] {
@@ -124,8 +126,9 @@ bool run(const toolkit::Session &session)
                         {},
                         {},
                         centsText(net < 0 ? -net : net)};
-    const QString title = tx(QStringLiteral("%1 from %2 to %3"))
-                              .arg(words.title, toolkit::dateText(from), toolkit::dateText(to));
+    const QString title =
+        tx(QStringLiteral("%1 - %2, from %3 to %4"))
+            .arg(words.title, session.companyName, toolkit::dateText(from), toolkit::dateText(to));
     toolkit::PrintedList list(title,
                               {tx(QStringLiteral("Tax")), tx(QStringLiteral("Tax collected")),
                                tx(QStringLiteral("Input tax credits")), tx(QStringLiteral("Net"))},

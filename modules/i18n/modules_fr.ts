@@ -1869,7 +1869,7 @@
         <translation>Balance de vérification</translation>
     </message>
     <message>
-        <source>&amp;Period</source>
+        <source>P&amp;eriod</source>
         <translation>&amp;Période</translation>
     </message>
     <message>
@@ -1909,8 +1909,8 @@
         <translation>Les débits et les crédits ne sont pas égaux : un solde de période ne correspond plus à ses lignes reportées. tessellan-setup --check nomme les comptes et les périodes.</translation>
     </message>
     <message>
-        <source>Trial balance at period %1</source>
-        <translation>Balance de vérification à la période %1</translation>
+        <source>Trial balance - %1, period %2 ending %3</source>
+        <translation>Balance de vérification - %1, période %2 se terminant le %3</translation>
     </message>
 </context>
 <context>
@@ -1976,12 +1976,12 @@
         <translation>Solde de clôture</translation>
     </message>
     <message>
-        <source>General ledger, period %1</source>
-        <translation>Grand livre, période %1</translation>
+        <source>General ledger - %1, period %2</source>
+        <translation>Grand livre - %1, période %2</translation>
     </message>
     <message>
-        <source>General ledger, periods %1 to %2</source>
-        <translation>Grand livre, périodes %1 à %2</translation>
+        <source>General ledger - %1, periods %2 to %3</source>
+        <translation>Grand livre - %1, périodes %2 à %3</translation>
     </message>
     <message>
         <source>Account #</source>
@@ -2338,8 +2338,8 @@
         <translation>Montant net à remettre</translation>
     </message>
     <message>
-        <source>%1 from %2 to %3</source>
-        <translation>%1 du %2 au %3</translation>
+        <source>%1 - %2, from %3 to %4</source>
+        <translation>%1 - %2, du %3 au %4</translation>
     </message>
     <message>
         <source>Tax</source>
@@ -3654,8 +3654,8 @@
         <translation>Le compte %1 est un compte de revenus ou de dépenses : les bénéfices non répartis vont dans un compte du bilan.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a date: write the fiscal year start as YYYY-MM-DD, as in 2027-01-01.</source>
-        <translation>« %1 » n&apos;est pas une date : écrivez le début de l&apos;exercice sous la forme AAAA-MM-JJ, comme 2027-01-01.</translation>
+        <source>&quot;%1&quot; is not a date: write the fiscal year start as %2.</source>
+        <translation>« %1 » n&apos;est pas une date : écrivez le début de l&apos;exercice comme %2.</translation>
     </message>
     <message>
         <source>The fiscal year start and its periods change only before the year begins: a period is closed or an entry is posted.</source>
@@ -3672,10 +3672,6 @@
     <message>
         <source>Description</source>
         <translation>Description</translation>
-    </message>
-    <message>
-        <source>YYYY-MM-DD</source>
-        <translation>AAAA-MM-JJ</translation>
     </message>
 </context>
 <context>

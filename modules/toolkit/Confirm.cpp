@@ -41,6 +41,7 @@ bool confirm(QWidget *parent, const QString &question)
     auto *layout = new QVBoxLayout(&dialog);
     auto *label = new QLabel(question, &dialog);
     label->setObjectName(QStringLiteral("Question"));
+    label->setWordWrap(true);
     layout->addWidget(label);
     layout->addWidget(yesNo(dialog));
     return platform::ui().execDialog(dialog) == QDialog::Accepted;
@@ -54,6 +55,7 @@ Answer askYesNoCancel(QWidget *parent, const QString &question)
     auto *layout = new QVBoxLayout(&dialog);
     auto *label = new QLabel(question, &dialog);
     label->setObjectName(QStringLiteral("Question"));
+    label->setWordWrap(true);
     layout->addWidget(label);
     auto *buttons = new QDialogButtonBox(&dialog);
     const struct
@@ -95,6 +97,7 @@ bool confirmByTyping(QWidget *parent, const QString &question, const QString &ex
     auto *layout = new QVBoxLayout(&dialog);
     auto *label = new QLabel(question, &dialog);
     label->setObjectName(QStringLiteral("Question"));
+    label->setWordWrap(true);
     label->setWordWrap(true);
     layout->addWidget(label);
     auto *typed = new QLineEdit(&dialog);

@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QDirIterator>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QSet>
 #include <QWidget>
 
@@ -19,13 +22,32 @@ namespace {
 
 Session g_session;
 
+// A small dialog (a few dates, a question) is made wide enough for the window system to show
+// its whole title beside the frame's buttons, rather than cut in the middle.
+void fitTitle(QDialog &dialog)
+{
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    // The frame's icon and its three buttons, with some room on each side.
+    constexpr int frameButtons = 120;
+    int wanted = QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + frameButtons;
+    if (const QScreen *screen = dialog.screen())
+        wanted = qMin(wanted, screen->availableGeometry().width());
+    if (dialog.minimumWidth() < wanted && dialog.maximumWidth() >= wanted)
+        dialog.setMinimumWidth(wanted);
+}
+
 // The desktop's seam, handed every text as a copy of its own.
 class DetachingUi final : public platform::Ui
 {
 public:
     explicit DetachingUi(platform::Ui &host) : m_host(host) {}
     void message(const QString &text) override { m_host.message(detached(text)); }
-    int execDialog(QDialog &dialog) override { return m_host.execDialog(dialog); }
+    int execDialog(QDialog &dialog) override
+    {
+        fitTitle(dialog);
+        return m_host.execDialog(dialog);
+    }
     QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override
     {

@@ -2,6 +2,7 @@
 
 #include "toolkit/CompanyTables.h"
 #include "toolkit/Entry.h"
+#include "toolkit/FieldText.h"
 #include "toolkit/PickList.h"
 #include "toolkit/Session.h"
 
@@ -67,9 +68,11 @@ LedgerSection::LedgerSection(QDialog &dialog, QFormLayout &form, const toolkit::
 
     m_yearStart = new QLineEdit(&dialog);
     m_yearStart->setObjectName(QStringLiteral("YearStart"));
-    m_yearStart->setPlaceholderText(tx(QStringLiteral("YYYY-MM-DD")));
+    // In the installation's date format, as every other date is typed and shown.
+    m_yearStart->setPlaceholderText(toolkit::exampleDate());
     m_yearStart->setMaxLength(10);
-    m_yearStart->setText(m_before.yearStart.toString(Qt::ISODate));
+    m_yearStart->setText(m_before.yearStart.isValid() ? toolkit::dateText(m_before.yearStart)
+                                                      : QString());
     m_yearStart->setToolTip(tx(QStringLiteral("The first day of the current fiscal year")));
     form.addRow(tx(QStringLiteral("Fiscal year start")), m_yearStart);
 
@@ -159,12 +162,11 @@ QString LedgerSection::accountProblem(QLineEdit *editor, bool balanceSheet)
 QString LedgerSection::problem()
 {
     const QString typed = m_yearStart->text().trimmed();
-    const QDate start = QDate::fromString(typed, Qt::ISODate);
+    const QDate start = toolkit::readDate(typed);
     if (!typed.isEmpty() && !start.isValid()) {
         m_yearStart->setFocus();
-        return tx(QStringLiteral("\"%1\" is not a date: write the fiscal year start as "
-                                 "YYYY-MM-DD, as in 2027-01-01."))
-            .arg(typed);
+        return tx(QStringLiteral("\"%1\" is not a date: write the fiscal year start as %2."))
+            .arg(typed, toolkit::exampleDate());
     }
     const int periods = m_periods->currentData().toInt();
     if ((start != m_before.yearStart || periods != m_periodsBefore) &&
@@ -186,9 +188,9 @@ void LedgerSection::write()
 {
     const QString folder = m_session.companyFolder();
     ledger::setPeriodsPerYear(folder, m_periods->currentData().toInt());
-    // What the section does not show (the tax rates) is kept as it was.
+    // What the section does not show is kept as it was.
     ledger::Parameters p = m_before;
-    p.yearStart = QDate::fromString(m_yearStart->text().trimmed(), Qt::ISODate);
+    p.yearStart = toolkit::readDate(m_yearStart->text());
     p.retainedEarnings = account(m_retained);
     p.tax1Collected = account(m_tax1Collected);
     p.tax2Collected = account(m_tax2Collected);

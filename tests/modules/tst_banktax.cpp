@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -158,6 +159,28 @@ class TestBankTax : public ModuleTestCase
     }
 
 private slots:
+    // The lines fill the table's width, their text taking what the other columns leave, as
+    // soon as an account's lines are shown.
+    void reconciliationLinesFillTheWidth()
+    {
+        postBankLines();
+        int used = 0, width = 0;
+        m_ui->queueDialog({"gl12", QDialog::Rejected, [&](QDialog &d) {
+                               d.show();
+                               QVERIFY(QTest::qWaitForWindowExposed(&d));
+                               chooseAccount(d, "1020");
+                               auto *lines = d.findChild<QTableWidget *>("Lines");
+                               QHeaderView *header = lines->horizontalHeader();
+                               for (int c = 0; c < header->count(); ++c)
+                                   used += header->sectionSize(c);
+                               width = lines->viewport()->width();
+                           }});
+        desktopApp.LogoAppForm->RunOption("gl12");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QVERIFY(width > 0);
+        QCOMPARE(used, width);
+    }
+
     void reconciliationSavedOnlyAtZeroAndKept()
     {
         postBankLines();
@@ -340,13 +363,20 @@ private slots:
                                d.findChild<QDateEdit *>("From")->setDate(from);
                                d.findChild<QDateEdit *>("To")->setDate(to);
                            }});
-        QString listTitle;
-        const QList<QStringList> shown = listRows(
-            *m_ui, "gl16", "gl16", [&](QDialog &d) { listTitle = copied(d.windowTitle()); });
+        QString listTitle, page;
+        const QList<QStringList> shown = listRows(*m_ui, "gl16", "gl16", [&](QDialog &d) {
+            listTitle = copied(d.windowTitle());
+            page = dynamic_cast<toolkit::PrintedList &>(d).html();
+        });
         QCOMPARE(m_ui->messages, QStringList());
         QCOMPARE(title, QStringLiteral("GST/HST and QST report"));
         QCOMPARE(listTitle, title);
         QCOMPARE(shown, rows);
+        // The printed page names whose books it is of.
+        const auto &l = platform::Localisation::instance();
+        const QString heading = QStringLiteral("GST/HST and QST report - My company, from %1 to %2")
+                                    .arg(l.formatDate(from), l.formatDate(to));
+        QVERIFY2(page.contains(heading.toHtmlEscaped()), qPrintable(page.left(300)));
     }
 
     // Without a tax account in the parameters there is nothing to report: said, and no list.
@@ -402,6 +432,27 @@ private slots:
         QCOMPARE(shown.size(), 4);
         QCOMPARE(shown[0][0], expected[1]);
         QCOMPARE(shown[1][0], expected[2]);
+    }
+
+    // Dates the wrong way round are refused and the first date is offered again: what the
+    // user then types is the date, not a mix of it and the one refused.
+    void taxReportDatesRetypedAfterARefusal()
+    {
+        QDate retyped;
+        m_ui->queueDialog({"gl16", QDialog::Accepted, [](QDialog &d) {
+                               d.findChild<QDateEdit *>("From")->setDate(QDate(2026, 3, 31));
+                               d.findChild<QDateEdit *>("To")->setDate(QDate(2026, 1, 31));
+                           }});
+        m_ui->queueDialog({"gl16", QDialog::Accepted, [&retyped](QDialog &d) {
+                               auto *from = d.findChild<QDateEdit *>("From");
+                               QTest::keyClicks(from, "01012026");
+                               retyped = from->date();
+                           }});
+        m_ui->queueDialog({"gl16", QDialog::Rejected, {}});
+        desktopApp.LogoAppForm->RunOption("gl16");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(m_ui->messages, QStringList{"The first date is after the last."});
+        QCOMPARE(retyped, QDate(2026, 1, 1));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "platform/Localisation.h"
 #include "shell/LogoMain.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -37,7 +38,13 @@ QString date(QDate d)
     return platform::Localisation::instance().formatDate(d);
 }
 
-// A copy of a cell's text: the module's literals leave with its library.
+// A copy of a text: the module's literals leave with its library.
+QString copy(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
+
+// A copy of a cell's text.
 QString cell(const QTableWidget *grid, int row, int column)
 {
     const QTableWidgetItem *item = grid->item(row, column);
@@ -345,6 +352,99 @@ private slots:
         QCOMPARE(m_ui->messages, QStringList());
     }
 
+    // The keyboard alone: the period typed, then Alt+P prints; the period's own Alt letter
+    // differs, else Alt+P would only move between the two.
+    void trialBalancePrintedByItsAltLetter()
+    {
+        QList<QStringList> printed;
+        m_ui->queueDialog({"gl08", QDialog::Rejected, [&](QDialog &d) {
+                               d.show();
+                               QVERIFY(QTest::qWaitForWindowActive(&d));
+                               typePeriod(d, "Period", 2);
+                               QTest::keyClick(&d, Qt::Key_P, Qt::AltModifier);
+                               QTRY_COMPARE(m_ui->pendingAnswers(), 0);
+                           }});
+        m_ui->queueDialog({"gl08", QDialog::Rejected, [&printed](QDialog &d) {
+                               auto *list = dynamic_cast<toolkit::PrintedList *>(&d);
+                               QVERIFY(list);
+                               printed << QStringList{copy(list->windowTitle())};
+                               printed.last() << copy(list->html());
+                           }});
+        desktopApp.LogoAppForm->RunOption("gl08");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        // The page names the company and the period's last day, which says its fiscal year.
+        QCOMPARE(printed.size(), 1);
+        const QString title = QStringLiteral("Trial balance - My company, period 2 ending %1")
+                                  .arg(date({2026, 2, 28}));
+        QCOMPARE(printed[0].value(0), title);
+        QVERIFY(printed[0].value(1).contains(title.toHtmlEscaped()));
+    }
+
+    // In French the trial balance and the general ledger name the accounts by the French
+    // descriptions the company keeps, and by their own where it keeps none.
+    void frenchDescriptionsInFrench()
+    {
+        addRow(schemas::glmfr(), {{"Glmfr_account", 1000}, {"Glmfr_description", "Encaisse"}});
+        const auto before = desktopApp.LinkSection.LanguageId;
+        const auto restore = qScopeGuard([before] { desktopApp.LinkSection.LanguageId = before; });
+        QStringList trial;
+        for (int language : {10, 21062}) {
+            desktopApp.LinkSection.LanguageId = language;
+            run("gl08", [&](QDialog &d) {
+                typePeriod(d, "Period", 1);
+                const QList<QStringList> rows = gridRows(d.findChild<QTableWidget *>("Grid"));
+                trial << rows.value(0).value(1) << rows.value(1).value(1);
+            });
+        }
+        QCOMPARE(trial, (QStringList{"Cash", "Receivables", "Encaisse", "Receivables"}));
+
+        m_ui->queueDialog({"gl09", QDialog::Accepted, [](QDialog &d) {
+                               type(d, "FromAccount", "1000");
+                               type(d, "ToAccount", "1000");
+                           }});
+        const QList<QStringList> ledgerRows = listRows(*m_ui, "gl09", "gl09");
+        QVERIFY2(ledgerRows.value(0).value(3).startsWith("Encaisse"),
+                 qPrintable(ledgerRows.value(0).value(3)));
+    }
+
+    // A window's Alt letters differ from one another, in either language.
+    void altLettersDiffer_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("language");
+        for (const char *option : {"gl01", "gl07", "gl08", "gl09"}) {
+            QTest::addRow("%s English", option) << QString::fromLatin1(option) << 10;
+            QTest::addRow("%s French", option) << QString::fromLatin1(option) << 21062;
+        }
+    }
+    void altLettersDiffer()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, language);
+        const auto before = desktopApp.LinkSection.LanguageId;
+        const auto restore = qScopeGuard([before] { desktopApp.LinkSection.LanguageId = before; });
+        desktopApp.LinkSection.LanguageId = language;
+        QStringList letters;
+        run(option, [&](QDialog &d) {
+            QStringList texts;
+            for (QAbstractButton *b : d.findChildren<QAbstractButton *>())
+                if (!b->isHidden())
+                    texts << b->text();
+            for (QLabel *l : d.findChildren<QLabel *>())
+                if (l->buddy())
+                    texts << l->text();
+            for (const QString &text : texts) {
+                const qsizetype at = text.indexOf(u'&');
+                if (at >= 0 && at + 1 < text.size() && text.at(at + 1) != u'&')
+                    letters << copy(text.at(at + 1).toLower());
+            }
+        });
+        QVERIFY(!letters.isEmpty());
+        QStringList unique = letters;
+        unique.removeDuplicates();
+        QCOMPARE(letters.size(), unique.size());
+    }
+
     void trialBalanceOutOfBalanceShownRed()
     {
         // February's cash slot says 250.00 where its lines sum to 200.00.
@@ -428,6 +528,37 @@ private slots:
                                        "Paid", "", money(100000), money(13000)}));
         QCOMPARE(rows[2], (QStringList{"", "", "", "Closing balance", money(0), money(100000),
                                        money(13000)}));
+    }
+
+    // A line typed without a text of its own is listed by its entry's description, as the
+    // bank reconciliation lists it; a line's own text comes first.
+    void generalLedgerNamesALineWithoutTextByItsEntry()
+    {
+        qint32 number = 0;
+        {
+            ledger::Ledger books(m_install->companyFolder(), {QStringLiteral("ADMIN"), {}});
+            ledger::Entry e;
+            e.date = QDate(2026, 3, 20);
+            e.reference = QStringLiteral("RENT4");
+            e.description = QStringLiteral("April rent paid ahead");
+            e.lines = {ledger::debit(5000, 80000), ledger::credit(1000, 80000, "Cheque 12")};
+            number = books.post(e);
+        }
+        m_ui->queueDialog({"gl09", QDialog::Accepted, [](QDialog &d) {
+                               type(d, "FromAccount", "1000");
+                               type(d, "ToAccount", "5000");
+                               typePeriod(d, "FromPeriod", 3);
+                               typePeriod(d, "ToPeriod", 3);
+                           }});
+        QString title;
+        const QList<QStringList> rows = listRows(
+            *m_ui, "gl09", "gl09", [&title](QDialog &d) { title = copy(d.windowTitle()); });
+        QCOMPARE(title, QStringLiteral("General ledger - My company, period 3"));
+        QStringList texts;
+        for (const QStringList &row : rows)
+            if (row[2] == QString::number(number))
+                texts << row[3];
+        QCOMPARE(texts, (QStringList{"Cheque 12", "April rent paid ahead"}));
     }
 
     void generalLedgerRefusesARangeTheWrongWayRound()

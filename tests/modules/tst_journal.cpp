@@ -344,6 +344,30 @@ private slots:
     }
 
     // What cannot be saved is named, its cell made current, and nothing is written.
+    // The list of the batch's entries follows the form as it is typed, not only once the
+    // user has gone to another entry.
+    void entriesListFollowsTheTyping()
+    {
+        QStringList listed;
+        run("gl03", [&](QDialog &d) {
+            showActive(d);
+            auto *date = d.findChild<QLineEdit *>("Date");
+            date->setFocus();
+            date->selectAll();
+            typeKeys("2026-03-10");
+            key(Qt::Key_Tab);
+            typeKeys("R1");
+            key(Qt::Key_Tab);
+            typeKeys("Sale");
+            key(Qt::Key_Tab);
+            typeLine("1000", "150", "", "");
+            auto *entries = d.findChild<QTableWidget *>("Entries");
+            for (int c = 0; c < entries->columnCount(); ++c)
+                listed << copy(entries->item(0, c)->text());
+        });
+        QCOMPARE(listed, (QStringList{"1", shown({2026, 3, 10}), "R1", "Sale", "150.00"}));
+    }
+
     void saveRefusesWhatCannotBeRead_data()
     {
         QTest::addColumn<QString>("date");

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -193,7 +194,7 @@ private slots:
         // Tax 1 collected picked from the chart: F4, the number typed into the list's search.
         m_ui->queueDialog({"ut02", QDialog::Accepted, [this](QDialog &d) {
                                d.show();
-                               type(d, "YearStart", "2026-07-01");
+                               type(d, "YearStart", "01/07/2026");
                                type(d, "RetainedEarnings", "3100");
                                type(d, "Tax1Input", "1000");
                                auto *periods = d.findChild<QComboBox *>("Periods");
@@ -228,7 +229,8 @@ private slots:
             QVERIFY2(size.width() <= 800 && size.height() <= 600,
                      qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
         });
-        QCOMPARE(shown, (QStringList{"2026-07-01", "3100", "2200", "", "1000", ""}));
+        // The year's start in the installation's date format, as typed.
+        QCOMPARE(shown, (QStringList{"01/07/2026", "3100", "2200", "", "1000", ""}));
         QCOMPARE(periods, 13);
     }
 
@@ -303,7 +305,7 @@ private slots:
         books()->post(entry(QDate(2026, 1, 10), 1000, 4000, 12345));
         QString question;
         runMonthEnd(yes, backup, &question);
-        QVERIFY2(question.startsWith("Close period 1 (2026-01-01 to 2026-01-31) and open period "
+        QVERIFY2(question.startsWith("Close period 1 (01/01/2026 to 31/01/2026) and open period "
                                      "2?"),
                  qPrintable(question));
         QVERIFY(question.contains("only restoring a backup undoes this"));
@@ -320,6 +322,75 @@ private slots:
         QList<ledger::Cents> sales = only(1, -12345);
         sales[1] = -100;
         QCOMPARE(slotsOf(4000, "Glm_current"), sales);
+    }
+
+    // The small windows of the ledger's options are wide enough for their whole title beside
+    // the frame's buttons, in either language, and their questions wrap rather than run
+    // across the screen.
+    void titlesShownWholeAndQuestionsWrapped_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("language");
+        const struct
+        {
+            const char *option;
+            const char *window;
+        } windows[] = {{"gl13", "gl13"},
+                       {"gl14", "gl14"},
+                       {"gl10", "StatementChoice"},
+                       {"gl16", "gl16"},
+                       {"gl09", "gl09"}};
+        for (const auto &w : windows) {
+            QTest::addRow("%s English", w.option) << w.option << w.window << 10;
+            QTest::addRow("%s French", w.option) << w.option << w.window << 21062;
+        }
+    }
+    void titlesShownWholeAndQuestionsWrapped()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, window);
+        QFETCH(int, language);
+        const auto before = desktopApp.LinkSection.LanguageId;
+        const auto restore = qScopeGuard([before] { desktopApp.LinkSection.LanguageId = before; });
+        desktopApp.LinkSection.LanguageId = language;
+        setUpLedger();
+        int width = 0, titleWidth = 0;
+        m_ui->queueDialog({window, QDialog::Rejected, [&](QDialog &d) {
+                               d.show();
+                               QVERIFY(QTest::qWaitForWindowExposed(&d));
+                               QFont bold = d.font();
+                               bold.setBold(true);
+                               titleWidth = QFontMetrics(bold).horizontalAdvance(d.windowTitle());
+                               width = d.width();
+                               d.hide();
+                           }});
+        desktopApp.LogoAppForm->RunOption(option);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QVERIFY(titleWidth > 0);
+        // The title, the frame's icon and its three buttons.
+        QVERIFY2(width >= titleWidth + 100,
+                 qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
+        QVERIFY2(width <= 800, qPrintable(QString::number(width)));
+
+        if (option != u"gl13")
+            return;
+        QSize question;
+        m_ui->queueDialog({"gl13", QDialog::Rejected, [](QDialog &d) {
+                               d.show();
+                               QTest::keyClick(&d, Qt::Key_Return);
+                           }});
+        m_ui->queueDialog({"Confirm", QDialog::Rejected, [&question](QDialog &d) {
+                               d.show();
+                               QVERIFY(QTest::qWaitForWindowExposed(&d));
+                               question = d.size();
+                               d.hide();
+                           }});
+        desktopApp.LogoAppForm->RunOption(option);
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QVERIFY2(
+            question.width() <= 640,
+            qPrintable(QStringLiteral("%1 x %2").arg(question.width()).arg(question.height())));
     }
 
     void monthEndRefusedWhileABatchHoldsThePeriod()
@@ -341,7 +412,7 @@ private slots:
             books()->monthEnd();
         QString question;
         runMonthEnd(true, toolkit::NoResult, &question);
-        QVERIFY2(question.startsWith("Close period 12 (2026-12-01 to 2026-12-31), the last of the "
+        QVERIFY2(question.startsWith("Close period 12 (01/12/2026 to 31/12/2026), the last of the "
                                      "year?"),
                  qPrintable(question));
         QVERIFY(postRefusal(QDate(2026, 12, 31)).contains("closed"));
@@ -414,8 +485,8 @@ private slots:
         m_ui->queueDialog(confirmAnswer(false, &question));
         desktopApp.LogoAppForm->RunOption("gl14");
         QCOMPARE(m_ui->pendingAnswers(), 0);
-        QCOMPARE(question, QStringLiteral("Close the fiscal year from 2026-01-01 to 2026-12-31 and "
-                                          "begin the next on 2027-01-01? Nothing can be posted "
+        QCOMPARE(question, QStringLiteral("Close the fiscal year from 01/01/2026 to 31/12/2026 and "
+                                          "begin the next on 01/01/2027? Nothing can be posted "
                                           "into the year afterwards, and only restoring a backup "
                                           "undoes this."));
         QCOMPARE(slotsOf(4000, "Glm_current"), before);
@@ -426,8 +497,8 @@ private slots:
         m_ui->queueDialog(backupAnswer(toolkit::NoResult));
         desktopApp.LogoAppForm->RunOption("gl14");
         QCOMPARE(m_ui->pendingAnswers(), 0);
-        QCOMPARE(m_ui->messages, QStringList{"The fiscal year from 2026-01-01 to 2026-12-31 is "
-                                             "closed; the year from 2027-01-01 is open."});
+        QCOMPARE(m_ui->messages, QStringList{"The fiscal year from 01/01/2026 to 31/12/2026 is "
+                                             "closed; the year from 01/01/2027 is open."});
         const QList<ledger::Cents> zero(14, 0);
         QCOMPARE(slotsOf(4000, "Glm_current"), zero);
         QCOMPARE(slotsOf(5000, "Glm_current"), zero);
