@@ -1,6 +1,7 @@
 #include "TableVersions.h"
 
 #include "LedgerSchemas.h"
+#include "ReceivableSchemas.h"
 #include "ReconciliationSchemas.h"
 #include "ReportSchemas.h"
 #include "Schemas.h"
@@ -53,6 +54,9 @@ QList<VersionedTable> companyTables()
             {glrec(), {}, false},
             {glrck(), {}, false},
             {glfs(), {}, false},
+            {ardoc(), {}, false},
+            {arlin(), {}, false},
+            {arpar(), {}, false},
             {tessver(), {}, false}};
 }
 
