@@ -106,8 +106,11 @@ struct Receivables::Impl
         return table;
     }
 
+    // Inside a transaction already open, the outer one commits.
     template <typename Work> auto inTransaction(Work work)
     {
+        if (database.inTransaction())
+            return work();
         database.startTransaction();
         try {
             auto result = work();
@@ -425,8 +428,18 @@ qint32 Receivables::postSale(const Sale &sale)
     });
 }
 
-qint32 Receivables::postReceipt(const Receipt &r)
+qint32 Receivables::postReceipt(const Receipt &receipt)
 {
+    if (receipt.oldestFirst) {
+        Receipt r = receipt;
+        r.oldestFirst = false;
+        return d->inTransaction([&] {
+            d->lockClient(r.client);
+            r.applications = oldestFirst(r.client, r.amount);
+            return postReceipt(r);
+        });
+    }
+    const Receipt &r = receipt;
     if (!r.date.isValid())
         throw LedgerError(trText("The receipt has no date."));
     if (r.amount < 0)

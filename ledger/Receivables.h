@@ -95,6 +95,9 @@ struct Receipt
     qint32 bank = 0;
     QString description;
     QList<Application> applications; // what is left of amount stays a credit
+    // Applied to the open invoices oldest first as they stand when it is posted (under the
+    // client's lock), in place of `applications`.
+    bool oldestFirst = false;
 };
 
 struct Document

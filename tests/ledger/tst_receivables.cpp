@@ -6,6 +6,7 @@
 
 #include "ledger/Receivables.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -143,6 +144,22 @@ QString refusal(const std::function<void()> &work)
         return e.message();
     }
     return {};
+}
+
+// The other workstation: `count` receipts of 1.00 from client C1, each applied oldest first.
+int postReceipts(const QString &folder, int count)
+{
+    try {
+        ledger::Receivables ar(folder, {QStringLiteral("OTHER"), QStringLiteral("ws-9")});
+        for (int i = 0; i < count; ++i) {
+            const QString client = QStringLiteral("C1");
+            ar.postReceipt({client, QDate(2026, 1, 20), 100, 1000, QString(), {}, true});
+        }
+    } catch (const platform::Error &e) {
+        qWarning("%s", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -443,6 +460,36 @@ private slots:
         QCOMPARE(a.control, total);
     }
 
+    // Two workstations take receipts from the same client at once: each waits for the other's
+    // and both balances come out exact.
+    void twoWorkstations()
+    {
+        Books b({{"C1", false, false, 0, 30, 0, false}});
+        const qint32 first = b.sell("C1", QDate(2026, 1, 5), {1500});
+        const qint32 second = b.sell("C1", QDate(2026, 1, 6), {5000});
+        constexpr int each = 12;
+        QProcess one;
+        QProcess two;
+        for (QProcess *p : {&one, &two}) {
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--receive"), b.company.path(), QString::number(each)});
+        }
+        for (QProcess *p : {&one, &two}) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
+        QCOMPARE(b.balance("C1"), Cents(6500 - 2 * each * 100));
+        QCOMPARE(b.sumOfOpen("C1"), b.balance("C1"));
+        QCOMPARE(b.openOf(first), Cents(0));
+        QCOMPARE(b.openOf(second), Cents(6500 - 2 * each * 100));
+        QCOMPARE(b.account(1200), b.balance("C1"));
+        QCOMPARE(b.account(1000), Cents(2 * each * 100));
+        QCOMPARE(b.company.count(QStringLiteral("ardoc.db")), 2 + 2 * each);
+        QVERIFY(b.company.ledger->check().isEmpty());
+    }
+
     // Random sales, credit notes, adjustments, receipts and returned cheques over a few
     // clients: every balance is the sum of its open items, the aging at any date is the
     // control account's balance then, and the ledger's slots agree with its lines.
@@ -515,5 +562,12 @@ private slots:
     }
 };
 
-TESS_TEST_GUILESS_MAIN(TestReceivables)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--receive") == 0)
+        return postReceipts(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    tesstest::CaughtPerCase<TestReceivables> test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_receivables.moc"
