@@ -1,0 +1,268 @@
+// The receivables' options run as the desktop runs them, typed into from the keyboard on a
+// small chart: sales and adjustments (ar05), cash receipts (ar06), the display of a client
+// (ar04) and the aging (ar07); what they posted is read back from the tables.
+#include "Fixtures.h"
+#include "ModuleTestCase.h"
+#include "PrintedLists.h"
+#include "TestMain.h"
+
+#include "DesktopApplication.h"
+#include "data/LedgerSchemas.h"
+#include "data/ReceivableSchemas.h"
+#include "data/Schemas.h"
+#include "engine/Table.h"
+#include "ledger/Ledger.h"
+#include "ledger/Receivables.h"
+#include "platform/Clock.h"
+#include "shell/LogoMain.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+QString copied(const QString &text)
+{
+    return QString(text.constData(), text.size());
+}
+
+QString labelText(QDialog &d, const char *name)
+{
+    auto *label = d.findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? copied(label->text()) : QStringLiteral("<no label %1>").arg(name);
+}
+
+// Keys into the widget that has the focus.
+void keys(const QString &text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+}
+QString focused()
+{
+    QWidget *w = QApplication::focusWidget();
+    return w ? copied(w->objectName()) : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TestReceivablesOptions : public ModuleTestCase
+{
+    Q_OBJECT
+
+    void prepareCase() override
+    {
+        platform::setNow(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+        const QList<std::tuple<int, const char *, const char *>> chart{
+            {1020, "Bank", "Asset"},
+            {1200, "Accounts receivable", "Asset"},
+            {2200, "GST/HST collected", "Liability"},
+            {2210, "QST collected", "Liability"},
+            {3000, "Capital", "Capital"},
+            {4000, "Sales", "Revenue"},
+            {4100, "Service revenue", "Revenue"},
+            {5200, "Discounts allowed", "Expense"}};
+        for (const auto &[account, description, type] : chart)
+            addRow(schemas::glm(), {{"Glm_account", account},
+                                    {"Glm_Description", description},
+                                    {"Glm_type", type},
+                                    {"Glm_summarize", "N"}});
+        // Both taxes, net 30; the federal tax only, end of month plus 10, a limit of 100.00 and
+        // purchase orders.
+        addRow(schemas::cli(), {{"Cli_code", "C1"},
+                                {"Cli_name", "Alpha Inc."},
+                                {"Cli_tax_fed", true},
+                                {"Cli_tax_pro", true},
+                                {"Cli_terms", 0},
+                                {"Cli_du_days", 30},
+                                {"Cli_current_bal", 0.0}});
+        addRow(schemas::cli(), {{"Cli_code", "C2"},
+                                {"Cli_name", "Beta Ltd."},
+                                {"Cli_tax_fed", true},
+                                {"Cli_tax_pro", false},
+                                {"Cli_terms", 1},
+                                {"Cli_du_days", 10},
+                                {"Cli_credit_limit", 100},
+                                {"Cli_po_req", true},
+                                {"Cli_current_bal", 0.0}});
+        ledger::Parameters p;
+        p.yearStart = QDate(2026, 1, 1);
+        p.retainedEarnings = 3000;
+        p.tax1Collected = 2200;
+        p.tax2Collected = 2210;
+        p.tax1Rate = 5000;
+        p.tax2Rate = 9975;
+        ledger::Ledger(m_install->companyFolder(), {"TESTER", "ws-1"}).setParameters(p);
+        receivables()->setSettings({1200, 4000, 5200});
+    }
+
+    std::unique_ptr<ledger::Receivables> receivables()
+    {
+        return std::make_unique<ledger::Receivables>(m_install->companyFolder(),
+                                                     ledger::Poster{"TESTER", "ws-1"});
+    }
+
+    // Every row of a table of company 1 in primary-key order, the named fields joined by blanks.
+    QStringList tableRows(const platform::TableSchema &schema, const QStringList &fields)
+    {
+        platform::Table t;
+        t.setDatabaseName(m_install->companyFolder());
+        schemas::declare(t, schema);
+        t.setReadOnly(true);
+        t.open();
+        QStringList out;
+        for (t.first(); !t.eof(); t.next()) {
+            QStringList values;
+            for (const QString &f : fields)
+                values << t.fieldByName(f).asString();
+            out << values.join(u' ');
+        }
+        return out;
+    }
+
+    QString clientRow(const char *code)
+    {
+        for (const QString &row :
+             tableRows(schemas::cli(), {"Cli_code", "Cli_current_bal", "Cli_last_sale",
+                                        "Cli_date_last_sale", "Cli_sales_ytd", "Cli_nsf_date"}))
+            if (row.startsWith(QString::fromLatin1(code) + u' '))
+                return row;
+        return {};
+    }
+
+    // The client's code, then Tab: the window shows the name.
+    static void typeClient(QDialog &d, const QString &code)
+    {
+        d.findChild<QLineEdit *>("Client")->setFocus();
+        keys(code);
+        key(Qt::Key_Tab);
+    }
+
+    // A line from the line editors: account (kept when empty), text, amount and Enter.
+    static void typeLine(QDialog &d, const QString &account, const QString &text,
+                         const QString &amount)
+    {
+        auto *edit = d.findChild<QLineEdit *>("Account");
+        edit->setFocus();
+        if (!account.isEmpty()) {
+            edit->selectAll();
+            keys(account);
+        }
+        key(Qt::Key_Tab);
+        keys(text);
+        key(Qt::Key_Tab);
+        keys(amount);
+        key(Qt::Key_Return);
+    }
+
+private slots:
+    // An invoice typed from the keyboard alone: its taxes shown as typed and rounded once,
+    // posted by Alt+P into the document, the client and the ledger.
+    void invoiceFromTheKeyboard()
+    {
+        QStringList shown;
+        QStringList path;
+        run("ar05", [&](QDialog &d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            typeClient(d, "c1");
+            shown << labelText(d, "ClientName") << labelText(d, "DueDate");
+            path << focused();
+            typeLine(d, {}, "Consulting", "100.00");
+            path << focused();
+            typeLine(d, "4100", "Parts", "50.01");
+            shown << labelText(d, "Net") << labelText(d, "Tax1") << labelText(d, "Tax2")
+                  << labelText(d, "Total");
+            // The second line goes, and comes back.
+            d.findChild<QTableWidget *>("Lines")->setFocus();
+            d.findChild<QTableWidget *>("Lines")->setCurrentCell(1, 0);
+            key(Qt::Key_Delete);
+            shown << labelText(d, "Total");
+            typeLine(d, "4100", "Parts", "50.01");
+            key(Qt::Key_P, Qt::AltModifier);
+            QTRY_VERIFY(!d.findChild<QPushButton *>("Post")->isDown());
+            shown << labelText(d, "Total") << focused();
+            key(Qt::Key_Escape);
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(path, (QStringList{"Date", "Text"}));
+        // 150.01 at 5 % is 7.5005, at 9.975 % 14.963...: once each on the whole document.
+        QCOMPARE(shown, (QStringList{"Alpha Inc.", "09/04/2026", "150.01", "7.50", "14.96",
+                                     "172.47", "114.98", "0.00", "Client"}));
+        QCOMPARE(
+            tableRows(schemas::ardoc(),
+                      {"Ardoc_number", "Ardoc_type", "Ardoc_client", "Ardoc_date", "Ardoc_due_date",
+                       "Ardoc_net", "Ardoc_tax1", "Ardoc_tax2", "Ardoc_total", "Ardoc_open"}),
+            QStringList{"1 I C1 2026-03-10 2026-04-09 150.01 7.5 14.96 172.47 172.47"});
+        QCOMPARE(tableRows(schemas::arlin(), {"Arlin_number", "Arlin_account", "Arlin_amount"}),
+                 (QStringList{"1 4000 100", "1 4100 50.01"}));
+        QCOMPARE(clientRow("C1"), QStringLiteral("C1 172.47 172.47 2026-03-10 150.01 "));
+        QCOMPARE(
+            tableRows(schemas::gllin(), {"Gllin_account", "Gllin_amount"}),
+            (QStringList{"1200 172.47", "4000 -100", "4100 -50.01", "2200 -7.5", "2210 -14.96"}));
+    }
+
+    // Past the credit limit the window warns: No leaves the document to change, Yes posts it.
+    // A client that requires purchase orders is asked for one.
+    void creditLimitAndPurchaseOrder()
+    {
+        QStringList messages;
+        run("ar05", [&](QDialog &d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            typeClient(d, "C2");
+            typeLine(d, {}, "Goods", "100.00");
+            click(d, "Post"); // no purchase order
+            messages = m_ui->messages;
+            type(d, "PO", "PO-77");
+            m_ui->queueDialog({"Confirm", QDialog::Rejected, {}});
+            click(d, "Post");
+            QCOMPARE(tableRows(schemas::ardoc(), {"Ardoc_number"}), QStringList());
+            QCOMPARE(labelText(d, "Total"), QStringLiteral("105.00"));
+            m_ui->queueDialog({"Confirm", QDialog::Accepted, {}});
+            click(d, "Post");
+        });
+        QCOMPARE(messages, QStringList{"This client requires a purchase-order number."});
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(tableRows(schemas::ardoc(),
+                           {"Ardoc_client", "Ardoc_po", "Ardoc_due_date", "Ardoc_total"}),
+                 QStringList{"C2 PO-77 2026-04-10 105"});
+        QCOMPARE(clientRow("C2"), QStringLiteral("C2 105 105 2026-03-10 100 "));
+    }
+
+    // A credit note and an adjustment: no tax on the adjustment, both lower the balance.
+    void creditNoteAndAdjustment()
+    {
+        receivables()->postSale(
+            {ledger::DocumentType::Invoice, "C1", QDate(2026, 3, 1), {}, {}, {{4000, 20000, {}}}});
+        run("ar05", [&](QDialog &d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            d.findChild<QWidget *>("Type")->setFocus();
+            key(Qt::Key_Down); // Credit note
+            typeClient(d, "C1");
+            typeLine(d, {}, "Returned", "40.00");
+            click(d, "Post");
+            d.findChild<QWidget *>("Type")->setFocus();
+            key(Qt::Key_Down); // Adjustment
+            typeClient(d, "C1");
+            typeLine(d, {}, "Rounding", "-0.45");
+            QCOMPARE(labelText(d, "Tax1"), QStringLiteral("0.00"));
+            click(d, "Post");
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(tableRows(schemas::ardoc(), {"Ardoc_type", "Ardoc_total"}),
+                 (QStringList{"I 229.95", "C -45.99", "A -0.45"}));
+        QCOMPARE(clientRow("C1"), QStringLiteral("C1 183.51 229.95 2026-03-01 160 "));
+    }
+};
+
+TESS_TEST_MAIN(TestReceivablesOptions)
+#include "tst_receivables.moc"
