@@ -45,6 +45,22 @@ void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), k, modifiers);
 }
+// Types into a cell as a user does: the first key opens its editor, which takes the rest.
+void typeInCell(QTableWidget &table, int row, int column, const QString &text)
+{
+    table.setFocus();
+    table.setCurrentCell(row, column);
+    QTest::keyClicks(&table, text.left(1));
+    auto *editor = table.viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // Enter commits the value and closes the editor through posted events: let them run, and
+    // the closed editor go, before the next one opens.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 QString focused()
 {
     QWidget *w = QApplication::focusWidget();
@@ -261,6 +277,137 @@ private slots:
         QCOMPARE(tableRows(schemas::ardoc(), {"Ardoc_type", "Ardoc_total"}),
                  (QStringList{"I 229.95", "C -45.99", "A -0.45"}));
         QCOMPARE(clientRow("C1"), QStringLiteral("C1 183.51 229.95 2026-03-01 160 "));
+    }
+
+    // Three invoices of C1 (100.00, 200.00, 50.00 before taxes: both taxes) and one of C2.
+    QList<qint32> postInvoices()
+    {
+        auto ar = receivables();
+        QList<qint32> numbers;
+        for (const auto &[client, date, cents] :
+             QList<std::tuple<const char *, QDate, ledger::Cents>>{{"C1", QDate(2026, 1, 5), 10000},
+                                                                   {"C1", QDate(2026, 2, 5), 20000},
+                                                                   {"C2", QDate(2026, 2, 6), 1000},
+                                                                   {"C1", QDate(2026, 3, 1), 5000}})
+            numbers << ar->postSale({ledger::DocumentType::Invoice,
+                                     client,
+                                     date,
+                                     QStringLiteral("PO"),
+                                     {},
+                                     {{4000, cents, {}}}});
+        return numbers;
+    }
+
+    QStringList items(QDialog &d)
+    {
+        auto *t = d.findChild<QTableWidget *>("Items");
+        QStringList out;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QStringList cells;
+            for (int c : {0, 4, 5, 6})
+                cells << copied(t->item(r, c)->text());
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+
+    void receiptsByKeys_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("open"); // document open after posting
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QStringList>("ledger"); // bank, discounts, receivable
+        // Invoices of 114.98, 229.95 and 57.49 for C1.
+        QTest::newRow("oldest first, the rest unapplied")
+            << false
+            << QStringList{"1 114.98 114.98 ", "2 229.95 229.95 ", "4 57.49 57.49 ", "100.00"}
+            << QStringList{"1 0", "2 0", "4 0", "5 -100"} << QStringLiteral("-100")
+            << QStringList{"1020 502.42", "1200 -502.42"};
+        QTest::newRow("chosen with a discount")
+            << true << QStringList{"1 114.98 0 ", "2 229.95 225 4.95", "4 57.49 0 ", "277.42"}
+            << QStringList{"1 114.98", "2 0", "4 57.49", "5 -277.42"} << QStringLiteral("-104.95")
+            << QStringList{"1020 502.42", "1200 -507.37", "5200 4.95"};
+    }
+    // A receipt of 502.42 typed from the keyboard: Enter in the amount applies it oldest first,
+    // or amounts typed into the items choose; Alt+P posts it.
+    void receiptsByKeys()
+    {
+        QFETCH(bool, chosen);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, open);
+        QFETCH(QString, balance);
+        QFETCH(QStringList, ledger);
+        postInvoices();
+        QStringList seen;
+        run("ar06", [&](QDialog &d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            typeClient(d, "C1");
+            key(Qt::Key_Tab); // past the date's sections
+            for (int i = 0; i < 3 && focused() == QLatin1String("Date"); ++i)
+                key(Qt::Key_Tab);
+            keys("502.42");
+            key(Qt::Key_Return);
+            QCOMPARE(focused(), QStringLiteral("Bank"));
+            keys("1020");
+            if (chosen) {
+                auto *t = d.findChild<QTableWidget *>("Items");
+                typeInCell(*t, 0, 5, "0");
+                typeInCell(*t, 1, 5, "225");
+                typeInCell(*t, 1, 6, "4.95");
+                typeInCell(*t, 2, 5, "0");
+            }
+            seen = items(d);
+            seen << labelText(d, "Unapplied");
+            key(Qt::Key_P, Qt::AltModifier);
+            QTRY_VERIFY(!d.findChild<QPushButton *>("Post")->isDown());
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(seen, shown);
+        QStringList opens;
+        for (const QString &row :
+             tableRows(schemas::ardoc(), {"Ardoc_number", "Ardoc_client", "Ardoc_open"}))
+            if (row.contains(u" C1 "))
+                opens << row.section(u' ', 0, 0) + u' ' + row.section(u' ', 2, 2);
+        QCOMPARE(opens, open);
+        QCOMPARE(clientRow("C1").section(u' ', 1, 1), balance);
+        QStringList accounts;
+        for (const QString &row :
+             tableRows(schemas::gllin(), {"Gllin_entry", "Gllin_account", "Gllin_amount"}))
+            if (row.startsWith(u"5 "))
+                accounts << row.section(u' ', 1);
+        accounts.sort();
+        QCOMPARE(accounts, ledger);
+    }
+
+    // A cheque back NSF from the window: the receipt chosen from the client's, confirmed, and
+    // everything it paid open again.
+    void nsfFromTheWindow()
+    {
+        const QList<qint32> invoices = postInvoices();
+        const qint32 receipt = receivables()->postReceipt(
+            {"C1", QDate(2026, 3, 5), 20000, 1020, {}, {{invoices[0], 11498, 0}}});
+        run("ar06", [&](QDialog &d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            typeClient(d, "C1");
+            m_ui->queueDialog({"ReceiptLookup", QDialog::Accepted, [&](QDialog &picker) {
+                                   auto *search = picker.findChild<QLineEdit *>("Search");
+                                   search->setFocus();
+                                   QTest::keyClicks(search, QString::number(receipt));
+                               }});
+            m_ui->queueDialog({"Confirm", QDialog::Accepted, {}});
+            key(Qt::Key_N, Qt::AltModifier);
+            QTRY_VERIFY(!d.findChild<QPushButton *>("Nsf")->isDown());
+            QCOMPARE(labelText(d, "Balance"), QStringLiteral("402.42"));
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(tableRows(schemas::ardoc(), {"Ardoc_number", "Ardoc_type", "Ardoc_open",
+                                              "Ardoc_reverses", "Ardoc_reversed_by"}),
+                 (QStringList{"1 I 114.98 0 0", "2 I 229.95 0 0", "3 I 10.5 0 0", "4 I 57.49 0 0",
+                              "5 R 0 0 6", "6 N 0 5 0"}));
+        QCOMPARE(clientRow("C1"), QStringLiteral("C1 402.42 57.49 2026-03-01 350 2026-03-10"));
     }
 };
 
