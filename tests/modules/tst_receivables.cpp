@@ -409,6 +409,74 @@ private slots:
                               "5 R 0 0 6", "6 N 0 5 0"}));
         QCOMPARE(clientRow("C1"), QStringLiteral("C1 402.42 57.49 2026-03-01 350 2026-03-10"));
     }
+
+    void aging_data()
+    {
+        QTest::addColumn<bool>("byDocumentDate");
+        QTest::addColumn<bool>("entryOutside"); // a GL entry to the control account
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QStringList>("totals");
+        const QStringList totalsByDue{"", "Total", "297.94", "114.98", "0.00", "0.00", "412.92"};
+        QTest::newRow("by due date")
+            << false << false
+            << QList<QStringList>{{"C1", "Alpha Inc.", "287.44", "114.98", "0.00", "0.00",
+                                   "402.42"},
+                                  {"C2", "Beta Ltd.", "10.50", "0.00", "0.00", "0.00", "10.50"},
+                                  {"", "Receivable control account", "", "", "", "", "412.92"},
+                                  {"", "The total equals the control account.", "", "", "", "", ""}}
+            << totalsByDue;
+        QTest::newRow("by document date")
+            << true << false
+            << QList<QStringList>{{"C1", "Alpha Inc.", "57.49", "229.95", "114.98", "0.00",
+                                   "402.42"},
+                                  {"C2", "Beta Ltd.", "0.00", "10.50", "0.00", "0.00", "10.50"},
+                                  {"", "Receivable control account", "", "", "", "", "412.92"},
+                                  {"", "The total equals the control account.", "", "", "", "", ""}}
+            << QStringList{"", "Total", "57.49", "240.45", "114.98", "0.00", "412.92"};
+        QTest::newRow("the ledger differs")
+            << false << true
+            << QList<QStringList>{{"C1", "Alpha Inc.", "287.44", "114.98", "0.00", "0.00",
+                                   "402.42"},
+                                  {"C2", "Beta Ltd.", "10.50", "0.00", "0.00", "0.00", "10.50"},
+                                  {"", "Receivable control account", "", "", "", "", "422.92"},
+                                  {"", "Difference", "", "", "", "", "-10.00"}}
+            << totalsByDue;
+    }
+    // The aging at March 10 of the invoices above: a row per client, the total under them, and
+    // the control account's balance set against it.
+    void aging()
+    {
+        QFETCH(bool, byDocumentDate);
+        QFETCH(bool, entryOutside);
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QStringList, totals);
+        postInvoices();
+        // A receipt after the date counts for nothing yet.
+        receivables()->postReceipt({"C1", QDate(2026, 3, 11), 5000, 1020, {}, {}, true});
+        if (entryOutside) {
+            ledger::Entry e;
+            e.date = QDate(2026, 3, 2);
+            e.reference = QStringLiteral("GL1");
+            e.lines = {ledger::debit(1200, 1000), ledger::credit(3000, 1000)};
+            ledger::Ledger(m_install->companyFolder(), {"TESTER", "ws-1"}).post(e);
+        }
+        m_ui->queueDialog({"ar07", QDialog::Accepted, [&](QDialog &d) {
+                               d.show();
+                               QVERIFY(QTest::qWaitForWindowActive(&d));
+                               auto *basis = d.findChild<QWidget *>("Basis");
+                               basis->setFocus();
+                               if (byDocumentDate)
+                                   QTest::keyClick(basis, Qt::Key_Down);
+                           }});
+        QStringList totalsShown;
+        const QList<QStringList> shown = listRows(*m_ui, "ar07", "ar07", [&](QDialog &d) {
+            for (const QString &cell : static_cast<toolkit::PrintedList &>(d).totalsLine())
+                totalsShown << copied(cell);
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(shown, rows);
+        QCOMPARE(totalsShown, totals);
+    }
 };
 
 TESS_TEST_MAIN(TestReceivablesOptions)
