@@ -477,6 +477,51 @@ private slots:
         QCOMPARE(shown, rows);
         QCOMPARE(totalsShown, totals);
     }
+
+    // Every cell of a grid, a row as its cells joined by "|".
+    static QStringList cells(QDialog &d, const char *name)
+    {
+        auto *t = d.findChild<QTableWidget *>(QString::fromLatin1(name));
+        QStringList out;
+        for (int r = 0; t && r < t->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < t->columnCount(); ++c)
+                row << copied(t->item(r, c)->text());
+            out << row.join(u'|');
+        }
+        return out;
+    }
+
+    // A client's balance, aging and open items; Enter on an item shows its lines and payments.
+    void displayOfAClient()
+    {
+        const QList<qint32> invoices = postInvoices();
+        receivables()->postReceipt(
+            {"C1", QDate(2026, 3, 5), 15000, 1020, {}, {{invoices[1], 15000, 0}}});
+        QStringList shown, aging, items, lines, payments;
+        run("ar04", [&](QDialog &d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            typeClient(d, "c1");
+            shown << labelText(d, "ClientName") << labelText(d, "Balance") << focused();
+            aging = cells(d, "Aging");
+            items = cells(d, "Items");
+            m_ui->queueDialog({"ar04Document", QDialog::Rejected, [&](QDialog &doc) {
+                                   lines = cells(doc, "Lines");
+                                   payments = cells(doc, "Payments");
+                               }});
+            key(Qt::Key_Down);
+            key(Qt::Key_Return);
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(shown, (QStringList{"Alpha Inc.", "252.42", "Items"}));
+        QCOMPARE(aging, QStringList{"137.44|114.98|0.00|0.00"});
+        QCOMPARE(items, (QStringList{"1|Invoice|05/01/2026|04/02/2026|114.98|114.98",
+                                     "2|Invoice|05/02/2026|07/03/2026|229.95|79.95",
+                                     "4|Invoice|01/03/2026|31/03/2026|57.49|57.49"}));
+        QCOMPARE(lines, (QStringList{"4000||200.00", "|Tax 1|10.00", "|Tax 2|19.95"}));
+        QCOMPARE(payments, QStringList{"5|05/03/2026|150.00|0.00|"});
+    }
 };
 
 TESS_TEST_MAIN(TestReceivablesOptions)
