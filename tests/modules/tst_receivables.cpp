@@ -522,6 +522,47 @@ private slots:
         QCOMPARE(lines, (QStringList{"4000||200.00", "|Tax 1|10.00", "|Tax 2|19.95"}));
         QCOMPARE(payments, QStringList{"5|05/03/2026|150.00|0.00|"});
     }
+
+    // The parameters window keeps the taxes' rates and the receivables' accounts: shown as
+    // stored, typed as percentages, refused when they are none, and still fitting 800x600.
+    void parametersOfTheReceivables()
+    {
+        QStringList before;
+        m_ui->queueDialog(
+            {"ut02", QDialog::Accepted, [&](QDialog &d) {
+                 d.show();
+                 for (const char *name :
+                      {"Tax1Rate", "Tax2Rate", "Receivable", "Revenue", "Discount"})
+                     before << copied(d.findChild<QLineEdit *>(name)->text());
+                 const QSize size = d.sizeHint();
+                 QVERIFY2(size.width() <= 800 && size.height() <= 600,
+                          qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+                 type(d, "Tax1Rate", "5.5");
+                 type(d, "Tax2Rate", "9.9751");
+                 type(d, "Receivable", "1020");
+                 type(d, "Revenue", "4100");
+             }});
+        // Four decimals are refused; the window comes back.
+        m_ui->queueDialog(
+            {"ut02", QDialog::Accepted, [&](QDialog &d) { type(d, "Tax2Rate", "14"); }});
+        desktopApp.LogoAppForm->RunOption("ut02");
+        QCOMPARE(m_ui->pendingAnswers(), 0);
+        QCOMPARE(before, (QStringList{"5", "9.975", "1200", "4000", "5200"}));
+        QCOMPARE(m_ui->messages,
+                 QStringList{"\"9.9751\" is not a rate: write a percentage from 0 to 100 with at "
+                             "most three decimals, as in 9.975."});
+        const ledger::Parameters p = ledger::Ledger(m_install->companyFolder(), {}).parameters();
+        QCOMPARE(p.tax1Rate, 5500);
+        QCOMPARE(p.tax2Rate, 14000);
+        QCOMPARE(
+            tableRows(schemas::arpar(), {"Arpar_receivable", "Arpar_revenue", "Arpar_discount"}),
+            QStringList{"1020 4100 5200"});
+        // The next sale takes them up.
+        receivables()->postSale(
+            {ledger::DocumentType::Invoice, "C1", QDate(2026, 3, 1), {}, {}, {{4100, 10000, {}}}});
+        QCOMPARE(tableRows(schemas::gllin(), {"Gllin_account", "Gllin_amount"}),
+                 (QStringList{"1020 119.5", "4100 -100", "2200 -5.5", "2210 -14"}));
+    }
 };
 
 TESS_TEST_MAIN(TestReceivablesOptions)
