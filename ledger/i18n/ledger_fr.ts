@@ -104,6 +104,117 @@
     </message>
 </context>
 <context>
+    <name>Receivables</name>
+    <message>
+        <source>The receivable control account is not set.</source>
+        <translation>Le compte de contrôle des comptes clients n&apos;est pas défini.</translation>
+    </message>
+    <message>
+        <source>Client %1 is not in the client file.</source>
+        <translation>Le client %1 n&apos;est pas dans le fichier des clients.</translation>
+    </message>
+    <message>
+        <source>Only an invoice, a credit note or an adjustment is a sale.</source>
+        <translation>Seule une facture, une note de crédit ou un ajustement est une vente.</translation>
+    </message>
+    <message>
+        <source>The document has no date.</source>
+        <translation>Le document n&apos;a pas de date.</translation>
+    </message>
+    <message>
+        <source>The document has no lines.</source>
+        <translation>Le document n&apos;a aucune ligne.</translation>
+    </message>
+    <message>
+        <source>A line of the document has no account.</source>
+        <translation>Une ligne du document n&apos;a pas de compte.</translation>
+    </message>
+    <message>
+        <source>The lines of an invoice or a credit note are positive amounts.</source>
+        <translation>Les lignes d&apos;une facture ou d&apos;une note de crédit sont des montants positifs.</translation>
+    </message>
+    <message>
+        <source>Client %1 requires a purchase-order number.</source>
+        <translation>Le client %1 exige un numéro de bon de commande.</translation>
+    </message>
+    <message>
+        <source>The document comes to zero.</source>
+        <translation>Le document totalise zéro.</translation>
+    </message>
+    <message>
+        <source>The account of the tax collected is not set.</source>
+        <translation>Le compte de la taxe perçue n&apos;est pas défini.</translation>
+    </message>
+    <message>
+        <source>The receipt has no date.</source>
+        <translation>La recette n&apos;a pas de date.</translation>
+    </message>
+    <message>
+        <source>The amount received is negative.</source>
+        <translation>Le montant reçu est négatif.</translation>
+    </message>
+    <message>
+        <source>The receipt names no bank account.</source>
+        <translation>La recette ne nomme aucun compte bancaire.</translation>
+    </message>
+    <message>
+        <source>An amount applied is negative.</source>
+        <translation>Un montant appliqué est négatif.</translation>
+    </message>
+    <message>
+        <source>Document %1 is applied twice.</source>
+        <translation>Le document %1 est appliqué deux fois.</translation>
+    </message>
+    <message>
+        <source>The amounts applied come to %1, more than the %2 received.</source>
+        <translation>Les montants appliqués totalisent %1, plus que les %2 reçus.</translation>
+    </message>
+    <message>
+        <source>The receipt comes to zero.</source>
+        <translation>La recette totalise zéro.</translation>
+    </message>
+    <message>
+        <source>The account of the discounts allowed is not set.</source>
+        <translation>Le compte des escomptes accordés n&apos;est pas défini.</translation>
+    </message>
+    <message>
+        <source>Document %1 was never posted.</source>
+        <translation>Le document %1 n&apos;a jamais été reporté.</translation>
+    </message>
+    <message>
+        <source>Document %1 is not of client %2.</source>
+        <translation>Le document %1 n&apos;est pas du client %2.</translation>
+    </message>
+    <message>
+        <source>Document %1 is dated after the receipt.</source>
+        <translation>Le document %1 est daté après la recette.</translation>
+    </message>
+    <message>
+        <source>Document %1 has only %2 open.</source>
+        <translation>Le document %1 n&apos;a que %2 d&apos;ouvert.</translation>
+    </message>
+    <message>
+        <source>The returned cheque has no date.</source>
+        <translation>Le chèque retourné n&apos;a pas de date.</translation>
+    </message>
+    <message>
+        <source>Document %1 is not a receipt.</source>
+        <translation>Le document %1 n&apos;est pas une recette.</translation>
+    </message>
+    <message>
+        <source>Receipt %1 was already returned by document %2.</source>
+        <translation>La recette %1 a déjà été retournée par le document %2.</translation>
+    </message>
+    <message>
+        <source>The returned cheque is dated before the receipt.</source>
+        <translation>Le chèque retourné est daté avant la recette.</translation>
+    </message>
+    <message>
+        <source>Returned cheque</source>
+        <translation>Chèque retourné</translation>
+    </message>
+</context>
+<context>
     <name>Reconciliation</name>
     <message>
         <source>The statement has no date.</source>

@@ -14,6 +14,7 @@
 #include "ledger/Ledger.h"
 #include "ledger/Receivables.h"
 #include "platform/Clock.h"
+#include "platform/Localisation.h"
 #include "shell/LogoMain.h"
 
 #include <QApplication>
@@ -562,6 +563,42 @@ private slots:
             {ledger::DocumentType::Invoice, "C1", QDate(2026, 3, 1), {}, {}, {{4100, 10000, {}}}});
         QCOMPARE(tableRows(schemas::gllin(), {"Gllin_account", "Gllin_amount"}),
                  (QStringList{"1020 119.5", "4100 -100", "2200 -5.5", "2210 -14"}));
+    }
+
+    void bothLanguages_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("expected"); // ar05's refusal, ar07's title and last rows
+        QTest::newRow("English") << int(platform::Localisation::English)
+                                 << QStringList{"This client requires a purchase-order number.",
+                                                "Aging of accounts", "Receivable control account",
+                                                "The total equals the control account."};
+        QTest::newRow("French") << int(platform::Localisation::French)
+                                << QStringList{"Ce client exige un numéro de bon de commande.",
+                                               "Âge des comptes",
+                                               "Compte de contrôle des comptes clients",
+                                               "Le total égale le compte de contrôle."};
+    }
+    // The windows, their messages and the list speak the session's language.
+    void bothLanguages()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, expected);
+        desktopApp.LinkSection.LanguageId = language;
+        postInvoices();
+        run("ar05", [&](QDialog &d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            typeClient(d, "C2");
+            typeLine(d, {}, "Goods", "10");
+            click(d, "Post");
+        });
+        m_ui->queueDialog({"ar07", QDialog::Accepted, {}});
+        QString title;
+        const QList<QStringList> shown =
+            listRows(*m_ui, "ar07", "ar07", [&](QDialog &d) { title = copied(d.windowTitle()); });
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE((QStringList{m_ui->messages.value(0), title, shown[2][1], shown[3][1]}), expected);
     }
 };
 
