@@ -234,7 +234,13 @@ private slots:
         run("ar05", [&](QDialog &d) {
             d.show();
             QVERIFY(QTest::qWaitForWindowActive(&d));
-            typeClient(d, "C2");
+            // F4 lists the clients; the code typed into the list's search picks one.
+            m_ui->queueDialog({"ClientLookup", QDialog::Accepted,
+                               [](QDialog &list) { type(list, "Search", "C2"); }});
+            d.findChild<QLineEdit *>("Client")->setFocus();
+            key(Qt::Key_F4);
+            QCOMPARE(labelText(d, "ClientName"), QStringLiteral("Beta Ltd."));
+            QCOMPARE(labelText(d, "DueDate"), QStringLiteral("10/04/2026"));
             typeLine(d, {}, "Goods", "100.00");
             click(d, "Post"); // no purchase order
             messages = m_ui->messages;
@@ -599,6 +605,31 @@ private slots:
             listRows(*m_ui, "ar07", "ar07", [&](QDialog &d) { title = copied(d.windowTitle()); });
         QCOMPARE(shown.size(), 4);
         QCOMPARE((QStringList{m_ui->messages.value(0), title, shown[2][1], shown[3][1]}), expected);
+    }
+
+    void windowsFit_data()
+    {
+        QTest::addColumn<QString>("option");
+        for (const char *code : {"ar04", "ar05", "ar06"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+    }
+    // Each window fits a screen of 800x600 as it opens, in either language.
+    void windowsFit()
+    {
+        QFETCH(QString, option);
+        for (int language :
+             {int(platform::Localisation::English), int(platform::Localisation::French)}) {
+            desktopApp.LinkSection.LanguageId = language;
+            QSize size, least;
+            run(option, [&](QDialog &d) {
+                size = d.size();
+                least = d.minimumSizeHint();
+            });
+            QVERIFY2(size.width() <= 800 && size.height() <= 600,
+                     qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+            QVERIFY2(least.width() <= 800 && least.height() <= 600,
+                     qPrintable(QStringLiteral("%1x%2").arg(least.width()).arg(least.height())));
+        }
     }
 };
 
