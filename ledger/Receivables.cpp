@@ -430,41 +430,35 @@ qint32 Receivables::postSale(const Sale &sale)
 
 qint32 Receivables::postReceipt(const Receipt &receipt)
 {
-    if (receipt.oldestFirst) {
-        Receipt r = receipt;
-        r.oldestFirst = false;
-        return d->inTransaction([&] {
-            d->lockClient(r.client);
-            r.applications = oldestFirst(r.client, r.amount);
-            return postReceipt(r);
-        });
-    }
-    const Receipt &r = receipt;
-    if (!r.date.isValid())
+    if (!receipt.date.isValid())
         throw LedgerError(trText("The receipt has no date."));
-    if (r.amount < 0)
+    if (receipt.amount < 0)
         throw LedgerError(trText("The amount received is negative."));
-    if (r.bank == 0 && r.amount != 0)
+    if (receipt.bank == 0 && receipt.amount != 0)
         throw LedgerError(trText("The receipt names no bank account."));
-    Cents applied = 0;
-    Cents discount = 0;
-    QSet<qint32> items;
-    for (const Application &a : r.applications) {
-        if (a.amount < 0 || a.discount < 0)
-            throw LedgerError(trText("An amount applied is negative."));
-        if (items.contains(a.item))
-            throw LedgerError(trText("Document %1 is applied twice.").arg(a.item));
-        items.insert(a.item);
-        applied += a.amount;
-        discount += a.discount;
-    }
-    if (applied > r.amount)
-        throw LedgerError(trText("The amounts applied come to %1, more than the %2 received.")
-                              .arg(formatCents(applied), formatCents(r.amount)));
-    if (r.amount + discount == 0)
-        throw LedgerError(trText("The receipt comes to zero."));
     return d->inTransaction([&] {
-        auto cli = d->lockClient(r.client);
+        auto cli = d->lockClient(receipt.client);
+        Receipt r = receipt;
+        // Under the client's lock: what another workstation paid meanwhile is no longer open.
+        if (r.oldestFirst)
+            r.applications = oldestFirst(r.client, r.amount);
+        Cents applied = 0;
+        Cents discount = 0;
+        QSet<qint32> items;
+        for (const Application &a : std::as_const(r.applications)) {
+            if (a.amount < 0 || a.discount < 0)
+                throw LedgerError(trText("An amount applied is negative."));
+            if (items.contains(a.item))
+                throw LedgerError(trText("Document %1 is applied twice.").arg(a.item));
+            items.insert(a.item);
+            applied += a.amount;
+            discount += a.discount;
+        }
+        if (applied > r.amount)
+            throw LedgerError(trText("The amounts applied come to %1, more than the %2 received.")
+                                  .arg(formatCents(applied), formatCents(r.amount)));
+        if (r.amount + discount == 0)
+            throw LedgerError(trText("The receipt comes to zero."));
         const ReceivableSettings s = d->readSettings();
         if (s.receivable == 0)
             throw LedgerError(trText("The receivable control account is not set."));
@@ -762,7 +756,8 @@ Aging Receivables::aging(QDate asOf, AgingBasis basis)
         for (AgingRow &row : rows) {
             if (cli->findKey({row.client}))
                 row.name = cli->fieldByName(QStringLiteral("Cli_name")).asString();
-            if (row.total != 0)
+            if (std::any_of(std::begin(row.buckets), std::end(row.buckets),
+                            [](Cents c) { return c != 0; }))
                 result.rows.append(row);
         }
     }

@@ -552,10 +552,12 @@ private slots:
             for (auto basis : {ledger::AgingBasis::DueDate, ledger::AgingBasis::DocumentDate}) {
                 const ledger::Aging a = b.ar->aging(at, basis);
                 QCOMPARE(a.totals.total, a.control);
-                Cents rows = 0;
+                Cents rows[4] = {0, 0, 0, 0};
                 for (const ledger::AgingRow &r : a.rows)
-                    rows += r.total;
-                QCOMPARE(rows, a.totals.total);
+                    for (int i = 0; i < 4; ++i)
+                        rows[i] += r.buckets[i];
+                for (int i = 0; i < 4; ++i)
+                    QCOMPARE(rows[i], a.totals.buckets[i]);
             }
         QCOMPARE(b.ar->aging(date, ledger::AgingBasis::DueDate).totals.total, all);
         QVERIFY(b.company.ledger->check().isEmpty());
