@@ -159,10 +159,18 @@ public:
             applyOldestFirst();
             m_bank->setFocus(Qt::TabFocusReason);
         });
-        connect(m_amount, &QLineEdit::textChanged, this, [this] { showUnapplied(); });
-        connect(m_items, &QTableWidget::itemChanged, this, [this] {
-            if (!m_filling)
+        // Until an item is typed into, the amount goes to the oldest items as it is typed.
+        connect(m_amount, &QLineEdit::textChanged, this, [this] {
+            if (m_chosen)
                 showUnapplied();
+            else
+                applyOldestFirst();
+        });
+        connect(m_items, &QTableWidget::itemChanged, this, [this] {
+            if (m_filling)
+                return;
+            m_chosen = true;
+            showUnapplied();
         });
         connect(m_oldest, &QPushButton::clicked, this, [this] { applyOldestFirst(); });
         connect(m_post, &QPushButton::clicked, this,
@@ -263,7 +271,7 @@ private:
         if (!m_open.isEmpty())
             m_items->setCurrentCell(0, AppliedColumn);
         m_filling = false;
-        showUnapplied();
+        applyOldestFirst();
     }
 
     std::optional<ledger::Cents> amount() const
@@ -286,6 +294,7 @@ private:
 
     void applyOldestFirst()
     {
+        m_chosen = false;
         ledger::Cents left = amount().value_or(0);
         m_filling = true;
         for (int r = 0; r < m_open.size(); ++r) {
@@ -335,7 +344,10 @@ private:
         receipt.date = m_date->date();
         receipt.amount = *received;
         receipt.bank = bank;
-        for (int r = 0; r < m_open.size(); ++r) {
+        // Left to the oldest first, they are taken as they stand when it posts: another
+        // workstation may have been paid meanwhile.
+        receipt.oldestFirst = !m_chosen;
+        for (int r = 0; r < m_open.size() && m_chosen; ++r) {
             const ledger::Cents applied = cell(r, AppliedColumn);
             const ledger::Cents discount = cell(r, DiscountColumn);
             if (applied != 0 || discount != 0)
@@ -392,6 +404,7 @@ private:
     QString m_code;
     QList<ledger::Document> m_open;
     bool m_filling = false;
+    bool m_chosen = false; // an item was typed into: its amounts are the user's
     QLineEdit *m_client = nullptr;
     QLabel *m_clientName = nullptr;
     QDateEdit *m_date = nullptr;

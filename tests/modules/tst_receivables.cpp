@@ -388,6 +388,35 @@ private slots:
         QCOMPARE(accounts, ledger);
     }
 
+    // Another workstation takes a receipt for the same client while the amount is on screen:
+    // left to the oldest first, the window's receipt goes to what is still open when it posts.
+    void oldestFirstAsTheItemsStand()
+    {
+        const QList<qint32> invoices = postInvoices();
+        QStringList before;
+        run("ar06", [&](QDialog &d) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            typeClient(d, "C1");
+            type(d, "Amount", "150");
+            type(d, "Bank", "1020");
+            before = items(d);
+            receivables()->postReceipt(
+                {"C1", QDate(2026, 3, 9), 11498, 1020, {}, {{invoices[0], 11498, 0}}});
+            key(Qt::Key_P, Qt::AltModifier);
+            QTRY_VERIFY(!d.findChild<QPushButton *>("Post")->isDown());
+        });
+        QCOMPARE(m_ui->messages, QStringList());
+        QCOMPARE(before, (QStringList{"1 114.98 114.98 ", "2 229.95 35.02 ", "4 57.49  "}));
+        QStringList opens;
+        for (const QString &row :
+             tableRows(schemas::ardoc(), {"Ardoc_number", "Ardoc_client", "Ardoc_open"}))
+            if (row.contains(u" C1 "))
+                opens << row.section(u' ', 0, 0) + u' ' + row.section(u' ', 2, 2);
+        QCOMPARE(opens, (QStringList{"1 0", "2 79.95", "4 57.49", "5 0", "6 0"}));
+        QCOMPARE(clientRow("C1").section(u' ', 1, 1), QStringLiteral("137.44"));
+    }
+
     // A cheque back NSF from the window: the receipt chosen from the client's, confirmed, and
     // everything it paid open again.
     void nsfFromTheWindow()
