@@ -2,6 +2,7 @@
 
 #include "LedgerSchemas.h"
 #include "PayableSchemas.h"
+#include "ReceivableSchemas.h"
 #include "ReconciliationSchemas.h"
 #include "ReportSchemas.h"
 #include "Schemas.h"
@@ -58,6 +59,9 @@ QList<VersionedTable> companyTables()
             {apdoc(), {}, false},
             {aplin(), {}, false},
             {apapp(), {}, false},
+            {ardoc(), {}, false},
+            {arlin(), {}, false},
+            {arpar(), {}, false},
             {tessver(), {}, false}};
 }
 

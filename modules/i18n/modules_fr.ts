@@ -1143,6 +1143,518 @@
     </message>
 </context>
 <context>
+    <name>ar04</name>
+    <message>
+        <source>Invoice</source>
+        <translation>Facture</translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation>Note de crédit</translation>
+    </message>
+    <message>
+        <source>Adjustment</source>
+        <translation>Ajustement</translation>
+    </message>
+    <message>
+        <source>Receipt</source>
+        <translation>Recette</translation>
+    </message>
+    <message>
+        <source>NSF</source>
+        <translation>NSF</translation>
+    </message>
+    <message>
+        <source>Display of clients</source>
+        <translation>Affichage des clients</translation>
+    </message>
+    <message>
+        <source>The client&apos;s code; F4 lists the clients</source>
+        <translation>Le code du client ; F4 énumère les clients</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Solde</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Courant</translation>
+    </message>
+    <message>
+        <source>31-60 days</source>
+        <translation>31 à 60 jours</translation>
+    </message>
+    <message>
+        <source>61-90 days</source>
+        <translation>61 à 90 jours</translation>
+    </message>
+    <message>
+        <source>Over 90 days</source>
+        <translation>Plus de 90 jours</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvert</translation>
+    </message>
+    <message>
+        <source>Enter shows the document&apos;s lines and payments</source>
+        <translation>Entrée affiche les lignes et les paiements du document</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Détails</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Client #</source>
+        <translation># Client</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>%1 %2 of %3</source>
+        <translation>%1 %2 de %3</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Tax 1</source>
+        <translation>Taxe 1</translation>
+    </message>
+    <message>
+        <source>Tax 2</source>
+        <translation>Taxe 2</translation>
+    </message>
+    <message>
+        <source>Lines</source>
+        <translation>Lignes</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Escompte</translation>
+    </message>
+    <message>
+        <source>Returned</source>
+        <translation>Retourné</translation>
+    </message>
+    <message>
+        <source>Payments</source>
+        <translation>Paiements</translation>
+    </message>
+</context>
+<context>
+    <name>ar05</name>
+    <message>
+        <source>Sales and adjustments</source>
+        <translation>Ventes et ajustements</translation>
+    </message>
+    <message>
+        <source>Invoice</source>
+        <translation>Facture</translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation>Note de crédit</translation>
+    </message>
+    <message>
+        <source>Adjustment</source>
+        <translation>Ajustement</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>The client&apos;s code; F4 lists the clients</source>
+        <translation>Le code du client ; F4 énumère les clients</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Purchase order</source>
+        <translation>Bon de commande</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>The revenue account of the line</source>
+        <translation>Le compte de revenus de la ligne</translation>
+    </message>
+    <message>
+        <source>Enter adds the line</source>
+        <translation>Entrée ajoute la ligne</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Ligne</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Delete removes the line</source>
+        <translation>Suppr enlève la ligne</translation>
+    </message>
+    <message>
+        <source>Net</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Tax 1</source>
+        <translation>Taxe 1</translation>
+    </message>
+    <message>
+        <source>Tax 2</source>
+        <translation>Taxe 2</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>&amp;Post</source>
+        <translation>&amp;Reporter</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Client #</source>
+        <translation># Client</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Type the line&apos;s account number.</source>
+        <translation>Tapez le numéro de compte de la ligne.</translation>
+    </message>
+    <message>
+        <source>Type the line&apos;s amount.</source>
+        <translation>Tapez le montant de la ligne.</translation>
+    </message>
+    <message>
+        <source>Type the client&apos;s code first.</source>
+        <translation>Tapez d&apos;abord le code du client.</translation>
+    </message>
+    <message>
+        <source>The document has no lines.</source>
+        <translation>Le document n&apos;a aucune ligne.</translation>
+    </message>
+    <message>
+        <source>This client requires a purchase-order number.</source>
+        <translation>Ce client exige un numéro de bon de commande.</translation>
+    </message>
+    <message>
+        <source>The new balance of %1 passes the credit limit of %2. Post the document anyway?</source>
+        <translation>Le nouveau solde de %1 dépasse la limite de crédit de %2. Reporter quand même le document ?</translation>
+    </message>
+    <message>
+        <source>Document %1 posted.</source>
+        <translation>Document %1 reporté.</translation>
+    </message>
+</context>
+<context>
+    <name>ar06</name>
+    <message>
+        <source>Invoice</source>
+        <translation>Facture</translation>
+    </message>
+    <message>
+        <source>Credit note</source>
+        <translation>Note de crédit</translation>
+    </message>
+    <message>
+        <source>Adjustment</source>
+        <translation>Ajustement</translation>
+    </message>
+    <message>
+        <source>Receipt</source>
+        <translation>Recette</translation>
+    </message>
+    <message>
+        <source>NSF</source>
+        <translation>NSF</translation>
+    </message>
+    <message>
+        <source>Cash receipts</source>
+        <translation>Entrée des recettes</translation>
+    </message>
+    <message>
+        <source>The client&apos;s code; F4 lists the clients</source>
+        <translation>Le code du client ; F4 énumère les clients</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Enter applies it to the oldest items first</source>
+        <translation>Entrée l&apos;applique aux pièces les plus anciennes d&apos;abord</translation>
+    </message>
+    <message>
+        <source>Amount received</source>
+        <translation>Montant reçu</translation>
+    </message>
+    <message>
+        <source>The bank account of the deposit</source>
+        <translation>Le compte bancaire du dépôt</translation>
+    </message>
+    <message>
+        <source>Bank account</source>
+        <translation>Compte bancaire</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Due</source>
+        <translation>Échéance</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvert</translation>
+    </message>
+    <message>
+        <source>Applied</source>
+        <translation>Appliqué</translation>
+    </message>
+    <message>
+        <source>Discount</source>
+        <translation>Escompte</translation>
+    </message>
+    <message>
+        <source>Type the amount applied or the discount</source>
+        <translation>Tapez le montant appliqué ou l&apos;escompte</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Solde</translation>
+    </message>
+    <message>
+        <source>Unapplied</source>
+        <translation>Non appliqué</translation>
+    </message>
+    <message>
+        <source>&amp;Oldest first</source>
+        <translation>Plus &amp;anciennes d&apos;abord</translation>
+    </message>
+    <message>
+        <source>&amp;Post</source>
+        <translation>&amp;Reporter</translation>
+    </message>
+    <message>
+        <source>&amp;NSF...</source>
+        <translation>&amp;NSF...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Client #</source>
+        <translation># Client</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; on document %2 is not an amount.</source>
+        <translation>« %1 » du document %2 n&apos;est pas un montant.</translation>
+    </message>
+    <message>
+        <source>Type the client&apos;s code first.</source>
+        <translation>Tapez d&apos;abord le code du client.</translation>
+    </message>
+    <message>
+        <source>Type the amount received.</source>
+        <translation>Tapez le montant reçu.</translation>
+    </message>
+    <message>
+        <source>Type the bank account of the deposit.</source>
+        <translation>Tapez le compte bancaire du dépôt.</translation>
+    </message>
+    <message>
+        <source>Receipt %1 posted.</source>
+        <translation>Recette %1 reportée.</translation>
+    </message>
+    <message>
+        <source>The client has no receipt to return.</source>
+        <translation>Le client n&apos;a aucune recette à retourner.</translation>
+    </message>
+    <message>
+        <source>Receipts</source>
+        <translation>Recettes</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Receipt %1 came back NSF: reopen what it paid and reverse its deposit?</source>
+        <translation>La recette %1 est revenue NSF : rouvrir ce qu&apos;elle a payé et renverser son dépôt ?</translation>
+    </message>
+    <message>
+        <source>Returned cheque %1 posted.</source>
+        <translation>Chèque retourné %1 reporté.</translation>
+    </message>
+</context>
+<context>
+    <name>ar07</name>
+    <message>
+        <source>Aging of accounts</source>
+        <translation>Âge des comptes</translation>
+    </message>
+    <message>
+        <source>Aged at</source>
+        <translation>Âge au</translation>
+    </message>
+    <message>
+        <source>By due date</source>
+        <translation>Selon la date d&apos;échéance</translation>
+    </message>
+    <message>
+        <source>By document date</source>
+        <translation>Selon la date du document</translation>
+    </message>
+    <message>
+        <source>Age</source>
+        <translation>Âge</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Receivable control account</source>
+        <translation>Compte de contrôle des comptes clients</translation>
+    </message>
+    <message>
+        <source>The total equals the control account.</source>
+        <translation>Le total égale le compte de contrôle.</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Écart</translation>
+    </message>
+    <message>
+        <source>Aging of accounts at %1, by due date</source>
+        <translation>Âge des comptes au %1, selon la date d&apos;échéance</translation>
+    </message>
+    <message>
+        <source>Aging of accounts at %1, by document date</source>
+        <translation>Âge des comptes au %1, selon la date du document</translation>
+    </message>
+    <message>
+        <source>Client #</source>
+        <translation># Client</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Courant</translation>
+    </message>
+    <message>
+        <source>31-60 days</source>
+        <translation>31 à 60 jours</translation>
+    </message>
+    <message>
+        <source>61-90 days</source>
+        <translation>61 à 90 jours</translation>
+    </message>
+    <message>
+        <source>Over 90 days</source>
+        <translation>Plus de 90 jours</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+</context>
+<context>
     <name>argetcli</name>
     <message>
         <source>Clients</source>
@@ -3672,6 +4184,34 @@
     <message>
         <source>Description</source>
         <translation>Description</translation>
+    </message>
+    <message>
+        <source>Tax 2</source>
+        <translation>Taxe 2</translation>
+    </message>
+    <message>
+        <source>Tax 1 rate (%)</source>
+        <translation>Taux de la taxe 1 (%)</translation>
+    </message>
+    <message>
+        <source>Receivable control account</source>
+        <translation>Compte de contrôle des comptes clients</translation>
+    </message>
+    <message>
+        <source>Sales revenue account</source>
+        <translation>Compte des revenus de ventes</translation>
+    </message>
+    <message>
+        <source>Discounts allowed account</source>
+        <translation>Compte des escomptes accordés</translation>
+    </message>
+    <message>
+        <source>The tax&apos;s rate as a percentage, as in 9.975</source>
+        <translation>Le taux de la taxe en pourcentage, comme 9.975</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a rate: write a percentage from 0 to 100 with at most three decimals, as in 9.975.</source>
+        <translation>« %1 » n&apos;est pas un taux : écrivez un pourcentage de 0 à 100 avec au plus trois décimales, comme 9.975.</translation>
     </message>
 </context>
 <context>

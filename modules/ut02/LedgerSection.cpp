@@ -16,10 +16,12 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 
 namespace ut02 {
 
@@ -55,6 +57,12 @@ QString accountText(qint32 account)
     return account > 0 ? QString::number(account) : QString();
 }
 
+// Thousandths of a percent as a percentage: 9975 is "9.975".
+QString rateText(qint32 rate)
+{
+    return toolkit::numberText(double(rate) / 1000.0);
+}
+
 } // namespace
 
 LedgerSection::LedgerSection(QDialog &dialog, QFormLayout &form, const toolkit::Session &session)
@@ -64,6 +72,7 @@ LedgerSection::LedgerSection(QDialog &dialog, QFormLayout &form, const toolkit::
         ledger::Ledger ledger(session.companyFolder(), {});
         m_before = ledger.parameters();
     }
+    m_receivablesBefore = ledger::Receivables(session.companyFolder(), {}).settings();
     m_periodsBefore = ledger::periodsPerYear(session.companyFolder());
 
     m_yearStart = new QLineEdit(&dialog);
@@ -99,6 +108,47 @@ LedgerSection::LedgerSection(QDialog &dialog, QFormLayout &form, const toolkit::
     m_tax2Input =
         accountEditor(dialog, form, "Tax2Input", QT_TRANSLATE_NOOP("ut02", "Tax 2 paid account"),
                       m_before.tax2Input);
+    m_tax1Rate = rateEditor(dialog, "Tax1Rate", m_before.tax1Rate);
+    m_tax2Rate = rateEditor(dialog, "Tax2Rate", m_before.tax2Rate);
+    auto *rates = new QHBoxLayout;
+    rates->addWidget(m_tax1Rate);
+    rates->addWidget(new QLabel(tx(QStringLiteral("Tax 2")), &dialog));
+    rates->addWidget(m_tax2Rate);
+    form.addRow(tx(QStringLiteral("Tax 1 rate (%)")), rates);
+    m_receivable = accountEditor(dialog, form, "Receivable",
+                                 QT_TRANSLATE_NOOP("ut02", "Receivable control account"),
+                                 m_receivablesBefore.receivable);
+    m_revenue =
+        accountEditor(dialog, form, "Revenue", QT_TRANSLATE_NOOP("ut02", "Sales revenue account"),
+                      m_receivablesBefore.revenue);
+    m_discount = accountEditor(dialog, form, "Discount",
+                               QT_TRANSLATE_NOOP("ut02", "Discounts allowed account"),
+                               m_receivablesBefore.discount);
+}
+
+QLineEdit *LedgerSection::rateEditor(QDialog &dialog, const char *name, qint32 rate)
+{
+    auto *editor = new QLineEdit(&dialog);
+    editor->setObjectName(QString::fromLatin1(name));
+    editor->setMaxLength(7);
+    editor->setText(rateText(rate));
+    editor->setToolTip(tx(QStringLiteral("The tax's rate as a percentage, as in 9.975")));
+    return editor;
+}
+
+qint32 LedgerSection::rate(const QLineEdit *editor)
+{
+    const QString text = editor->text().trimmed();
+    if (text.isEmpty())
+        return 0;
+    // Cents of a percent read exactly, then the third decimal.
+    const std::optional<double> value = toolkit::readNumber(text);
+    if (!value || *value < 0 || *value > 100)
+        return -1;
+    const qint64 thousandths = qRound64(*value * 1000.0);
+    if (qAbs(double(thousandths) - *value * 1000.0) > 1e-6)
+        return -1; // more than three decimals
+    return qint32(thousandths);
 }
 
 QLineEdit *LedgerSection::accountEditor(QDialog &dialog, QFormLayout &form, const char *name,
@@ -175,8 +225,15 @@ QString LedgerSection::problem()
         return tx(QStringLiteral("The fiscal year start and its periods change only before the "
                                  "year begins: a period is closed or an entry is posted."));
     }
-    for (QLineEdit *editor :
-         {m_retained, m_tax1Collected, m_tax2Collected, m_tax1Input, m_tax2Input}) {
+    for (QLineEdit *editor : {m_tax1Rate, m_tax2Rate})
+        if (rate(editor) < 0) {
+            editor->setFocus();
+            return tx(QStringLiteral("\"%1\" is not a rate: write a percentage from 0 to 100 "
+                                     "with at most three decimals, as in 9.975."))
+                .arg(editor->text().trimmed());
+        }
+    for (QLineEdit *editor : {m_retained, m_tax1Collected, m_tax2Collected, m_tax1Input,
+                              m_tax2Input, m_receivable, m_revenue, m_discount}) {
         const QString p = accountProblem(editor, editor == m_retained);
         if (!p.isEmpty())
             return p;
@@ -196,11 +253,19 @@ void LedgerSection::write()
     p.tax2Collected = account(m_tax2Collected);
     p.tax1Input = account(m_tax1Input);
     p.tax2Input = account(m_tax2Input);
+    p.tax1Rate = rate(m_tax1Rate);
+    p.tax2Rate = rate(m_tax2Rate);
+    const ledger::ReceivableSettings r{account(m_receivable), account(m_revenue),
+                                       account(m_discount)};
+    if (r.receivable != m_receivablesBefore.receivable ||
+        r.revenue != m_receivablesBefore.revenue || r.discount != m_receivablesBefore.discount)
+        ledger::Receivables(folder, {toolkit::session().userName, {}}).setSettings(r);
     // Unchanged parameters are not written again: OK on the workstation's settings alone
     // leaves the books alone.
     if (p.yearStart == m_before.yearStart && p.retainedEarnings == m_before.retainedEarnings &&
         p.tax1Collected == m_before.tax1Collected && p.tax2Collected == m_before.tax2Collected &&
-        p.tax1Input == m_before.tax1Input && p.tax2Input == m_before.tax2Input)
+        p.tax1Input == m_before.tax1Input && p.tax2Input == m_before.tax2Input &&
+        p.tax1Rate == m_before.tax1Rate && p.tax2Rate == m_before.tax2Rate)
         return;
     ledger::Ledger ledger(folder, {toolkit::session().userName, {}});
     ledger.setParameters(p);

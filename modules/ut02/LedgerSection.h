@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/Ledger.h"
+#include "ledger/Receivables.h"
 
 #include <QString>
 
@@ -16,8 +17,9 @@ struct Session;
 namespace ut02 {
 
 // The company's general-ledger parameters in the parameters window: the fiscal year's start
-// and division, the retained earnings account and the four tax accounts, each account typed
-// or picked from the chart (F4 or its button).
+// and division, the retained earnings account, the four tax accounts and the two taxes' rates,
+// and the receivables' accounts (control, revenue, discounts), each account typed or picked
+// from the chart (F4 or its button).
 class LedgerSection final
 {
 public:
@@ -33,6 +35,9 @@ private:
                              const char *caption, qint32 account);
     QString accountProblem(QLineEdit *editor, bool balanceSheet);
     qint32 account(const QLineEdit *editor) const;
+    QLineEdit *rateEditor(QDialog &dialog, const char *name, qint32 rate);
+    // A rate typed as a percentage, in thousandths of a percent; -1 when it is none.
+    static qint32 rate(const QLineEdit *editor);
 
     const toolkit::Session &m_session;
     ledger::Parameters m_before;
@@ -44,6 +49,12 @@ private:
     QLineEdit *m_tax2Collected = nullptr;
     QLineEdit *m_tax1Input = nullptr;
     QLineEdit *m_tax2Input = nullptr;
+    QLineEdit *m_tax1Rate = nullptr;
+    QLineEdit *m_tax2Rate = nullptr;
+    ledger::ReceivableSettings m_receivablesBefore;
+    QLineEdit *m_receivable = nullptr;
+    QLineEdit *m_revenue = nullptr;
+    QLineEdit *m_discount = nullptr;
 };
 
 } // namespace ut02
