@@ -90,11 +90,11 @@ PurchaseTotals purchaseTotals(const QList<PurchaseLine> &lines, qint32 tax1Rate,
     return t;
 }
 
-QList<Application> applyOldestFirst(const QList<OpenItem> &items, Cents amount, QDate date)
+QList<PayableApplication> applyOldestFirst(const QList<OpenItem> &items, Cents amount, QDate date)
 {
     QList<OpenItem> sorted = items;
     std::sort(sorted.begin(), sorted.end(), byAge);
-    QList<Application> out;
+    QList<PayableApplication> out;
     Cents left = amount;
     // What the supplier owes back is spent first, as if it were paid with the payment.
     for (const OpenItem &i : sorted)
@@ -117,7 +117,7 @@ QList<Application> applyOldestFirst(const QList<OpenItem> &items, Cents amount, 
     }
     // What the items did not need comes back off the credits first: a payment larger than
     // what is owed stays open in cash, not in credit notes.
-    for (Application &a : out) {
+    for (PayableApplication &a : out) {
         if (left <= 0)
             break;
         if (a.amount < 0) {
@@ -126,16 +126,16 @@ QList<Application> applyOldestFirst(const QList<OpenItem> &items, Cents amount, 
             left -= back;
         }
     }
-    out.removeIf([](const Application &a) { return a.amount == 0 && a.discount == 0; });
+    out.removeIf([](const PayableApplication &a) { return a.amount == 0 && a.discount == 0; });
     return out;
 }
 
-Aging ageItems(const QList<QPair<AgingRow, QList<OpenItem>>> &suppliers, QDate at)
+PayableAging ageItems(const QList<QPair<PayableAgingRow, QList<OpenItem>>> &suppliers, QDate at)
 {
-    Aging aging;
+    PayableAging aging;
     aging.at = at;
     for (const auto &[head, items] : suppliers) {
-        AgingRow row = head;
+        PayableAgingRow row = head;
         bool any = false;
         for (const OpenItem &i : items) {
             if (i.open == 0 || (at.isValid() && i.date > at))
@@ -270,7 +270,7 @@ struct Payables::Impl
         sup->post();
     }
 
-    void writeDocument(const Document &doc)
+    void writeDocument(const PayableDocument &doc)
     {
         auto t = open(schemas::apdoc());
         t->append();
@@ -305,12 +305,12 @@ struct Payables::Impl
         t->post();
     }
 
-    Document readDocument(platform::Table &t)
+    PayableDocument readDocument(platform::Table &t)
     {
         auto f = [&](const char *name) -> platform::Field & {
             return t.fieldByName(QString::fromLatin1(name));
         };
-        Document d;
+        PayableDocument d;
         d.number = f("Apdoc_number").asInteger();
         d.supplier = f("Apdoc_supplier").asString();
         d.kind = kindOf(f("Apdoc_kind").asString());
@@ -332,12 +332,12 @@ struct Payables::Impl
         return d;
     }
 
-    QList<Document> supplierDocuments(const QString &supplier)
+    QList<PayableDocument> supplierDocuments(const QString &supplier)
     {
         auto t = open(schemas::apdoc());
         t->setIndexName(QStringLiteral("Apdoc_by_supplier"));
         platform::Field &code = t->fieldByName(QStringLiteral("Apdoc_supplier"));
-        QList<Document> out;
+        QList<PayableDocument> out;
         for (bool on = t->findNearest({supplier}); on && !t->eof(); t->next()) {
             if (code.asString() != supplier)
                 break;
@@ -349,7 +349,7 @@ struct Payables::Impl
     QList<OpenItem> openItems(const QString &supplier)
     {
         QList<OpenItem> out;
-        for (const Document &d : supplierDocuments(supplier)) {
+        for (const PayableDocument &d : supplierDocuments(supplier)) {
             if (d.open == 0)
                 continue;
             out.append(
@@ -395,7 +395,7 @@ struct Payables::Impl
             if (t.tax2)
                 e.lines.append({params.tax2Input, sign * t.tax2, {}});
             e.lines.append({accounts.control, -sign * t.total, p.supplier});
-            Document d;
+            PayableDocument d;
             d.number = number;
             d.supplier = p.supplier;
             d.kind = p.kind;
@@ -430,7 +430,7 @@ struct Payables::Impl
         });
     }
 
-    qint32 pay(const Payment &p)
+    qint32 pay(const PayablePayment &p)
     {
         if (!p.date.isValid())
             throw LedgerError(trText("The payment has no date."));
@@ -444,15 +444,15 @@ struct Payables::Impl
             const SupplierTerms supplier = terms(p.supplier);
             // Read again under the locks: another workstation may have paid meanwhile.
             const QList<OpenItem> items = openItems(p.supplier);
-            const QList<Application> applications = p.applications.isEmpty()
-                                                        ? applyOldestFirst(items, p.amount, p.date)
-                                                        : p.applications;
+            const QList<PayableApplication> applications =
+                p.applications.isEmpty() ? applyOldestFirst(items, p.amount, p.date)
+                                         : p.applications;
             QHash<qint32, OpenItem> byNumber;
             for (const OpenItem &i : items)
                 byNumber.insert(i.document, i);
             Cents applied = 0;
             Cents discounts = 0;
-            for (const Application &a : applications) {
+            for (const PayableApplication &a : applications) {
                 const auto it = byNumber.find(a.item);
                 if (it == byNumber.end())
                     throw LedgerError(trText("Item %1 is not an open item of supplier %2.")
@@ -485,7 +485,7 @@ struct Payables::Impl
             e.lines.append({p.bank, -p.amount, {}});
             if (discounts)
                 e.lines.append({accounts.discounts, -discounts, {}});
-            Document d;
+            PayableDocument d;
             d.number = number;
             d.supplier = p.supplier;
             d.kind = DocumentKind::Payment;
@@ -499,7 +499,7 @@ struct Payables::Impl
             writeDocument(d);
             {
                 auto doc = open(schemas::apdoc());
-                for (const Application &a : applications) {
+                for (const PayableApplication &a : applications) {
                     const OpenItem &i = byNumber[a.item];
                     if (!doc->findKey({a.item}))
                         throw LedgerError(trText("Item %1 is not an open item of supplier %2.")
@@ -519,7 +519,7 @@ struct Payables::Impl
                 app->appendRows([&](QVariantList &row) {
                     if (i == applications.size())
                         return false;
-                    const Application &a = applications[i];
+                    const PayableApplication &a = applications[i];
                     row = {number, a.item, storedFromCents(a.amount), storedFromCents(a.discount)};
                     ++i;
                     return true;
@@ -593,7 +593,7 @@ qint32 Payables::post(const Purchase &purchase)
     return d->post(purchase);
 }
 
-qint32 Payables::pay(const Payment &payment)
+qint32 Payables::pay(const PayablePayment &payment)
 {
     return d->pay(payment);
 }
@@ -611,9 +611,9 @@ Cents Payables::supplierBalance(const QString &supplier)
     return centsFromStored(sup->fieldByName(QStringLiteral("Sup_current_bal")).asFloat());
 }
 
-Document Payables::document(qint32 number)
+PayableDocument Payables::document(qint32 number)
 {
-    Document doc;
+    PayableDocument doc;
     {
         auto t = d->open(schemas::apdoc());
         if (!t->findKey({number}))
@@ -659,29 +659,29 @@ Document Payables::document(qint32 number)
     return doc;
 }
 
-QList<Document> Payables::documents(const QString &supplier)
+QList<PayableDocument> Payables::documents(const QString &supplier)
 {
     return d->supplierDocuments(supplier);
 }
 
-Aging Payables::aging(QDate at)
+PayableAging Payables::aging(QDate at)
 {
-    QList<QPair<AgingRow, QList<OpenItem>>> suppliers;
+    QList<QPair<PayableAgingRow, QList<OpenItem>>> suppliers;
     {
         auto sup = d->open(schemas::sup());
         platform::Field &code = sup->fieldByName(QStringLiteral("Sup_code"));
         platform::Field &name = sup->fieldByName(QStringLiteral("Sup_name"));
-        QList<AgingRow> heads;
+        QList<PayableAgingRow> heads;
         for (sup->first(); !sup->eof(); sup->next()) {
-            AgingRow row;
+            PayableAgingRow row;
             row.supplier = code.asString();
             row.name = name.asString();
             heads.append(row);
         }
-        for (const AgingRow &h : heads)
+        for (const PayableAgingRow &h : heads)
             suppliers.append({h, d->openItems(h.supplier)});
     }
-    Aging aging = ageItems(suppliers, at);
+    PayableAging aging = ageItems(suppliers, at);
     const qint32 control = d->readAccounts().control;
     if (control != 0) {
         const FiscalCalendar cal = d->ledger->calendar();

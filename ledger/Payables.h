@@ -69,7 +69,7 @@ struct OpenItem
     Cents discountOpen = 0; // the discount still to be taken by the due date
 };
 
-struct Application
+struct PayableApplication
 {
     qint32 item = 0;
     Cents amount = 0;   // paid on the item (negative for a credit note used up)
@@ -79,17 +79,17 @@ struct Application
 // Spreads `amount` over open items oldest first (by date, then number). An item paid in full
 // by its due date (the payment's date no later) takes its open discount; credit notes and
 // unapplied payments add to what there is to spread.
-QList<Application> applyOldestFirst(const QList<OpenItem> &items, Cents amount, QDate date);
+QList<PayableApplication> applyOldestFirst(const QList<OpenItem> &items, Cents amount, QDate date);
 
-struct Payment
+struct PayablePayment
 {
     QString supplier;
     QDate date;
     PaymentMethod method = PaymentMethod::Cheque;
     QString reference; // the cheque's or the transfer's number
     qint32 bank = 0;
-    Cents amount = 0;                // paid out, positive
-    QList<Application> applications; // empty: oldest first
+    Cents amount = 0;                       // paid out, positive
+    QList<PayableApplication> applications; // empty: oldest first
 };
 
 struct DocumentLine
@@ -110,7 +110,7 @@ struct DocumentApplication
     Cents discount = 0;
 };
 
-struct Document
+struct PayableDocument
 {
     qint32 number = 0; // 0 when there is no such document
     QString supplier;
@@ -133,7 +133,7 @@ struct Document
     QList<DocumentApplication> applications; // a payment's, or those made to an item
 };
 
-struct AgingRow
+struct PayableAgingRow
 {
     QString supplier; // empty on the total row
     QString name;
@@ -144,17 +144,17 @@ struct AgingRow
     Cents total = 0;
 };
 
-struct Aging
+struct PayableAging
 {
     QDate at;
-    QList<AgingRow> rows; // suppliers with open items, by code
-    AgingRow total;
+    QList<PayableAgingRow> rows; // suppliers with open items, by code
+    PayableAgingRow total;
     Cents control = 0;    // the payable control account's balance at the date, as owed
     Cents difference = 0; // total less control
 };
 
 // Ages open items at a date by their document's date: a document dated after it is left out.
-Aging ageItems(const QList<QPair<AgingRow, QList<OpenItem>>> &suppliers, QDate at);
+PayableAging ageItems(const QList<QPair<PayableAgingRow, QList<OpenItem>>> &suppliers, QDate at);
 
 struct PayableAccounts
 {
@@ -183,13 +183,13 @@ public:
     // written when the purchase or its entry is refused.
     qint32 post(const Purchase &purchase);
     // Posts a payment: the control account against the bank and the discounts earned.
-    qint32 pay(const Payment &payment);
+    qint32 pay(const PayablePayment &payment);
 
     QList<OpenItem> openItems(const QString &supplier);
     Cents supplierBalance(const QString &supplier);
-    Document document(qint32 number);
-    QList<Document> documents(const QString &supplier);
-    Aging aging(QDate at);
+    PayableDocument document(qint32 number);
+    QList<PayableDocument> documents(const QString &supplier);
+    PayableAging aging(QDate at);
 
 private:
     struct Impl;

@@ -182,7 +182,7 @@ private:
         m_details->setRowCount(0);
         if (row < 0 || row >= m_open.size())
             return;
-        const ledger::Document doc = m_payables.document(m_open[row].document);
+        const ledger::PayableDocument doc = m_payables.document(m_open[row].document);
         QList<QStringList> rows;
         for (int i = 0; i < doc.lines.size(); ++i) {
             const ledger::DocumentLine &l = doc.lines[i];

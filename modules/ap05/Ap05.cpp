@@ -270,7 +270,7 @@ private:
     }
 
     // The ticked items, or every one when none is.
-    QList<ledger::Application> applications() const
+    QList<ledger::PayableApplication> applications() const
     {
         QList<ledger::OpenItem> chosen;
         for (int r = 0; r < m_open.size(); ++r)
@@ -287,17 +287,17 @@ private:
                                         paid, m_session.french() ? ledger::WordsLanguage::French
                                                                  : ledger::WordsLanguage::English)
                                   : QString());
-        const QList<ledger::Application> apps =
-            paid > 0 ? applications() : QList<ledger::Application>{};
+        const QList<ledger::PayableApplication> apps =
+            paid > 0 ? applications() : QList<ledger::PayableApplication>{};
         ledger::Cents applied = 0;
         for (int r = 0; r < m_open.size(); ++r) {
             ledger::Cents onItem = 0;
-            for (const ledger::Application &a : apps)
+            for (const ledger::PayableApplication &a : apps)
                 if (a.item == m_open[r].document)
                     onItem = a.amount + a.discount;
             m_items->item(r, AppliedColumn)->setText(centsText(onItem));
         }
-        for (const ledger::Application &a : apps)
+        for (const ledger::PayableApplication &a : apps)
             applied += a.amount;
         m_unapplied->setText(centsText(paid - applied));
     }
@@ -314,7 +314,7 @@ private:
             m_amount->selectAll();
             throw platform::Error(tx(QStringLiteral("Type the amount paid, above zero.")));
         }
-        ledger::Payment p;
+        ledger::PayablePayment p;
         p.supplier = m_supplier->currentData().toString();
         p.date = m_date->date();
         p.method = m_method->currentIndex() == 1 ? ledger::PaymentMethod::Transfer

@@ -54,7 +54,7 @@ bool ask(QDate &at)
     return true;
 }
 
-QStringList amounts(const ledger::AgingRow &row)
+QStringList amounts(const ledger::PayableAgingRow &row)
 {
     return {centsText(row.current), centsText(row.days31to60), centsText(row.days61to90),
             centsText(row.over90), centsText(row.total)};
@@ -66,9 +66,9 @@ bool run(const toolkit::Session &session)
     if (!ask(at))
         return true;
     ledger::Payables payables(session.companyFolder(), {session.userName, {}});
-    const ledger::Aging aging = payables.aging(at);
+    const ledger::PayableAging aging = payables.aging(at);
     QList<QStringList> rows;
-    for (const ledger::AgingRow &r : aging.rows)
+    for (const ledger::PayableAgingRow &r : aging.rows)
         rows << QStringList{r.supplier, r.name} + amounts(r);
     rows << QStringList{{}, tx(QStringLiteral("Total"))} + amounts(aging.total);
     const QStringList blank{{}, {}, {}, {}};

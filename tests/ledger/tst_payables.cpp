@@ -130,10 +130,10 @@ Purchase purchase(const char *supplier, QDate date, const QList<PurchaseLine> &l
     return p;
 }
 
-ledger::Payment payment(const char *supplier, QDate date, Cents amount,
-                        const QList<ledger::Application> &applications = {})
+ledger::PayablePayment payment(const char *supplier, QDate date, Cents amount,
+                               const QList<ledger::PayableApplication> &applications = {})
 {
-    ledger::Payment p;
+    ledger::PayablePayment p;
     p.supplier = QString::fromLatin1(supplier);
     p.date = date;
     p.bank = 1000;
@@ -149,7 +149,7 @@ int payFromChild(const QString &folder, const QString &supplier, int count)
     try {
         ledger::Payables payables(folder, {QStringLiteral("CHILD"), QStringLiteral("ws-2")});
         for (int i = 0; i < count; ++i) {
-            ledger::Payment p;
+            ledger::PayablePayment p;
             p.supplier = supplier;
             p.date = QDate(2026, 2, 1);
             p.bank = 1000;
@@ -283,7 +283,7 @@ private slots:
             {1, DocumentKind::Invoice, {}, QDate(2026, 1, 5), QDate(2026, 2, 4), 10000, 10000, 200},
             {3, DocumentKind::CreditNote, {}, QDate(2026, 1, 7), {}, -2000, -2000, 0}};
         QStringList got;
-        for (const ledger::Application &a : ledger::applyOldestFirst(items, amount, date))
+        for (const ledger::PayableApplication &a : ledger::applyOldestFirst(items, amount, date))
             got << QStringLiteral("%1:%2:%3").arg(a.item).arg(a.amount).arg(a.discount);
         QTEST(got.join(u' '), "expected");
     }
@@ -311,7 +311,7 @@ private slots:
                  (QStringList{"2000 12447", "1000 -12175", "4200 -272"}));
         QCOMPARE(b.balance(QStringLiteral("ACME")), 0);
         QVERIFY(b.payables->openItems(QStringLiteral("ACME")).isEmpty());
-        const ledger::Document doc = b.payables->document(invoice);
+        const ledger::PayableDocument doc = b.payables->document(invoice);
         QCOMPARE(doc.lines.size(), 2);
         QCOMPARE(doc.applications.size(), 1);
         QCOMPARE(doc.applications[0].payment, paid);
@@ -416,7 +416,7 @@ private slots:
             QCOMPARE(b.balance(code), b.openSum(code));
             owed += b.balance(code);
         }
-        const ledger::Aging aging = b.payables->aging(QDate(2026, 12, 31));
+        const ledger::PayableAging aging = b.payables->aging(QDate(2026, 12, 31));
         QCOMPARE(aging.total.total, owed);
         QCOMPARE(aging.control, owed);
         QCOMPARE(aging.difference, 0);
@@ -435,7 +435,7 @@ private slots:
         b.payables->post(purchase("ACME", QDate(2026, 2, 15), {{1500, 2000, {}, false, false}}));
         b.payables->post(purchase("BETA", QDate(2026, 3, 20), {{1500, 300, {}, false, false}}));
         b.payables->post(purchase("BETA", QDate(2026, 4, 30), {{1500, 40, {}, false, false}}));
-        ledger::Aging a = b.payables->aging(QDate(2026, 4, 15));
+        ledger::PayableAging a = b.payables->aging(QDate(2026, 4, 15));
         QCOMPARE(a.rows.size(), 2);
         // 104, 59 and 26 days.
         QCOMPARE(a.rows[0].over90, 10000);

@@ -152,7 +152,7 @@ class TestPayablesOptions : public ModuleTestCase
         };
         buy("ACME", QDate(2026, 1, 2), 50000);
         buy("ACME", QDate(2026, 2, 20), 5000, ledger::DocumentKind::CreditNote);
-        ledger::Payment pay;
+        ledger::PayablePayment pay;
         pay.supplier = QStringLiteral("ACME");
         pay.date = QDate(2026, 3, 1);
         pay.bank = 1020;
