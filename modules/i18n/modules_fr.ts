@@ -4213,6 +4213,14 @@
         <source>&quot;%1&quot; is not a rate: write a percentage from 0 to 100 with at most three decimals, as in 9.975.</source>
         <translation>« %1 » n&apos;est pas un taux : écrivez un pourcentage de 0 à 100 avec au plus trois décimales, comme 9.975.</translation>
     </message>
+    <message>
+        <source>Payable control account</source>
+        <translation>Compte de contrôle des fournisseurs</translation>
+    </message>
+    <message>
+        <source>Discounts earned account</source>
+        <translation>Compte des escomptes obtenus</translation>
+    </message>
 </context>
 <context>
     <name>ut03</name>

@@ -73,6 +73,7 @@ LedgerSection::LedgerSection(QDialog &dialog, QFormLayout &form, const toolkit::
         m_before = ledger.parameters();
     }
     m_receivablesBefore = ledger::Receivables(session.companyFolder(), {}).settings();
+    m_payablesBefore = ledger::Payables(session.companyFolder(), {}).accounts();
     m_periodsBefore = ledger::periodsPerYear(session.companyFolder());
 
     m_yearStart = new QLineEdit(&dialog);
@@ -124,6 +125,12 @@ LedgerSection::LedgerSection(QDialog &dialog, QFormLayout &form, const toolkit::
     m_discount = accountEditor(dialog, form, "Discount",
                                QT_TRANSLATE_NOOP("ut02", "Discounts allowed account"),
                                m_receivablesBefore.discount);
+    m_payable =
+        accountEditor(dialog, form, "Payable", QT_TRANSLATE_NOOP("ut02", "Payable control account"),
+                      m_payablesBefore.control);
+    m_discountsEarned = accountEditor(dialog, form, "DiscountsEarned",
+                                      QT_TRANSLATE_NOOP("ut02", "Discounts earned account"),
+                                      m_payablesBefore.discounts);
 }
 
 QLineEdit *LedgerSection::rateEditor(QDialog &dialog, const char *name, qint32 rate)
@@ -232,8 +239,9 @@ QString LedgerSection::problem()
                                      "with at most three decimals, as in 9.975."))
                 .arg(editor->text().trimmed());
         }
-    for (QLineEdit *editor : {m_retained, m_tax1Collected, m_tax2Collected, m_tax1Input,
-                              m_tax2Input, m_receivable, m_revenue, m_discount}) {
+    for (QLineEdit *editor :
+         {m_retained, m_tax1Collected, m_tax2Collected, m_tax1Input, m_tax2Input, m_receivable,
+          m_revenue, m_discount, m_payable, m_discountsEarned}) {
         const QString p = accountProblem(editor, editor == m_retained);
         if (!p.isEmpty())
             return p;
@@ -260,6 +268,9 @@ void LedgerSection::write()
     if (r.receivable != m_receivablesBefore.receivable ||
         r.revenue != m_receivablesBefore.revenue || r.discount != m_receivablesBefore.discount)
         ledger::Receivables(folder, {toolkit::session().userName, {}}).setSettings(r);
+    const ledger::PayableAccounts a{account(m_payable), account(m_discountsEarned)};
+    if (a.control != m_payablesBefore.control || a.discounts != m_payablesBefore.discounts)
+        ledger::Payables(folder, {toolkit::session().userName, {}}).setAccounts(a);
     // Unchanged parameters are not written again: OK on the workstation's settings alone
     // leaves the books alone.
     if (p.yearStart == m_before.yearStart && p.retainedEarnings == m_before.retainedEarnings &&

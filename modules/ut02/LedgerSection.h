@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/Ledger.h"
+#include "ledger/Payables.h"
 #include "ledger/Receivables.h"
 
 #include <QString>
@@ -55,6 +56,9 @@ private:
     QLineEdit *m_receivable = nullptr;
     QLineEdit *m_revenue = nullptr;
     QLineEdit *m_discount = nullptr;
+    ledger::PayableAccounts m_payablesBefore;
+    QLineEdit *m_payable = nullptr;
+    QLineEdit *m_discountsEarned = nullptr;
 };
 
 } // namespace ut02

@@ -12,6 +12,7 @@
 #include "data/Schemas.h"
 #include "engine/Table.h"
 #include "ledger/Ledger.h"
+#include "ledger/Payables.h"
 #include "ledger/Receivables.h"
 #include "platform/Clock.h"
 #include "platform/Localisation.h"
@@ -80,12 +81,14 @@ class TestReceivablesOptions : public ModuleTestCase
         const QList<std::tuple<int, const char *, const char *>> chart{
             {1020, "Bank", "Asset"},
             {1200, "Accounts receivable", "Asset"},
+            {2000, "Accounts payable", "Liability"},
             {2200, "GST/HST collected", "Liability"},
             {2210, "QST collected", "Liability"},
             {3000, "Capital", "Capital"},
             {4000, "Sales", "Revenue"},
             {4100, "Service revenue", "Revenue"},
-            {5200, "Discounts allowed", "Expense"}};
+            {5200, "Discounts allowed", "Expense"},
+            {4200, "Discounts earned", "Revenue"}};
         for (const auto &[account, description, type] : chart)
             addRow(schemas::glm(), {{"Glm_account", account},
                                     {"Glm_Description", description},
@@ -577,6 +580,9 @@ private slots:
                  type(d, "Tax2Rate", "9.9751");
                  type(d, "Receivable", "1020");
                  type(d, "Revenue", "4100");
+                 // The payables' two accounts sit beside the receivables'.
+                 type(d, "Payable", "2000");
+                 type(d, "DiscountsEarned", "4200");
              }});
         // Four decimals are refused; the window comes back.
         m_ui->queueDialog(
@@ -593,6 +599,10 @@ private slots:
         QCOMPARE(
             tableRows(schemas::arpar(), {"Arpar_receivable", "Arpar_revenue", "Arpar_discount"}),
             QStringList{"1020 4100 5200"});
+        const ledger::PayableAccounts payables =
+            ledger::Payables(m_install->companyFolder(), {}).accounts();
+        QCOMPARE(payables.control, 2000);
+        QCOMPARE(payables.discounts, 4200);
         // The next sale takes them up.
         receivables()->postSale(
             {ledger::DocumentType::Invoice, "C1", QDate(2026, 3, 1), {}, {}, {{4100, 10000, {}}}});
