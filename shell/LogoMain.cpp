@@ -1256,6 +1256,10 @@ void TLogoAppForm::retranslate()
         const QSignalBlocker block(ModuleBox);
         fillModuleBox();
     }
+    // The empty printer box's note is in the language of the moment.
+    if (m_printersListed && ComboBox1->count() == 0)
+        ComboBox1->setPlaceholderText(
+            platform::tr2("PrinterBox", QStringLiteral("No printer: PDF only")));
     announceNewNames();
 }
 

@@ -137,6 +137,14 @@ private slots:
         QCOMPARE(desktopApp.LogoAppForm->ComboBox1->count(), 0);
         QCOMPARE(desktopApp.LogoAppForm->ComboBox1->placeholderText(),
                  QStringLiteral("No printer: PDF only"));
+        // Switched to French as a user does it, the note follows.
+        QComboBox *language = desktopApp.LogoAppForm->IntlLanguagesComboBox1;
+        language->setCurrentIndex(language->findData(int(platform::Localisation::French)));
+        emit language->activated(language->currentIndex());
+        QCOMPARE(desktopApp.LogoAppForm->ComboBox1->placeholderText(),
+                 QStringLiteral("Aucune imprimante : PDF seulement"));
+        language->setCurrentIndex(language->findData(int(platform::Localisation::English)));
+        emit language->activated(language->currentIndex());
         bool printable = true;
         listOf("ut07", [&printable](QDialog &d) {
             printable = d.findChild<QPushButton *>("Print")->isEnabled();
