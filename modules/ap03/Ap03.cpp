@@ -137,15 +137,8 @@ public:
 private:
     void fillSuppliers()
     {
-        platform::Table sup;
-        toolkit::openCompanyTable(sup, m_session, schemas::sup(), true,
-                                  {QStringLiteral("Sup_code"), QStringLiteral("Sup_name")});
-        for (sup.first(); !sup.eof(); sup.next()) {
-            const QString code = sup.fieldByName(QStringLiteral("Sup_code")).asString();
-            m_supplier->addItem(code + QStringLiteral("  ") +
-                                    sup.fieldByName(QStringLiteral("Sup_name")).asString(),
-                                code);
-        }
+        toolkit::addCompanyRows(*m_supplier, m_session, schemas::sup(), QStringLiteral("Sup_code"),
+                                QStringLiteral("Sup_name"));
     }
 
     void load()

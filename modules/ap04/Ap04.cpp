@@ -231,29 +231,14 @@ private:
 
     void fillSuppliers()
     {
-        platform::Table sup;
-        toolkit::openCompanyTable(sup, m_session, schemas::sup(), true,
-                                  {QStringLiteral("Sup_code"), QStringLiteral("Sup_name")});
-        for (sup.first(); !sup.eof(); sup.next()) {
-            const QString code = sup.fieldByName(QStringLiteral("Sup_code")).asString();
-            m_supplier->addItem(code + QStringLiteral("  ") +
-                                    sup.fieldByName(QStringLiteral("Sup_name")).asString(),
-                                code);
-        }
+        toolkit::addCompanyRows(*m_supplier, m_session, schemas::sup(), QStringLiteral("Sup_code"),
+                                QStringLiteral("Sup_name"));
     }
 
     void fillAccounts()
     {
-        platform::Table glm;
-        toolkit::openCompanyTable(
-            glm, m_session, schemas::glm(), true,
-            {QStringLiteral("Glm_account"), QStringLiteral("Glm_Description")});
-        for (glm.first(); !glm.eof(); glm.next()) {
-            const int account = glm.fieldByName(QStringLiteral("Glm_account")).asInteger();
-            m_account->addItem(QStringLiteral("%1  %2").arg(account).arg(
-                                   glm.fieldByName(QStringLiteral("Glm_Description")).asString()),
-                               account);
-        }
+        toolkit::addCompanyRows(*m_account, m_session, schemas::glm(),
+                                QStringLiteral("Glm_account"), QStringLiteral("Glm_Description"));
     }
 
     ledger::Purchase purchase() const

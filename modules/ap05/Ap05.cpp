@@ -195,34 +195,22 @@ private:
 
     void fillSuppliers()
     {
-        platform::Table sup;
-        toolkit::openCompanyTable(sup, m_session, schemas::sup(), true,
-                                  {QStringLiteral("Sup_code"), QStringLiteral("Sup_name")});
-        for (sup.first(); !sup.eof(); sup.next()) {
-            const QString code = sup.fieldByName(QStringLiteral("Sup_code")).asString();
-            m_supplier->addItem(code + QStringLiteral("  ") +
-                                    sup.fieldByName(QStringLiteral("Sup_name")).asString(),
-                                code);
-        }
+        toolkit::addCompanyRows(*m_supplier, m_session, schemas::sup(), QStringLiteral("Sup_code"),
+                                QStringLiteral("Sup_name"));
     }
 
     // The balance-sheet accounts, where a bank account is.
     void fillBanks()
     {
-        platform::Table glm;
-        toolkit::openCompanyTable(glm, m_session, schemas::glm(), true,
-                                  {QStringLiteral("Glm_account"), QStringLiteral("Glm_Description"),
-                                   QStringLiteral("Glm_type")});
         const qint32 control = m_payables.accounts().control;
-        for (glm.first(); !glm.eof(); glm.next()) {
-            const int account = glm.fieldByName(QStringLiteral("Glm_account")).asInteger();
-            if (account == control ||
-                !ledger::isBalanceSheetType(glm.fieldByName(QStringLiteral("Glm_type")).asString()))
-                continue;
-            m_bank->addItem(QStringLiteral("%1  %2").arg(account).arg(
-                                glm.fieldByName(QStringLiteral("Glm_Description")).asString()),
-                            account);
-        }
+        toolkit::addCompanyRows(
+            *m_bank, m_session, schemas::glm(), QStringLiteral("Glm_account"),
+            QStringLiteral("Glm_Description"), {QStringLiteral("Glm_type")},
+            [control](platform::Table &glm) {
+                return glm.fieldByName(QStringLiteral("Glm_account")).asInteger() != control &&
+                       ledger::isBalanceSheetType(
+                           glm.fieldByName(QStringLiteral("Glm_type")).asString());
+            });
     }
 
     void load()

@@ -179,18 +179,12 @@ private:
     // The balance-sheet accounts, where a bank account is.
     void fillAccounts()
     {
-        platform::Table glm;
-        toolkit::openCompanyTable(glm, m_session, schemas::glm(), true,
-                                  {QStringLiteral("Glm_account"), QStringLiteral("Glm_Description"),
-                                   QStringLiteral("Glm_type")});
-        for (glm.first(); !glm.eof(); glm.next()) {
-            if (!ledger::isBalanceSheetType(glm.fieldByName(QStringLiteral("Glm_type")).asString()))
-                continue;
-            const int account = glm.fieldByName(QStringLiteral("Glm_account")).asInteger();
-            m_account->addItem(QStringLiteral("%1  %2").arg(account).arg(
-                                   glm.fieldByName(QStringLiteral("Glm_Description")).asString()),
-                               account);
-        }
+        toolkit::addCompanyRows(*m_account, m_session, schemas::glm(),
+                                QStringLiteral("Glm_account"), QStringLiteral("Glm_Description"),
+                                {QStringLiteral("Glm_type")}, [](platform::Table &glm) {
+                                    return ledger::isBalanceSheetType(
+                                        glm.fieldByName(QStringLiteral("Glm_type")).asString());
+                                });
     }
 
     void load()

@@ -67,6 +67,19 @@ void openCompanyTable(platform::Table &table, const Session &session,
     table.open();
 }
 
+void addCompanyRows(QComboBox &box, const Session &session, const platform::TableSchema &schema,
+                    const QString &codeField, const QString &nameField, const QStringList &alsoRead,
+                    const std::function<bool(platform::Table &)> &keep)
+{
+    platform::Table t;
+    openCompanyTable(t, session, schema, true, QStringList{codeField, nameField} + alsoRead);
+    platform::Field &code = t.fieldByName(codeField);
+    platform::Field &name = t.fieldByName(nameField);
+    for (t.first(); !t.eof(); t.next())
+        if (!keep || keep(t))
+            box.addItem(code.asString() + QStringLiteral("  ") + name.asString(), code.value());
+}
+
 void checkFields(MaintenanceWindow &window, platform::Table &table,
                  const QList<FieldLayout> &fields, const char *context)
 {

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QComboBox;
+
 // What the maintenance options of a company's tables share: opening a table of the
 // current company, checking a row's fields against their declaration before it is
 // written, and finding the rows of other tables that refer to a row about to go.
@@ -21,6 +23,13 @@ namespace toolkit {
 void openCompanyTable(platform::Table &table, const Session &session,
                       const platform::TableSchema &schema, bool readOnly,
                       const QStringList &names = {});
+
+// Adds "<code>  <name>" to `box` for each row of a company table in its order, the code as the
+// item's data; `keep`, when given, leaves out the rows it refuses (the table stands on the row).
+void addCompanyRows(QComboBox &box, const Session &session, const platform::TableSchema &schema,
+                    const QString &codeField, const QString &nameField,
+                    const QStringList &alsoRead = {},
+                    const std::function<bool(platform::Table &)> &keep = {});
 
 // Checks every field of the layout that the table declares by the declared width, type and
 // required flag; throws platform::Error with the field's editor focused on the first value
