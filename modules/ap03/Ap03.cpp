@@ -3,6 +3,7 @@
 // items.
 #include "toolkit/CompanyTables.h"
 #include "toolkit/Entry.h"
+#include "toolkit/FieldText.h"
 #include "toolkit/Mnemonics.h"
 #include "toolkit/PrintedList.h"
 
@@ -32,10 +33,7 @@ QString tx(const QString &english)
     return toolkit::tr(Context, english);
 }
 
-QString centsText(ledger::Cents cents)
-{
-    return QLocale().toString(double(cents) / 100.0, 'f', 2);
-}
+using toolkit::centsText;
 
 QString kindText(ledger::DocumentKind kind)
 {

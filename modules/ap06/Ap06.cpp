@@ -2,6 +2,7 @@
 // document's date, with the total set against the payable control account's balance.
 #include "toolkit/CompanyTables.h"
 #include "toolkit/Entry.h"
+#include "toolkit/FieldText.h"
 #include "toolkit/PrintedList.h"
 
 #include "ledger/Payables.h"
@@ -24,10 +25,7 @@ QString tx(const QString &english)
     return toolkit::tr(Context, english);
 }
 
-QString centsText(ledger::Cents cents)
-{
-    return QLocale().toString(double(cents) / 100.0, 'f', 2);
-}
+using toolkit::centsText;
 
 // Asks for the date; false when the user gives up.
 bool ask(QDate &at)

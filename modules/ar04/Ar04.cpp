@@ -2,6 +2,7 @@
 // item shows its lines and the payments it received.
 #include "toolkit/CompanyTables.h"
 #include "toolkit/Entry.h"
+#include "toolkit/FieldText.h"
 #include "toolkit/Mnemonics.h"
 #include "toolkit/PickList.h"
 
@@ -33,10 +34,7 @@ QString tx(const QString &english)
     return toolkit::tr(Context, english);
 }
 
-QString centsText(ledger::Cents cents)
-{
-    return QLocale().toString(double(cents) / 100.0, 'f', 2);
-}
+using toolkit::centsText;
 
 QString typeText(ledger::DocumentType type)
 {

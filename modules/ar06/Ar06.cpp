@@ -38,10 +38,7 @@ QString tx(const QString &english)
     return toolkit::tr(Context, english);
 }
 
-QString centsText(ledger::Cents cents)
-{
-    return QLocale().toString(double(cents) / 100.0, 'f', 2);
-}
+using toolkit::centsText;
 
 QString typeText(ledger::DocumentType type)
 {

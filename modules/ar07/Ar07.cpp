@@ -2,6 +2,7 @@
 // date or by document date), and the total set against the receivable control account.
 #include "toolkit/CompanyTables.h"
 #include "toolkit/Entry.h"
+#include "toolkit/FieldText.h"
 #include "toolkit/PrintedList.h"
 
 #include "ledger/Receivables.h"
@@ -25,10 +26,7 @@ QString tx(const QString &english)
     return toolkit::tr(Context, english);
 }
 
-QString centsText(ledger::Cents cents)
-{
-    return QLocale().toString(double(cents) / 100.0, 'f', 2);
-}
+using toolkit::centsText;
 
 // Asks for the date and the basis; false when the user gives up.
 bool ask(QDate &asOf, ledger::AgingBasis &basis)

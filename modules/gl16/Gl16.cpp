@@ -3,6 +3,7 @@
 // name the taxes Tax 1 and Tax 2, as the desktop's menu does.
 #include "toolkit/CompanyTables.h"
 #include "toolkit/Entry.h"
+#include "toolkit/FieldText.h"
 #include "toolkit/PrintedList.h"
 
 #include "ledger/SalesTax.h"
@@ -26,10 +27,7 @@ QString tx(const QString &english)
     return toolkit::tr(Context, english);
 }
 
-QString centsText(ledger::Cents cents)
-{
-    return QLocale().toString(double(cents) / 100.0, 'f', 2);
-}
+using toolkit::centsText;
 
 // "intl" counts as set when it is "y" or "Y".
 bool international()

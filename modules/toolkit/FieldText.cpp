@@ -5,7 +5,10 @@
 
 #include <QRegularExpression>
 
+#include <QLocale>
+
 #include <cmath>
+#include <cstdlib>
 
 namespace toolkit {
 
@@ -165,6 +168,16 @@ QChar refusedCharacter(const QString &text, bool memo)
             return c;
     }
     return {};
+}
+
+QString centsText(qint64 cents)
+{
+    const QLocale locale;
+    const qint64 whole = cents / 100;
+    const qint64 part = std::abs(cents % 100);
+    QString sign = cents < 0 && whole == 0 ? QStringLiteral("-") : QString();
+    return sign + locale.toString(qlonglong(whole)) + locale.decimalPoint() +
+           QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace toolkit

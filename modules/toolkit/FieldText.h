@@ -29,6 +29,9 @@ std::optional<double> readNumber(const QString &text);
 // An amount rounded half away from zero to the cent on the digits as typed (so 1.005 is
 // 1.01, which the nearest double is not); nothing when not a finite number.
 std::optional<qint64> readCents(const QString &text);
+// An amount in cents as the lists show it: the locale's digit grouping and decimal separator,
+// worked out on the integer (never through a double).
+QString centsText(qint64 cents);
 // A number as the window shows it: `decimals` places, or the shortest when negative.
 QString numberText(double value, int decimals = -1);
 

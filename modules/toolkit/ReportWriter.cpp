@@ -269,16 +269,6 @@ QStringList indexBeginningWith(const platform::TableSchema &schema, const QStrin
     return {};
 }
 
-QString centsText(qint64 cents)
-{
-    const QLocale locale;
-    const qint64 whole = cents / 100;
-    const qint64 part = std::abs(cents % 100);
-    QString sign = cents < 0 && whole == 0 ? QStringLiteral("-") : QString();
-    return sign + locale.toString(qlonglong(whole)) + locale.decimalPoint() +
-           QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
-}
-
 QString joined(const QStringList &names)
 {
     return names.join(u';');
